@@ -1,0 +1,39 @@
+#include "platform/rtl/exception.h"
+
+namespace vt {
+
+Exception::Exception(const QString& msg) : FMessage(msg), FWhat(msg.toUtf8()) {}
+
+Exception::~Exception() = default;
+
+void Exception::SetMessage(const QString& msg)
+{
+    FMessage = msg;
+    FWhat = msg.toUtf8();
+}
+
+void Abort()
+{
+    throw EAbort(QStringLiteral("Operation aborted"));
+}
+
+bool IsAbort(const std::exception& e)
+{
+    return dynamic_cast<const EAbort*>(&e) != nullptr;
+}
+
+QString ExceptionClassName(const std::exception& e)
+{
+    if (auto* own = dynamic_cast<const Exception*>(&e))
+        return own->ClassName();
+    return QStringLiteral("Exception");
+}
+
+QString ExceptionMessage(const std::exception& e)
+{
+    if (auto* own = dynamic_cast<const Exception*>(&e))
+        return own->Message();
+    return QString::fromUtf8(e.what());
+}
+
+}  // namespace vt

@@ -1,0 +1,82 @@
+#pragma once
+// The exception base of the run-time library layer. Every exception of the system derives from
+// vt::Exception, which carries the Delphi class name so that texts built from ClassName() read as
+// the Delphi program's did.
+
+#include <QByteArray>
+#include <QString>
+#include <exception>
+
+namespace vt {
+
+class Exception : public std::exception {
+public:
+    explicit Exception(const QString& msg = QString());
+    ~Exception() override;
+
+    // The message text (Delphi's Message property).
+    const QString& Message() const { return FMessage; }
+    void SetMessage(const QString& msg);
+
+    // The Delphi class name of the exception ("Exception", "EConvertError", ...).
+    virtual QString ClassName() const { return QStringLiteral("Exception"); }
+    // Delphi's ToString: the message unless a class refines it.
+    virtual QString ToString() const { return FMessage; }
+
+    const char* what() const noexcept override { return FWhat.constData(); }
+
+private:
+    QString FMessage;
+    QByteArray FWhat;
+};
+
+// Declares an exception class that only adds its Delphi class name.
+#define VT_DECLARE_EXCEPTION(Name, Base)                                      \
+    class Name : public Base {                                                \
+    public:                                                                   \
+        using Base::Base;                                                     \
+        QString ClassName() const override { return QStringLiteral(#Name); }  \
+    }
+
+// The silent exception: every event dispatcher swallows it (Delphi's Abort).
+VT_DECLARE_EXCEPTION(EAbort, Exception);
+VT_DECLARE_EXCEPTION(EConvertError, Exception);
+VT_DECLARE_EXCEPTION(EArgumentException, Exception);
+VT_DECLARE_EXCEPTION(EArgumentOutOfRangeException, EArgumentException);
+VT_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+VT_DECLARE_EXCEPTION(ENotSupportedException, Exception);
+VT_DECLARE_EXCEPTION(EListError, Exception);
+VT_DECLARE_EXCEPTION(EStringListError, Exception);
+VT_DECLARE_EXCEPTION(EVariantError, Exception);
+VT_DECLARE_EXCEPTION(EStreamError, Exception);
+VT_DECLARE_EXCEPTION(EFilerError, EStreamError);
+VT_DECLARE_EXCEPTION(EFOpenError, EFilerError);
+VT_DECLARE_EXCEPTION(EFCreateError, EFilerError);
+VT_DECLARE_EXCEPTION(EReadError, EFilerError);
+VT_DECLARE_EXCEPTION(EWriteError, EFilerError);
+VT_DECLARE_EXCEPTION(EEncodingError, Exception);
+VT_DECLARE_EXCEPTION(EThread, Exception);
+VT_DECLARE_EXCEPTION(EOSError, Exception);
+VT_DECLARE_EXCEPTION(EIniFileException, Exception);
+
+// Delphi's EInOutError: a file-system failure with the operating system's error number.
+class EInOutError : public Exception {
+public:
+    explicit EInOutError(const QString& msg = QString(), int errorCode = 0)
+        : Exception(msg), ErrorCode(errorCode) {}
+    QString ClassName() const override { return QStringLiteral("EInOutError"); }
+    int ErrorCode = 0;
+};
+
+// Raises the silent exception.
+[[noreturn]] void Abort();
+
+// True when e is the silent exception (or derives from it).
+bool IsAbort(const std::exception& e);
+
+// The class name of any exception: ClassName() for ours, "Exception" for a foreign one.
+QString ExceptionClassName(const std::exception& e);
+// The message of any exception: Message() for ours, what() as UTF-8 for a foreign one.
+QString ExceptionMessage(const std::exception& e);
+
+}  // namespace vt
