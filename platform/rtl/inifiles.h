@@ -1,0 +1,149 @@
+#pragma once
+// Delphi's INI files: TMemIniFile keeps the whole file in memory and writes it back on UpdateFile;
+// TIniFile reads the file on every read and writes it on every write, as the Windows profile
+// functions do. Section and key names are compared without case (the Turkish rule of
+// TStringList::CompareStrings); the order of sections and keys is kept.
+
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/stringlist.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace vt {
+
+// Delphi's TCustomIniFile: the typed reads and writes over ReadString and WriteString.
+class TCustomIniFile {
+public:
+    explicit TCustomIniFile(const QString& FileName);
+    virtual ~TCustomIniFile();
+    TCustomIniFile(const TCustomIniFile&) = delete;
+    TCustomIniFile& operator=(const TCustomIniFile&) = delete;
+
+    const QString& FileName() const { return FFileName; }
+
+    // The value of Ident in Section, or Default when there is no such key.
+    virtual QString ReadString(const QString& Section, const QString& Ident,
+                               const QString& Default) const = 0;
+    // Sets Ident in Section to Value, adding the section and key when missing.
+    virtual void WriteString(const QString& Section, const QString& Ident, const QString& Value) = 0;
+    // Replaces Strings with the key names of Section, in file order.
+    virtual void ReadSection(const QString& Section, TStringList& Strings) const = 0;
+    // Replaces Strings with the section names, in file order.
+    virtual void ReadSections(TStringList& Strings) const = 0;
+    // Replaces Strings with the name=value lines of Section.
+    virtual void ReadSectionValues(const QString& Section, TStringList& Strings) const = 0;
+    // Removes Section with all its keys.
+    virtual void EraseSection(const QString& Section) = 0;
+    // Removes the key Ident of Section.
+    virtual void DeleteKey(const QString& Section, const QString& Ident) = 0;
+    // Writes pending changes to the file.
+    virtual void UpdateFile() = 0;
+
+    // True when Section holds at least one key (an empty section counts as missing, as in Delphi).
+    bool SectionExists(const QString& Section) const;
+    // True when ReadSection lists Ident.
+    bool ValueExists(const QString& Section, const QString& Ident) const;
+
+    // Decimal, or hexadecimal after "$" or "0x"; Default when missing or not a 32-bit number.
+    int ReadInteger(const QString& Section, const QString& Ident, int Default) const;
+    void WriteInteger(const QString& Section, const QString& Ident, int Value);
+    // ReadInteger(..., Default ? 1 : 0) != 0: "0" is false, other numbers true, text the default.
+    bool ReadBool(const QString& Section, const QString& Ident, bool Default) const;
+    // Writes "1" or "0".
+    void WriteBool(const QString& Section, const QString& Ident, bool Value);
+    // The value as a number with the process FormatSettings' decimal separator; Default when
+    // missing or not a number.
+    double ReadFloat(const QString& Section, const QString& Ident, double Default) const;
+    // Writes Delphi's FloatToStr form (15 significant digits) with the process FormatSettings.
+    void WriteFloat(const QString& Section, const QString& Ident, double Value);
+    // The value through StrToDate, StrToDateTime or StrToTime with the process FormatSettings;
+    // Default when missing or not valid.
+    TDateTime ReadDate(const QString& Section, const QString& Ident, TDateTime Default) const;
+    TDateTime ReadDateTime(const QString& Section, const QString& Ident, TDateTime Default) const;
+    TDateTime ReadTime(const QString& Section, const QString& Ident, TDateTime Default) const;
+    // Writes DateToStr, DateTimeToStr or TimeToStr of Value.
+    void WriteDate(const QString& Section, const QString& Ident, TDateTime Value);
+    void WriteDateTime(const QString& Section, const QString& Ident, TDateTime Value);
+    void WriteTime(const QString& Section, const QString& Ident, TDateTime Value);
+
+protected:
+    QString FFileName;
+};
+
+// Delphi's TMemIniFile. Loading drops comments (";" lines), blank lines and lines before the first
+// section, and trims blanks around names, "=" and values; UpdateFile writes every section
+// followed by an empty line.
+class TMemIniFile : public TCustomIniFile {
+public:
+    // Reads FileName when it exists (a missing file is an empty one; an unreadable one raises
+    // EFOpenError). Encoding nil: a byte-order mark decides, else UTF-8, else ANSI when the bytes
+    // are not UTF-8; UpdateFile then writes UTF-8 with a byte-order mark. A given Encoding is
+    // used for bytes without a mark and for writing.
+    explicit TMemIniFile(const QString& FileName, TEncoding Encoding = TEncoding());
+    ~TMemIniFile() override;
+
+    QString ReadString(const QString& Section, const QString& Ident,
+                       const QString& Default) const override;
+    void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
+    void ReadSection(const QString& Section, TStringList& Strings) const override;
+    void ReadSections(TStringList& Strings) const override;
+    // The section's lines as held, lines without "=" included.
+    void ReadSectionValues(const QString& Section, TStringList& Strings) const override;
+    void EraseSection(const QString& Section) override;
+    void DeleteKey(const QString& Section, const QString& Ident) override;
+    // Writes the whole file; raises EIniFileException "Unable to write to <file>" on failure.
+    void UpdateFile() override;
+
+    // Forgets every section.
+    void Clear();
+    // Replaces List with the file's lines as UpdateFile would write them.
+    void GetStrings(TStringList& List) const;
+    // Replaces the content with List read as the lines of an INI file.
+    void SetStrings(const TStringList& List);
+    // Points the object at another file; with Reload its content replaces the memory.
+    void Rename(const QString& FileName, bool Reload);
+
+    TEncoding Encoding() const { return FEncoding; }
+    void SetEncoding(TEncoding Value) { FEncoding = Value; }
+    bool CaseSensitive() const { return FSections.CaseSensitive(); }
+    void SetCaseSensitive(bool Value);
+    // True after a change that UpdateFile has not written yet.
+    bool Modified() const { return FModified; }
+
+private:
+    void LoadValues();
+    TStringList* FindSection(const QString& Section) const;
+    TStringList* AddSection(const QString& Section);
+
+    TStringList FSections;   // names; Objects point into FSectionLines
+    std::vector<std::unique_ptr<TStringList>> FSectionLines;
+    TEncoding FEncoding;
+    bool FModified = false;
+};
+
+// Delphi's TIniFile (the Windows profile functions): the file is the only state. Reads give the
+// defaults when the file is missing or unreadable; values are trimmed and one pair of enclosing
+// quotes (' or ") is removed. Writes keep every other line of the file (comments and blank lines
+// too) and keep the file's byte-order-marked encoding, else write UTF-8 with a byte-order mark;
+// a failed write raises EIniFileException "Unable to write to <file>".
+class TIniFile : public TCustomIniFile {
+public:
+    explicit TIniFile(const QString& FileName);
+    ~TIniFile() override;
+
+    QString ReadString(const QString& Section, const QString& Ident,
+                       const QString& Default) const override;
+    void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
+    void ReadSection(const QString& Section, TStringList& Strings) const override;
+    void ReadSections(TStringList& Strings) const override;
+    // One "name=value" line per key, with the value as ReadString gives it.
+    void ReadSectionValues(const QString& Section, TStringList& Strings) const override;
+    void EraseSection(const QString& Section) override;
+    void DeleteKey(const QString& Section, const QString& Ident) override;
+    // Nothing to do: every write is already on disk.
+    void UpdateFile() override;
+};
+
+}  // namespace vt

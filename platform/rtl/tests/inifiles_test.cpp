@@ -1,0 +1,335 @@
+#include "platform/rtl/inifiles.h"
+
+#include "platform/rtl/datetime.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/formatsettings.h"
+#include "tests/support/tempdir.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace vt {
+namespace {
+
+QStringList Lines(const TStringList& list)
+{
+    return list.ToStringList();
+}
+
+// ---- what both classes share ----------------------------------------------------------------------
+
+enum class Kind { Memory, Disk };
+
+class IniBothTest : public test::TempDirTest, public ::testing::WithParamInterface<Kind> {
+protected:
+    std::unique_ptr<TCustomIniFile> Open(const QString& name = QStringLiteral("a.ini")) const
+    {
+        const QString file = Path(name);
+        if (GetParam() == Kind::Memory)
+            return std::make_unique<TMemIniFile>(file);
+        return std::make_unique<TIniFile>(file);
+    }
+};
+
+TEST_P(IniBothTest, NamesMatchWithoutCaseTheTurkishWay)
+{
+    auto ini = Open();
+    ini->WriteString(QStringLiteral("Ayarlar"), QStringLiteral("Sunucu"), QStringLiteral("10.0.0.1"));
+    ini->WriteString(QStringLiteral("İL"), QStringLiteral("Kod"), QStringLiteral("34"));
+    ini->WriteString(QStringLiteral(""), QStringLiteral("k"), QStringLiteral("empty section"));
+    ini->UpdateFile();
+
+    auto again = Open();
+    struct Row {
+        const char* name;
+        QString section, ident, expected;
+    } rows[] = {
+        {"UpperSection", "AYARLAR", "sunucu", "10.0.0.1"},
+        {"DottedCapitalI", "il", "KOD", "34"},
+        {"DotlessIsAnotherLetter", "IL", "kod", "-"},
+        {"EmptySectionName", "", "K", "empty section"},
+        {"MissingKey", "Ayarlar", "Port", "-"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(again->ReadString(row.section, row.ident, QStringLiteral("-")), row.expected);
+    }
+    TStringList sections;
+    again->ReadSections(sections);
+    EXPECT_EQ(Lines(sections), (QStringList{"Ayarlar", "İL", ""}));
+}
+
+TEST_P(IniBothTest, KeepsOrderAndPositionsAcrossRewrites)
+{
+    auto ini = Open();
+    for (const char* s : {"b", "a", "c"})
+        for (const char* k : {"z", "y"})
+            ini->WriteString(QString::fromUtf8(s), QString::fromUtf8(k), QStringLiteral("1"));
+    ini->WriteString(QStringLiteral("B"), QStringLiteral("Z"), QStringLiteral("2"));
+    ini->UpdateFile();
+
+    auto again = Open();
+    TStringList list;
+    again->ReadSections(list);
+    EXPECT_EQ(Lines(list), (QStringList{"b", "a", "c"}));
+    again->ReadSection(QStringLiteral("b"), list);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.IndexOf(QStringLiteral("z")), 0);
+    again->ReadSectionValues(QStringLiteral("b"), list);
+    EXPECT_EQ(list.Values(QStringLiteral("z")), QStringLiteral("2"));
+    EXPECT_EQ(list.Values(QStringLiteral("y")), QStringLiteral("1"));
+}
+
+TEST_P(IniBothTest, DeletesKeysAndSections)
+{
+    auto ini = Open();
+    ini->WriteString(QStringLiteral("s"), QStringLiteral("k1"), QStringLiteral("1"));
+    ini->WriteString(QStringLiteral("s"), QStringLiteral("k2"), QStringLiteral(""));
+    ini->WriteString(QStringLiteral("t"), QStringLiteral("k"), QStringLiteral("1"));
+    EXPECT_TRUE(ini->ValueExists(QStringLiteral("S"), QStringLiteral("K2")));
+    EXPECT_EQ(ini->ReadString(QStringLiteral("s"), QStringLiteral("k2"), QStringLiteral("-")), QString());
+
+    ini->DeleteKey(QStringLiteral("s"), QStringLiteral("K1"));
+    ini->DeleteKey(QStringLiteral("s"), QStringLiteral("nothing"));
+    ini->EraseSection(QStringLiteral("T"));
+    ini->EraseSection(QStringLiteral("nothing"));
+    ini->UpdateFile();
+
+    auto again = Open();
+    EXPECT_FALSE(again->ValueExists(QStringLiteral("s"), QStringLiteral("k1")));
+    EXPECT_TRUE(again->SectionExists(QStringLiteral("s")));
+    EXPECT_FALSE(again->SectionExists(QStringLiteral("t")));
+    again->DeleteKey(QStringLiteral("s"), QStringLiteral("k2"));
+    again->UpdateFile();
+    // A section left without keys counts as missing, as in Delphi.
+    EXPECT_FALSE(Open()->SectionExists(QStringLiteral("s")));
+}
+
+TEST_P(IniBothTest, TypedValuesFollowDelphi)
+{
+    const TFormatSettings saved = FormatSettings();
+    FormatSettings() = TFormatSettings::Turkish();
+    auto ini = Open();
+    struct IntRow {
+        const char* name;
+        QString text;
+        int expected;
+    } ints[] = {
+        {"Decimal", "12", 12},
+        {"Negative", "-5", -5},
+        {"HexWith0x", "0x1F", 31},
+        {"HexWithDollar", "$FF", 255},
+        {"HexAllBits", "$FFFFFFFF", -1},
+        {"Text", "abc", 99},
+        {"TooBig", "2147483648", 99},
+        {"TrailingText", "12a", 99},
+        {"Empty", "", 99},
+    };
+    for (const IntRow& row : ints) {
+        SCOPED_TRACE(row.name);
+        ini->WriteString(QStringLiteral("n"), QStringLiteral("v"), row.text);
+        EXPECT_EQ(ini->ReadInteger(QStringLiteral("n"), QStringLiteral("v"), 99), row.expected);
+    }
+    struct BoolRow {
+        const char* name;
+        QString text;
+        bool def;
+        bool expected;
+    } bools[] = {
+        {"Zero", "0", true, false},
+        {"One", "1", false, true},
+        {"OtherNumber", "-2", false, true},
+        {"TextGivesDefault", "True", false, false},
+        {"MissingGivesDefault", "", true, true},
+    };
+    for (const BoolRow& row : bools) {
+        SCOPED_TRACE(row.name);
+        ini->WriteString(QStringLiteral("b"), QStringLiteral("v"), row.text);
+        EXPECT_EQ(ini->ReadBool(QStringLiteral("b"), QStringLiteral("v"), row.def), row.expected);
+    }
+    ini->WriteBool(QStringLiteral("b"), QStringLiteral("on"), true);
+    ini->WriteBool(QStringLiteral("b"), QStringLiteral("off"), false);
+    EXPECT_EQ(ini->ReadString(QStringLiteral("b"), QStringLiteral("on"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(ini->ReadString(QStringLiteral("b"), QStringLiteral("off"), QString()), QStringLiteral("0"));
+
+    struct FloatRow {
+        const char* name;
+        double value;
+        QString written;
+    } floats[] = {
+        {"Fraction", 1.5, "1,5"},
+        {"Rounded", 0.1 + 0.2, "0,3"},
+        {"Whole", 250, "250"},
+        {"Small", 0.0001, "0,0001"},
+        {"Tiny", 0.00001, "1E-5"},
+        {"Huge", -1.5e20, "-1,5E20"},
+        {"FifteenDigits", 1.0 / 3, "0,333333333333333"},
+    };
+    for (const FloatRow& row : floats) {
+        SCOPED_TRACE(row.name);
+        ini->WriteFloat(QStringLiteral("f"), QStringLiteral("v"), row.value);
+        EXPECT_EQ(ini->ReadString(QStringLiteral("f"), QStringLiteral("v"), QString()), row.written);
+        EXPECT_DOUBLE_EQ(ini->ReadFloat(QStringLiteral("f"), QStringLiteral("v"), -1),
+                         QString(row.written).replace(u',', u'.').toDouble());
+    }
+    ini->WriteString(QStringLiteral("f"), QStringLiteral("v"), QStringLiteral("1.5"));
+    EXPECT_EQ(ini->ReadFloat(QStringLiteral("f"), QStringLiteral("v"), -1), -1);
+
+    const TDateTime day = EncodeDate(2024, 3, 5);
+    ini->WriteDate(QStringLiteral("d"), QStringLiteral("v"), day);
+    EXPECT_EQ(ini->ReadString(QStringLiteral("d"), QStringLiteral("v"), QString()), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(ini->ReadDate(QStringLiteral("d"), QStringLiteral("v"), 0), day);
+    ini->WriteDateTime(QStringLiteral("d"), QStringLiteral("v"), day + EncodeTime(13, 14, 15, 0));
+    EXPECT_DOUBLE_EQ(ini->ReadDateTime(QStringLiteral("d"), QStringLiteral("v"), 0), day + EncodeTime(13, 14, 15, 0));
+    ini->WriteTime(QStringLiteral("d"), QStringLiteral("t"), EncodeTime(8, 30, 0, 0));
+    EXPECT_DOUBLE_EQ(ini->ReadTime(QStringLiteral("d"), QStringLiteral("t"), 0), EncodeTime(8, 30, 0, 0));
+    EXPECT_EQ(ini->ReadDate(QStringLiteral("d"), QStringLiteral("missing"), 7), 7);
+    FormatSettings() = saved;
+}
+
+TEST_P(IniBothTest, MissingFileReadsEmptyAndWritesUtf8WithBom)
+{
+    auto ini = Open();
+    EXPECT_EQ(ini->ReadString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("def")), QStringLiteral("def"));
+    TStringList sections;
+    ini->ReadSections(sections);
+    EXPECT_EQ(sections.Count(), 0);
+
+    ini->WriteString(QStringLiteral("Şube"), QStringLiteral("Ad"), QStringLiteral("Çağ"));
+    ini->UpdateFile();
+    const QByteArray bytes = ReadFile(Path(QStringLiteral("a.ini")));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[\xC5\x9E" "ube]\r\nAd=\xC3\x87" "a\xC4\x9F\r\n"))
+        << bytes.toHex().toStdString();
+}
+
+TEST_P(IniBothTest, UnwritableFileRaisesNamingIt)
+{
+    const QString file = Path(QStringLiteral("no/folder/a.ini"));
+    auto ini = Open(QStringLiteral("no/folder/a.ini"));
+    try {
+        ini->WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"));
+        ini->UpdateFile();
+        ADD_FAILURE() << "no error";
+    } catch (const EIniFileException& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to %1").arg(file));
+        EXPECT_EQ(e.ClassName(), QStringLiteral("EIniFileException"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ini, IniBothTest, ::testing::Values(Kind::Memory, Kind::Disk),
+                         [](const auto& info) {
+                             return std::string(info.param == Kind::Memory ? "TMemIniFile" : "TIniFile");
+                         });
+
+// ---- TMemIniFile ----------------------------------------------------------------------------------
+
+class MemIniFileTest : public test::TempDirTest {};
+
+TEST_F(MemIniFileTest, NormalisesTheFileOnRewrite)
+{
+    const QString file = WriteFile(QStringLiteral("m.ini"),
+                                   "orphan=1\r\n; comment\r\n[ A ]\r\n  k  =  \"v\"  \r\n\r\nbare\r\n[B]\r\n");
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("K"), QString()), QStringLiteral("\"v\""));
+    TStringList values;
+    ini.ReadSectionValues(QStringLiteral("A"), values);
+    EXPECT_EQ(Lines(values), (QStringList{"k=\"v\"", "bare"}));
+    EXPECT_FALSE(ini.Modified());
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF[A]\r\nk=\"v\"\r\nbare\r\n\r\n[B]\r\n\r\n"));
+}
+
+TEST_F(MemIniFileTest, ReadsAnyEncodingAndWritesTheChosenOne)
+{
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+        TEncoding encoding;
+        QByteArray written;
+    } rows[] = {
+        {"AnsiWithoutMark", "[s]\r\nk=\xFE\r\n", {}, "\xEF\xBB\xBF[s]\r\nk=\xC5\x9F\r\n\r\n"},
+        {"Utf8WithoutMark", "[s]\r\nk=\xC5\x9F\r\n", {}, "\xEF\xBB\xBF[s]\r\nk=\xC5\x9F\r\n\r\n"},
+        {"Utf16WithMark", QByteArray("\xFF\xFE[\0s\0]\0\n\0k\0=\0\x5F\x01", 16), {},
+         "\xEF\xBB\xBF[s]\r\nk=\xC5\x9F\r\n\r\n"},
+        {"AnsiChosen", "[s]\r\nk=\xFE\r\n", TEncoding::ANSI, "[s]\r\nk=\xFE\r\n\r\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = WriteFile(QStringLiteral("e.ini"), row.bytes);
+        TMemIniFile ini(file, row.encoding);
+        EXPECT_EQ(ini.ReadString(QStringLiteral("s"), QStringLiteral("k"), QString()), QStringLiteral("ş"));
+        ini.UpdateFile();
+        EXPECT_EQ(ReadFile(file), row.written);
+    }
+}
+
+TEST_F(MemIniFileTest, RenameAndStringsRoundTrip)
+{
+    const QString first = WriteFile(QStringLiteral("1.ini"), "[x]\na=1\n");
+    const QString second = WriteFile(QStringLiteral("2.ini"), "[y]\nb=2\n");
+    TMemIniFile ini(first);
+    ini.Rename(second, false);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("x"), QStringLiteral("a"), QString()), QStringLiteral("1"));
+    ini.Rename(second, true);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("x"), QStringLiteral("a"), QString()), QString());
+
+    TStringList lines;
+    ini.GetStrings(lines);
+    EXPECT_EQ(Lines(lines), (QStringList{"[y]", "b=2", ""}));
+    lines.SetText(QStringLiteral("[z]\nc=3"));
+    ini.SetStrings(lines);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Z"), QStringLiteral("C"), 0), 3);
+}
+
+// ---- TIniFile -------------------------------------------------------------------------------------
+
+class IniFileTest : public test::TempDirTest {};
+
+TEST_F(IniFileTest, EditsInPlaceKeepingCommentsAndBlankLines)
+{
+    const QString file = WriteFile(QStringLiteral("d.ini"),
+                                   "; top comment\r\n[A]\r\n; about k\r\nk = 'quoted'\r\n\r\n[B]\r\nx=1\r\n");
+    TIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("K"), QString()), QStringLiteral("quoted"));
+
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("new"), QStringLiteral("n"));
+    ini.WriteString(QStringLiteral("a"), QStringLiteral("K"), QStringLiteral("changed"));
+    ini.WriteString(QStringLiteral("C"), QStringLiteral("y"), QStringLiteral("2"));
+    EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF; top comment\r\n[A]\r\n; about k\r\nk=changed\r\n"
+                                         "new=n\r\n\r\n[B]\r\nx=1\r\n[C]\r\ny=2\r\n"));
+
+    TStringList values;
+    ini.ReadSectionValues(QStringLiteral("A"), values);
+    EXPECT_EQ(Lines(values), (QStringList{"k=changed", "new=n"}));
+    ini.EraseSection(QStringLiteral("b"));
+    ini.DeleteKey(QStringLiteral("A"), QStringLiteral("NEW"));
+    EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF; top comment\r\n[A]\r\n; about k\r\nk=changed\r\n"
+                                         "\r\n[C]\r\ny=2\r\n"));
+}
+
+TEST_F(IniFileTest, KeepsAMarkedEncodingAndUpgradesTheRest)
+{
+    const QString utf16 = WriteFile(QStringLiteral("w.ini"), QByteArray("\xFF\xFE[\0s\0]\0", 8));
+    TIniFile(utf16).WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("ş"));
+    EXPECT_EQ(ReadFile(utf16), QByteArray("\xFF\xFE[\0s\0]\0\r\0\n\0k\0=\0\x5F\x01\r\0\n\0", 22));
+
+    const QString ansi = WriteFile(QStringLiteral("a.ini"), "[s]\r\nold=\xFE\r\n");
+    TIniFile(ansi).WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("€"));
+    EXPECT_EQ(ReadFile(ansi), QByteArray("\xEF\xBB\xBF[s]\r\nold=\xC5\x9F\r\nk=\xE2\x82\xAC\r\n"));
+}
+
+TEST_F(IniFileTest, UnreadableFileGivesDefaultsAndRefusesWrites)
+{
+    // A folder in the file's place can be neither read nor written, whatever the user's rights.
+    QDir(Path()).mkdir(QStringLiteral("dir.ini"));
+    TIniFile ini(Path(QStringLiteral("dir.ini")));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("d")), QStringLiteral("d"));
+    EXPECT_THROW(ini.WriteString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v")), EIniFileException);
+    EXPECT_THROW(ini.DeleteKey(QStringLiteral("s"), QStringLiteral("k")), EIniFileException);
+    EXPECT_THROW(ini.EraseSection(QStringLiteral("s")), EIniFileException);
+}
+
+}  // namespace
+}  // namespace vt
