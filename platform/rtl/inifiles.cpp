@@ -85,9 +85,8 @@ bool TryStrToInt32(const QString& s, int& value)
 }
 
 // Delphi's TextToFloat: blanks around, a sign, digits with the decimal separator, an exponent.
-bool TryStrToFloatDelphi(const QString& s, double& value, const TFormatSettings& fs)
+bool TryStrToFloatDelphi(const QString& t, double& value, const TFormatSettings& fs)
 {
-    const QString t = s;
     const qsizetype n = t.size();
     qsizetype i = 0;
     while (i < n && t[i] == u' ')
