@@ -67,8 +67,9 @@ QString TimeToStr(TDateTime value, const TFormatSettings& fs = FormatSettings())
 QString DateTimeToStr(TDateTime value, const TFormatSettings& fs = FormatSettings());
 
 // Delphi's StrToDate family: the order of day, month and year comes from ShortDateFormat, the
-// separator is DateSeparator (a blank, "-", "/" or "." also split); two-digit years fall in the
-// century window. The Str* forms raise EConvertError "'x' is not a valid date" (time, date and time).
+// separator is DateSeparator, a missing year is this year, two-digit years fall in the century
+// window; times take TimeSeparator, the settings' AM/PM strings or "AM"/"PM", and milliseconds after
+// DecimalSeparator. The Str* forms raise EConvertError "'x' is not a valid date" (time, date and time).
 bool TryStrToDate(const QString& s, TDateTime& value, const TFormatSettings& fs = FormatSettings());
 bool TryStrToTime(const QString& s, TDateTime& value, const TFormatSettings& fs = FormatSettings());
 bool TryStrToDateTime(const QString& s, TDateTime& value,
