@@ -8,6 +8,10 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <cmath>
+#include <ctime>
+#include <limits>
+
 namespace vt {
 
 namespace {
@@ -24,6 +28,23 @@ QString ChangeFileExt(const QString& path, const QString& ext)
     const qsizetype slash = path.lastIndexOf(u'/');
     const qsizetype dot = path.lastIndexOf(u'.');
     return dot > slash ? path.left(dot) + ext : path + ext;
+}
+
+// Now() for the record's time stamp. Converting to local time takes a process-wide lock in Qt and
+// the C library, which threads that log at once would contend for; so each thread converts once
+// per second and adds the milliseconds itself (a new second picks up any change of the offset).
+TDateTime LogTimeStamp()
+{
+    thread_local qint64 cachedSecond = std::numeric_limits<qint64>::min();
+    thread_local qint64 cachedSecondMs = 0;  // that second as TDateTime milliseconds
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec != cachedSecond) {
+        const TDateTime local = QDateTimeToDateTime(QDateTime::fromSecsSinceEpoch(now.tv_sec));
+        cachedSecondMs = qint64(std::nearbyint(local * double(MSecsPerDay)));
+        cachedSecond = now.tv_sec;
+    }
+    return double(cachedSecondMs + now.tv_nsec / 1000000) / MSecsPerDay;
 }
 
 QString ExecutablePath()
@@ -71,69 +92,22 @@ void TVtLogger::FreeInstance()
     delete logger;
 }
 
-void TVtLogger::Log(TLogEventType LogType, const QString& Message, const QString& Category,
-                    const QString& FileName)
+void TVtLogger::Enqueue(TLogEventType LogType, const QString& Message, const QString& Category,
+                        const QString& FileName)
 {
     const auto ordinal = static_cast<unsigned>(LogType);
     if (ordinal >= LogEventTypeCount)
         throw EArgumentException(QStringLiteral("Invalid log level: %1").arg(ordinal));
-    if ((FAllowedTypes.load(std::memory_order_relaxed) & (1u << ordinal)) == 0)
-        return;
     if (FShutDown.load(std::memory_order_acquire))
         return;
     TLogRecord record;
     record.LogType = LogType;
     record.Message = Message;
-    record.TimeStamp = Now();
+    record.TimeStamp = LogTimeStamp();
     record.FileName = FileName.isEmpty() ? DefaultLogFile() : FileName;
     record.ThreadID = GetCurrentThreadId();
     record.Category = Category;
     FLogQueue->Enqueue(std::move(record));
-}
-
-void TVtLogger::Exception(const QString& Message, const QString& Category)
-{
-    Log(etException, Message, Category);
-}
-
-void TVtLogger::Critical(const QString& Message, const QString& Category)
-{
-    Log(etCritical, Message, Category);
-}
-
-void TVtLogger::Error(const QString& Message, const QString& Category)
-{
-    Log(etError, Message, Category);
-}
-
-void TVtLogger::Warning(const QString& Message, const QString& Category)
-{
-    Log(etWarning, Message, Category);
-}
-
-void TVtLogger::Debug(const QString& Message, const QString& Category)
-{
-    Log(etDebug, Message, Category);
-}
-
-void TVtLogger::Trace(const QString& Message, const QString& Category)
-{
-    Log(etTrace, Message, Category);
-}
-
-void TVtLogger::Info(const QString& Message, const QString& Category)
-{
-    Log(etInfo, Message, Category);
-}
-
-void TVtLogger::Success(const QString& Message, const QString& Category)
-{
-    Log(etSuccess, Message, Category);
-}
-
-void TVtLogger::Done(const QString& Message, const QString& Category)
-{
-    Log(etDone, Message, Category);
 }
 
 std::shared_ptr<TLogWriterThread> TVtLogger::Writer() const

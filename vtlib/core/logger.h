@@ -33,17 +33,52 @@ public:
     // level that is not allowed or after Shutdown; EArgumentException for a level outside the
     // eleven. A full queue drops the record and counts it (DroppedRecords).
     void Log(TLogEventType LogType, const QString& Message, const QString& Category = QString(),
-             const QString& FileName = QString());
+             const QString& FileName = QString())
+    {
+        // Inline, so that a level that is not written costs the caller one bit test.
+        const auto ordinal = static_cast<unsigned>(LogType);
+        if (ordinal < LogEventTypeCount
+            && (FAllowedTypes.load(std::memory_order_relaxed) & (1u << ordinal)) == 0)
+            return;
+        Enqueue(LogType, Message, Category, FileName);
+    }
     // Log at one level into the default log file.
-    void Exception(const QString& Message, const QString& Category = QString());
-    void Critical(const QString& Message, const QString& Category = QString());
-    void Error(const QString& Message, const QString& Category = QString());
-    void Warning(const QString& Message, const QString& Category = QString());
-    void Debug(const QString& Message, const QString& Category = QString());
-    void Trace(const QString& Message, const QString& Category = QString());
-    void Info(const QString& Message, const QString& Category = QString());
-    void Success(const QString& Message, const QString& Category = QString());
-    void Done(const QString& Message, const QString& Category = QString());
+    void Exception(const QString& Message, const QString& Category = QString())
+    {
+        Log(etException, Message, Category);
+    }
+    void Critical(const QString& Message, const QString& Category = QString())
+    {
+        Log(etCritical, Message, Category);
+    }
+    void Error(const QString& Message, const QString& Category = QString())
+    {
+        Log(etError, Message, Category);
+    }
+    void Warning(const QString& Message, const QString& Category = QString())
+    {
+        Log(etWarning, Message, Category);
+    }
+    void Debug(const QString& Message, const QString& Category = QString())
+    {
+        Log(etDebug, Message, Category);
+    }
+    void Trace(const QString& Message, const QString& Category = QString())
+    {
+        Log(etTrace, Message, Category);
+    }
+    void Info(const QString& Message, const QString& Category = QString())
+    {
+        Log(etInfo, Message, Category);
+    }
+    void Success(const QString& Message, const QString& Category = QString())
+    {
+        Log(etSuccess, Message, Category);
+    }
+    void Done(const QString& Message, const QString& Category = QString())
+    {
+        Log(etDone, Message, Category);
+    }
 
     // The levels that are written; ignored after Shutdown.
     void SetAllowedTypes(TLogEventTypes ALogTypes);
@@ -82,6 +117,9 @@ public:
     int MaxQueueCount() const;
 
 private:
+    // The part of Log after the level test.
+    void Enqueue(TLogEventType LogType, const QString& Message, const QString& Category,
+                 const QString& FileName);
     std::shared_ptr<TLogWriterThread> Writer() const;
 
     std::unique_ptr<TLogQueue> FLogQueue;

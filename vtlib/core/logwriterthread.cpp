@@ -15,6 +15,7 @@ namespace {
 
 // The idle wait; Stop and new records end it early.
 constexpr int IdleSliceMs = 100;
+constexpr quint64 NoWaiter = ~quint64(0);
 
 const char* const kHtmlHead[] = {
         R"x(<!DOCTYPE html><html lang="tr"><head><meta charset="Windows-1254">)x",
@@ -91,10 +92,15 @@ void TLogWriterThread::TerminatedSet()
 bool TLogWriterThread::WaitIdle(int timeoutMs)
 {
     const quint64 target = FLogQueue->EnqueuedRecords();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
     std::unique_lock<std::mutex> lock(FLock);
-    return FIdleChanged.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
-                                 [&] { return FProcessed >= target || FExited; })
-        && FProcessed >= target;
+    while (FProcessed < target && !FExited) {
+        // The writer wakes waiters only when the nearest target is reached, not per record.
+        FWakeAt = std::min(FWakeAt, target);
+        if (FIdleChanged.wait_until(lock, deadline) == std::cv_status::timeout)
+            break;
+    }
+    return FProcessed >= target;
 }
 
 QString TLogWriterThread::MessageFormat() const
@@ -156,11 +162,16 @@ void TLogWriterThread::Process(const TLogRecord& ARecord, bool testLevel)
         }
         Write(ARecord);
     }
+    bool wake = false;
     {
         std::lock_guard<std::mutex> lock(FLock);
-        ++FProcessed;
+        if (++FProcessed >= FWakeAt) {
+            FWakeAt = NoWaiter;
+            wake = true;
+        }
     }
-    FIdleChanged.notify_all();
+    if (wake)
+        FIdleChanged.notify_all();
 }
 
 void TLogWriterThread::Write(const TLogRecord& ARecord)

@@ -71,6 +71,7 @@ private:
     QString FLastWriteError;
     std::condition_variable FIdleChanged;
     quint64 FProcessed = 0;
+    quint64 FWakeAt = ~quint64(0);  // the smallest target a WaitIdle waits for
     bool FExited = false;
     std::atomic<quint64> FWriteFailures{0};
 };

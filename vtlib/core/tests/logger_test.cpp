@@ -112,8 +112,11 @@ TEST_F(Logger, WritesAnsiTextLinesIntoNestedFolders)
 {
     const QString file = Path(QStringLiteral("a/b/c/app.log"));
     Log.SetDefaultLogFile(file);
+    const QString stampFormat = QStringLiteral("yyyy-mm-dd hh:nn:ss.zzz");
+    const QString before = FormatDateTime(stampFormat, Now());
     Log.Error(QStringLiteral("Şifre hatalı"), QStringLiteral("DB"));
     Log.Critical(QStringLiteral("ikinci"));
+    const QString after = FormatDateTime(stampFormat, Now());
     ASSERT_TRUE(Log.Flush());
     const QByteArray bytes = ReadFile(file);
     EXPECT_TRUE(bytes.contains("] [Error - DB] \xDE" "ifre hatal\xFD\r\n")) << "Windows-1254, CR LF";
@@ -121,6 +124,9 @@ TEST_F(Logger, WritesAnsiTextLinesIntoNestedFolders)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(AfterStamp(lines[0]), QStringLiteral("[Error - DB] Şifre hatalı"));
     EXPECT_EQ(AfterStamp(lines[1]), QStringLiteral("[Critical] ikinci"));
+    const QString stamp = lines[0].mid(1, 23);  // the local time of the call
+    EXPECT_LE(before, stamp);
+    EXPECT_LE(stamp, after);
     EXPECT_EQ(Log.WriteFailures(), 0u);
 }
 
