@@ -43,12 +43,14 @@ public:
     FormatArg(QLatin1StringView v) : FKind(String), FString(v) {}
     FormatArg(const char* v) : FKind(String), FString(QString::fromUtf8(v)) {}
     FormatArg(const std::string& v) : FKind(String), FString(QString::fromStdString(v)) {}
+    FormatArg(const char16_t* v) : FKind(String), FString(QString::fromUtf16(v)) {}
     FormatArg(char v) : FKind(String), FString(QChar::fromLatin1(v)) {}
     FormatArg(char16_t v) : FKind(String), FString(QChar(v)) {}
     FormatArg(QChar v) : FKind(String), FString(v) {}
     FormatArg(std::nullptr_t) : FKind(Pointer), FPointer(nullptr) {}
     template <typename T>
-        requires(!std::is_same_v<std::remove_cv_t<T>, char>)
+        requires(!std::is_same_v<std::remove_cv_t<T>, char> &&
+                 !std::is_same_v<std::remove_cv_t<T>, char16_t>)
     FormatArg(T* v) : FKind(Pointer), FPointer(static_cast<const void*>(v))
     {
     }

@@ -31,6 +31,7 @@ public:
         return FromScaled(units * 10000);
     }
 
+    // The internal value: the amount times 10000.
     constexpr qint64 Scaled() const { return FValue; }
     // The value as a double (exact to the fourth decimal up to 2^53 / 10000).
     double ToDouble() const { return double(FValue) / 10000.0; }
@@ -100,12 +101,15 @@ QString IntToHex(T value, int digits)
 // digits or hexadecimal ones after "$", "0x" or "x"; nothing may follow. Hexadecimal values take
 // the full bit width ("$FFFFFFFF" is -1). False when s is not such a number or does not fit.
 bool TryStrToInt(const QString& s, int& value);
+// As TryStrToInt for 64 bits.
 bool TryStrToInt64(const QString& s, qint64& value);
-// As TryStrToInt; raise EConvertError "'s' is not a valid integer value".
+// As TryStrToInt; raises EConvertError "'s' is not a valid integer value".
 int StrToInt(const QString& s);
+// As TryStrToInt64; raises EConvertError "'s' is not a valid integer value".
 qint64 StrToInt64(const QString& s);
 // As TryStrToInt; def when s is not a valid integer.
 int StrToIntDef(const QString& s, int def);
+// As TryStrToInt64; def when s is not a valid integer.
 qint64 StrToInt64Def(const QString& s, qint64 def);
 
 // Delphi's general form with 15 significant digits: "1234,5", "1E20", "1,5E-7".
@@ -121,10 +125,12 @@ QString FloatToStrF(double value, TFloatFormat format, int precision, int digits
 QString FormatFloat(const QString& format, double value,
                     const TFormatSettings& fs = FormatSettings());
 
-// Currency texts: general form with up to four decimals, FloatToStrF's formats, and FormatFloat's.
+// General form of a Currency, up to four decimals: "12,5".
 QString CurrToStr(Currency value, const TFormatSettings& fs = FormatSettings());
+// FloatToStrF's formats for a Currency, exact to the fourth decimal.
 QString CurrToStrF(Currency value, TFloatFormat format, int digits,
                    const TFormatSettings& fs = FormatSettings());
+// FormatFloat's format strings for a Currency, exact to the fourth decimal.
 QString FormatCurr(const QString& format, Currency value,
                    const TFormatSettings& fs = FormatSettings());
 
@@ -133,6 +139,7 @@ QString FormatCurr(const QString& format, Currency value,
 bool TryStrToFloat(const QString& s, double& value, const TFormatSettings& fs = FormatSettings());
 // As TryStrToFloat; raises EConvertError "'s' is not a valid floating point value".
 double StrToFloat(const QString& s, const TFormatSettings& fs = FormatSettings());
+// As TryStrToFloat; def when s is not a valid number.
 double StrToFloatDef(const QString& s, double def, const TFormatSettings& fs = FormatSettings());
 // The same text rules read exactly into a Currency (ties at the fifth decimal to even).
 bool TryStrToCurr(const QString& s, Currency& value, const TFormatSettings& fs = FormatSettings());
@@ -146,29 +153,37 @@ bool TryStrToBool(const QString& s, bool& value, const TFormatSettings& fs = For
 // As TryStrToBool; raises EConvertError "'s' is not a valid boolean value".
 bool StrToBool(const QString& s, const TFormatSettings& fs = FormatSettings());
 
-// Remove the characters up to and including ' ' (controls too) from the ends.
+// Removes the characters up to and including ' ' (controls too) from both ends.
 QString Trim(const QString& s);
+// The same at the start only.
 QString TrimLeft(const QString& s);
+// The same at the end only.
 QString TrimRight(const QString& s);
 
-// Change only the ASCII letters a-z / A-Z.
+// Upper-cases only the ASCII letters a-z.
 QString UpperCase(const QString& s);
+// Lower-cases only the ASCII letters A-Z.
 QString LowerCase(const QString& s);
-// Change every letter as a Turkish Windows does: i becomes İ and ı becomes I, and back.
+// Upper-cases every letter as a Turkish Windows does (i -> İ, ı -> I); the length is kept.
 QString AnsiUpperCase(const QString& s);
+// Lower-cases every letter as a Turkish Windows does (I -> ı, İ -> i); the length is kept.
 QString AnsiLowerCase(const QString& s);
 
 // Ordinal comparisons: the difference of the first differing UTF-16 units (ASCII letters folded
 // to upper case for the Text forms), else of the lengths.
 int CompareStr(const QString& a, const QString& b);
 int CompareText(const QString& a, const QString& b);
+// a and b are the same UTF-16 units.
 bool SameStr(const QString& a, const QString& b);
+// a and b differ at most in the case of ASCII letters.
 bool SameText(const QString& a, const QString& b);
 // Turkish collation (c < ç < d, ı < i, ...): -1, 0 or 1. The Text forms ignore case, with the
 // Turkish pairs i/İ and ı/I.
 int AnsiCompareStr(const QString& a, const QString& b);
 int AnsiCompareText(const QString& a, const QString& b);
+// AnsiCompareStr(a, b) == 0.
 bool AnsiSameStr(const QString& a, const QString& b);
+// AnsiCompareText(a, b) == 0.
 bool AnsiSameText(const QString& a, const QString& b);
 
 // s between single quotes, inner quotes doubled: O'Neil -> 'O''Neil'.
@@ -193,13 +208,18 @@ QString StringReplace(const QString& s, const QString& oldPattern, const QString
 // 1-based position of the first sub in s at or after offset; 0 when absent, sub is empty or
 // offset is outside 1..length.
 int Pos(const QString& sub, const QString& s);
+// As Pos, searching from the 1-based offset.
 int PosEx(const QString& sub, const QString& s, int offset = 1);
 // count characters from the 1-based index; an index below 1 starts at the first character,
 // one past the end or a count below 1 gives "".
 QString Copy(const QString& s, int index, int count);
+// The first count characters ("" for a count below 1, all of s for one beyond its length).
 QString LeftStr(const QString& s, int count);
+// The last count characters, clamped as LeftStr.
 QString RightStr(const QString& s, int count);
+// ch repeated count times ("" for a count below 1).
 QString StringOfChar(QChar ch, int count);
+// s repeated count times ("" for a count below 1).
 QString DupeString(const QString& s, int count);
 
 // A letter or "_" then letters, digits and "_" (ASCII); with allowDots also "." after the first.
@@ -208,7 +228,9 @@ bool IsValidIdent(const QString& ident, bool allowDots = false);
 // Case-insensitive (AnsiUpperCase) tests; an empty sub is never contained but starts and ends
 // every text.
 bool ContainsText(const QString& text, const QString& sub);
+// text begins with sub, compared as AnsiSameText.
 bool StartsText(const QString& sub, const QString& text);
+// text ends with sub, compared as AnsiSameText.
 bool EndsText(const QString& sub, const QString& text);
 
 }  // namespace vt

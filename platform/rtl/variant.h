@@ -81,9 +81,13 @@ public:
     // Raises EVariantError for a type with no Delphi counterpart.
     static Variant FromQVariant(const QVariant& value);
 
+    // The Delphi type code (varInteger, varUString, varArray | varVariant, ...).
     TVarType VarType() const { return FType; }
+    // Unassigned.
     bool IsEmpty() const { return FType == varEmpty; }
+    // Null.
     bool IsNull() const { return FType == varNull; }
+    // An array of variants.
     bool IsArray() const { return (FType & varArray) != 0; }
 
     // Delphi's casts: Unassigned gives 0 / False / ""; Null raises EVariantError "Could not convert
@@ -91,19 +95,26 @@ public:
     // range raise EVariantError "Arithmetic overflow converting variant ...". Floats go to integers
     // rounded half to even; Boolean True is -1 as a number; text uses FormatSettings().
     int ToInteger() const;
+    // The 64-bit form of ToInteger.
     qint64 ToInt64() const;
+    // The value as a double; text is read with StrToFloat.
     double ToDouble() const;
+    // The value as Currency, rounded to the fourth decimal; text is read exactly.
     Currency ToCurrency() const;
+    // Numbers are true when not zero; text is read with StrToBool.
     bool ToBoolean() const;
     // Numbers as IntToStr/FloatToStr/CurrToStr, booleans "True"/"False", dates as DateTimeToStr.
     QString ToString() const;
+    // Numbers as days since 1899-12-30; text is read with StrToDateTime.
     TDateTime ToDateTime() const;
 
     // The items of an array (none for other variants).
     int ArrayCount() const;
     // Item index of an array; raises EVariantError when out of bounds or not an array.
     const Variant& At(int index) const;
+    // Replaces item index of an array; raises EVariantError as At does.
     void SetAt(int index, const Variant& value);
+    // A copy of the items of an array (none for other variants).
     QList<Variant> Items() const;
 
     // Unassigned -> invalid QVariant, Null -> QVariant holding nullptr, dates -> QDateTime,
@@ -138,17 +149,23 @@ Variant Unassigned();
 // An array of the given items.
 Variant VarArrayOf(const QList<Variant>& items);
 
+// The Delphi type code of v.
 TVarType VarType(const Variant& v);
+// v is Null.
 bool VarIsNull(const Variant& v);
+// v is Unassigned.
 bool VarIsEmpty(const Variant& v);
 // Unassigned (the only "clear" variant here).
 bool VarIsClear(const Variant& v);
 // Any integer kind, Boolean, Single, Double or Currency (not Date).
 bool VarIsNumeric(const Variant& v);
+// v holds text.
 bool VarIsStr(const Variant& v);
+// v is an array of variants.
 bool VarIsArray(const Variant& v);
 // Highest index of an array's only dimension (-1 when empty); raises EVariantError otherwise.
 int VarArrayHighBound(const Variant& v, int dim = 1);
+// Lowest index of an array's only dimension, always 0; raises EVariantError otherwise.
 int VarArrayLowBound(const Variant& v, int dim = 1);
 
 // Delphi's names of the types: "Empty", "Integer", "UnicodeString", "Array Variant", ...
