@@ -1,0 +1,559 @@
+#include "platform/rtl/sysutils.h"
+
+#include "platform/rtl/exception.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <limits>
+
+using namespace vt;
+
+namespace {
+
+std::string S(const QString& s)
+{
+    return s.toStdString();
+}
+
+const TFormatSettings& TR()
+{
+    static const TFormatSettings fs = TFormatSettings::Turkish();
+    return fs;
+}
+
+const TFormatSettings& US()
+{
+    static const TFormatSettings fs = TFormatSettings::EnglishUS();
+    return fs;
+}
+
+template <typename F>
+QString ConvertErrorOf(F f)
+{
+    try {
+        f();
+    } catch (const EConvertError& e) {
+        return e.Message();
+    }
+    return QStringLiteral("<no EConvertError>");
+}
+
+}  // namespace
+
+// --- integers ------------------------------------------------------------------------------
+
+TEST(IntToText, DecimalAndHex)
+{
+    EXPECT_EQ(S(IntToStr(-12)), "-12");
+    EXPECT_EQ(S(IntToStr(std::numeric_limits<quint64>::max())), "18446744073709551615");
+    EXPECT_EQ(S(IntToHex(255, 4)), "00FF");
+    EXPECT_EQ(S(IntToHex(255, 0)), "FF");
+    EXPECT_EQ(S(IntToHex(-1, 2)), "FFFFFFFF");
+    EXPECT_EQ(S(IntToHex(qint64(-2), 2)), "FFFFFFFFFFFFFFFE");
+    EXPECT_EQ(S(IntToHex(qint16(-1), 2)), "FFFFFFFF");
+}
+
+TEST(StrToInt, FollowsValRules)
+{
+    struct Row {
+        const char* name;
+        QString text;
+        bool ok;
+        int value;
+    };
+    const Row rows[] = {
+        {"Plain", "12", true, 12},
+        {"Signs", "+7", true, 7},
+        {"LeadingSpacesSkipped", "  -12", true, -12},
+        {"MinimumInteger", "-2147483648", true, INT_MIN},
+        {"DollarHex", "$ff", true, 255},
+        {"ZeroXHex", "0x1A", true, 26},
+        {"XHex", "X1a", true, 26},
+        {"NegativeHex", "-$10", true, -16},
+        {"HexTakesAllBits", "$FFFFFFFF", true, -1},
+        {"Empty", "", false, 0},
+        {"OnlyBlanks", "   ", false, 0},
+        {"TrailingSpaceRefused", "12 ", false, 0},
+        {"TabIsNotSkipped", "\t12", false, 0},
+        {"InnerSpace", "1 2", false, 0},
+        {"Overflow", "2147483648", false, 0},
+        {"HexOverflow", "$100000000", false, 0},
+        {"PrefixWithoutDigits", "0x", false, 0},
+        {"SignOnly", "-", false, 0},
+        {"Fraction", "1.5", false, 0},
+        {"Letters", "abc", false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        int v = 12345;
+        EXPECT_EQ(TryStrToInt(r.text, v), r.ok);
+        if (r.ok) {
+            EXPECT_EQ(v, r.value);
+        }
+        EXPECT_EQ(StrToIntDef(r.text, -99), r.ok ? r.value : -99);
+    }
+    EXPECT_EQ(S(ConvertErrorOf([] { StrToInt("12a"); })), "'12a' is not a valid integer value");
+}
+
+TEST(StrToInt, SixtyFourBitForms)
+{
+    EXPECT_EQ(StrToInt64("9223372036854775807"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(StrToInt64("-9223372036854775808"), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(StrToInt64("$FFFFFFFFFFFFFFFF"), -1);
+    EXPECT_EQ(StrToInt64("4294967296"), 4294967296LL);
+    EXPECT_EQ(StrToInt64Def("9223372036854775808", 7), 7);
+    EXPECT_EQ(S(ConvertErrorOf([] { StrToInt64("x"); })), "'x' is not a valid integer value");
+}
+
+// --- floats to text ------------------------------------------------------------------------
+
+TEST(FloatToStr, GeneralFormWithFifteenDigits)
+{
+    struct Row {
+        const char* name;
+        double value;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"Fraction", 1234.5, "1234,5"},
+        {"Whole", 100, "100"},
+        {"Tenth", 0.1, "0,1"},
+        {"RoundsToFifteenDigits", 1.0 / 3, "0,333333333333333"},
+        {"RoundsUp", 2.0 / 3, "0,666666666666667"},
+        {"HidesBinaryNoise", 0.1 + 0.2, "0,3"},
+        {"FifteenIntegerDigits", 123456789012345.0, "123456789012345"},
+        {"SixteenDigitsGoScientific", 1e15, "1E15"},
+        {"LargeScientific", -1.5e20, "-1,5E20"},
+        {"SmallFixed", 0.0001, "0,0001"},
+        {"SmallScientific", 0.00001, "1E-5"},
+        {"TinyScientific", 1.5e-7, "1,5E-7"},
+        {"NegativeZero", -0.0, "0"},
+        {"Infinity", -INFINITY, "-INF"},
+        {"NotANumber", NAN, "NAN"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(S(FloatToStr(r.value, TR())), r.expected);
+    }
+    EXPECT_EQ(S(FloatToStr(1234.5, US())), "1234.5");
+}
+
+TEST(FloatToStrF, EveryFormat)
+{
+    struct Row {
+        const char* name;
+        double value;
+        TFloatFormat format;
+        int precision;
+        int digits;
+        const TFormatSettings& fs;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"GeneralPrecision", 123.456, ffGeneral, 4, 0, TR(), "123,5"},
+        {"GeneralExponentDigits", 1e20, ffGeneral, 15, 3, TR(), "1E020"},
+        {"Exponent", 1234.5, ffExponent, 4, 2, TR(), "1,235E+03"},
+        {"ExponentNegative", -0.00012, ffExponent, 3, 0, US(), "-1.20E-4"},
+        {"Fixed", 1234.567, ffFixed, 15, 2, TR(), "1234,57"},
+        {"FixedNoDecimals", 1234.567, ffFixed, 15, 0, TR(), "1235"},
+        {"FixedPadsZeros", 0.5, ffFixed, 15, 3, US(), "0.500"},
+        {"FixedBeyondPrecisionIsGeneral", 1e10, ffFixed, 5, 2, US(), "1E10"},
+        {"FixedRoundedZeroHasNoSign", -0.001, ffFixed, 15, 2, TR(), "0,00"},
+        {"NumberTurkish", 1234567.891, ffNumber, 15, 2, TR(), "1.234.567,89"},
+        {"NumberEnglish", -1234567.891, ffNumber, 15, 2, US(), "-1,234,567.89"},
+        {"NumberSmall", 999.999, ffNumber, 15, 2, TR(), "1.000,00"},
+        {"CurrencyTurkish", -1234.5, ffCurrency, 15, 2, TR(), "-₺1.234,50"},
+        {"CurrencyEnglish", -1234.5, ffCurrency, 15, 2, US(), "($1,234.50)"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(S(FloatToStrF(r.value, r.format, r.precision, r.digits, r.fs)), r.expected);
+    }
+}
+
+TEST(FloatToStrF, CurrencyPlacements)
+{
+    TFormatSettings fs = TFormatSettings::Turkish();
+    fs.CurrencyString = "TL";
+    const char* positive[] = {"TL1,50", "1,50TL", "TL 1,50", "1,50 TL"};
+    for (int f = 0; f < 4; ++f) {
+        fs.CurrencyFormat = quint8(f);
+        EXPECT_EQ(S(FloatToStrF(1.5, ffCurrency, 15, 2, fs)), positive[f]) << f;
+    }
+    const char* negative[] = {"(TL1,50)", "-TL1,50", "TL-1,50", "TL1,50-", "(1,50TL)", "-1,50TL",
+                              "1,50-TL", "1,50TL-", "-1,50 TL", "-TL 1,50", "1,50 TL-",
+                              "TL 1,50-", "TL -1,50", "1,50- TL", "(TL 1,50)", "(1,50 TL)"};
+    for (int f = 0; f < 16; ++f) {
+        fs.NegCurrFormat = quint8(f);
+        EXPECT_EQ(S(FloatToStrF(-1.5, ffCurrency, 15, 2, fs)), negative[f]) << f;
+    }
+}
+
+TEST(FloatToDecimal, RoundsTheEighteenDigitForm)
+{
+    TFloatRec rec;
+    FloatToDecimal(rec, 0.125, 18, 2);
+    EXPECT_STREQ(rec.Digits, "13");
+    EXPECT_EQ(rec.Exponent, 0);
+    FloatToDecimal(rec, -999.96, 15, 1);
+    EXPECT_STREQ(rec.Digits, "1");
+    EXPECT_EQ(rec.Exponent, 4);
+    EXPECT_TRUE(rec.Negative);
+    FloatToDecimal(rec, 0.004, 18, 2);
+    EXPECT_STREQ(rec.Digits, "");
+    EXPECT_FALSE(rec.Negative);
+}
+
+// --- FormatFloat ---------------------------------------------------------------------------
+
+TEST(FormatFloat, SectionsPlacesAndLiterals)
+{
+    struct Row {
+        const char* name;
+        QString format;
+        double value;
+        const char* expected;
+    };
+    const QString sections = "#,##0.00;-#,##0.00;Zero";
+    const Row rows[] = {
+        {"NegativeHalfCentRoundsAway", "#,##0.00", -0.005, "-0,01"},
+        {"Grouping", "#,##0.00", 1234567.891, "1.234.567,89"},
+        {"GroupingFromOneComma", "#,#", 1234567, "1.234.567"},
+        {"OptionalDecimals", "0.###", 1.5, "1,5"},
+        {"OptionalDecimalsNoPoint", "0.###", 1, "1"},
+        {"OptionalDecimalsRound", "0.###", 1.23456, "1,235"},
+        {"OptionalDecimalsRoundToNothing", "0.###", 0.0004, "0"},
+        {"LeadingFractionZeros", "0.###", 0.005, "0,005"},
+        {"HalfRoundsAway", "0.##", 0.125, "0,13"},
+        {"WholeHalfAway", "0", -2.5, "-3"},
+        {"ForcedZeros", "00000", 42, "00042"},
+        {"ForcedGroupedZeros", "000,000", 5, "000.005"},
+        {"MoreDigitsThanPlaces", "0", 123456, "123456"},
+        {"HashShowsNothingForZero", "#", 0, ""},
+        {"NoIntegerDigit", "#.##", 0.5, ",5"},
+        {"PositiveSection", sections, 1234.5, "1.234,50"},
+        {"NegativeSection", sections, -1234.5, "-1.234,50"},
+        {"ZeroSection", sections, 0, "Zero"},
+        {"ParenthesesSection", "0.00;(0.00)", -5, "(5,00)"},
+        {"EmptyNegativeSectionUsesFirst", "0.00;;Zero", -5, "-5,00"},
+        {"RoundedToZeroUsesZeroSection", "0.00;-0.00;Zero", -0.001, "Zero"},
+        {"RoundedToZeroHasNoSign", "0.00", -0.001, "0,00"},
+        {"DoubleQuotedLiteral", "\"Toplam: \"#,##0", 1234, "Toplam: 1.234"},
+        {"SingleQuotedLiteral", "0.0 'kg'", 2.25, "2,3 kg"},
+        {"QuotedSemicolon", "0';'0", 12, "1;2"},
+        {"OtherCharactersAreLiteral", "0 %", 50, "50 %"},
+        {"ScientificPlus", "0.00E+00", 12345, "1,23E+04"},
+        {"ScientificMinusOnlyWhenNegative", "0.00E-00", 12345, "1,23E04"},
+        {"ScientificSmall", "0.00E-00", 0.000123, "1,23E-04"},
+        {"ScientificTwoIntegerPlaces", "00.0E+0", 12345, "12,3E+3"},
+        {"ScientificZero", "0.0E+00", 0, "0,0E+00"},
+        {"EmptyFormatIsGeneral", "", 1234.5, "1234,5"},
+        {"EmptyFirstSectionIsGeneral", ";(0)", 12.5, "12,5"},
+        {"TooLargeIsGeneral", "#,##0", 1e20, "1E20"},
+        {"NotANumber", "0.00", NAN, "NAN"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(S(FormatFloat(r.format, r.value, TR())), r.expected);
+    }
+    EXPECT_EQ(S(FormatFloat("#,##0.00", 1234.5, US())), "1,234.50");
+}
+
+// Any format string gives some text: no exception, no overrun.
+TEST(FormatFloat, SurvivesEveryShortFormatString)
+{
+    const QString alphabet = QStringLiteral("0#.,;E+'\"x");
+    const int k = int(alphabet.size());
+    const double values[] = {-1234.5678, 1e-10, 1e25};
+    int nonEmpty = 0;
+    for (int n = 0; n < k * k * k * k; ++n) {
+        QString fmt;
+        for (int v = n, i = 0; i < 4; ++i, v /= k)
+            fmt += alphabet.at(v % k);
+        for (double value : values)
+            nonEmpty += FormatFloat(fmt, value, TR()).isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(nonEmpty, 0);
+}
+
+TEST(FormatFloat, CurrencyIsExact)
+{
+    const Currency big = Currency::FromScaled(std::numeric_limits<qint64>::max());
+    EXPECT_EQ(S(FormatCurr("#,##0.0000", big, TR())), "922.337.203.685.477,5807");
+    EXPECT_EQ(S(FormatCurr("0.00", Currency::FromScaled(-50), TR())), "-0,01");
+    EXPECT_EQ(S(CurrToStr(big, US())), "922337203685477.5807");
+    EXPECT_EQ(S(CurrToStr(Currency::FromInt(5), TR())), "5");
+    EXPECT_EQ(S(CurrToStr(Currency::FromScaled(1), TR())), "0,0001");
+    EXPECT_EQ(S(CurrToStrF(Currency::FromScaled(12345), ffNumber, 2, TR())), "1,23");
+    EXPECT_EQ(S(CurrToStrF(Currency::FromScaled(-12345), ffCurrency, 2, TR())), "-₺1,23");
+}
+
+// --- text to floats ------------------------------------------------------------------------
+
+TEST(StrToFloat, ReadsWithTheSettingsSeparator)
+{
+    struct Row {
+        const char* name;
+        QString text;
+        const TFormatSettings& fs;
+        bool ok;
+        double value;
+    };
+    const Row rows[] = {
+        {"TurkishComma", "1,5", TR(), true, 1.5},
+        {"EnglishPoint", "1.5", US(), true, 1.5},
+        {"TurkishRefusesPoint", "1.5", TR(), false, 0},
+        {"EnglishRefusesComma", "1,5", US(), false, 0},
+        {"NoThousandSeparators", "1.000,5", TR(), false, 0},
+        {"BlanksAround", "  -2,25  ", TR(), true, -2.25},
+        {"Exponent", "-1,5E3", TR(), true, -1500},
+        {"LowerExponent", "+25e-1", US(), true, 2.5},
+        {"NoIntegerPart", ",5", TR(), true, 0.5},
+        {"NoFractionPart", "5,", TR(), true, 5},
+        {"Underflow", "1e-400", US(), true, 0},
+        {"Overflow", "1e400", US(), false, 0},
+        {"ExponentWithoutDigits", "1E", US(), false, 0},
+        {"SeparatorAlone", ",", TR(), false, 0},
+        {"Empty", "", TR(), false, 0},
+        {"Letters", "abc", TR(), false, 0},
+        {"Tab", "\t1", TR(), false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        double v = -1;
+        EXPECT_EQ(TryStrToFloat(r.text, v, r.fs), r.ok);
+        if (r.ok) {
+            EXPECT_DOUBLE_EQ(v, r.value);
+        }
+        EXPECT_DOUBLE_EQ(StrToFloatDef(r.text, 42, r.fs), r.ok ? r.value : 42);
+    }
+    EXPECT_EQ(StrToFloat("0,1", TR()), 0.1);
+    EXPECT_EQ(S(ConvertErrorOf([] { StrToFloat("1.5", TFormatSettings::Turkish()); })),
+              "'1.5' is not a valid floating point value");
+}
+
+TEST(StrToCurr, ReadsExactlyAndRoundsTiesToEven)
+{
+    struct Row {
+        const char* name;
+        QString text;
+        bool ok;
+        qint64 scaled;
+    };
+    const Row rows[] = {
+        {"Maximum", "922337203685477,5807", true, std::numeric_limits<qint64>::max()},
+        {"Minimum", "-922337203685477,5808", true, std::numeric_limits<qint64>::min()},
+        {"BeyondMaximum", "922337203685477,5808", false, 0},
+        {"TieDown", "0,00005", true, 0},
+        {"TieUp", "0,00015", true, 2},
+        {"AboveTie", "0,000051", true, 1},
+        {"FarBelowLastPlace", "0,000004", true, 0},
+        {"Exponent", "1,5E2", true, 1500000},
+        {"NotANumber", "x", false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        Currency c;
+        EXPECT_EQ(TryStrToCurr(r.text, c, TR()), r.ok);
+        if (r.ok) {
+            EXPECT_EQ(c.Scaled(), r.scaled);
+        }
+    }
+}
+
+TEST(FloatToCurr, RoundsToTheFourthDecimalAndChecksRange)
+{
+    EXPECT_EQ(FloatToCurr(1.23456).Scaled(), 12346);
+    EXPECT_EQ(FloatToCurr(-1.5).Scaled(), -15000);
+    Currency c;
+    EXPECT_FALSE(TryFloatToCurr(1e300, c));
+    EXPECT_FALSE(TryFloatToCurr(NAN, c));
+    EXPECT_THROW(FloatToCurr(1e300), EConvertError);
+}
+
+// --- booleans ------------------------------------------------------------------------------
+
+TEST(BoolText, DelphiForms)
+{
+    EXPECT_EQ(S(BoolToStr(true)), "-1");
+    EXPECT_EQ(S(BoolToStr(false)), "0");
+    EXPECT_EQ(S(BoolToStr(true, true)), "True");
+    EXPECT_EQ(S(BoolToStr(false, true)), "False");
+    struct Row {
+        const char* text;
+        bool ok;
+        bool value;
+    };
+    const Row rows[] = {{"True", true, true},  {"tRUE", true, true},  {"FALSE", true, false},
+                        {"-1", true, true},    {"0", true, false},    {"0,0", true, false},
+                        {"2,5", true, true},   {"yes", false, false}, {"", false, false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        bool v = false;
+        EXPECT_EQ(TryStrToBool(r.text, v, TR()), r.ok);
+        if (r.ok) {
+            EXPECT_EQ(v, r.value);
+        }
+    }
+    EXPECT_EQ(S(ConvertErrorOf([] { StrToBool("yes"); })), "'yes' is not a valid boolean value");
+}
+
+// --- strings -------------------------------------------------------------------------------
+
+TEST(StringHelpers, TrimRemovesControlsAndBlanks)
+{
+    const QString s = QString(" \t\r\n") + QChar(0) + "a b" + QChar(0) + QChar(0x1F);
+    EXPECT_EQ(S(Trim(s)), "a b");
+    const QString nbsp = QString(QChar(0xA0)) + "a";
+    EXPECT_EQ(Trim(nbsp), nbsp);
+    EXPECT_EQ(S(Trim(" \t a b \r\n")), "a b");
+    EXPECT_EQ(S(TrimLeft("  a ")), "a ");
+    EXPECT_EQ(S(TrimRight("  a \x1F")), "  a");
+    EXPECT_EQ(S(Trim(" \t ")), "");
+}
+
+TEST(StringHelpers, AsciiAndTurkishCase)
+{
+    EXPECT_EQ(S(UpperCase("straße ıi")), "STRAßE ıI");
+    EXPECT_EQ(S(LowerCase("İI ABC")), "İi abc");
+    EXPECT_EQ(S(AnsiUpperCase("istanbul ılık çğöşü straße")), "İSTANBUL ILIK ÇĞÖŞÜ STRAßE");
+    EXPECT_EQ(S(AnsiLowerCase("İSTANBUL ILIK ÇĞÖŞÜ")), "istanbul ılık çğöşü");
+    // Letters outside the first plane change as pairs.
+    EXPECT_EQ(AnsiUpperCase(QString::fromUcs4(U"\U00010428")), QString::fromUcs4(U"\U00010400"));
+}
+
+TEST(StringHelpers, OrdinalComparisons)
+{
+    EXPECT_LT(CompareStr("B", "a"), 0);
+    EXPECT_GT(CompareStr("ab", "a"), 0);
+    EXPECT_EQ(CompareStr("a", "a"), 0);
+    EXPECT_LT(CompareText("a", "B"), 0);
+    EXPECT_GT(CompareText("_", "a"), 0);  // letters fold to upper case, which sorts before '_'
+    EXPECT_TRUE(SameText("ABC", "abc"));
+    EXPECT_FALSE(SameText("İ", "i"));
+    EXPECT_FALSE(SameText("ab", "abc"));
+}
+
+TEST(StringHelpers, TurkishCollation)
+{
+    QStringList words = {"zeytin", "üzüm", "uğur", "şeftali", "sarımsak", "öbek", "oya",
+                         "incir", "ıhlamur", "çilek", "Ceviz", "armut"};
+    std::sort(words.begin(), words.end(),
+              [](const QString& a, const QString& b) { return AnsiCompareText(a, b) < 0; });
+    const QStringList expected = {"armut", "Ceviz", "çilek", "ıhlamur", "incir", "oya",
+                                  "öbek", "sarımsak", "şeftali", "uğur", "üzüm", "zeytin"};
+    EXPECT_EQ(words, expected);
+
+    EXPECT_TRUE(AnsiSameText("İSTANBUL", "istanbul"));
+    EXPECT_TRUE(AnsiSameText("IŞIK", "ışık"));
+    EXPECT_FALSE(AnsiSameText("ISTANBUL", "istanbul"));
+    EXPECT_EQ(AnsiCompareStr("a", "A"), -1);
+    EXPECT_EQ(AnsiCompareStr("b", "A"), 1);
+    EXPECT_FALSE(AnsiSameStr("a", "A"));
+    EXPECT_EQ(AnsiCompareText("ç", "C"), 1);
+}
+
+TEST(StringHelpers, Quoting)
+{
+    EXPECT_EQ(S(QuotedStr("O'Neil")), "'O''Neil'");
+    EXPECT_EQ(S(AnsiQuotedStr("a\"b", u'"')), "\"a\"\"b\"");
+
+    int pos = 0;
+    EXPECT_EQ(S(AnsiExtractQuotedStr("'ab''c'def", pos, u'\'')), "ab'c");
+    EXPECT_EQ(pos, 7);
+    pos = 1;
+    EXPECT_EQ(S(AnsiExtractQuotedStr("x'a'", pos, u'\'')), "a");
+    EXPECT_EQ(pos, 4);
+    pos = 0;
+    EXPECT_EQ(S(AnsiExtractQuotedStr("abc", pos, u'\'')), "");
+    EXPECT_EQ(pos, 0);
+    EXPECT_EQ(S(AnsiExtractQuotedStr("'abc", pos, u'\'')), "abc");
+    EXPECT_EQ(pos, 4);
+
+    struct Row {
+        const char* name;
+        QString text;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"Quoted", "\"abc\"", "abc"},
+        {"DoubledQuote", "\"ab\"\"c\"", "ab\"c"},
+        {"NotQuoted", "abc", "abc"},
+        {"Unterminated", "\"abc", "\"abc"},
+        {"EmptyQuoted", "\"\"", ""},
+        {"Empty", "", ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(S(AnsiDequotedStr(r.text, u'"')), r.expected);
+    }
+}
+
+TEST(StringHelpers, StringReplace)
+{
+    EXPECT_EQ(S(StringReplace("aXbXc", "X", "-", {})), "a-bXc");
+    EXPECT_EQ(S(StringReplace("aXbXc", "X", "-", rfReplaceAll)), "a-b-c");
+    EXPECT_EQ(S(StringReplace("aXbxc", "x", "-", rfReplaceAll)), "aXb-c");
+    EXPECT_EQ(S(StringReplace("aXbxc", "x", "-", rfReplaceAll | rfIgnoreCase)), "a-b-c");
+    // Turkish folding: i matches İ but not I.
+    EXPECT_EQ(S(StringReplace("Iİıi", "i", "*", rfReplaceAll | rfIgnoreCase)), "I*ı*");
+    EXPECT_EQ(S(StringReplace("aa", "a", "aa", rfReplaceAll)), "aaaa");
+    EXPECT_EQ(S(StringReplace("abc", "", "x", rfReplaceAll)), "abc");
+}
+
+TEST(StringHelpers, PositionsAndPieces)
+{
+    EXPECT_EQ(Pos("b", "abc"), 2);
+    EXPECT_EQ(Pos("x", "abc"), 0);
+    EXPECT_EQ(Pos("", "abc"), 0);
+    EXPECT_EQ(PosEx("a", "abca", 2), 4);
+    EXPECT_EQ(PosEx("a", "abc", 0), 0);
+    EXPECT_EQ(PosEx("a", "abc", 4), 0);
+
+    struct Row {
+        const char* name;
+        int index;
+        int count;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"Middle", 2, 3, "bcd"},        {"IndexZero", 0, 2, "ab"},
+        {"IndexNegative", -5, 2, "ab"}, {"CountPastEnd", 5, 10, "ef"},
+        {"IndexPastEnd", 8, 1, ""},     {"NegativeCount", 2, -1, ""},
+        {"MaximumCount", 1, INT_MAX, "abcdef"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(S(Copy("abcdef", r.index, r.count)), r.expected);
+    }
+    EXPECT_EQ(S(LeftStr("abc", 2)), "ab");
+    EXPECT_EQ(S(LeftStr("abc", -1)), "");
+    EXPECT_EQ(S(RightStr("abc", 5)), "abc");
+    EXPECT_EQ(S(RightStr("abc", 2)), "bc");
+    EXPECT_EQ(S(StringOfChar(u'-', 3)), "---");
+    EXPECT_EQ(S(StringOfChar(u'-', -3)), "");
+    EXPECT_EQ(S(DupeString("ab", 3)), "ababab");
+    EXPECT_EQ(S(DupeString("ab", 0)), "");
+}
+
+TEST(StringHelpers, IdentifiersAndTextTests)
+{
+    EXPECT_TRUE(IsValidIdent("_Form1"));
+    EXPECT_FALSE(IsValidIdent("1Form"));
+    EXPECT_FALSE(IsValidIdent(""));
+    EXPECT_FALSE(IsValidIdent("Şirket"));
+    EXPECT_FALSE(IsValidIdent("a.b"));
+    EXPECT_TRUE(IsValidIdent("a.b", true));
+    EXPECT_FALSE(IsValidIdent(".a", true));
+
+    EXPECT_TRUE(ContainsText("İstanbul", "STAN"));
+    EXPECT_FALSE(ContainsText("abc", ""));
+    EXPECT_TRUE(StartsText("", "abc"));
+    EXPECT_TRUE(StartsText("İST", "istanbul"));
+    EXPECT_FALSE(StartsText("IST", "istanbul"));
+    EXPECT_TRUE(EndsText("BUL", "istanbul"));
+    EXPECT_FALSE(EndsText("longer text", "text"));
+}
