@@ -31,7 +31,10 @@ function(vt_add_tests target)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} vt_test_support GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_precompile_headers(${target} PRIVATE ${VT_PCH_QT} <gtest/gtest.h>)
+  # The Qt printers go into every test source: a source that saw gtest's default printer for
+  # QString and one that saw ours would break the one-definition rule.
+  target_precompile_headers(${target} PRIVATE ${VT_PCH_QT} <gtest/gtest.h>
+                            "${PROJECT_SOURCE_DIR}/tests/support/printers.h")
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60

@@ -58,6 +58,8 @@ VT_DECLARE_EXCEPTION(EEncodingError, Exception);
 VT_DECLARE_EXCEPTION(EThread, Exception);
 VT_DECLARE_EXCEPTION(EOSError, Exception);
 VT_DECLARE_EXCEPTION(EIniFileException, Exception);
+// A file mask that cannot be read ("[" without "]").
+VT_DECLARE_EXCEPTION(EMaskException, Exception);
 
 // Delphi's EInOutError: a file-system failure with the operating system's error number.
 class EInOutError : public Exception {

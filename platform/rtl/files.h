@@ -13,9 +13,6 @@
 
 namespace vt {
 
-// Delphi's EMaskException: a mask that cannot be read ("[" without "]").
-VT_DECLARE_EXCEPTION(EMaskException, Exception);
-
 inline constexpr QChar PathDelim = QChar(u'/');
 
 // True when the character at the 1-based Index of S is "/" or "\".

@@ -1,178 +1,19 @@
 #include "platform/rtl/inifiles.h"
 
 #include "platform/rtl/exception.h"
-#include "platform/rtl/formatsettings.h"
+#include "platform/rtl/sysutils.h"
 
 #include <QFile>
 #include <QFileInfo>
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 namespace vt {
 
 namespace {
 
-// ---- conversions with Delphi's rules ------------------------------------------------------------
-
-// Delphi's Trim: drops every character up to the blank from both ends.
-QString DelphiTrim(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s[b].unicode() <= u' ')
-        ++b;
-    while (e > b && s[e - 1].unicode() <= u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
-int HexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    return -1;
-}
-
-// Delphi's StrToIntDef for a 32-bit Integer (Val): leading blanks, a sign, decimal digits or
-// hexadecimal after "$", "x" or "0x"; hexadecimal may use all 32 bits (FFFFFFFF is -1).
-bool TryStrToInt32(const QString& s, int& value)
-{
-    const qsizetype n = s.size();
-    qsizetype i = 0;
-    while (i < n && s[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (s[i] == u'-' || s[i] == u'+'))
-        negative = s[i++] == u'-';
-    bool hex = false;
-    if (i < n && s[i] == u'$') {
-        hex = true;
-        ++i;
-    } else if (i < n && (s[i] == u'x' || s[i] == u'X')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < n && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i >= n)
-        return false;
-    quint64 v = 0;
-    for (; i < n; ++i) {
-        const int d = hex ? HexDigit(s[i]) : (s[i].isDigit() && s[i].unicode() < 0x80 ? s[i].unicode() - u'0' : -1);
-        if (d < 0)
-            return false;
-        v = v * (hex ? 16 : 10) + quint64(d);
-        if (v > (hex ? 0xFFFFFFFFull : 0x80000000ull))
-            return false;
-    }
-    if (hex) {
-        const qint32 bits = qint32(quint32(v));
-        value = negative ? qint32(0u - quint32(bits)) : bits;
-        return true;
-    }
-    if (!negative && v > 0x7FFFFFFFull)
-        return false;
-    value = negative ? int(-qint64(v)) : int(v);
-    return true;
-}
-
-// Delphi's TextToFloat: blanks around, a sign, digits with the decimal separator, an exponent.
-bool TryStrToFloatDelphi(const QString& t, double& value, const TFormatSettings& fs)
-{
-    const qsizetype n = t.size();
-    qsizetype i = 0;
-    while (i < n && t[i] == u' ')
-        ++i;
-    QByteArray c;
-    if (i < n && (t[i] == u'-' || t[i] == u'+'))
-        c += char(t[i++].unicode());
-    int digits = 0;
-    while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-        c += char(t[i++].unicode());
-        ++digits;
-    }
-    if (i < n && t[i] == fs.DecimalSeparator) {
-        c += '.';
-        ++i;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-            c += char(t[i++].unicode());
-            ++digits;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
-        c += 'e';
-        ++i;
-        if (i < n && (t[i] == u'-' || t[i] == u'+'))
-            c += char(t[i++].unicode());
-        int expDigits = 0;
-        while (i < n && t[i] >= u'0' && t[i] <= u'9') {
-            c += char(t[i++].unicode());
-            ++expDigits;
-        }
-        if (expDigits == 0)
-            return false;
-    }
-    while (i < n && t[i] == u' ')
-        ++i;
-    if (i != n)
-        return false;
-    value = std::strtod(c.constData(), nullptr);
-    return std::isfinite(value);
-}
-
-// Delphi's FloatToStr: 15 significant digits, fixed notation unless the exponent is above 15 or
-// below -4, then "d.dddE-d" with no "+" and no leading zeros in the exponent.
-QString FloatToStrDelphi(double value, const TFormatSettings& fs)
-{
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    if (value == 0)
-        return QStringLiteral("0");
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    QString digits = QChar(QLatin1Char(buf[0]));
-    digits += QLatin1String(buf + 2, 14);
-    const int exp10 = std::atoi(std::strchr(buf, 'e') + 1);
-    while (digits.size() > 1 && digits.endsWith(u'0'))
-        digits.chop(1);
-    const int exponent = exp10 + 1;  // digits before the decimal point
-    QString out = value < 0 ? QStringLiteral("-") : QString();
-    if (exponent > 15 || exponent < -3) {
-        out += digits.at(0);
-        if (digits.size() > 1)
-            out += fs.DecimalSeparator + digits.mid(1);
-        out += u'E';
-        if (exp10 < 0)
-            out += u'-';
-        out += QString::number(std::abs(exp10));
-    } else if (exponent <= 0) {
-        out += u'0';
-        out += fs.DecimalSeparator;
-        out += QString(-exponent, u'0');
-        out += digits;
-    } else if (digits.size() <= exponent) {
-        out += digits + QString(exponent - digits.size(), u'0');
-    } else {
-        out += digits.left(exponent) + fs.DecimalSeparator + digits.mid(exponent);
-    }
-    return out;
-}
-
+// Section and key names match as in a TStringList that ignores case.
 bool SameName(const QString& a, const QString& b)
 {
-    return TStringList::CompareStrings(a, b, false) == 0;
+    return AnsiSameText(a, b);
 }
 
 [[noreturn]] void RaiseWriteError(const QString& fileName)
@@ -194,20 +35,20 @@ struct IniLine {
 IniLine ParseLine(const QString& raw)
 {
     IniLine line;
-    const QString s = DelphiTrim(raw);
+    const QString s = Trim(raw);
     if (s.isEmpty())
         return line;
     if (s.startsWith(u';')) {
         line.Kind = LineKind::Comment;
     } else if (s.size() >= 2 && s.startsWith(u'[') && s.endsWith(u']')) {
         line.Kind = LineKind::Section;
-        line.Name = DelphiTrim(s.mid(1, s.size() - 2));
+        line.Name = Trim(s.mid(1, s.size() - 2));
     } else {
         line.Kind = LineKind::Key;
         const qsizetype eq = s.indexOf(u'=');
         line.HasValue = eq >= 0;
-        line.Name = line.HasValue ? DelphiTrim(s.left(eq)) : s;
-        line.Value = line.HasValue ? DelphiTrim(s.mid(eq + 1)) : QString();
+        line.Name = line.HasValue ? Trim(s.left(eq)) : s;
+        line.Value = line.HasValue ? Trim(s.mid(eq + 1)) : QString();
     }
     return line;
 }
@@ -322,7 +163,7 @@ bool TCustomIniFile::ValueExists(const QString& Section, const QString& Ident) c
 int TCustomIniFile::ReadInteger(const QString& Section, const QString& Ident, int Default) const
 {
     int value = 0;
-    return TryStrToInt32(ReadString(Section, Ident, QString()), value) ? value : Default;
+    return TryStrToInt(ReadString(Section, Ident, QString()), value) ? value : Default;
 }
 
 void TCustomIniFile::WriteInteger(const QString& Section, const QString& Ident, int Value)
@@ -344,12 +185,12 @@ double TCustomIniFile::ReadFloat(const QString& Section, const QString& Ident, d
 {
     double value = 0;
     const QString s = ReadString(Section, Ident, QString());
-    return !s.isEmpty() && TryStrToFloatDelphi(s, value, FormatSettings()) ? value : Default;
+    return !s.isEmpty() && TryStrToFloat(s, value) ? value : Default;
 }
 
 void TCustomIniFile::WriteFloat(const QString& Section, const QString& Ident, double Value)
 {
-    WriteString(Section, Ident, FloatToStrDelphi(Value, FormatSettings()));
+    WriteString(Section, Ident, FloatToStr(Value));
 }
 
 TDateTime TCustomIniFile::ReadDate(const QString& Section, const QString& Ident, TDateTime Default) const

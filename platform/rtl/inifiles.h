@@ -1,8 +1,8 @@
 #pragma once
 // Delphi's INI files: TMemIniFile keeps the whole file in memory and writes it back on UpdateFile;
 // TIniFile reads the file on every read and writes it on every write, as the Windows profile
-// functions do. Section and key names are compared without case (the Turkish rule of
-// TStringList::CompareStrings); the order of sections and keys is kept.
+// functions do. Section and key names are compared as AnsiSameText compares them ("KPIP" finds
+// "kpip"); the order of sections and keys is kept.
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/stringlist.h"

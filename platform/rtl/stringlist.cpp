@@ -2,6 +2,7 @@
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/sysutils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,141 +21,6 @@ const QString kListIndexError = QStringLiteral("List index out of bounds (%1)");
 const QString kSortedListError = QStringLiteral("Operation not allowed on sorted list");
 const QString kDuplicateString = QStringLiteral("String list does not allow duplicates");
 const QString kListCapacityError = QStringLiteral("List capacity out of bounds (%1)");
-
-// ---- Turkish-Windows collation -------------------------------------------------------------
-// CompareString under the Turkish user locale, which Delphi's AnsiCompareStr/AnsiCompareText call:
-// punctuation and symbols sort before digits, digits before letters, letters in Turkish alphabet
-// order (c < ç, g < ğ, h < ı < i, o < ö, s < ş, u < ü); accents weigh less than letters, case less
-// than accents (lower before upper); hyphen and apostrophe count only when all else is equal.
-
-const char16_t kTurkishAlphabet[] = u"abcçdefgğhıijklmnoöpqrsştuüvwxyz";
-
-struct CharWeight {
-    int Group = 0;       // 0 symbol, 1 digit, 2 letter of the alphabet, 3 other letter
-    int Primary = 0;
-    int Secondary = 0;   // accent of a letter sorted with its base letter
-    int Case = 0;        // 0 lower or caseless, 1 upper
-};
-
-char16_t TurkishLower(char16_t c)
-{
-    if (c == u'I')
-        return u'ı';
-    if (c == u'İ')
-        return u'i';
-    if (c < 0x80)
-        return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-    return QChar(c).toLower().unicode();
-}
-
-int AlphabetIndex(char16_t c)
-{
-    for (int i = 0; kTurkishAlphabet[i]; ++i)
-        if (kTurkishAlphabet[i] == c)
-            return i;
-    return -1;
-}
-
-CharWeight WeightOf(char16_t c)
-{
-    CharWeight w;
-    const char16_t lower = TurkishLower(c);
-    const QChar qc(c);
-    w.Case = (lower != c || qc.isUpper()) ? 1 : 0;
-    const int index = AlphabetIndex(lower);
-    if (index >= 0) {
-        w.Group = 2;
-        w.Primary = index;
-        return w;
-    }
-    const QChar ql(lower);
-    if (ql.isDigit()) {
-        w.Group = 1;
-        w.Primary = ql.digitValue();
-        w.Secondary = lower;
-        return w;
-    }
-    if (ql.isLetter()) {
-        const QString decomposed = ql.decomposition();
-        const int base = decomposed.isEmpty() ? -1 : AlphabetIndex(decomposed.at(0).unicode());
-        if (base >= 0) {
-            w.Group = 2;
-            w.Primary = base;
-            w.Secondary = lower;
-        } else {
-            w.Group = 3;
-            w.Primary = lower;
-        }
-        return w;
-    }
-    w.Group = 0;
-    w.Primary = lower;
-    return w;
-}
-
-bool IsIgnorable(char16_t c)
-{
-    return c == u'-' || c == u'\'';
-}
-
-std::vector<CharWeight> Weights(const QString& s)
-{
-    std::vector<CharWeight> out;
-    out.reserve(size_t(s.size()));
-    for (QChar c : s)
-        if (!IsIgnorable(c.unicode()))
-            out.push_back(WeightOf(c.unicode()));
-    return out;
-}
-
-int Sign(int v)
-{
-    return v < 0 ? -1 : (v > 0 ? 1 : 0);
-}
-
-template <typename Key>
-int CompareLevel(const std::vector<CharWeight>& a, const std::vector<CharWeight>& b, Key key)
-{
-    const size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        const auto ka = key(a[i]);
-        const auto kb = key(b[i]);
-        if (ka != kb)
-            return ka < kb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-QString TurkishLowerString(const QString& s)
-{
-    QString out = s;
-    for (QChar& c : out)
-        c = QChar(TurkishLower(c.unicode()));
-    return out;
-}
-
-int TurkishCompare(const QString& s1, const QString& s2, bool caseSensitive)
-{
-    if (s1 == s2)
-        return 0;
-    const auto w1 = Weights(s1);
-    const auto w2 = Weights(s2);
-    if (int r = CompareLevel(w1, w2, [](const CharWeight& w) { return std::pair(w.Group, w.Primary); }))
-        return r;
-    if (int r = CompareLevel(w1, w2, [](const CharWeight& w) { return w.Secondary; }))
-        return r;
-    if (caseSensitive)
-        if (int r = CompareLevel(w1, w2, [](const CharWeight& w) { return w.Case; }))
-            return r;
-    // Equal but for hyphens and apostrophes (or case): the one with fewer of them first.
-    const qsizetype extra1 = s1.size() - qsizetype(w1.size());
-    const qsizetype extra2 = s2.size() - qsizetype(w2.size());
-    if (extra1 != extra2)
-        return extra1 < extra2 ? -1 : 1;
-    if (caseSensitive)
-        return Sign(QString::compare(s1, s2, Qt::CaseSensitive));
-    return Sign(QString::compare(TurkishLowerString(s1), TurkishLowerString(s2), Qt::CaseSensitive));
-}
 
 // ---- encodings ----------------------------------------------------------------------------------
 
@@ -875,7 +741,7 @@ int TStringList::CompareStrings(const QString& S1, const QString& S2) const
 
 int TStringList::CompareStrings(const QString& S1, const QString& S2, bool CaseSensitive)
 {
-    return TurkishCompare(S1, S2, CaseSensitive);
+    return CaseSensitive ? AnsiCompareStr(S1, S2) : AnsiCompareText(S1, S2);
 }
 
 void TStringList::LoadFromBytes(const QByteArray& Bytes, TEncoding Encoding)

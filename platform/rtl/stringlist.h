@@ -172,7 +172,7 @@ public:
 
     // Compares two strings by this list's rule: AnsiCompareStr or AnsiCompareText; -1, 0 or 1.
     int CompareStrings(const QString& S1, const QString& S2) const;
-    // The same rule without a list: Turkish-Windows order, with or without case.
+    // The same rule without a list: AnsiCompareStr when CaseSensitive, else AnsiCompareText.
     static int CompareStrings(const QString& S1, const QString& S2, bool CaseSensitive);
 
     // The encoding found by the last load (nil before any); a save without encoding uses it.

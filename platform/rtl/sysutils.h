@@ -1,7 +1,7 @@
 #pragma once
 // Delphi's SysUtils and StrUtils conversions and string helpers, with the run-time library's
 // exact rules: integer and float parsing, FloatToStrF and FormatFloat, Currency, and the
-// ASCII-only and locale-aware (Turkish) case and comparison routines.
+// ASCII-only and Ansi (Windows, Turkish collation) case and comparison routines.
 
 #include "platform/rtl/formatsettings.h"
 
@@ -164,9 +164,11 @@ QString TrimRight(const QString& s);
 QString UpperCase(const QString& s);
 // Lower-cases only the ASCII letters A-Z.
 QString LowerCase(const QString& s);
-// Upper-cases every letter as a Turkish Windows does (i -> İ, ı -> I); the length is kept.
+// Upper-cases every letter as Windows' CharUpper does, even under a Turkish locale: Unicode's
+// simple mapping (i -> I, ı -> I, ß stays); the length is kept.
 QString AnsiUpperCase(const QString& s);
-// Lower-cases every letter as a Turkish Windows does (I -> ı, İ -> i); the length is kept.
+// Lower-cases every letter as CharLower does: Unicode's simple mapping (I -> i, İ -> i); the
+// length is kept.
 QString AnsiLowerCase(const QString& s);
 
 // Ordinal comparisons: the difference of the first differing UTF-16 units (ASCII letters folded
@@ -177,8 +179,10 @@ int CompareText(const QString& a, const QString& b);
 bool SameStr(const QString& a, const QString& b);
 // a and b differ at most in the case of ASCII letters.
 bool SameText(const QString& a, const QString& b);
-// Turkish collation (c < ç < d, ı < i, ...): -1, 0 or 1. The Text forms ignore case, with the
-// Turkish pairs i/İ and ı/I.
+// Turkish-Windows collation, deterministic (no locale data): symbols, then digits, then letters
+// in Turkish alphabet order (c < ç < d, ı < i, ...), accents after their base letter, lower case
+// before upper; hyphens and apostrophes count last. -1, 0 or 1; 0 only for equal strings (Str)
+// or strings equal under AnsiLowerCase (Text), so "KPIP" and "kpip" match but "ı" and "I" do not.
 int AnsiCompareStr(const QString& a, const QString& b);
 int AnsiCompareText(const QString& a, const QString& b);
 // AnsiCompareStr(a, b) == 0.

@@ -13,12 +13,6 @@ using namespace vt;
 
 namespace {
 
-// Readable failure output without a QString printer.
-std::string S(const QString& s)
-{
-    return s.toStdString();
-}
-
 enum Locale { TR, US };
 
 const TFormatSettings& Settings(Locale l)
@@ -86,7 +80,7 @@ TEST(Format, ProducesDelphiTexts)
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(S(Format(c.fmt, c.args, Settings(c.locale))), S(c.expected));
+        EXPECT_EQ(Format(c.fmt, c.args, Settings(c.locale)), c.expected);
     }
 }
 
@@ -96,7 +90,7 @@ static_assert(std::is_constructible_v<FormatArg, const char16_t*>);
 
 TEST(Format, UsesProcessSettingsByDefault)
 {
-    EXPECT_EQ(S(Format("%.1f", {1.25})), "1,3");
+    EXPECT_EQ(Format("%.1f", {1.25}), "1,3");
 }
 
 TEST(Format, BadFormatsOrArgumentsRaiseConvertError)
@@ -135,7 +129,7 @@ TEST(Format, BadFormatsOrArgumentsRaiseConvertError)
             Format(c.fmt, c.args);
             ADD_FAILURE() << "no exception";
         } catch (const EConvertError& e) {
-            EXPECT_EQ(S(e.Message()), S(c.message));
+            EXPECT_EQ(e.Message(), c.message);
             EXPECT_EQ(e.ClassName(), "EConvertError");
         }
     }

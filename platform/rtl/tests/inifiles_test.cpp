@@ -22,6 +22,11 @@ QStringList Lines(const TStringList& list)
 
 enum class Kind { Memory, Disk };
 
+void PrintTo(Kind kind, std::ostream* os)
+{
+    *os << (kind == Kind::Memory ? "TMemIniFile" : "TIniFile");
+}
+
 class IniBothTest : public test::TempDirTest, public ::testing::WithParamInterface<Kind> {
 protected:
     std::unique_ptr<TCustomIniFile> Open(const QString& name = QStringLiteral("a.ini")) const
@@ -33,7 +38,7 @@ protected:
     }
 };
 
-TEST_P(IniBothTest, NamesMatchWithoutCaseTheTurkishWay)
+TEST_P(IniBothTest, NamesMatchWithoutCase)
 {
     auto ini = Open();
     ini->WriteString(QStringLiteral("Ayarlar"), QStringLiteral("Sunucu"), QStringLiteral("10.0.0.1"));
@@ -48,7 +53,8 @@ TEST_P(IniBothTest, NamesMatchWithoutCaseTheTurkishWay)
     } rows[] = {
         {"UpperSection", "AYARLAR", "sunucu", "10.0.0.1"},
         {"DottedCapitalI", "il", "KOD", "34"},
-        {"DotlessIsAnotherLetter", "IL", "kod", "-"},
+        {"PlainCapitalI", "IL", "kod", "34"},
+        {"DotlessIsAnotherLetter", "ıl", "kod", "-"},
         {"EmptySectionName", "", "K", "empty section"},
         {"MissingKey", "Ayarlar", "Port", "-"},
     };
@@ -200,8 +206,8 @@ TEST_P(IniBothTest, MissingFileReadsEmptyAndWritesUtf8WithBom)
     ini->WriteString(QStringLiteral("Şube"), QStringLiteral("Ad"), QStringLiteral("Çağ"));
     ini->UpdateFile();
     const QByteArray bytes = ReadFile(Path(QStringLiteral("a.ini")));
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[\xC5\x9E" "ube]\r\nAd=\xC3\x87" "a\xC4\x9F\r\n"))
-        << bytes.toHex().toStdString();
+    const QByteArray expected("\xEF\xBB\xBF[\xC5\x9E" "ube]\r\nAd=\xC3\x87" "a\xC4\x9F\r\n");
+    EXPECT_EQ(bytes.left(expected.size()), expected);
 }
 
 TEST_P(IniBothTest, UnwritableFileRaisesNamingIt)

@@ -13,11 +13,6 @@ using namespace vt;
 
 namespace {
 
-std::string S(const QString& s)
-{
-    return s.toStdString();
-}
-
 const TFormatSettings& TR()
 {
     static const TFormatSettings fs = TFormatSettings::Turkish();
@@ -47,13 +42,13 @@ QString ConvertErrorOf(F f)
 
 TEST(IntToText, DecimalAndHex)
 {
-    EXPECT_EQ(S(IntToStr(-12)), "-12");
-    EXPECT_EQ(S(IntToStr(std::numeric_limits<quint64>::max())), "18446744073709551615");
-    EXPECT_EQ(S(IntToHex(255, 4)), "00FF");
-    EXPECT_EQ(S(IntToHex(255, 0)), "FF");
-    EXPECT_EQ(S(IntToHex(-1, 2)), "FFFFFFFF");
-    EXPECT_EQ(S(IntToHex(qint64(-2), 2)), "FFFFFFFFFFFFFFFE");
-    EXPECT_EQ(S(IntToHex(qint16(-1), 2)), "FFFFFFFF");
+    EXPECT_EQ(IntToStr(-12), "-12");
+    EXPECT_EQ(IntToStr(std::numeric_limits<quint64>::max()), "18446744073709551615");
+    EXPECT_EQ(IntToHex(255, 4), "00FF");
+    EXPECT_EQ(IntToHex(255, 0), "FF");
+    EXPECT_EQ(IntToHex(-1, 2), "FFFFFFFF");
+    EXPECT_EQ(IntToHex(qint64(-2), 2), "FFFFFFFFFFFFFFFE");
+    EXPECT_EQ(IntToHex(qint16(-1), 2), "FFFFFFFF");
 }
 
 TEST(StrToInt, FollowsValRules)
@@ -95,7 +90,7 @@ TEST(StrToInt, FollowsValRules)
         }
         EXPECT_EQ(StrToIntDef(r.text, -99), r.ok ? r.value : -99);
     }
-    EXPECT_EQ(S(ConvertErrorOf([] { StrToInt("12a"); })), "'12a' is not a valid integer value");
+    EXPECT_EQ(ConvertErrorOf([] { StrToInt("12a"); }), "'12a' is not a valid integer value");
 }
 
 TEST(StrToInt, SixtyFourBitForms)
@@ -105,7 +100,7 @@ TEST(StrToInt, SixtyFourBitForms)
     EXPECT_EQ(StrToInt64("$FFFFFFFFFFFFFFFF"), -1);
     EXPECT_EQ(StrToInt64("4294967296"), 4294967296LL);
     EXPECT_EQ(StrToInt64Def("9223372036854775808", 7), 7);
-    EXPECT_EQ(S(ConvertErrorOf([] { StrToInt64("x"); })), "'x' is not a valid integer value");
+    EXPECT_EQ(ConvertErrorOf([] { StrToInt64("x"); }), "'x' is not a valid integer value");
 }
 
 // --- floats to text ------------------------------------------------------------------------
@@ -136,9 +131,9 @@ TEST(FloatToStr, GeneralFormWithFifteenDigits)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(S(FloatToStr(r.value, TR())), r.expected);
+        EXPECT_EQ(FloatToStr(r.value, TR()), r.expected);
     }
-    EXPECT_EQ(S(FloatToStr(1234.5, US())), "1234.5");
+    EXPECT_EQ(FloatToStr(1234.5, US()), "1234.5");
 }
 
 TEST(FloatToStrF, EveryFormat)
@@ -170,7 +165,7 @@ TEST(FloatToStrF, EveryFormat)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(S(FloatToStrF(r.value, r.format, r.precision, r.digits, r.fs)), r.expected);
+        EXPECT_EQ(FloatToStrF(r.value, r.format, r.precision, r.digits, r.fs), r.expected);
     }
 }
 
@@ -181,14 +176,14 @@ TEST(FloatToStrF, CurrencyPlacements)
     const char* positive[] = {"TL1,50", "1,50TL", "TL 1,50", "1,50 TL"};
     for (int f = 0; f < 4; ++f) {
         fs.CurrencyFormat = quint8(f);
-        EXPECT_EQ(S(FloatToStrF(1.5, ffCurrency, 15, 2, fs)), positive[f]) << f;
+        EXPECT_EQ(FloatToStrF(1.5, ffCurrency, 15, 2, fs), positive[f]) << f;
     }
     const char* negative[] = {"(TL1,50)", "-TL1,50", "TL-1,50", "TL1,50-", "(1,50TL)", "-1,50TL",
                               "1,50-TL", "1,50TL-", "-1,50 TL", "-TL 1,50", "1,50 TL-",
                               "TL 1,50-", "TL -1,50", "1,50- TL", "(TL 1,50)", "(1,50 TL)"};
     for (int f = 0; f < 16; ++f) {
         fs.NegCurrFormat = quint8(f);
-        EXPECT_EQ(S(FloatToStrF(-1.5, ffCurrency, 15, 2, fs)), negative[f]) << f;
+        EXPECT_EQ(FloatToStrF(-1.5, ffCurrency, 15, 2, fs), negative[f]) << f;
     }
 }
 
@@ -257,9 +252,9 @@ TEST(FormatFloat, SectionsPlacesAndLiterals)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(S(FormatFloat(r.format, r.value, TR())), r.expected);
+        EXPECT_EQ(FormatFloat(r.format, r.value, TR()), r.expected);
     }
-    EXPECT_EQ(S(FormatFloat("#,##0.00", 1234.5, US())), "1,234.50");
+    EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, US()), "1,234.50");
 }
 
 // Any format string gives some text: no exception, no overrun.
@@ -282,13 +277,13 @@ TEST(FormatFloat, SurvivesEveryShortFormatString)
 TEST(FormatFloat, CurrencyIsExact)
 {
     const Currency big = Currency::FromScaled(std::numeric_limits<qint64>::max());
-    EXPECT_EQ(S(FormatCurr("#,##0.0000", big, TR())), "922.337.203.685.477,5807");
-    EXPECT_EQ(S(FormatCurr("0.00", Currency::FromScaled(-50), TR())), "-0,01");
-    EXPECT_EQ(S(CurrToStr(big, US())), "922337203685477.5807");
-    EXPECT_EQ(S(CurrToStr(Currency::FromInt(5), TR())), "5");
-    EXPECT_EQ(S(CurrToStr(Currency::FromScaled(1), TR())), "0,0001");
-    EXPECT_EQ(S(CurrToStrF(Currency::FromScaled(12345), ffNumber, 2, TR())), "1,23");
-    EXPECT_EQ(S(CurrToStrF(Currency::FromScaled(-12345), ffCurrency, 2, TR())), "-₺1,23");
+    EXPECT_EQ(FormatCurr("#,##0.0000", big, TR()), "922.337.203.685.477,5807");
+    EXPECT_EQ(FormatCurr("0.00", Currency::FromScaled(-50), TR()), "-0,01");
+    EXPECT_EQ(CurrToStr(big, US()), "922337203685477.5807");
+    EXPECT_EQ(CurrToStr(Currency::FromInt(5), TR()), "5");
+    EXPECT_EQ(CurrToStr(Currency::FromScaled(1), TR()), "0,0001");
+    EXPECT_EQ(CurrToStrF(Currency::FromScaled(12345), ffNumber, 2, TR()), "1,23");
+    EXPECT_EQ(CurrToStrF(Currency::FromScaled(-12345), ffCurrency, 2, TR()), "-₺1,23");
 }
 
 // --- text to floats ------------------------------------------------------------------------
@@ -331,7 +326,7 @@ TEST(StrToFloat, ReadsWithTheSettingsSeparator)
         EXPECT_DOUBLE_EQ(StrToFloatDef(r.text, 42, r.fs), r.ok ? r.value : 42);
     }
     EXPECT_EQ(StrToFloat("0,1", TR()), 0.1);
-    EXPECT_EQ(S(ConvertErrorOf([] { StrToFloat("1.5", TFormatSettings::Turkish()); })),
+    EXPECT_EQ(ConvertErrorOf([] { StrToFloat("1.5", TFormatSettings::Turkish()); }),
               "'1.5' is not a valid floating point value");
 }
 
@@ -378,10 +373,10 @@ TEST(FloatToCurr, RoundsToTheFourthDecimalAndChecksRange)
 
 TEST(BoolText, DelphiForms)
 {
-    EXPECT_EQ(S(BoolToStr(true)), "-1");
-    EXPECT_EQ(S(BoolToStr(false)), "0");
-    EXPECT_EQ(S(BoolToStr(true, true)), "True");
-    EXPECT_EQ(S(BoolToStr(false, true)), "False");
+    EXPECT_EQ(BoolToStr(true), "-1");
+    EXPECT_EQ(BoolToStr(false), "0");
+    EXPECT_EQ(BoolToStr(true, true), "True");
+    EXPECT_EQ(BoolToStr(false, true), "False");
     struct Row {
         const char* text;
         bool ok;
@@ -398,7 +393,7 @@ TEST(BoolText, DelphiForms)
             EXPECT_EQ(v, r.value);
         }
     }
-    EXPECT_EQ(S(ConvertErrorOf([] { StrToBool("yes"); })), "'yes' is not a valid boolean value");
+    EXPECT_EQ(ConvertErrorOf([] { StrToBool("yes"); }), "'yes' is not a valid boolean value");
 }
 
 // --- strings -------------------------------------------------------------------------------
@@ -406,21 +401,24 @@ TEST(BoolText, DelphiForms)
 TEST(StringHelpers, TrimRemovesControlsAndBlanks)
 {
     const QString s = QString(" \t\r\n") + QChar(0) + "a b" + QChar(0) + QChar(0x1F);
-    EXPECT_EQ(S(Trim(s)), "a b");
+    EXPECT_EQ(Trim(s), "a b");
     const QString nbsp = QString(QChar(0xA0)) + "a";
     EXPECT_EQ(Trim(nbsp), nbsp);
-    EXPECT_EQ(S(Trim(" \t a b \r\n")), "a b");
-    EXPECT_EQ(S(TrimLeft("  a ")), "a ");
-    EXPECT_EQ(S(TrimRight("  a \x1F")), "  a");
-    EXPECT_EQ(S(Trim(" \t ")), "");
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a \x1F"), "  a");
+    EXPECT_EQ(Trim(" \t "), "");
 }
 
-TEST(StringHelpers, AsciiAndTurkishCase)
+TEST(StringHelpers, AsciiAndWindowsCase)
 {
-    EXPECT_EQ(S(UpperCase("straße ıi")), "STRAßE ıI");
-    EXPECT_EQ(S(LowerCase("İI ABC")), "İi abc");
-    EXPECT_EQ(S(AnsiUpperCase("istanbul ılık çğöşü straße")), "İSTANBUL ILIK ÇĞÖŞÜ STRAßE");
-    EXPECT_EQ(S(AnsiLowerCase("İSTANBUL ILIK ÇĞÖŞÜ")), "istanbul ılık çğöşü");
+    EXPECT_EQ(UpperCase("straße ıi"), "STRAßE ıI");
+    EXPECT_EQ(LowerCase("İI ABC"), "İi abc");
+    // CharUpper/CharLower keep Unicode's mapping under a Turkish locale: "i" has no dotted capital.
+    EXPECT_EQ(AnsiUpperCase("istanbul ılık çğöşü straße"), "ISTANBUL ILIK ÇĞÖŞÜ STRAßE");
+    EXPECT_EQ(AnsiLowerCase("İSTANBUL IŞIK ÇĞÖŞÜ"), "istanbul işik çğöşü");
+    // Characters whose full mapping is longer still take their one-character simple mapping.
+    EXPECT_EQ(AnsiUpperCase("ᾳ"), "ᾼ");
     // Letters outside the first plane change as pairs.
     EXPECT_EQ(AnsiUpperCase(QString::fromUcs4(U"\U00010428")), QString::fromUcs4(U"\U00010400"));
 }
@@ -447,30 +445,54 @@ TEST(StringHelpers, TurkishCollation)
                                   "öbek", "sarımsak", "şeftali", "uğur", "üzüm", "zeytin"};
     EXPECT_EQ(words, expected);
 
-    EXPECT_TRUE(AnsiSameText("İSTANBUL", "istanbul"));
-    EXPECT_TRUE(AnsiSameText("IŞIK", "ışık"));
-    EXPECT_FALSE(AnsiSameText("ISTANBUL", "istanbul"));
-    EXPECT_EQ(AnsiCompareStr("a", "A"), -1);
-    EXPECT_EQ(AnsiCompareStr("b", "A"), 1);
-    EXPECT_FALSE(AnsiSameStr("a", "A"));
-    EXPECT_EQ(AnsiCompareText("ç", "C"), 1);
+    struct Row {
+        const char* name;
+        QString a, b;
+        bool caseSensitive;
+        int expected;
+    } rows[] = {
+        {"CapitalIIsCapitalOfI", "KPIP", "kpip", false, 0},
+        {"DottedCapitalIsCapitalOfI", "İSTANBUL", "istanbul", false, 0},
+        {"DotlessIHasNoCapital", "ışık", "IŞIK", false, -1},
+        {"DotlessBeforeI", "ı", "i", false, -1},
+        {"CaseIgnored", "a", "A", false, 0},
+        {"LowerBeforeUpper", "a", "A", true, -1},
+        {"LetterBeforeCase", "A", "b", true, -1},
+        {"OnlyIdenticalAreSame", "I", "İ", true, -1},
+        {"CedillaIsALetter", "ç", "C", false, 1},
+        {"CedillaAfterBase", "cz", "ça", false, -1},
+        {"AccentAfterPlain", "a", "â", false, -1},
+        {"HyphenWeighsLeast", "coop", "co-op", false, -1},
+        {"SymbolBeforeDigit", "_", "1", true, -1},
+        {"DigitBeforeLetter", "9", "a", true, -1},
+        {"OtherPlaneLettersFold", QString::fromUcs4(U"\U00010400"), QString::fromUcs4(U"\U00010428"),
+         false, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto compare = row.caseSensitive ? AnsiCompareStr : AnsiCompareText;
+        auto same = row.caseSensitive ? AnsiSameStr : AnsiSameText;
+        EXPECT_EQ(compare(row.a, row.b), row.expected);
+        EXPECT_EQ(compare(row.b, row.a), -row.expected);
+        EXPECT_EQ(same(row.a, row.b), row.expected == 0);
+    }
 }
 
 TEST(StringHelpers, Quoting)
 {
-    EXPECT_EQ(S(QuotedStr("O'Neil")), "'O''Neil'");
-    EXPECT_EQ(S(AnsiQuotedStr("a\"b", u'"')), "\"a\"\"b\"");
+    EXPECT_EQ(QuotedStr("O'Neil"), "'O''Neil'");
+    EXPECT_EQ(AnsiQuotedStr("a\"b", u'"'), "\"a\"\"b\"");
 
     int pos = 0;
-    EXPECT_EQ(S(AnsiExtractQuotedStr("'ab''c'def", pos, u'\'')), "ab'c");
+    EXPECT_EQ(AnsiExtractQuotedStr("'ab''c'def", pos, u'\''), "ab'c");
     EXPECT_EQ(pos, 7);
     pos = 1;
-    EXPECT_EQ(S(AnsiExtractQuotedStr("x'a'", pos, u'\'')), "a");
+    EXPECT_EQ(AnsiExtractQuotedStr("x'a'", pos, u'\''), "a");
     EXPECT_EQ(pos, 4);
     pos = 0;
-    EXPECT_EQ(S(AnsiExtractQuotedStr("abc", pos, u'\'')), "");
+    EXPECT_EQ(AnsiExtractQuotedStr("abc", pos, u'\''), "");
     EXPECT_EQ(pos, 0);
-    EXPECT_EQ(S(AnsiExtractQuotedStr("'abc", pos, u'\'')), "abc");
+    EXPECT_EQ(AnsiExtractQuotedStr("'abc", pos, u'\''), "abc");
     EXPECT_EQ(pos, 4);
 
     struct Row {
@@ -488,20 +510,20 @@ TEST(StringHelpers, Quoting)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(S(AnsiDequotedStr(r.text, u'"')), r.expected);
+        EXPECT_EQ(AnsiDequotedStr(r.text, u'"'), r.expected);
     }
 }
 
 TEST(StringHelpers, StringReplace)
 {
-    EXPECT_EQ(S(StringReplace("aXbXc", "X", "-", {})), "a-bXc");
-    EXPECT_EQ(S(StringReplace("aXbXc", "X", "-", rfReplaceAll)), "a-b-c");
-    EXPECT_EQ(S(StringReplace("aXbxc", "x", "-", rfReplaceAll)), "aXb-c");
-    EXPECT_EQ(S(StringReplace("aXbxc", "x", "-", rfReplaceAll | rfIgnoreCase)), "a-b-c");
-    // Turkish folding: i matches İ but not I.
-    EXPECT_EQ(S(StringReplace("Iİıi", "i", "*", rfReplaceAll | rfIgnoreCase)), "I*ı*");
-    EXPECT_EQ(S(StringReplace("aa", "a", "aa", rfReplaceAll)), "aaaa");
-    EXPECT_EQ(S(StringReplace("abc", "", "x", rfReplaceAll)), "abc");
+    EXPECT_EQ(StringReplace("aXbXc", "X", "-", {}), "a-bXc");
+    EXPECT_EQ(StringReplace("aXbXc", "X", "-", rfReplaceAll), "a-b-c");
+    EXPECT_EQ(StringReplace("aXbxc", "x", "-", rfReplaceAll), "aXb-c");
+    EXPECT_EQ(StringReplace("aXbxc", "x", "-", rfReplaceAll | rfIgnoreCase), "a-b-c");
+    // Folded as AnsiUpperCase folds: "i" and "ı" both match "I", "İ" only itself.
+    EXPECT_EQ(StringReplace("Iİıi", "i", "*", rfReplaceAll | rfIgnoreCase), "*İ**");
+    EXPECT_EQ(StringReplace("aa", "a", "aa", rfReplaceAll), "aaaa");
+    EXPECT_EQ(StringReplace("abc", "", "x", rfReplaceAll), "abc");
 }
 
 TEST(StringHelpers, PositionsAndPieces)
@@ -527,16 +549,16 @@ TEST(StringHelpers, PositionsAndPieces)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(S(Copy("abcdef", r.index, r.count)), r.expected);
+        EXPECT_EQ(Copy("abcdef", r.index, r.count), r.expected);
     }
-    EXPECT_EQ(S(LeftStr("abc", 2)), "ab");
-    EXPECT_EQ(S(LeftStr("abc", -1)), "");
-    EXPECT_EQ(S(RightStr("abc", 5)), "abc");
-    EXPECT_EQ(S(RightStr("abc", 2)), "bc");
-    EXPECT_EQ(S(StringOfChar(u'-', 3)), "---");
-    EXPECT_EQ(S(StringOfChar(u'-', -3)), "");
-    EXPECT_EQ(S(DupeString("ab", 3)), "ababab");
-    EXPECT_EQ(S(DupeString("ab", 0)), "");
+    EXPECT_EQ(LeftStr("abc", 2), "ab");
+    EXPECT_EQ(LeftStr("abc", -1), "");
+    EXPECT_EQ(RightStr("abc", 5), "abc");
+    EXPECT_EQ(RightStr("abc", 2), "bc");
+    EXPECT_EQ(StringOfChar(u'-', 3), "---");
+    EXPECT_EQ(StringOfChar(u'-', -3), "");
+    EXPECT_EQ(DupeString("ab", 3), "ababab");
+    EXPECT_EQ(DupeString("ab", 0), "");
 }
 
 TEST(StringHelpers, IdentifiersAndTextTests)
@@ -553,7 +575,8 @@ TEST(StringHelpers, IdentifiersAndTextTests)
     EXPECT_FALSE(ContainsText("abc", ""));
     EXPECT_TRUE(StartsText("", "abc"));
     EXPECT_TRUE(StartsText("İST", "istanbul"));
-    EXPECT_FALSE(StartsText("IST", "istanbul"));
+    EXPECT_TRUE(StartsText("IST", "istanbul"));
+    EXPECT_FALSE(StartsText("ıst", "istanbul"));
     EXPECT_TRUE(EndsText("BUL", "istanbul"));
     EXPECT_FALSE(EndsText("longer text", "text"));
 }

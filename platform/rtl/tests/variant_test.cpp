@@ -15,20 +15,15 @@ using namespace vt;
 
 namespace {
 
-std::string S(const QString& s)
-{
-    return s.toStdString();
-}
-
 template <typename F>
-std::string VariantErrorOf(F f)
+QString VariantErrorOf(F f)
 {
     try {
         f();
     } catch (const EVariantError& e) {
-        return S(e.Message());
+        return e.Message();
     }
-    return "<no EVariantError>";
+    return QStringLiteral("<no EVariantError>");
 }
 
 }  // namespace
@@ -63,7 +58,7 @@ TEST(Variant, TypeCodesAreDelphis)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(VarType(r.value), r.code);
-        EXPECT_EQ(S(VarTypeAsText(VarType(r.value))), r.text);
+        EXPECT_EQ(VarTypeAsText(VarType(r.value)), r.text);
     }
 }
 
@@ -105,10 +100,10 @@ TEST(Variant, ToText)
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(S(VarToStr(r.value)), r.expected);
+        EXPECT_EQ(VarToStr(r.value), r.expected);
     }
-    EXPECT_EQ(S(VarToStrDef(Null(), "yok")), "yok");
-    EXPECT_EQ(S(VarToStrDef(Variant(), "yok")), "");
+    EXPECT_EQ(VarToStrDef(Null(), "yok"), "yok");
+    EXPECT_EQ(VarToStrDef(Variant(), "yok"), "");
     EXPECT_EQ(VariantErrorOf([] { Null().ToString(); }),
               "Could not convert variant of type (Null) into type (UnicodeString)");
 }
