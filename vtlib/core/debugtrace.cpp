@@ -1,6 +1,7 @@
 #include "vtlib/core/debugtrace.h"
 
 #include "platform/rtl/format.h"
+#include "platform/rtl/sysutils.h"
 #include "vtlib/core/windowmessage.h"
 
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ void DebugTrace(const QString& AText, const QString& ASender)
     if (!TraceOn.load(std::memory_order_relaxed))
         return;
     QString s;
-    if (!ASender.trimmed().isEmpty())
+    if (!Trim(ASender).isEmpty())
         s = ASender + u':';
     SendDebugText(s + AText, DebugTraceChunkSize);
 }
