@@ -213,7 +213,7 @@ qint64 Variant::ToInt64() const
 
 int Variant::ToInteger() const
 {
-    if (FType == varNull || IsArray())
+    if (FType == varNull || FType == varByRef || IsArray())
         CastError(FType, varInteger);
     qint64 v = 0;
     try {
