@@ -53,6 +53,7 @@ public:
     TJson();
     // JSON null.
     TJson(std::nullptr_t);
+    // A value of the matching kind: Boolean, integer, double or string.
     TJson(bool value);
     template <std::integral T>
         requires(!std::same_as<T, bool> && !std::same_as<T, char>)
@@ -63,6 +64,7 @@ public:
     TJson(double value);
     TJson(const QString& value);
     TJson(const char* value);
+    // Copies are deep: changing one never changes the other.
     TJson(const TJson& other);
     TJson(TJson&& other) noexcept;
     TJson& operator=(const TJson& other);
