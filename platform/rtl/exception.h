@@ -58,6 +58,11 @@ VT_DECLARE_EXCEPTION(EEncodingError, Exception);
 VT_DECLARE_EXCEPTION(EThread, Exception);
 VT_DECLARE_EXCEPTION(EOSError, Exception);
 VT_DECLARE_EXCEPTION(EIniFileException, Exception);
+// Floating-point faults (Delphi's EMathError family): "Floating point division by zero" and
+// "Invalid floating point operation".
+VT_DECLARE_EXCEPTION(EMathError, Exception);
+VT_DECLARE_EXCEPTION(EZeroDivide, EMathError);
+VT_DECLARE_EXCEPTION(EInvalidOp, EMathError);
 // A file mask that cannot be read ("[" without "]").
 VT_DECLARE_EXCEPTION(EMaskException, Exception);
 

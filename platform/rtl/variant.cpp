@@ -87,6 +87,21 @@ Variant Variant::Null()
     return v;
 }
 
+Variant Variant::FromPointer(void* value)
+{
+    Variant v;
+    v.FType = varByRef;
+    v.FPointer = value;
+    return v;
+}
+
+void* Variant::ToPointer() const
+{
+    if (FType != varByRef)
+        CastError(FType, varByRef);
+    return FPointer;
+}
+
 Variant Variant::FromDate(TDateTime value)
 {
     Variant v(value);
@@ -198,7 +213,7 @@ qint64 Variant::ToInt64() const
 
 int Variant::ToInteger() const
 {
-    if (FType == varNull || IsArray())
+    if (FType == varNull || FType == varByRef || IsArray())
         CastError(FType, varInteger);
     qint64 v = 0;
     try {
@@ -432,6 +447,11 @@ int VarCompareOrdered(const Variant& a, const Variant& b)
         return (ta == varNull ? 0 : 1) - (tb == varNull ? 0 : 1);
     if (a.IsArray() || b.IsArray())
         InvalidOperation();
+    if (ta == varByRef || tb == varByRef) {
+        if (ta != tb || a.FPointer != b.FPointer)
+            InvalidOperation();
+        return 0;
+    }
     if (ta == varEmpty && tb == varEmpty)
         return 0;
     if (ta == varEmpty)
@@ -473,6 +493,8 @@ int VarCompareOrdered(const Variant& a, const Variant& b)
 
 bool operator==(const Variant& a, const Variant& b)
 {
+    if (a.FType == varByRef || b.FType == varByRef)
+        return a.FType == b.FType && a.FPointer == b.FPointer;
     return VarCompareOrdered(a, b) == 0;
 }
 
@@ -553,6 +575,8 @@ QString VarTypeAsText(TVarType type)
         "Empty", "Null", "Smallint", "Integer", "Single", "Double", "Currency", "Date",
         "OleStr", "Dispatch", "Error", "Boolean", "Variant", "Unknown", "Decimal", "$000F",
         "ShortInt", "Byte", "Word", "LongWord", "Int64", "UInt64"};
+    if (type == varByRef)
+        return QStringLiteral("ByRef");
     const TVarType base = type & varTypeMask;
     QString text;
     if (base < std::size(names))
@@ -624,6 +648,8 @@ TVariantRelationship VarCompareValue(const Variant& a, const Variant& b)
         return a.IsEmpty() && b.IsEmpty() ? vrEqual : vrNotEqual;
     if (a.IsNull() || b.IsNull())
         return a.IsNull() && b.IsNull() ? vrEqual : vrNotEqual;
+    if (a.IsByRef() || b.IsByRef())
+        return a == b ? vrEqual : vrNotEqual;
     const int c = VarCompareOrdered(a, b);
     return c == 0 ? vrEqual : (c < 0 ? vrLessThan : vrGreaterThan);
 }

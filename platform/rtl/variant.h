@@ -1,11 +1,12 @@
 #pragma once
 // Delphi's Variant for the data layers and settings: Unassigned, Null, the integer kinds,
-// Single, Double, Currency, Boolean, String, Date (TDateTime) and arrays of Variant, with
-// Delphi's type codes, conversion rules and comparisons.
+// Single, Double, Currency, Boolean, String, Date (TDateTime), arrays of Variant and object
+// references (the by-reference kind), with Delphi's type codes, conversion rules and comparisons.
 //
 // Comparisons: Null equals Null and sorts before every other value; Unassigned equals
 // Unassigned and, against a value, counts as that type's zero ("", 0, False). Text against a
-// number is compared as a number, and raises EVariantError when it is not one.
+// number is compared as a number, and raises EVariantError when it is not one. Two references
+// are equal when they hold the same pointer; a reference has no order against anything else.
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
@@ -41,6 +42,8 @@ constexpr TVarType varString = 0x0100;
 constexpr TVarType varUString = 0x0102;
 constexpr TVarType varTypeMask = 0x0FFF;
 constexpr TVarType varArray = 0x2000;
+// By reference: here only the bare kind, a variant that carries an object pointer it does not own.
+constexpr TVarType varByRef = 0x4000;
 
 enum TVariantRelationship { vrEqual, vrLessThan, vrGreaterThan, vrNotEqual };
 
@@ -80,6 +83,8 @@ public:
     // QDateTime, QDate and QTime become dates; lists become arrays; QByteArray is read as UTF-8.
     // Raises EVariantError for a type with no Delphi counterpart.
     static Variant FromQVariant(const QVariant& value);
+    // A by-reference variant (VarType varByRef) holding the pointer; the variant does not own it.
+    static Variant FromPointer(void* value);
 
     // The Delphi type code (varInteger, varUString, varArray | varVariant, ...).
     TVarType VarType() const { return FType; }
@@ -89,6 +94,11 @@ public:
     bool IsNull() const { return FType == varNull; }
     // An array of variants.
     bool IsArray() const { return (FType & varArray) != 0; }
+    // A by-reference variant made by FromPointer.
+    bool IsByRef() const { return FType == varByRef; }
+    // The pointer of a by-reference variant; raises EVariantError "Could not convert variant of
+    // type (...) into type (ByRef)" for any other kind.
+    void* ToPointer() const;
 
     // Delphi's casts: Unassigned gives 0 / False / ""; Null raises EVariantError "Could not convert
     // variant of type (Null) into type (...)", as does text that is no such value; values out of
@@ -138,6 +148,7 @@ private:
         double FDouble;
         float FSingle;
         bool FBool;
+        void* FPointer;
     };
     QString FString;
     std::shared_ptr<QList<Variant>> FArray;

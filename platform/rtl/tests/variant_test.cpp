@@ -280,3 +280,27 @@ TEST(Variant, FromQVariant)
     EXPECT_EQ(VariantErrorOf([] { Variant::FromQVariant(QVariant(QPoint(1, 2))); }),
               "Could not convert variant of type (QPoint) into type (Variant)");
 }
+
+TEST(Variant, ByReferenceHoldsAPointer)
+{
+    int a = 1;
+    int b = 2;
+    const Variant ra = Variant::FromPointer(&a);
+    EXPECT_EQ(ra.VarType(), 16384);
+    EXPECT_TRUE(ra.IsByRef());
+    EXPECT_EQ(ra.ToPointer(), &a);
+    EXPECT_EQ(Variant::FromPointer(nullptr).ToPointer(), nullptr);
+
+    EXPECT_TRUE(ra == Variant::FromPointer(&a));
+    EXPECT_FALSE(ra == Variant::FromPointer(&b));
+    EXPECT_FALSE(ra == Variant(0));
+    EXPECT_FALSE(ra == Null());
+    EXPECT_EQ(VarCompareValue(ra, Variant::FromPointer(&b)), vrNotEqual);
+
+    EXPECT_EQ(VariantErrorOf([] { Variant(5).ToPointer(); }),
+              "Could not convert variant of type (Integer) into type (ByRef)");
+    EXPECT_EQ(VariantErrorOf([&] { ra.ToInteger(); }),
+              "Could not convert variant of type (ByRef) into type (Integer)");
+    EXPECT_EQ(VariantErrorOf([&] { (void)(ra < Variant::FromPointer(&b)); }),
+              "Invalid variant operation");
+}

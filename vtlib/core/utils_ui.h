@@ -1,0 +1,69 @@
+#pragma once
+// TUtils' tray notices, and the unit's helpers for controls and dialogs.
+
+#include "platform/rtl/stringlist.h"
+
+#include <QFileDialog>
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QObject;
+class QWidget;
+
+namespace vt {
+
+// The kinds of a message dialog.
+enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// One notice shown by TUtils::NotifiyMsg, as shown (title and text already cut).
+struct TTrayNotice {
+    int Id = 0;
+    QString Title;
+    QString Text;
+    TMsgDlgType Kind = mtInformation;
+};
+
+namespace TUtils {
+
+// Shows a balloon notice on a new tray icon of its own (identifiers count up from 1): the title
+// cut to 63 characters, the text to 255, the balloon icon by kind (warning, error, none for
+// custom, information otherwise). Without a system tray (a headless session) the notice goes to
+// the logger instead: warning level for warnings, error level for errors, info for the rest.
+// Either way it is kept in ShownNotices. May be called from any thread.
+void NotifiyMsg(const QString& ABaslik, const QString& AMetin, TMsgDlgType aType);
+// The same with the kind named "WARNING", "ERROR", "INFORMATION", "CONFIRMATION" or "CUSTOM",
+// without regard to case; any other text means information.
+void NotifiyMsg(const QString& ABaslik, const QString& AMetin, const QString& aType);
+// The same with the program's full product name as title (see SetNotifyTitleProvider).
+void NotifiyMsg(const QString& AMetin, const QString& aType);
+// Removes every notice icon and forgets the shown notices; the next notice is number 1 again.
+// Main thread only.
+void NotifiyMsgClear();
+
+}  // namespace TUtils
+
+// The notices shown since the last NotifiyMsgClear, oldest first.
+QList<TTrayNotice> ShownNotices();
+// Replaces the source of the title of TUtils::NotifiyMsg without one (the running program's
+// product entry plugs in its full name); an empty function restores the default, the
+// application's display name.
+void SetNotifyTitleProvider(std::function<QString()> AProvider);
+
+// Takes the control out of its parent's layout and places it in the middle of AParent (offsets
+// truncated toward zero); returns the control. Does nothing when either is null.
+QWidget* CenterControl(QWidget* AControl, QWidget* AParent);
+// ALock stops the control (and its children) from repainting; clearing it lets them paint again
+// and repaints them all. Nothing for null.
+void LockRedraw(QWidget* AControl, bool ALock);
+// Adds the text with the object to the list; returns the list.
+TStringList* AddItemObject(TStringList* AList, const QString& AText, void* AObject);
+// The child of AOwner named AName (without regard to case); when there is none, each child that
+// holds children of its own (standing in for a frame) is searched the same way, in order. Null
+// when nothing matches or the name is empty.
+QObject* FindComponentInFrames(QObject* AOwner, const QString& AName);
+// Asks for a folder; the chosen folder when the dialog is confirmed and the folder exists, else "".
+QString SelectFolder(const QString& ATitle, const QString& AInitialFolder,
+                     QFileDialog::Options AOptions = QFileDialog::ShowDirsOnly);
+
+}  // namespace vt
