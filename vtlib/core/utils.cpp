@@ -110,6 +110,11 @@ QByteArray CombineSig(const Rec_Sig& ASig)
     return TUtils::CombineBytes({ASig.A, ASig.B, ASig.C, ASig.D});
 }
 
+TVersiyonRec ExeVersionRec()
+{
+    return NewVersiyon(ExeProductVersion(0), QString());
+}
+
 QString ExeProductVersion(int AIndex)
 {
     if (AIndex != 0)

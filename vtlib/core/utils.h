@@ -9,6 +9,7 @@
 #include "platform/json/json.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/variant.h"
+#include "vtlib/core/versiyonrec.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -69,6 +70,8 @@ QString ExeProductVersion(int AIndex = 0);
 // version-resource reader is plugged in, and after a call with an empty function, index 0 reads
 // QCoreApplication::applicationVersion().
 void SetExeVersionProvider(std::function<QString(int)> AProvider);
+// The running program's own "ProductVersion" parsed into a version record (no download address).
+TVersiyonRec ExeVersionRec();
 
 // A new random GUID.
 QUuid NewGuid();

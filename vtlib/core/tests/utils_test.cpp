@@ -519,3 +519,12 @@ TEST(UtilsUnit, ExeProductVersionUsesTheProvider)
 
 }  // namespace
 }  // namespace vt
+
+TEST(UtilsVersion, ExeVersionRecParsesTheProvidedVersion)
+{
+    vt::SetExeVersionProvider([](int i) { return i == 0 ? QStringLiteral("26.02.07") : QString(); });
+    const vt::TVersiyonRec v = vt::ExeVersionRec();
+    vt::SetExeVersionProvider({});
+    EXPECT_EQ(v.FVersiyonInt, 260207u);
+    EXPECT_TRUE(v.FURL.isEmpty());
+}
