@@ -133,6 +133,16 @@ void NotifiyMsgClear()
 
 }  // namespace TUtils
 
+int TrayNoticeCounter()
+{
+    return NotifyCounter.load();
+}
+
+void SetTrayNoticeCounter(int AValue)
+{
+    NotifyCounter = AValue;
+}
+
 QList<TTrayNotice> ShownNotices()
 {
     std::lock_guard guard(NoticesLock);

@@ -45,6 +45,10 @@ void NotifiyMsgClear();
 
 // The notices shown since the last NotifiyMsgClear, oldest first.
 QList<TTrayNotice> ShownNotices();
+// The tray-notice counter: the identifier of the last notice shown (0 before the first).
+int TrayNoticeCounter();
+// Sets the tray-notice counter; the next notice gets AValue + 1. The unit's start-up sets 0.
+void SetTrayNoticeCounter(int AValue);
 // Replaces the source of the title of TUtils::NotifiyMsg without one (the running program's
 // product entry plugs in its full name); an empty function restores the default, the
 // application's display name.

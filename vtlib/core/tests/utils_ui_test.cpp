@@ -71,6 +71,11 @@ TEST_F(UtilsNotices, IdentifiersCountFromOneAfterEachClear)
     shown = ShownNotices();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].Id, 1);
+    EXPECT_EQ(TrayNoticeCounter(), 1);
+
+    SetTrayNoticeCounter(41);
+    TUtils::NotifiyMsg("T", "after set", mtInformation);
+    EXPECT_EQ(ShownNotices().last().Id, 42);
 }
 
 TEST_F(UtilsNotices, KindsByNameTextsCutAndLogged)
