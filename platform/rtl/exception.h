@@ -44,6 +44,8 @@ VT_DECLARE_EXCEPTION(EConvertError, Exception);
 VT_DECLARE_EXCEPTION(EArgumentException, Exception);
 VT_DECLARE_EXCEPTION(EArgumentOutOfRangeException, EArgumentException);
 VT_DECLARE_EXCEPTION(EInvalidOperation, Exception);
+// A method that a class declares but does not implement was called ("Abstract Error").
+VT_DECLARE_EXCEPTION(EAbstractError, Exception);
 VT_DECLARE_EXCEPTION(ENotSupportedException, Exception);
 VT_DECLARE_EXCEPTION(EListError, Exception);
 VT_DECLARE_EXCEPTION(EStringListError, Exception);
