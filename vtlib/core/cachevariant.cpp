@@ -161,7 +161,8 @@ void TCacheVariant::SaveFile(const QString& AFileName, const QString& APath)
         removed = FEntriesRemoved.exchange(false);
     }
     // An empty cache that lost nothing (say, a file that could not be read at start) must not
-    // wipe the file.
+    // wipe the file. One that was emptied writes an empty object rather than deleting the file:
+    // with a PathName the file holds other content that must survive.
     if (entries.isEmpty() && !removed)
         return;
 
