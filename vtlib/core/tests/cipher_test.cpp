@@ -5,6 +5,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/threads/synchronize.h"
 #include "tests/support/opensslcli.h"
+#include "vtlib/core/tests/cipher_reference.h"
 #include "tests/support/tempdir.h"
 #include "vtlib/core/cryptoutils.h"
 #include "vtlib/core/jvcustomcipher.h"
@@ -27,41 +28,9 @@ namespace vt {
 using namespace Qt::StringLiterals;
 namespace {
 
-QByteArray Utf16Le(const QString& s)
-{
-    QByteArray out;
-    for (QChar c : s) {
-        out += char(c.unicode() & 0xFF);
-        out += char(c.unicode() >> 8);
-    }
-    return out;
-}
-
-// The AES key of a password by the command line: SHA-256 of its UTF-16LE bytes, first 16.
-QByteArray CliAesKey(const QString& password)
-{
-    bool ok = false;
-    const QByteArray digest = test::RunOpenSsl({"dgst", "-sha256", "-binary"}, Utf16Le(password), &ok);
-    EXPECT_TRUE(ok);
-    return digest.left(16);
-}
-
-QByteArray CliAes(const QString& password, const QByteArray& plain, bool encrypt)
-{
-    bool ok = false;
-    const QByteArray out =
-        test::OpenSslEnc("aes-128-cbc", CliAesKey(password), QByteArray(16, '\0'), plain, encrypt, true, &ok);
-    EXPECT_TRUE(ok) << "openssl enc -aes-128-cbc failed";
-    return out;
-}
-
-QByteArray CliBlowfishEcb(const QByteArray& key16, const QByteArray& blocks, bool encrypt)
-{
-    bool ok = false;
-    const QByteArray out = test::OpenSslEnc("bf-ecb", key16, {}, blocks, encrypt, false, &ok);
-    EXPECT_TRUE(ok) << "openssl enc -bf-ecb failed";
-    return out;
-}
+using test::CliAes;
+using test::CliBlowfishEcb;
+using test::Utf16Le;
 
 template <typename E, typename F>
 QString ErrorOf(F f)
@@ -163,29 +132,9 @@ TEST(CipherAes, HexAndBase64Forms)
 
 // --- byte ciphers --------------------------------------------------------------------------
 
-// The byte ciphers computed the plain way, as a second implementation.
-QByteArray Reference(const char* kind, const QByteArray& key, QByteArray data, bool encode)
+QByteArray Reference(const char* kind, const QByteArray& key, const QByteArray& data, bool encode)
 {
-    const QByteArray k = key;
-    for (int i = 0; i < data.size(); ++i) {
-        const int b = static_cast<unsigned char>(data[i]);
-        if (qstrcmp(kind, "caesar") == 0) {
-            bool ok = false;
-            int shift = QString::fromLatin1(k).toInt(&ok);
-            if (!ok || shift < 1 || shift > 255)
-                shift = 13;
-            data[i] = char((encode ? b + shift : b - shift + 256) % 256);
-        } else if (k.isEmpty()) {
-            return data;
-        } else {
-            const int kb = static_cast<unsigned char>(k[i % k.size()]);
-            if (qstrcmp(kind, "xor") == 0)
-                data[i] = char(b ^ kb);
-            else
-                data[i] = char((encode ? b + kb : b - kb + 256) % 256);
-        }
-    }
-    return data;
+    return test::ReferenceByteCipher(kind, key, data, encode);
 }
 
 TEST(CipherByte, AgreesWithThePlainComputation)
