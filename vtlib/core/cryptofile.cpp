@@ -191,6 +191,8 @@ void TCryptoFile::UpgradeContainerFile()
         if (FKeyVersion < CurrentKeyVersion.load())
             FKeyVersion = CurrentKeyVersion.load();
         DoSave(tempName);
+        // The temporary file is private to its owner; the upgraded file keeps the old one's rights.
+        QFile::setPermissions(tempName, QFile::permissions(target));
         // One rename replaces the old file: a crash leaves either the old or the new one.
         if (std::rename(QFile::encodeName(tempName).constData(), QFile::encodeName(target).constData()) != 0)
             throw EOSError(QStringLiteral("Cannot move \"%1\" to \"%2\". %3")

@@ -198,8 +198,6 @@ QString SocketMsg(const QString& AMsg, quint8 AWait, const QString& AIPAdr, quin
         SocketWait(socket, SocketMsgConnectTimeoutMs, [&] {
             return socket.bytesToWrite() == 0 || socket.state() != QAbstractSocket::ConnectedState;
         });
-        if (socket.bytesToWrite() > 0)
-            socket.waitForBytesWritten(0);
         QString reply;
         if (sent > 0 && AWait != 0) {
             SocketWait(socket, 500, {});

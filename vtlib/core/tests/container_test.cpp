@@ -498,6 +498,8 @@ TEST_F(VtkContainer, ThrowingAfterLoadResetsTheObject)
 TEST_F(VtkContainer, OpeningWithAutoUpgradeRewritesLegacyFilesInPlace)
 {
     const QString name = Legacy("old.vtk", "legacy text");
+    const auto rights = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    QFile::setPermissions(name, rights);
     TCryptoFile file;
     file.SetAutoUpgradeOnOpen(true);
     file.Open(name, "ignored");
@@ -508,6 +510,7 @@ TEST_F(VtkContainer, OpeningWithAutoUpgradeRewritesLegacyFilesInPlace)
     EXPECT_EQ(header.Algo, TCryptoStream::caAES128);
     EXPECT_EQ(TCryptoStream::LoadFromFile(name, Key3()), "legacy text");
     EXPECT_EQ(QDir(Path()).entryList(QDir::Files), QStringList({"old.vtk"}));  // no "VCF" file left
+    EXPECT_EQ(QFile::permissions(name) & 0x7077, rights);  // owner, group and others; not the "user" view
 }
 
 TEST_F(VtkContainer, UpgradeRaisesTheKeyVersion)
