@@ -59,6 +59,8 @@ VT_DECLARE_EXCEPTION(EWriteError, EFilerError);
 VT_DECLARE_EXCEPTION(EEncodingError, Exception);
 VT_DECLARE_EXCEPTION(EThread, Exception);
 VT_DECLARE_EXCEPTION(EOSError, Exception);
+// A failed run-time check (Delphi's Assert).
+VT_DECLARE_EXCEPTION(EAssertionFailed, Exception);
 VT_DECLARE_EXCEPTION(EIniFileException, Exception);
 // Floating-point faults (Delphi's EMathError family): "Floating point division by zero" and
 // "Invalid floating point operation".

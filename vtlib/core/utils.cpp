@@ -4,6 +4,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "vtlib/core/stringscipher.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,7 +24,6 @@ namespace {
 
 std::mutex ProvidersLock;
 std::function<QString(int)> ExeVersionProvider;
-TCipheredTextSaver CipheredTextSaver;
 
 const char* const MonthAbbreviations[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -143,12 +143,6 @@ QUuid NewGuid()
 QString GuidToText(const QUuid& AGuid)
 {
     return AGuid.toString(QUuid::WithBraces).toUpper();
-}
-
-void SetCipheredTextSaver(TCipheredTextSaver ASaver)
-{
-    std::lock_guard guard(ProvidersLock);
-    CipheredTextSaver = std::move(ASaver);
 }
 
 // --- hot keys ------------------------------------------------------------------------------
@@ -448,19 +442,8 @@ QString DecodeLineBreak(const QString& AStr, const QString& Seperator)
 void StrToFile(const QString& AFileName, const QString& AValue, bool ACipper)
 {
     ForceDirectories(ExtractFilePath(AFileName));
-    if (ACipper) {
-        TCipheredTextSaver saver;
-        {
-            std::lock_guard guard(ProvidersLock);
-            saver = CipheredTextSaver;
-        }
-        if (!saver)
-            throw ENotSupportedException(
-                QStringLiteral("No cipher is set up for enciphered text files"));
-        saver(AFileName, AValue);
-        return;
-    }
-    TStringList list;
+    TStringsCipher list;
+    list.SetCipher(ACipper);
     list.SetText(AValue);
     list.SetWriteBOM(true);
     list.SaveToFile(AFileName, TEncoding::UTF8);

@@ -78,12 +78,6 @@ QUuid NewGuid();
 // The GUID in registry form: braces, upper-case hexadecimal, dashes.
 QString GuidToText(const QUuid& AGuid);
 
-// Saves a text file enciphered as the container layer writes it (TStringsCipher with its cipher
-// on, UTF-8); called by TUtils::StrToFile with the cipher switch set.
-using TCipheredTextSaver = std::function<void(const QString& AFileName, const QString& AValue)>;
-// Plugs in the enciphered saver; an empty function removes it.
-void SetCipheredTextSaver(TCipheredTextSaver ASaver);
-
 namespace TUtils {
 
 // --- dates and times (TDateTime: days since 1899-12-30, the time as the fraction) ---------
@@ -162,10 +156,10 @@ QString DecodeLineBreak(const QString& AStr, const QString& Seperator);
 
 // --- files ---------------------------------------------------------------------------------
 
-// Creates the file's folder with its parents, then writes AValue as UTF-8 with a byte-order mark,
-// its lines ended by CR LF. With ACipper the registered enciphered saver writes it instead
-// (ENotSupportedException when none is registered). A name without a folder part raises
-// EInOutError "Unable to create directory"; a file that cannot be written raises EFCreateError.
+// Creates the file's folder with its parents, then saves AValue through TStringsCipher in UTF-8:
+// a byte-order mark and the lines ended by CR LF, the whole enciphered with the byte cipher and
+// key 3 when ACipper is set. A name without a folder part raises EInOutError "Unable to create
+// directory"; a file that cannot be written raises EFCreateError.
 void StrToFile(const QString& AFileName, const QString& AValue, bool ACipper);
 // True when the file exists and is held by someone else: another open file holds a lock on it
 // (flock or fcntl, shared or exclusive), or it cannot be opened for reading. False for a file

@@ -3,7 +3,11 @@
 #include "vtlib/core/utils.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/formatsettings.h"
+#include "vtlib/core/jvcustomcipher.h"
+#include "vtlib/core/keyprovider.h"
+#include "vtlib/core/stringscipher.h"
 #include "tests/support/tempdir.h"
 
 #include <QCoreApplication>
@@ -317,22 +321,18 @@ TEST_F(UtilsFiles, StrToFileMakesFoldersAndWritesUtf8WithMarkAndCrLf)
     EXPECT_THROW(TUtils::StrToFile(Path("folder"), "x", false), EFCreateError);
 }
 
-TEST_F(UtilsFiles, StrToFileHandsEncipheredFilesToTheCipher)
+TEST_F(UtilsFiles, StrToFileEnciphersThroughTheStringsCipher)
 {
+    BuildBuiltInKeys();
     const QString name = Path("x/y.txt");
-    EXPECT_THROW(TUtils::StrToFile(name, "secret", true), ENotSupportedException);
-    EXPECT_FALSE(QFile::exists(name));
-
-    QString savedName, savedValue;
-    SetCipheredTextSaver([&](const QString& f, const QString& v) {
-        savedName = f;
-        savedValue = v;
-    });
-    TUtils::StrToFile(name, "secret", true);
-    SetCipheredTextSaver({});
-    EXPECT_EQ(savedName, name);
-    EXPECT_EQ(savedValue, "secret");
-    EXPECT_TRUE(QDir(Path("x")).exists());  // the folder is made first
+    TUtils::StrToFile(name, "secret\nline", true);
+    const QByteArray stored = ReadFile(name);
+    const QByteArray plain = "\xEF\xBB\xBFsecret\r\nline\r\n";
+    ASSERT_EQ(stored.size(), plain.size());
+    EXPECT_EQ(stored, TJvVigenereCipher().EncodeString(ToAnsi(KeyByIndex(3)), plain));
+    TStringsCipher list;
+    list.LoadFromFile(name);
+    EXPECT_EQ(list.Text(), "secret\r\nline\r\n");
 }
 
 TEST_F(UtilsFiles, IsFileInUseSeesLocksOfOthers)

@@ -1,0 +1,69 @@
+#include "platform/crypto/aes.h"
+
+#include "platform/crypto/openssl_p.h"
+#include "platform/rtl/exception.h"
+
+#include <climits>
+
+namespace vt::crypto {
+
+namespace {
+
+const EVP_CIPHER* Aes128Cbc()
+{
+    static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-128-CBC", nullptr);
+    if (!cipher)
+        detail::ThrowOpenSslError(QStringLiteral("OpenSSL offers no AES-128-CBC"));
+    return cipher;
+}
+
+QByteArray Run(const QByteArray& key, const QByteArray& iv, const QByteArray& data, bool encrypt)
+{
+    if (key.size() != 16)
+        throw EArgumentException(QStringLiteral("AES-128 needs a key of 16 bytes, not %1").arg(key.size()));
+    if (iv.size() != 16)
+        throw EArgumentException(QStringLiteral("AES-128-CBC needs an IV of 16 bytes, not %1").arg(iv.size()));
+    // EVP_CipherUpdate counts in int; larger inputs go through in chunks.
+    constexpr qsizetype Chunk = 1 << 30;
+    detail::CipherCtxPtr ctx = detail::NewCipherCtx();
+    const auto* k = reinterpret_cast<const unsigned char*>(key.constData());
+    const auto* v = reinterpret_cast<const unsigned char*>(iv.constData());
+    if (EVP_CipherInit_ex2(ctx.get(), Aes128Cbc(), k, v, encrypt ? 1 : 0, nullptr) != 1)
+        detail::ThrowOpenSslError(QStringLiteral("AES-128-CBC could not be set up"));
+    QByteArray out(data.size() + 16, Qt::Uninitialized);
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    qsizetype written = 0;
+    for (qsizetype pos = 0; pos < data.size(); pos += Chunk) {
+        const int n = int(std::min(Chunk, data.size() - pos));
+        int len = 0;
+        if (EVP_CipherUpdate(ctx.get(), o + written, &len,
+                             reinterpret_cast<const unsigned char*>(data.constData()) + pos, n) != 1)
+            detail::ThrowOpenSslError(encrypt ? QStringLiteral("AES-128-CBC encryption failed")
+                                              : QStringLiteral("AES-128-CBC decryption failed"));
+        written += len;
+    }
+    int len = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), o + written, &len) != 1) {
+        if (encrypt)
+            detail::ThrowOpenSslError(QStringLiteral("AES-128-CBC encryption failed"));
+        detail::ThrowOpenSslError(
+            QStringLiteral("AES-128-CBC decryption failed: wrong key or damaged data"));
+    }
+    written += len;
+    out.truncate(written);
+    return out;
+}
+
+}  // namespace
+
+QByteArray Aes128CbcEncrypt(const QByteArray& key, const QByteArray& iv, const QByteArray& data)
+{
+    return Run(key, iv, data, true);
+}
+
+QByteArray Aes128CbcDecrypt(const QByteArray& key, const QByteArray& iv, const QByteArray& data)
+{
+    return Run(key, iv, data, false);
+}
+
+}  // namespace vt::crypto
