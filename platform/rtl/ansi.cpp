@@ -32,7 +32,9 @@ char16_t ToUnicode(unsigned char b)
     if (b < 0x80)
         return b;
     if (b < 0xA0)
-        return kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(0xFFFD);
+        // Unassigned bytes map to the C1 control of the same number, as Windows does, so that
+        // enciphered text carried as ANSI survives the round trip.
+        return kHigh[b - 0x80] ? kHigh[b - 0x80] : char16_t(b);
     return TurkishAt(b);
 }
 
@@ -59,6 +61,8 @@ int FromUnicode(char16_t c)
     for (int i = 0; i < 32; ++i)
         if (kHigh[i] == c)
             return 0x80 + i;
+    if (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] == 0)
+        return c;
     return -1;
 }
 

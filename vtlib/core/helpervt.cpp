@@ -3,6 +3,7 @@
 #include "platform/rtl/files.h"
 #include "vtlib/core/caches.h"
 #include "vtlib/core/halt.h"
+#include "vtlib/core/keyprovider.h"
 #include "vtlib/core/logger.h"
 #include "vtlib/core/sharedthread.h"
 #include "vtlib/core/utils_ui.h"
@@ -13,14 +14,10 @@ namespace vt {
 
 namespace {
 
-// The first part of the key material: a fixed value of 10 bytes.
-const QByteArray KeySigA = QByteArray::fromHex("56e45c0b9a21d7388f13");
-
 struct TUnitState {
     bool Started = false;
     TModuleKind Kind = mkProgram;
     TFormatSettings Settings1033;
-    TKeyMaterial Keys;
 };
 
 TUnitState& State()
@@ -45,9 +42,14 @@ const TFormatSettings& FormatSettings1033()
     return State().Settings1033;
 }
 
-TKeyMaterial& KeyMaterial()
+void InstallBuiltInKeys()
 {
-    return State().Keys;
+    SetKeyStore({[](const QString& AName) { return VarToStr(RuntimeCache()->Get(AName)); },
+                 [](const QString& AName, const QString& AValue) {
+                     RuntimeCache()->AddOrSet(AName, Variant(AValue));
+                 }});
+    SetKeySettingReader([](const QString& AName) { return VarToStr(GlobalCache()->Get(AName)); });
+    BuildBuiltInKeys();
 }
 
 void HelperVtStartup(TModuleKind AKind)
@@ -70,8 +72,7 @@ void HelperVtStartup(TModuleKind AKind)
 
     SetTrayNoticeCounter(0);
 
-    state.Keys.Sig.A = KeySigA;
-    state.Keys.Random = GuidToText(NewGuid()).toUtf8();
+    InitKeyMaterial(GuidToText(NewGuid()).toUtf8());
     std::function<void()> builder;
     {
         std::lock_guard lock(BuilderLock);
@@ -79,6 +80,8 @@ void HelperVtStartup(TModuleKind AKind)
     }
     if (builder)
         builder();
+    else
+        InstallBuiltInKeys();
 
     VtFormat() = TVtFormat::Defaults();
 }
@@ -92,7 +95,7 @@ void HelperVtShutdown()
     if (state.Kind == mkProgram)
         ReleaseCaches();
     state.Settings1033 = TFormatSettings();
-    state.Keys = TKeyMaterial();
+    ClearKeyMaterial();
     VtFormat() = TVtFormat();
     TSharedThread::FreeEndedThreads();
 }

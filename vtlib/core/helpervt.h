@@ -16,16 +16,12 @@ namespace vt {
 // Whether the unit runs in a program or in a library loaded by one.
 enum TModuleKind { mkProgram, mkLibrary };
 
-// The key material the start-up prepares for the key provider.
-struct TKeyMaterial {
-    Rec_Sig Sig;        // A: a fixed 10-byte value; the key provider fills the rest as it needs
-    QByteArray Random;  // per process: the text of a new GUID as UTF-8
-};
-
-// Sets the routine that builds the key provider's key texts from KeyMaterial() and stores them in
-// the run-time cache; the program's start-up calls it once the key material is prepared. An
-// empty function removes it.
+// Replaces the routine that builds the key provider's key texts once the key material is
+// prepared. By default it is InstallBuiltInKeys; an empty function brings the default back.
 void SetKeyMaterialBuilder(std::function<void()> ABuilder);
+// Connects the key provider to the run-time cache (where the enciphered keys are kept) and to the
+// persistent settings cache (where "Key<index>" may replace a built-in key), then builds the keys.
+void InstallBuiltInKeys();
 
 // The unit's start-up, once per process (later calls do nothing until HelperVtShutdown):
 // 1. the locale-1033 format settings; a library stops here; 2. the logger's start-up defaults
@@ -42,7 +38,5 @@ void HelperVtShutdown();
 // The unit-wide format settings of locale 1033 (English, United States); empty outside the
 // unit's start-up and shutdown.
 const TFormatSettings& FormatSettings1033();
-// The unit-wide key material; empty outside the unit's start-up and shutdown and in a library.
-TKeyMaterial& KeyMaterial();
 
 }  // namespace vt

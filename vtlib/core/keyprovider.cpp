@@ -181,6 +181,13 @@ Rec_Sig KeyMaterial()
     return s.Sig;
 }
 
+QByteArray KeyMaterialRandom()
+{
+    TProviderState& s = State();
+    std::lock_guard guard(s.Lock);
+    return s.Random;
+}
+
 void ClearKeyMaterial()
 {
     TProviderState& s = State();

@@ -46,6 +46,8 @@ void SetKeySettingReader(TKeySettingReader AReader);
 void InitKeyMaterial(const QByteArray& ARandom = QByteArray());
 // The key-material record as built so far.
 Rec_Sig KeyMaterial();
+// The per-process random value of the key material ("" before InitKeyMaterial).
+QByteArray KeyMaterialRandom();
 // Forgets the key material and the prefix; stored entries stay in their store.
 void ClearKeyMaterial();
 

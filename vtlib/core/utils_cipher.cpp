@@ -20,37 +20,6 @@ namespace vt::TUtils {
 
 namespace {
 
-// Windows keeps the seven bytes that Windows-1254 leaves without a character as the C1 controls
-// of the same value, so cipher bytes carried as ANSI text come back whole; the run-time
-// library's codec makes them U+FFFD.
-bool IsAnsiHole(unsigned char b)
-{
-    return b == 0x81 || b == 0x8D || b == 0x8E || b == 0x8F || b == 0x90 || b == 0x9D || b == 0x9E;
-}
-
-QString AnsiBytesToText(const QByteArray& ABytes)
-{
-    QString text = FromAnsi(ABytes);
-    for (qsizetype i = 0; i < ABytes.size(); ++i)
-        if (IsAnsiHole(static_cast<unsigned char>(ABytes[i])))
-            text[i] = QChar(static_cast<unsigned char>(ABytes[i]));
-    return text;
-}
-
-QByteArray TextToAnsiBytes(const QString& AText)
-{
-    QByteArray bytes = ToAnsi(AText);
-    // ToAnsi maps each UTF-16 unit to one byte except a surrogate pair, which becomes one "?";
-    // only when the lengths agree do positions line up.
-    if (bytes.size() == AText.size())
-        for (qsizetype i = 0; i < AText.size(); ++i) {
-            const char16_t c = AText[i].unicode();
-            if (c < 0x100 && IsAnsiHole(static_cast<unsigned char>(c)))
-                bytes[i] = char(c);
-        }
-    return bytes;
-}
-
 QByteArray Key3Ansi()
 {
     return ToAnsi(KeyByIndex(3));
@@ -134,11 +103,11 @@ QString StrCipher1(const QString& AValue, bool AEncode, bool ABase64)
         QString result;
         if (AEncode) {
             const QByteArray bytes = cipher.EncodeString(key, ToAnsi(AValue));
-            result = ABase64 ? QString::fromLatin1(crypto::Base64Encode(bytes)) : AnsiBytesToText(bytes);
+            result = ABase64 ? QString::fromLatin1(crypto::Base64Encode(bytes)) : FromAnsi(bytes);
         } else {
             const QByteArray bytes = ABase64 ? crypto::Base64DecodeMime(AValue.toLatin1())
-                                             : TextToAnsiBytes(AValue);
-            result = AnsiBytesToText(cipher.DecodeString(key, bytes));
+                                             : ToAnsi(AValue);
+            result = FromAnsi(cipher.DecodeString(key, bytes));
         }
         return ReplaceLineCodes(result);
     } catch (...) {
@@ -175,7 +144,7 @@ QString MadSifreCoz(const QString& DataStr, const QString& PasswordStr)
 {
     QByteArray data = madCrypt::DecodeBase64(DataStr.toLatin1());
     madCrypt::BlowfishDecryptPadded(data, ToAnsi(PasswordStr), 0);
-    return AnsiBytesToText(data);
+    return FromAnsi(data);
 }
 
 QString SocketMsg(const QString& AMsg, quint8 AWait, const QString& AIPAdr, quint16 APort)
@@ -201,10 +170,10 @@ QString SocketMsg(const QString& AMsg, quint8 AWait, const QString& AIPAdr, quin
         QString reply;
         if (sent > 0 && AWait != 0) {
             SocketWait(socket, 500, {});
-            reply = Trim(AnsiBytesToText(socket.readAll()));
+            reply = Trim(FromAnsi(socket.readAll()));
             if (reply.isEmpty()) {
                 SocketWait(socket, int(AWait) * 1000, {});
-                reply = Trim(AnsiBytesToText(socket.readAll()));
+                reply = Trim(FromAnsi(socket.readAll()));
             }
         }
         socket.abort();

@@ -12,18 +12,14 @@ TEST(Ansi, TurkishLettersUseWindows1254Bytes)
     EXPECT_EQ(FromAnsi(bytes), text);
 }
 
-TEST(Ansi, EveryByteRoundTripsExceptTheUnassignedOnes)
+TEST(Ansi, EveryByteRoundTrips)
 {
     for (int b = 0; b < 256; ++b) {
         const QByteArray one(1, char(b));
-        const QString s = FromAnsi(one);
-        const bool hole = b == 0x81 || b == 0x8D || b == 0x8E || b == 0x8F || b == 0x90 ||
-                          b == 0x9D || b == 0x9E;
-        if (hole)
-            EXPECT_EQ(s, QString(QChar(0xFFFD))) << b;
-        else
-            EXPECT_EQ(ToAnsi(s), one) << b;
+        EXPECT_EQ(ToAnsi(FromAnsi(one)), one) << b;
     }
+    // The unassigned bytes stand for the C1 controls of the same number, as on Windows.
+    EXPECT_EQ(FromAnsi(QByteArray("\x81\x9E")), QString::fromUtf16(u"\u0081\u009E"));
 }
 
 TEST(Ansi, CharactersOutsideTheCodePageBecomeQuestionMarks)

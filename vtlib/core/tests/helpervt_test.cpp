@@ -5,6 +5,7 @@
 #include "tests/support/tempdir.h"
 #include "vtlib/core/caches.h"
 #include "vtlib/core/halt.h"
+#include "vtlib/core/keyprovider.h"
 #include "vtlib/core/logger.h"
 #include "vtlib/core/utils_ui.h"
 
@@ -62,8 +63,8 @@ TEST_F(HelperVtTest, ProgramStartupRunsItsStepsInOrder)
             seen << "logger";
         if (TrayNoticeCounter() == 0)
             seen << "tray";
-        if (KeyMaterial().Sig.A.size() == 10
-            && !QUuid::fromString(QString::fromUtf8(KeyMaterial().Random)).isNull())
+        if (KeyMaterial().A.size() == 10
+            && !QUuid::fromString(QString::fromUtf8(KeyMaterialRandom())).isNull())
             seen << "material";
         if (VtFormat().vtTrue.isEmpty())
             seen << "no format yet";
@@ -77,14 +78,14 @@ TEST_F(HelperVtTest, ProgramStartupRunsItsStepsInOrder)
     EXPECT_EQ(RuntimeCache()->Get("key.001").ToString(), "enciphered");
 
     // A second start-up changes nothing.
-    const QByteArray random = KeyMaterial().Random;
+    const QByteArray random = KeyMaterialRandom();
     HelperVtStartup(mkProgram);
-    EXPECT_EQ(KeyMaterial().Random, random);
+    EXPECT_EQ(KeyMaterialRandom(), random);
     EXPECT_EQ(seen.size(), 5);
 
     HelperVtShutdown();
-    EXPECT_TRUE(KeyMaterial().Sig.A.isEmpty());
-    EXPECT_TRUE(KeyMaterial().Random.isEmpty());
+    EXPECT_TRUE(KeyMaterial().A.isEmpty());
+    EXPECT_TRUE(KeyMaterialRandom().isEmpty());
     EXPECT_TRUE(VtFormat().vtTrue.isEmpty());
     EXPECT_TRUE(FormatSettings1033().ShortDateFormat.isEmpty());
     EXPECT_FALSE(RuntimeCache()->ContainsKey("key.001")) << "the caches were released";
@@ -100,7 +101,7 @@ TEST_F(HelperVtTest, LibraryStartupSetsOnlyTheFormatSettings)
     EXPECT_FALSE(built);
     EXPECT_EQ(TVtLogger::Instance()->AllowedTypes(), TLogEventTypes::All());
     EXPECT_EQ(TrayNoticeCounter(), 5);
-    EXPECT_TRUE(KeyMaterial().Random.isEmpty());
+    EXPECT_TRUE(KeyMaterialRandom().isEmpty());
     EXPECT_TRUE(VtFormat().vtTrue.isEmpty());
 
     std::shared_ptr<ICacheVariant> global = GlobalCache();
@@ -161,6 +162,22 @@ TEST(HelperVtHalt, RunsTheShutdownRoutinesThenExits)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("\xEF\xBB\xBF{\"saved\":\"yes\"}\r\n"));
     qunsetenv("VT_HALT_TEST_FILE");
+}
+
+}  // namespace
+}  // namespace vt
+
+namespace vt {
+namespace {
+
+TEST_F(HelperVtTest, ProgramStartupKeepsTheBuiltInKeysEncipheredInTheRuntimeCache)
+{
+    HelperVtStartup(mkProgram);
+    const QString key1 = KeyByIndex(1);
+    ASSERT_FALSE(key1.isEmpty());
+    EXPECT_FALSE(RuntimeCache()->ContainsValue(Variant(key1))) << "a key is stored in the clear";
+    EXPECT_GE(RuntimeCache()->Count(), 3);
+    HelperVtShutdown();
 }
 
 }  // namespace
