@@ -1,0 +1,454 @@
+#include "platform/http/httpclient.h"
+#include "platform/http/tests/testserver.h"
+#include "platform/http/urlencode.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace vt::http {
+namespace {
+
+using test::TServerReply;
+using test::TServerRequest;
+using test::TTestServer;
+
+const QByteArray FileBody = "0123456789abcdefghijklmnopqrstuvwxyz";
+const QByteArray FileETag = "\"file-v1\"";
+const QByteArray FileDate = "Wed, 21 Oct 2015 07:28:00 GMT";
+
+// A file with validators that honours Range and If-Range as a download server does.
+TServerReply ServeFile(const TServerRequest& req)
+{
+    TServerReply r;
+    r.Headers = {{"Content-Type", "application/octet-stream"}, {"ETag", FileETag},
+                 {"Last-Modified", FileDate}, {"Accept-Ranges", "bytes"}};
+    const QByteArray range = req.Header("Range");
+    const QByteArray ifRange = req.Header("If-Range");
+    const bool rangeApplies = range.startsWith("bytes=")
+                              && (ifRange.isEmpty() || ifRange == FileETag || ifRange == FileDate);
+    if (!rangeApplies) {
+        r.Body = FileBody;
+        return r;
+    }
+    const qint64 from = range.mid(6, range.indexOf('-') - 6).toLongLong();
+    if (from >= FileBody.size()) {
+        r.Status = 416;
+        r.Headers.append({"Content-Range", "bytes */" + QByteArray::number(FileBody.size())});
+        return r;
+    }
+    r.Status = 206;
+    r.Body = FileBody.mid(from);
+    r.Headers.append({"Content-Range", "bytes " + QByteArray::number(from) + '-'
+                                           + QByteArray::number(FileBody.size() - 1) + '/'
+                                           + QByteArray::number(FileBody.size())});
+    return r;
+}
+
+TServerReply Redirect(const QByteArray& location)
+{
+    TServerReply r;
+    r.Status = 302;
+    r.Headers = {{"Location", location}};
+    r.Body = "moved";
+    return r;
+}
+
+// The routes the tests share.
+TServerReply Route(const TServerRequest& req)
+{
+    const QByteArray path = req.Target;
+    if (path == "/file")
+        return ServeFile(req);
+    if (path == "/echo") {
+        TServerReply r;
+        r.Headers = {{"Content-Type", req.Header("Content-Type")},
+                     {"X-Method", req.Method},
+                     {"X-Cookie", req.Header("Cookie")}};
+        r.Body = req.Body;
+        return r;
+    }
+    if (path == "/old")
+        return Redirect("/file");
+    if (path == "/loop")
+        return Redirect("/loop");
+    if (path == "/to-ftp")
+        return Redirect("ftp://127.0.0.1/file");
+    if (path == "/to-file")
+        return Redirect("file:///etc/hostname");
+    if (path == "/login") {
+        TServerReply r;
+        r.Headers = {{"Set-Cookie", "session=abc123; Path=/"}};
+        return r;
+    }
+    if (path == "/missing") {
+        TServerReply r;
+        r.Status = 404;
+        r.Body = "<html>no such file</html>";
+        return r;
+    }
+    if (path == "/huge-error") {
+        TServerReply r;
+        r.Status = 500;
+        r.Body = QByteArray(200 * 1024, 'e');
+        return r;
+    }
+    if (path == "/stall") {
+        TServerReply r;
+        r.StallBeforeReply = true;
+        return r;
+    }
+    if (path == "/stall-mid-body") {
+        TServerReply r;
+        r.Body = "first half";
+        r.ContentLength = 20;
+        r.StallAfterBody = true;
+        return r;
+    }
+    TServerReply r;
+    r.Status = 404;
+    return r;
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    TTestServer Server{&Route};
+    THttpClient Client;
+
+    QString Url(const char* path) const { return Server.BaseUrl() + QLatin1String(path); }
+};
+
+TEST_F(HttpClientTest, ReadsStatusHeadersAndBody)
+{
+    Client.SetUserAgent("TestAgent/1.0");
+    THttpRequest req = THttpRequest::Get(Url("/file"));
+    req.Headers = {{"X-Extra", "yes"}, {"Pragma", "no-cache"}};
+    const THttpResponse r = Client.Execute(req);
+
+    ASSERT_TRUE(r.IsSuccess()) << r.ErrorText.toStdString();
+    EXPECT_EQ(r.Status, 200);
+    EXPECT_EQ(r.Body, FileBody);
+    EXPECT_EQ(r.ContentType(), "application/octet-stream");
+    EXPECT_EQ(r.ContentLength(), FileBody.size());
+    EXPECT_EQ(r.ETag(), FileETag);
+    EXPECT_EQ(r.LastModified(), FileDate);
+    EXPECT_EQ(r.AcceptRanges(), "bytes");
+    const TServerRequest sent = Server.Requests().value(0);
+    EXPECT_EQ(sent.Method, "GET");
+    EXPECT_EQ(sent.Header("User-Agent"), "TestAgent/1.0");
+    EXPECT_EQ(sent.Header("X-Extra"), "yes");
+    EXPECT_EQ(sent.Header("Pragma"), "no-cache");
+}
+
+TEST_F(HttpClientTest, ErrorStatusCompletesWithItsBody)
+{
+    const THttpResponse r = Client.Get(Url("/missing"));
+    EXPECT_TRUE(r.Completed());
+    EXPECT_FALSE(r.IsSuccess());
+    EXPECT_EQ(r.Status, 404);
+    EXPECT_EQ(r.ErrorNo, heNone);
+    EXPECT_EQ(r.Body, "<html>no such file</html>");
+}
+
+TEST_F(HttpClientTest, PostSendsBodyAndContentType)
+{
+    // Large enough that libcurl would otherwise wait for "100 Continue".
+    const QByteArray json = "{\"reqdata\":\"" + QByteArray(5000, 'x') + "\"}";
+    const THttpResponse r = Client.Post(Url("/echo"), json, "application/json; charset=UTF-8");
+    ASSERT_TRUE(r.IsSuccess()) << r.ErrorText.toStdString();
+    EXPECT_EQ(r.Header("X-Method"), "POST");
+    EXPECT_EQ(r.ContentType(), "application/json; charset=UTF-8");
+    EXPECT_EQ(r.Body, json);
+    EXPECT_TRUE(Server.Requests().value(0).Header("Expect").isEmpty());
+
+    const QByteArray form = FormEncode(QStringList{QStringLiteral("DATA=a+b")});
+    const THttpResponse f = Client.Post(Url("/echo"), form, FormContentType);
+    EXPECT_EQ(f.Body, "DATA=a%2Bb");
+    EXPECT_EQ(f.ContentType(), FormContentType);
+}
+
+TEST_F(HttpClientTest, EncodesBlanksAndLettersOfTheAddress)
+{
+    Client.Get(Url("/echo")
+               + QStringLiteral("?username=ali veli&sehir=İzmir#part"));
+    EXPECT_EQ(Server.Requests().value(0).Target, "/echo?username=ali%20veli&sehir=%C4%B0zmir");
+}
+
+TEST_F(HttpClientTest, RangeRequests)
+{
+    struct Row {
+        const char* name;
+        qint64 from;
+        QByteArray ifRange;
+        int status;
+        QByteArray body;
+        qint64 rangeTotal;
+    };
+    const Row rows[] = {
+        {"plain range", 30, "", 206, FileBody.mid(30), FileBody.size()},
+        {"matching etag", 30, FileETag, 206, FileBody.mid(30), FileBody.size()},
+        {"matching date", 30, FileDate, 206, FileBody.mid(30), FileBody.size()},
+        {"changed file", 30, "\"file-v0\"", 200, FileBody, -1},
+        {"beyond the end", 36, "", 416, "", FileBody.size()},
+    };
+    for (const Row& row : rows) {
+        THttpRequest req = THttpRequest::Get(Url("/file"));
+        req.RangeFrom = row.from;
+        req.IfRange = row.ifRange;
+        const THttpResponse r = Client.Execute(req);
+        EXPECT_TRUE(r.Completed()) << row.name << " " << r.ErrorText.toStdString();
+        EXPECT_EQ(r.Status, row.status) << row.name;
+        EXPECT_EQ(r.Body, row.body) << row.name;
+        EXPECT_EQ(r.ContentRange().Total, row.rangeTotal) << row.name;
+    }
+    const QList<TServerRequest> sent = Server.Requests();
+    ASSERT_EQ(sent.size(), 5);
+    EXPECT_EQ(sent[0].Header("Range"), "bytes=30-");
+    EXPECT_TRUE(sent[0].Header("If-Range").isEmpty());
+    EXPECT_EQ(sent[1].Header("If-Range"), FileETag);
+
+    THttpRequest span = THttpRequest::Get(Url("/file"));
+    span.RangeFrom = 2;
+    span.RangeTo = 5;
+    Client.Execute(span);
+    EXPECT_EQ(Server.Requests().last().Header("Range"), "bytes=2-5");
+}
+
+TEST_F(HttpClientTest, FollowsRedirectToHttp)
+{
+    const THttpResponse r = Client.Get(Url("/old"));
+    ASSERT_TRUE(r.IsSuccess()) << r.ErrorText.toStdString();
+    EXPECT_EQ(r.Body, FileBody);  // the redirect's own body is not mixed in
+    EXPECT_EQ(r.RedirectCount, 1);
+    EXPECT_EQ(r.EffectiveUrl, Url("/file"));
+    EXPECT_EQ(r.ETag(), FileETag);
+    EXPECT_FALSE(r.HasHeader("Location"));  // headers are the final response's
+
+    Client.SetFollowRedirects(false);
+    const THttpResponse stay = Client.Get(Url("/old"));
+    EXPECT_EQ(stay.Status, 302);
+    EXPECT_EQ(stay.Header("Location"), "/file");
+}
+
+TEST_F(HttpClientTest, RefusesBadRedirects)
+{
+    struct Row {
+        const char* name;
+        const char* path;
+    };
+    const Row rows[] = {{"ftp", "/to-ftp"}, {"file", "/to-file"}, {"endless", "/loop"}};
+    for (const Row& row : rows) {
+        THttpRequest req = THttpRequest::Get(Url(row.path));
+        qint64 sunk = 0;
+        req.Sink = [&](const char*, qsizetype n) {
+            sunk += n;
+            return true;
+        };
+        const THttpResponse r = Client.Execute(req);
+        EXPECT_TRUE(r.Failed()) << row.name;
+        EXPECT_EQ(r.ErrorNo, heProtocol) << row.name << " " << r.ErrorText.toStdString();
+        EXPECT_FALSE(r.ErrorText.isEmpty()) << row.name;
+        EXPECT_EQ(sunk, 0) << row.name;
+    }
+}
+
+TEST_F(HttpClientTest, RefusesOtherSchemesUpFront)
+{
+    for (const char* url : {"ftp://127.0.0.1/file", "file:///etc/hostname", "gopher://127.0.0.1/",
+                            "no address", ""}) {
+        const THttpResponse r = Client.Get(QString::fromLatin1(url));
+        EXPECT_TRUE(r.Failed()) << url;
+        EXPECT_EQ(r.ErrorNo, heOther) << url;
+        EXPECT_FALSE(r.ErrorText.isEmpty()) << url;
+    }
+}
+
+TEST_F(HttpClientTest, RefusesHeaderInjection)
+{
+    THttpRequest req = THttpRequest::Get(Url("/echo"));
+    req.Headers = {{"X-Name", "a\r\nX-Evil: 1"}};
+    EXPECT_EQ(Client.Execute(req).ErrorNo, heOther);
+    req.Headers.clear();
+    req.RangeFrom = 1;
+    req.IfRange = "\"x\"\nX-Evil: 1";
+    EXPECT_EQ(Client.Execute(req).ErrorNo, heOther);
+    EXPECT_TRUE(Server.Requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, KeepsCookiesBetweenRequests)
+{
+    ASSERT_TRUE(Client.Get(Url("/login")).IsSuccess());
+    EXPECT_EQ(Client.Get(Url("/echo")).Header("X-Cookie"), "session=abc123");
+    ASSERT_EQ(Client.Cookies().size(), 1);
+    EXPECT_TRUE(Client.Cookies().first().endsWith("session\tabc123"));
+
+    THttpClient other;
+    EXPECT_TRUE(other.Get(Url("/echo")).Header("X-Cookie").isEmpty());
+
+    Client.ClearCookies();
+    EXPECT_TRUE(Client.Cookies().isEmpty());
+    EXPECT_TRUE(Client.Get(Url("/echo")).Header("X-Cookie").isEmpty());
+}
+
+TEST_F(HttpClientTest, SinkTakesSuccessBodyOnly)
+{
+    struct Row {
+        const char* name;
+        const char* path;
+        int status;
+        QByteArray sunk;
+        qsizetype bodySize;
+        bool truncated;
+    };
+    const Row rows[] = {
+        {"success", "/file", 200, FileBody, 0, false},
+        {"error page", "/missing", 404, "", 25, false},
+        {"huge error page", "/huge-error", 500, "", THttpClient::MaxErrorBodySize, true},
+    };
+    for (const Row& row : rows) {
+        QByteArray sunk;
+        QList<QPair<qint64, qint64>> progress;
+        THttpRequest req = THttpRequest::Get(Url(row.path));
+        req.Sink = [&](const char* data, qsizetype n) {
+            sunk.append(data, n);
+            return true;
+        };
+        req.OnProgress = [&](qint64 received, qint64 total) { progress.append({received, total}); };
+        const THttpResponse r = Client.Execute(req);
+        EXPECT_TRUE(r.Completed()) << row.name << " " << r.ErrorText.toStdString();
+        EXPECT_EQ(r.Status, row.status) << row.name;
+        EXPECT_EQ(sunk, row.sunk) << row.name;
+        EXPECT_EQ(r.SinkBytes, row.sunk.size()) << row.name;
+        EXPECT_EQ(r.Body.size(), row.bodySize) << row.name;
+        EXPECT_EQ(r.BodyTruncated, row.truncated) << row.name;
+        if (row.status == 200) {
+            ASSERT_GE(progress.size(), 2) << row.name;
+            EXPECT_EQ(progress.first(), qMakePair(qint64(0), qint64(FileBody.size())));
+            EXPECT_EQ(progress.last(), qMakePair(qint64(FileBody.size()), qint64(FileBody.size())));
+        } else {
+            EXPECT_TRUE(progress.isEmpty()) << row.name;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, FailingSinkFailsTheTransfer)
+{
+    THttpRequest req = THttpRequest::Get(Url("/file"));
+    req.Sink = [](const char*, qsizetype) { return false; };
+    const THttpResponse r = Client.Execute(req);
+    EXPECT_TRUE(r.Failed());
+    EXPECT_EQ(r.ErrorNo, heOther);
+}
+
+TEST(HttpClientBoundsTest, EveryTransferHasTimeouts)
+{
+    THttpClient client;
+    EXPECT_EQ(client.ConnectTimeout(), THttpClient::DefaultConnectTimeoutMs);
+    EXPECT_EQ(client.ReadTimeout(), THttpClient::DefaultReadTimeoutMs);
+    client.SetConnectTimeout(5000);
+    client.SetReadTimeout(5000);
+    EXPECT_EQ(client.ConnectTimeout(), 5000);
+    client.SetConnectTimeout(0);
+    client.SetReadTimeout(-1);
+    EXPECT_EQ(client.ConnectTimeout(), THttpClient::DefaultConnectTimeoutMs);
+    EXPECT_EQ(client.ReadTimeout(), THttpClient::DefaultReadTimeoutMs);
+}
+
+TEST(HttpClientSocketTest, RefusedConnectionIsSocketError)
+{
+    // A port that was just free and has no listener.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+
+    THttpClient client;
+    const THttpResponse r =
+        client.Get(QStringLiteral("http://127.0.0.1:%1/file").arg(ntohs(addr.sin_port)));
+    EXPECT_TRUE(r.Failed());
+    EXPECT_EQ(r.ErrorNo, heSocket);
+    EXPECT_FALSE(r.ErrorText.isEmpty());
+}
+
+TEST_F(HttpClientTest, StalledPeerEndsAsSocketError)
+{
+    Client.SetReadTimeout(300);
+    for (const char* path : {"/stall", "/stall-mid-body"}) {
+        QByteArray sunk;
+        THttpRequest req = THttpRequest::Get(Url(path));
+        req.Sink = [&](const char* data, qsizetype n) {
+            sunk.append(data, n);
+            return true;
+        };
+        QElapsedTimer timer;
+        timer.start();
+        const THttpResponse r = Client.Execute(req);
+        EXPECT_TRUE(r.Failed()) << path;
+        EXPECT_EQ(r.ErrorNo, heSocket) << path << " " << r.ErrorText.toStdString();
+        // The bound holds: well before a default time-out would have ended it.
+        EXPECT_LT(timer.elapsed(), 15000) << path;
+        // What came before the stall stays with the caller, for a resume.
+        EXPECT_EQ(sunk, QByteArray(path == QByteArray("/stall") ? "" : "first half")) << path;
+    }
+}
+
+TEST_F(HttpClientTest, AbortFromAnotherThread)
+{
+    std::promise<void> firstBytes;
+    bool signalled = false;
+    THttpRequest req = THttpRequest::Get(Url("/stall-mid-body"));
+    req.Sink = [&](const char*, qsizetype) {
+        if (!std::exchange(signalled, true))
+            firstBytes.set_value();
+        return true;
+    };
+    std::thread stopper([&] {
+        firstBytes.get_future().wait();
+        Client.Abort();
+    });
+    const THttpResponse r = Client.Execute(req);  // default time-outs: only Abort ends it soon
+    stopper.join();
+    EXPECT_TRUE(r.Aborted()) << r.ErrorText.toStdString();
+    EXPECT_EQ(r.ErrorNo, heNone);
+    EXPECT_EQ(r.SinkBytes, 10);
+
+    // A stop stays until it is taken back, so one that comes between two requests is not lost.
+    EXPECT_TRUE(Client.Get(Url("/file")).Aborted());
+    EXPECT_EQ(Server.Requests().size(), 1);
+    Client.ResetAbort();
+    EXPECT_TRUE(Client.Get(Url("/file")).IsSuccess());
+}
+
+TEST_F(HttpClientTest, ClientsRunOnSeveralThreads)
+{
+    constexpr int Threads = 4;
+    std::atomic<int> good{0};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Threads; ++i) {
+        threads.emplace_back([&] {
+            THttpClient client;
+            for (int k = 0; k < 5; ++k)
+                if (client.Get(Url("/file")).Body == FileBody)
+                    ++good;
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    EXPECT_EQ(good.load(), Threads * 5);
+}
+
+}  // namespace
+}  // namespace vt::http
