@@ -293,12 +293,12 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
 
     const QUrl url(request.Url.trimmed(), QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty())
-        return FailedResponse(heOther, QStringLiteral("Invalid address: %1").arg(request.Url));
-    if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+    if (!scheme.isEmpty() && scheme != QLatin1String("http") && scheme != QLatin1String("https"))
         return FailedResponse(heOther,
                               QStringLiteral("Only http and https addresses can be fetched: %1")
                                   .arg(request.Url));
+    if (scheme.isEmpty() || !url.isValid() || url.host().isEmpty())
+        return FailedResponse(heOther, QStringLiteral("Invalid address: %1").arg(request.Url));
     if (scheme == QLatin1String("https") && !global.HasTls)
         return FailedResponse(heTlsUnavailable,
                               QStringLiteral("The transfer library has no TLS support"));

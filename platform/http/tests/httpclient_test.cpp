@@ -263,12 +263,24 @@ TEST_F(HttpClientTest, RefusesBadRedirects)
 
 TEST_F(HttpClientTest, RefusesOtherSchemesUpFront)
 {
-    for (const char* url : {"ftp://127.0.0.1/file", "file:///etc/hostname", "gopher://127.0.0.1/",
-                            "no address", ""}) {
-        const THttpResponse r = Client.Get(QString::fromLatin1(url));
-        EXPECT_TRUE(r.Failed()) << url;
-        EXPECT_EQ(r.ErrorNo, heOther) << url;
-        EXPECT_FALSE(r.ErrorText.isEmpty()) << url;
+    struct Row {
+        const char* url;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"ftp://127.0.0.1/file", "Only http and https"},
+        {"FILE:///etc/hostname", "Only http and https"},
+        {"gopher://127.0.0.1/", "Only http and https"},
+        {"127.0.0.1/file", "Invalid address"},
+        {"http:///file", "Invalid address"},
+        {"", "Invalid address"},
+    };
+    for (const Row& row : rows) {
+        const THttpResponse r = Client.Get(QString::fromLatin1(row.url));
+        EXPECT_TRUE(r.Failed()) << row.url;
+        EXPECT_EQ(r.ErrorNo, heOther) << row.url;
+        EXPECT_TRUE(r.ErrorText.startsWith(QLatin1String(row.text))) << row.url << " "
+                                                                    << r.ErrorText.toStdString();
     }
 }
 
