@@ -26,6 +26,7 @@
 #include <chrono>
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <condition_variable>
 #include <list>
 #include <mutex>
@@ -316,8 +317,10 @@ public:
         for (;;) {
             const qsizetype nl = buf_.indexOf('\n', pos_);
             if (nl >= 0) {
-                if (nl - pos_ > max)
-                    return tooLong_ = true, false;
+                if (nl - pos_ > max) {
+                    tooLong_ = true;
+                    return false;
+                }
                 *out = buf_.mid(pos_, nl - pos_);
                 if (out->endsWith('\r'))
                     out->chop(1);
@@ -325,8 +328,10 @@ public:
                 Compact();
                 return true;
             }
-            if (buf_.size() - pos_ > max)
-                return tooLong_ = true, false;
+            if (buf_.size() - pos_ > max) {
+                tooLong_ = true;
+                return false;
+            }
             if (!More())
                 return false;
         }
@@ -756,7 +761,13 @@ TOutcome TLoopbackHttpServer::Private::Respond(TTransport& t, const THttpRequest
     case TContent::Redirect:
         return Send(t, req, &plan, c.status, c.headers, {c.data, nullptr}, 0, c.data.size());
     case TContent::Handler: {
-        const THttpResponse r = c.handler(req);
+        THttpResponse r;
+        try {
+            r = c.handler(req);
+        } catch (const std::exception& e) {
+            // An exception would end the whole test binary on this thread; the client sees it.
+            r = THttpResponse{500, {{"Content-Type", "text/plain"}}, e.what()};
+        }
         return Send(t, req, &plan, r.status, r.headers, {r.body, nullptr}, 0, r.body.size());
     }
     }

@@ -48,6 +48,7 @@ struct THttpResponse {
 };
 
 // Answers one request; called on a server thread, so it must guard what it shares with the test.
+// A std::exception it throws is answered with 500 and the exception's text.
 using THttpHandler = std::function<THttpResponse(const THttpRequest&)>;
 
 class TLoopbackHttpServer {

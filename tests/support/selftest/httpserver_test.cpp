@@ -326,7 +326,7 @@ TEST_P(LoopbackServerTest, StopEndsStalledConnections)
     server->setStall(QStringLiteral("/head.bin"));
     server->setFile(QStringLiteral("/mid.bin"), data);
     server->setStallAfter(QStringLiteral("/mid.bin"), 20);
-    server->setFile(QStringLiteral("/big.bin"), Pattern(32 * 1024 * 1024));
+    server->setFile(QStringLiteral("/big.bin"), QByteArray(16 * 1024 * 1024, 'x'));
 
     QProcess head, mid, slow;
     head.start(QStringLiteral("curl"), CurlArgs(QStringLiteral("/head.bin")));
@@ -344,7 +344,9 @@ TEST_P(LoopbackServerTest, StopEndsStalledConnections)
     QByteArray midOut;  // the stall begins once the 20 bytes are out
     for (;;) {
         midOut += mid.readAllStandardOutput();
-        if (ParseCurlOutput(0, midOut).body.size() >= 20 || !mid.waitForReadyRead(10000))
+        const bool headDone = midOut.contains("\r\n\r\n");
+        if ((headDone && ParseCurlOutput(0, midOut).body.size() >= 20)
+            || !mid.waitForReadyRead(10000))
             break;
     }
     ASSERT_EQ(ParseCurlOutput(0, midOut).body, data.left(20));
