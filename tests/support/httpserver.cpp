@@ -173,12 +173,12 @@ TRange ParseRange(const QByteArray& value, qint64 size, qint64* first, qint64* l
     const QByteArray v = value.trimmed();
     if (!v.toLower().startsWith("bytes="))
         return TRange::Invalid;
-    const QByteArray spec = v.mid(6).trimmed();
-    const qsizetype dash = spec.indexOf('-');
-    if (dash < 0 || spec.contains(','))
+    const QByteArray rangeSet = v.mid(6).trimmed();
+    const qsizetype dash = rangeSet.indexOf('-');
+    if (dash < 0 || rangeSet.contains(','))
         return TRange::Invalid;
-    const QByteArray a = spec.left(dash).trimmed();
-    const QByteArray b = spec.mid(dash + 1).trimmed();
+    const QByteArray a = rangeSet.left(dash).trimmed();
+    const QByteArray b = rangeSet.mid(dash + 1).trimmed();
     if (a.isEmpty()) {
         const qint64 n = ParseDigits(b);
         if (n < 0)
