@@ -98,6 +98,11 @@ bool IsSafeHeaderPart(const QByteArray& text, bool isName)
     return true;
 }
 
+struct TEasyFree {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+using TEasyPtr = std::unique_ptr<CURL, TEasyFree>;
+
 struct TSlistFree {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
 };
@@ -131,8 +136,8 @@ QByteArray NoProxyList()
 
 class THttpClientPrivate {
 public:
-    CURL* Easy = nullptr;
-    CURLM* Multi = nullptr;
+    CURLM* Multi = nullptr;  // keeps the open connections from one request to the next
+    CURLSH* Share = nullptr;  // keeps the cookie jar
     std::atomic<bool> AbortFlag{false};
     mutable std::mutex Lock;  // one transfer at a time; guards the settings and the handles
     int ConnectTimeoutMs = THttpClient::DefaultConnectTimeoutMs;
@@ -142,6 +147,9 @@ public:
     bool FollowRedirects = true;
     int MaxRedirects = THttpClient::DefaultMaxRedirects;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
+
+    // A new easy handle on the client's cookie jar; null when there is no memory for one.
+    CURL* NewEasy() const;
 
     THttpResponse Run(const THttpRequest& request);
 };
@@ -288,7 +296,7 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
         return FailedResponse(heTlsUnavailable,
                               QStringLiteral("The transfer library could not be initialised: %1")
                                   .arg(QString::fromUtf8(curl_easy_strerror(global.InitCode))));
-    if (!Easy || !Multi)
+    if (!Multi || !Share)
         return FailedResponse(heOther, QStringLiteral("Out of memory for a transfer"));
 
     const QUrl url(request.Url.trimmed(), QUrl::TolerantMode);
@@ -346,7 +354,12 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
         return response;
     }
 
-    curl_easy_reset(Easy);
+    // A fresh handle per request: no option of an earlier request can linger (curl_easy_reset
+    // would do as well, but libcurl 7.88 leaks the cookie-file list through it).
+    const TEasyPtr easy(NewEasy());
+    if (!easy)
+        return FailedResponse(heOther, QStringLiteral("Out of memory for a transfer"));
+    CURL* const handle = easy.get();
     ErrorBuffer[0] = '\0';
     const QByteArray encodedUrl = url.toEncoded(QUrl::RemoveFragment);
     const QByteArray noProxy = NoProxyList();
@@ -361,52 +374,52 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
     // behind the exact check in the wait loop below.
     const long lowSpeedSeconds = (ReadTimeoutMs + 999) / 1000;
 
-    curl_easy_setopt(Easy, CURLOPT_ERRORBUFFER, ErrorBuffer);
-    curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(Easy, CURLOPT_URL, encodedUrl.constData());
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, ErrorBuffer);
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_URL, encodedUrl.constData());
 #if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 #else
-    curl_easy_setopt(Easy, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
-    curl_easy_setopt(Easy, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS, long(CURLPROTO_HTTP | CURLPROTO_HTTPS));
 #endif
-    curl_easy_setopt(Easy, CURLOPT_FOLLOWLOCATION, FollowRedirects ? 1L : 0L);
-    curl_easy_setopt(Easy, CURLOPT_MAXREDIRS, long(MaxRedirects));
-    curl_easy_setopt(Easy, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
-    curl_easy_setopt(Easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(Easy, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
-    curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(Easy, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, FollowRedirects ? 1L : 0L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, long(MaxRedirects));
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeoutMs));
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, lowSpeedSeconds);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2));
     if (!caFile.isEmpty())
-        curl_easy_setopt(Easy, CURLOPT_CAINFO, caFile.constData());
-    curl_easy_setopt(Easy, CURLOPT_NOPROXY, noProxy.constData());
-    curl_easy_setopt(Easy, CURLOPT_COOKIEFILE, "");  // the in-memory jar, nothing read from disk
+        curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.constData());
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, noProxy.constData());
+    curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");  // the jar on, nothing read from disk
     if (!UserAgent.isEmpty())
-        curl_easy_setopt(Easy, CURLOPT_USERAGENT, UserAgent.constData());
-    curl_easy_setopt(Easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(Easy, CURLOPT_HEADERDATA, &t);
-    curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &OnWrite);
-    curl_easy_setopt(Easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(Easy, CURLOPT_PREREQFUNCTION, &OnRequestReady);
-    curl_easy_setopt(Easy, CURLOPT_PREREQDATA, &t);
-    curl_easy_setopt(Easy, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
-    curl_easy_setopt(Easy, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(Easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(handle, CURLOPT_USERAGENT, UserAgent.constData());
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &OnWrite);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &OnRequestReady);
+    curl_easy_setopt(handle, CURLOPT_PREREQDATA, &t);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
     if (method == "HEAD") {
-        curl_easy_setopt(Easy, CURLOPT_NOBODY, 1L);
+        curl_easy_setopt(handle, CURLOPT_NOBODY, 1L);
     } else if (method == "POST") {
-        curl_easy_setopt(Easy, CURLOPT_POST, 1L);
-        curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.Body.size()));
-        curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, request.Body.constData());
+        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.Body.size()));
+        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.Body.constData());
     } else {
-        curl_easy_setopt(Easy, CURLOPT_HTTPGET, 1L);
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     }
     if (!range.isEmpty())
-        curl_easy_setopt(Easy, CURLOPT_RANGE, range.constData());
+        curl_easy_setopt(handle, CURLOPT_RANGE, range.constData());
     if (headers)
-        curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, headers.get());
+        curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
 
     // The multi interface only to wait: Abort wakes the wait at once, where the easy interface
     // would notice the flag only at its next callback, up to a second later on a quiet line.
@@ -416,7 +429,7 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
     bool done = false;
     bool aborted = false;
     bool stalled = false;
-    CURLMcode mc = curl_multi_add_handle(Multi, Easy);
+    CURLMcode mc = curl_multi_add_handle(Multi, handle);
     while (mc == CURLM_OK) {
         if (AbortFlag.load(std::memory_order_acquire)) {
             aborted = true;
@@ -428,7 +441,7 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
             break;
         int queued = 0;
         while (CURLMsg* msg = curl_multi_info_read(Multi, &queued)) {
-            if (msg->msg == CURLMSG_DONE && msg->easy_handle == Easy) {
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == handle) {
                 result = msg->data.result;
                 done = true;
             }
@@ -446,16 +459,16 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
         }
         mc = curl_multi_poll(Multi, nullptr, 0, waitMs, nullptr);
     }
-    curl_multi_remove_handle(Multi, Easy);
+    curl_multi_remove_handle(Multi, handle);
 
     long status = 0;
-    curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     response.Status = int(status);
     char* effectiveUrl = nullptr;
-    if (curl_easy_getinfo(Easy, CURLINFO_EFFECTIVE_URL, &effectiveUrl) == CURLE_OK && effectiveUrl)
+    if (curl_easy_getinfo(handle, CURLINFO_EFFECTIVE_URL, &effectiveUrl) == CURLE_OK && effectiveUrl)
         response.EffectiveUrl = QString::fromUtf8(effectiveUrl);
     long redirects = 0;
-    curl_easy_getinfo(Easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    curl_easy_getinfo(handle, CURLINFO_REDIRECT_COUNT, &redirects);
     response.RedirectCount = int(redirects);
 
     if (aborted || t.Stop == TTransfer::tsAborted) {
@@ -487,11 +500,22 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
     return response;
 }
 
+CURL* THttpClientPrivate::NewEasy() const
+{
+    CURL* easy = Share ? curl_easy_init() : nullptr;
+    if (easy)
+        curl_easy_setopt(easy, CURLOPT_SHARE, Share);
+    return easy;
+}
+
 THttpClient::THttpClient() : d(std::make_unique<THttpClientPrivate>())
 {
     if (CurlGlobal().InitCode == CURLE_OK) {
-        d->Easy = curl_easy_init();
         d->Multi = curl_multi_init();
+        d->Share = curl_share_init();
+        // One request runs at a time (the client's lock), so the share needs no locks of its own.
+        if (d->Share)
+            curl_share_setopt(d->Share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     }
 }
 
@@ -499,8 +523,8 @@ THttpClient::~THttpClient()
 {
     if (d->Multi)
         curl_multi_cleanup(d->Multi);
-    if (d->Easy)
-        curl_easy_cleanup(d->Easy);
+    if (d->Share)
+        curl_share_cleanup(d->Share);
 }
 
 THttpResponse THttpClient::Execute(const THttpRequest& request)
@@ -614,7 +638,8 @@ QList<QByteArray> THttpClient::Cookies() const
     std::lock_guard lock(d->Lock);
     QList<QByteArray> cookies;
     curl_slist* list = nullptr;
-    if (d->Easy && curl_easy_getinfo(d->Easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+    const TEasyPtr easy(d->NewEasy());
+    if (easy && curl_easy_getinfo(easy.get(), CURLINFO_COOKIELIST, &list) == CURLE_OK) {
         for (curl_slist* it = list; it; it = it->next)
             cookies << QByteArray(it->data);
         curl_slist_free_all(list);
@@ -625,8 +650,9 @@ QList<QByteArray> THttpClient::Cookies() const
 void THttpClient::ClearCookies()
 {
     std::lock_guard lock(d->Lock);
-    if (d->Easy)
-        curl_easy_setopt(d->Easy, CURLOPT_COOKIELIST, "ALL");
+    const TEasyPtr easy(d->NewEasy());
+    if (easy)
+        curl_easy_setopt(easy.get(), CURLOPT_COOKIELIST, "ALL");
 }
 
 }  // namespace vt::http

@@ -1,6 +1,7 @@
 #include "platform/http/httpclient.h"
-#include "platform/http/tests/testserver.h"
 #include "platform/http/urlencode.h"
+
+#include "tests/support/httpserver.h"
 
 #include <gtest/gtest.h>
 
@@ -18,113 +19,40 @@
 namespace vt::http {
 namespace {
 
-using test::TServerReply;
-using test::TServerRequest;
-using test::TTestServer;
-
 const QByteArray FileBody = "0123456789abcdefghijklmnopqrstuvwxyz";
-const QByteArray FileETag = "\"file-v1\"";
-const QByteArray FileDate = "Wed, 21 Oct 2015 07:28:00 GMT";
-
-// A file with validators that honours Range and If-Range as a download server does.
-TServerReply ServeFile(const TServerRequest& req)
-{
-    TServerReply r;
-    r.Headers = {{"Content-Type", "application/octet-stream"}, {"ETag", FileETag},
-                 {"Last-Modified", FileDate}, {"Accept-Ranges", "bytes"}};
-    const QByteArray range = req.Header("Range");
-    const QByteArray ifRange = req.Header("If-Range");
-    const bool rangeApplies = range.startsWith("bytes=")
-                              && (ifRange.isEmpty() || ifRange == FileETag || ifRange == FileDate);
-    if (!rangeApplies) {
-        r.Body = FileBody;
-        return r;
-    }
-    const qint64 from = range.mid(6, range.indexOf('-') - 6).toLongLong();
-    if (from >= FileBody.size()) {
-        r.Status = 416;
-        r.Headers.append({"Content-Range", "bytes */" + QByteArray::number(FileBody.size())});
-        return r;
-    }
-    r.Status = 206;
-    r.Body = FileBody.mid(from);
-    r.Headers.append({"Content-Range", "bytes " + QByteArray::number(from) + '-'
-                                           + QByteArray::number(FileBody.size() - 1) + '/'
-                                           + QByteArray::number(FileBody.size())});
-    return r;
-}
-
-TServerReply Redirect(const QByteArray& location)
-{
-    TServerReply r;
-    r.Status = 302;
-    r.Headers = {{"Location", location}};
-    r.Body = "moved";
-    return r;
-}
-
-// The routes the tests share.
-TServerReply Route(const TServerRequest& req)
-{
-    const QByteArray path = req.Target;
-    if (path == "/file")
-        return ServeFile(req);
-    if (path == "/echo") {
-        TServerReply r;
-        r.Headers = {{"Content-Type", req.Header("Content-Type")},
-                     {"X-Method", req.Method},
-                     {"X-Cookie", req.Header("Cookie")}};
-        r.Body = req.Body;
-        return r;
-    }
-    if (path == "/old")
-        return Redirect("/file");
-    if (path == "/loop")
-        return Redirect("/loop");
-    if (path == "/to-ftp")
-        return Redirect("ftp://127.0.0.1/file");
-    if (path == "/to-file")
-        return Redirect("file:///etc/hostname");
-    if (path == "/login") {
-        TServerReply r;
-        r.Headers = {{"Set-Cookie", "session=abc123; Path=/"}};
-        return r;
-    }
-    if (path == "/missing") {
-        TServerReply r;
-        r.Status = 404;
-        r.Body = "<html>no such file</html>";
-        return r;
-    }
-    if (path == "/huge-error") {
-        TServerReply r;
-        r.Status = 500;
-        r.Body = QByteArray(200 * 1024, 'e');
-        return r;
-    }
-    if (path == "/stall") {
-        TServerReply r;
-        r.StallBeforeReply = true;
-        return r;
-    }
-    if (path == "/stall-mid-body") {
-        TServerReply r;
-        r.Body = "first half";
-        r.ContentLength = 20;
-        r.StallAfterBody = true;
-        return r;
-    }
-    TServerReply r;
-    r.Status = 404;
-    return r;
-}
 
 class HttpClientTest : public ::testing::Test {
 protected:
-    TTestServer Server{&Route};
-    THttpClient Client;
+    void SetUp() override
+    {
+        ASSERT_TRUE(Server.isListening()) << Server.errorString().toStdString();
+        Server.setFile(QStringLiteral("/file"), FileBody);
+        Server.setHandler(QStringLiteral("/echo"), [](const test::THttpRequest& req) {
+            test::THttpResponse r;
+            r.headers = {{"Content-Type", req.header("Content-Type")},
+                         {"X-Method", req.method.toLatin1()},
+                         {"X-Cookie", req.header("Cookie")}};
+            r.body = req.body;
+            return r;
+        });
+        Server.setRedirect(QStringLiteral("/old"), QStringLiteral("/file"));
+        Server.setRedirect(QStringLiteral("/loop"), QStringLiteral("/loop"));
+        Server.setRedirect(QStringLiteral("/to-ftp"), QStringLiteral("ftp://127.0.0.1/file"));
+        Server.setRedirect(QStringLiteral("/to-file"), QStringLiteral("file:///etc/hostname"));
+        Server.setResponse(QStringLiteral("/login"), 200, QByteArray(),
+                           {{"Set-Cookie", "session=abc123; Path=/"}});
+        Server.setResponse(QStringLiteral("/missing"), 404, "<html>no such file</html>");
+        Server.setResponse(QStringLiteral("/huge-error"), 500, QByteArray(200 * 1024, 'e'));
+        Server.setFile(QStringLiteral("/stall"), FileBody);
+        Server.setStall(QStringLiteral("/stall"));
+        Server.setFile(QStringLiteral("/stall-mid-body"), FileBody);
+        Server.setStallAfter(QStringLiteral("/stall-mid-body"), 10);
+    }
 
-    QString Url(const char* path) const { return Server.BaseUrl() + QLatin1String(path); }
+    QString Url(const char* path) const { return Server.url(QLatin1String(path)); }
+
+    test::TLoopbackHttpServer Server;
+    THttpClient Client;
 };
 
 TEST_F(HttpClientTest, ReadsStatusHeadersAndBody)
@@ -139,14 +67,15 @@ TEST_F(HttpClientTest, ReadsStatusHeadersAndBody)
     EXPECT_EQ(r.Body, FileBody);
     EXPECT_EQ(r.ContentType(), "application/octet-stream");
     EXPECT_EQ(r.ContentLength(), FileBody.size());
-    EXPECT_EQ(r.ETag(), FileETag);
-    EXPECT_EQ(r.LastModified(), FileDate);
+    EXPECT_FALSE(r.ETag().isEmpty());
+    EXPECT_EQ(r.ETag(), Server.etag(QStringLiteral("/file")));
+    EXPECT_EQ(r.LastModified(), Server.lastModified(QStringLiteral("/file")));
     EXPECT_EQ(r.AcceptRanges(), "bytes");
-    const TServerRequest sent = Server.Requests().value(0);
-    EXPECT_EQ(sent.Method, "GET");
-    EXPECT_EQ(sent.Header("User-Agent"), "TestAgent/1.0");
-    EXPECT_EQ(sent.Header("X-Extra"), "yes");
-    EXPECT_EQ(sent.Header("Pragma"), "no-cache");
+    const test::THttpRequest sent = Server.requests().value(0);
+    EXPECT_EQ(sent.method, QStringLiteral("GET"));
+    EXPECT_EQ(sent.header("User-Agent"), "TestAgent/1.0");
+    EXPECT_EQ(sent.header("X-Extra"), "yes");
+    EXPECT_EQ(sent.header("Pragma"), "no-cache");
 }
 
 TEST_F(HttpClientTest, ErrorStatusCompletesWithItsBody)
@@ -168,7 +97,7 @@ TEST_F(HttpClientTest, PostSendsBodyAndContentType)
     EXPECT_EQ(r.Header("X-Method"), "POST");
     EXPECT_EQ(r.ContentType(), "application/json; charset=UTF-8");
     EXPECT_EQ(r.Body, json);
-    EXPECT_TRUE(Server.Requests().value(0).Header("Expect").isEmpty());
+    EXPECT_TRUE(Server.requests().value(0).header("Expect").isEmpty());
 
     const QByteArray form = FormEncode(QStringList{QStringLiteral("DATA=a+b")});
     const THttpResponse f = Client.Post(Url("/echo"), form, FormContentType);
@@ -180,11 +109,14 @@ TEST_F(HttpClientTest, EncodesBlanksAndLettersOfTheAddress)
 {
     Client.Get(Url("/echo")
                + QStringLiteral("?username=ali veli&sehir=İzmir#part"));
-    EXPECT_EQ(Server.Requests().value(0).Target, "/echo?username=ali%20veli&sehir=%C4%B0zmir");
+    EXPECT_EQ(Server.requests().value(0).target,
+              QStringLiteral("/echo?username=ali%20veli&sehir=%C4%B0zmir"));
 }
 
 TEST_F(HttpClientTest, RangeRequests)
 {
+    const QByteArray etag = Server.etag(QStringLiteral("/file"));
+    const QByteArray date = Server.lastModified(QStringLiteral("/file"));
     struct Row {
         const char* name;
         qint64 from;
@@ -195,8 +127,8 @@ TEST_F(HttpClientTest, RangeRequests)
     };
     const Row rows[] = {
         {"plain range", 30, "", 206, FileBody.mid(30), FileBody.size()},
-        {"matching etag", 30, FileETag, 206, FileBody.mid(30), FileBody.size()},
-        {"matching date", 30, FileDate, 206, FileBody.mid(30), FileBody.size()},
+        {"matching etag", 30, etag, 206, FileBody.mid(30), FileBody.size()},
+        {"matching date", 30, date, 206, FileBody.mid(30), FileBody.size()},
         {"changed file", 30, "\"file-v0\"", 200, FileBody, -1},
         {"beyond the end", 36, "", 416, "", FileBody.size()},
     };
@@ -210,17 +142,17 @@ TEST_F(HttpClientTest, RangeRequests)
         EXPECT_EQ(r.Body, row.body) << row.name;
         EXPECT_EQ(r.ContentRange().Total, row.rangeTotal) << row.name;
     }
-    const QList<TServerRequest> sent = Server.Requests();
+    const QList<test::THttpRequest> sent = Server.requests();
     ASSERT_EQ(sent.size(), 5);
-    EXPECT_EQ(sent[0].Header("Range"), "bytes=30-");
-    EXPECT_TRUE(sent[0].Header("If-Range").isEmpty());
-    EXPECT_EQ(sent[1].Header("If-Range"), FileETag);
+    EXPECT_EQ(sent[0].header("Range"), "bytes=30-");
+    EXPECT_TRUE(sent[0].header("If-Range").isEmpty());
+    EXPECT_EQ(sent[1].header("If-Range"), etag);
 
     THttpRequest span = THttpRequest::Get(Url("/file"));
     span.RangeFrom = 2;
     span.RangeTo = 5;
     Client.Execute(span);
-    EXPECT_EQ(Server.Requests().last().Header("Range"), "bytes=2-5");
+    EXPECT_EQ(Server.requests().last().header("Range"), "bytes=2-5");
 }
 
 TEST_F(HttpClientTest, FollowsRedirectToHttp)
@@ -230,7 +162,7 @@ TEST_F(HttpClientTest, FollowsRedirectToHttp)
     EXPECT_EQ(r.Body, FileBody);  // the redirect's own body is not mixed in
     EXPECT_EQ(r.RedirectCount, 1);
     EXPECT_EQ(r.EffectiveUrl, Url("/file"));
-    EXPECT_EQ(r.ETag(), FileETag);
+    EXPECT_EQ(r.ETag(), Server.etag(QStringLiteral("/file")));
     EXPECT_FALSE(r.HasHeader("Location"));  // headers are the final response's
 
     Client.SetFollowRedirects(false);
@@ -293,7 +225,7 @@ TEST_F(HttpClientTest, RefusesHeaderInjection)
     req.RangeFrom = 1;
     req.IfRange = "\"x\"\nX-Evil: 1";
     EXPECT_EQ(Client.Execute(req).ErrorNo, heOther);
-    EXPECT_TRUE(Server.Requests().isEmpty());
+    EXPECT_TRUE(Server.requests().isEmpty());
 }
 
 TEST_F(HttpClientTest, KeepsCookiesBetweenRequests)
@@ -413,7 +345,7 @@ TEST_F(HttpClientTest, StalledPeerEndsAsSocketError)
         // The bound holds: well before a default time-out would have ended it.
         EXPECT_LT(timer.elapsed(), 15000) << path;
         // What came before the stall stays with the caller, for a resume.
-        EXPECT_EQ(sunk, QByteArray(path == QByteArray("/stall") ? "" : "first half")) << path;
+        EXPECT_EQ(sunk, path == QByteArray("/stall") ? QByteArray() : FileBody.left(10)) << path;
     }
 }
 
@@ -439,7 +371,7 @@ TEST_F(HttpClientTest, AbortFromAnotherThread)
 
     // A stop stays until it is taken back, so one that comes between two requests is not lost.
     EXPECT_TRUE(Client.Get(Url("/file")).Aborted());
-    EXPECT_EQ(Server.Requests().size(), 1);
+    EXPECT_EQ(Server.requests().size(), 1);
     Client.ResetAbort();
     EXPECT_TRUE(Client.Get(Url("/file")).IsSuccess());
 }

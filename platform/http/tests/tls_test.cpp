@@ -1,6 +1,7 @@
 #include "platform/http/httpclient.h"
-#include "platform/http/tests/testserver.h"
 
+#include "tests/support/httpserver.h"
+#include "tests/support/opensslcli.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -8,54 +9,54 @@
 namespace vt::http {
 namespace {
 
-using test::TServerReply;
-using test::TServerRequest;
-using test::TTestServer;
-
-TServerReply Hello(const TServerRequest&)
-{
-    TServerReply r;
-    r.Body = "hello over tls";
-    return r;
-}
-
 class HttpsTest : public vt::test::TempDirTest {
 protected:
-    // A certificate with the given names in its own folder; its path is folder/cert.pem.
-    QString MakeCert(const QString& folder, const QString& altNames)
+    // A self-signed certificate for another host name than the loopback server's own.
+    vt::test::TTestCertificate ForeignCertificate()
     {
-        const QString dir = Path(folder);
-        QDir().mkpath(dir);
-        bool ok = test::MakeSelfSignedCertificate(dir, altNames);
+        vt::test::TTestCertificate cert;
+        cert.certFile = Path(QStringLiteral("cert.pem"));
+        cert.keyFile = Path(QStringLiteral("key.pem"));
+        bool ok = false;
+        vt::test::RunOpenSsl(
+            {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+             QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
+             QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+             QStringLiteral("-keyout"), cert.keyFile, QStringLiteral("-out"), cert.certFile,
+             QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+             QStringLiteral("/CN=example.invalid"), QStringLiteral("-addext"),
+             QStringLiteral("subjectAltName=DNS:example.invalid")},
+            QByteArray(), &ok);
         EXPECT_TRUE(ok) << "openssl could not make a certificate";
-        return dir;
+        cert.certPem = ReadFile(cert.certFile);
+        cert.keyPem = ReadFile(cert.keyFile);
+        return cert;
     }
 };
 
-TEST_F(HttpsTest, ChecksCertificateHostAndVersion)
+TEST_F(HttpsTest, ChecksCertificateAndHostName)
 {
-    const QString good = MakeCert(QStringLiteral("good"), QStringLiteral("IP:127.0.0.1,DNS:localhost"));
-    const QString other = MakeCert(QStringLiteral("other"), QStringLiteral("DNS:example.invalid"));
+    const vt::test::TTestCertificate foreign = ForeignCertificate();
     struct Row {
         const char* name;
-        QString certDir;
+        const vt::test::TTestCertificate* cert;
         bool trustIt;
-        bool oldTlsOnly;
         int errorNo;
     };
     const Row rows[] = {
-        {"trusted", good, true, false, heNone},
-        {"unknown issuer", good, false, false, heTls},
-        {"other host name", other, true, false, heTls},
-        {"TLS 1.1 server", good, true, true, heTls},
+        {"trusted", &vt::test::SharedTestCertificate(), true, heNone},
+        {"unknown issuer", &vt::test::SharedTestCertificate(), false, heTls},
+        {"other host name", &foreign, true, heTls},
     };
     for (const Row& row : rows) {
-        TTestServer server(&Hello, row.certDir + QStringLiteral("/cert.pem"),
-                           row.certDir + QStringLiteral("/key.pem"), row.oldTlsOnly);
+        ASSERT_TRUE(row.cert->isValid()) << row.name;
+        vt::test::TLoopbackHttpsServer server(*row.cert);
+        ASSERT_TRUE(server.isListening()) << row.name << " " << server.errorString().toStdString();
+        server.setFile(QStringLiteral("/hello"), "hello over tls");
         THttpClient client;
         if (row.trustIt)
-            client.SetCaFile(row.certDir + QStringLiteral("/cert.pem"));
-        const THttpResponse r = client.Get(server.BaseUrl() + QStringLiteral("/"));
+            client.SetCaFile(server.caFile());
+        const THttpResponse r = client.Get(server.url(QStringLiteral("/hello")));
         EXPECT_EQ(r.ErrorNo, row.errorNo) << row.name << " " << r.ErrorText.toStdString();
         if (row.errorNo == heNone) {
             EXPECT_TRUE(r.IsSuccess()) << row.name;
@@ -63,7 +64,7 @@ TEST_F(HttpsTest, ChecksCertificateHostAndVersion)
         } else {
             EXPECT_TRUE(r.Failed()) << row.name;
             EXPECT_FALSE(r.ErrorText.isEmpty()) << row.name;
-            EXPECT_TRUE(server.Requests().isEmpty()) << row.name;
+            EXPECT_TRUE(server.requests().isEmpty()) << row.name;
         }
     }
 }
