@@ -655,6 +655,9 @@ void TLoopbackHttpServer::Private::Stop()
     while (::write(wakeFds[1], &wake, 1) < 0 && errno == EINTR) {
     }
     acceptThread.join();
+    // New connections are refused from now on, not left waiting in the backlog.
+    ::close(listenFd);
+    listenFd = -1;
     std::list<std::unique_ptr<TConn>> all;
     {
         std::lock_guard<std::mutex> lock(m);
