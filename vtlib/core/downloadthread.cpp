@@ -22,6 +22,10 @@ constexpr char DownloadUserAgent[] =
 // Blocks in which a whole file sent for a range request is moved to the start of the partial file.
 constexpr qint64 MoveBlockSize = 1024 * 1024;
 
+// The body is gathered to this size before it goes to the disk: the transfer library hands it
+// over in pieces of 16 KiB, and a write per piece costs a good part of the loopback throughput.
+constexpr qsizetype WriteBufferSize = 1024 * 1024;
+
 // The validator that If-Range may carry: a strong ETag, else the Last-Modified date. A weak ETag
 // never matches in If-Range, so it would cost a whole download at every resume.
 QByteArray ValidatorOf(const http::THttpResponse& AResponse)
@@ -272,7 +276,7 @@ void TDownloadThread::OpenStream()
 {
     CloseStream();
     auto stream = std::make_unique<QFile>(FDownloadFileName);
-    // Unbuffered: what the counters say is on disk is on disk, whenever the state is saved.
+    // Unbuffered: the body is gathered in a buffer of our own.
     if (!stream->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
                               .arg(FDownloadFileName, stream->errorString()));
@@ -283,7 +287,9 @@ void TDownloadThread::OpenStream()
         FBytesReadOld = FBytesRead;
         keep = FBytesRead;
     }
-    if (!stream->resize(keep) || !stream->seek(keep))
+    // Cut only what is too long: ext4 takes a cut file for one being replaced and writes all of
+    // it out when it is closed, which halves the throughput of a fresh download.
+    if ((stream->size() != keep && !stream->resize(keep)) || !stream->seek(keep))
         throw EWriteError(QStringLiteral("Cannot cut file \"%1\". %2")
                               .arg(FDownloadFileName, stream->errorString()));
     FStream = std::move(stream);
@@ -291,12 +297,33 @@ void TDownloadThread::OpenStream()
 
 void TDownloadThread::CloseStream()
 {
+    if (FStream)
+        FlushBuffer();
     FStream.reset();
+    FWriteBuffer = QByteArray();
+}
+
+bool TDownloadThread::FlushBuffer()
+{
+    if (FWriteBuffer.isEmpty())
+        return true;
+    const bool written = FStream && FStream->write(FWriteBuffer) == FWriteBuffer.size();
+    FWriteBuffer.resize(0);
+    return written;
 }
 
 bool TDownloadThread::WriteBody(const char* AData, qint64 ASize)
 {
-    return FStream && FStream->write(AData, ASize) == ASize;
+    if (!FStream)
+        return false;
+    if (FWriteBuffer.size() + ASize > WriteBufferSize && !FlushBuffer())
+        return false;
+    if (ASize >= WriteBufferSize)
+        return FStream->write(AData, ASize) == ASize;
+    if (FWriteBuffer.capacity() < WriteBufferSize)
+        FWriteBuffer.reserve(WriteBufferSize);
+    FWriteBuffer.append(AData, ASize);
+    return true;
 }
 
 void TDownloadThread::MoveToStart(qint64 AFrom, qint64 ACount)
@@ -411,12 +438,13 @@ void TDownloadThread::Execute()
         } catch (...) {
             error = QStringLiteral("Unknown error");
         }
+        // The data received so far goes to the disk before the state file tells of it.
+        CloseStream();
         if (IsPaused())
             break;
         ++attempts;
         const bool restart = std::exchange(FRestartFromZero, false);
         if (restart) {
-            CloseStream();
             {
                 TCriticalSectionGuard guard(FCriticalSection);
                 FBytesRead = 0;
@@ -467,6 +495,9 @@ void TDownloadThread::RunAttempt()
             Work(received);
     };
     const http::THttpResponse response = FIdHTTP->Execute(request);
+    if (!FlushBuffer())
+        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2")
+                              .arg(FDownloadFileName, FStream->errorString()));
     AdoptResponse(response, request.RangeFrom);
 
     if (IsPaused()) {

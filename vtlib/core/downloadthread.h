@@ -160,6 +160,8 @@ private:
     void WorkBegin(qint64 ATotal);
     void Work(qint64 AReceived);
     bool WriteBody(const char* AData, qint64 ASize);
+    // Writes the gathered body out; false when the disk refused it.
+    bool FlushBuffer();
     bool IsPaused() const { return FPaused.load(); }
     void DeleteFiles();
     // Waits for the started thread as StartWait describes, then lets it go.
@@ -181,6 +183,7 @@ private:
     TDownloadProgressEvent FOnProgress;
     TDownloadProgressAnonEvent FOnProgressAnon;
     std::unique_ptr<QFile> FStream;
+    QByteArray FWriteBuffer;  // body not yet written to FStream
     std::atomic<bool> FPaused{false};
     std::atomic<bool> FDeleteFilesOnCancel{false};
     int FProgressPercent = -1;
