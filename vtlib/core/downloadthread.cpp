@@ -23,8 +23,9 @@ constexpr char DownloadUserAgent[] =
 constexpr qint64 MoveBlockSize = 1024 * 1024;
 
 // The body is gathered to this size before it goes to the disk: the transfer library hands it
-// over in pieces of 16 KiB, and a write per piece costs a good part of the loopback throughput.
-constexpr qsizetype WriteBufferSize = 1024 * 1024;
+// over in pieces of 16 KiB, and a write per piece costs ext4 a third of a fast line's throughput.
+// A bigger buffer falls out of the processor's cache and slows the copy into it.
+constexpr qsizetype WriteBufferSize = 256 * 1024;
 
 // The validator that If-Range may carry: a strong ETag, else the Last-Modified date. A weak ETag
 // never matches in If-Range, so it would cost a whole download at every resume.

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <vector>
 
 namespace vt {
@@ -144,6 +145,20 @@ TEST_F(DownloadTest, FreshDownloadCompletesWithProgressOnTheMainThread)
     ASSERT_EQ(requests.size(), 1);
     EXPECT_FALSE(requests[0].hasHeader("Range"));
     EXPECT_TRUE(requests[0].header("User-Agent").startsWith("Mozilla/5.0 (Windows NT 10.0"));
+}
+
+TEST_F(DownloadTest, ThrowingCallbackDoesNotFailTheDownload)
+{
+    int calls = 0;
+    const TDownloadResult result = RunDownload(
+        [&](qint64, qint64, int, TDownloadStatus, const QString&) {
+            ++calls;
+            throw std::runtime_error("callback failed");
+        });
+    EXPECT_EQ(result.Status, dsCompleted) << result.ErrorMsg.toStdString();
+    EXPECT_EQ(ReadFile(Target), Data);
+    EXPECT_GT(calls, 2);
+    EXPECT_EQ(Server.requestCount(PkgPath), 1);
 }
 
 TEST_F(DownloadTest, ResumesAfterDroppedConnection)
