@@ -401,6 +401,9 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
     curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &OnHeader);
     curl_easy_setopt(handle, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &OnWrite);
+    // 16 KiB pieces (the default) cost a third of the throughput on fast links; 256 KiB keeps
+    // a download on a par with the curl command line.
+    curl_easy_setopt(handle, CURLOPT_BUFFERSIZE, 256L * 1024L);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(handle, CURLOPT_PREREQFUNCTION, &OnRequestReady);
     curl_easy_setopt(handle, CURLOPT_PREREQDATA, &t);
