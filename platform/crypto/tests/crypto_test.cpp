@@ -28,6 +28,24 @@ TEST(CryptoDigest, KnownAnswers)
     EXPECT_EQ(Sha256("").toHex(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
 }
 
+TEST(CryptoDigest, Md5StreamMatchesOneShotAcrossPieceBoundaries)
+{
+    // Pieces that split MD5's 64-byte blocks at odd places, and a second round on the same
+    // object after Final.
+    const QByteArray data = Pattern(100000, 3);
+    Md5Stream md5;
+    for (int round = 0; round < 2; ++round) {
+        qsizetype at = 0;
+        for (qsizetype step : {0, 1, 63, 64, 65, 4095, 70000}) {
+            md5.Update(data.constData() + at, std::min(step, data.size() - at));
+            at += std::min(step, data.size() - at);
+        }
+        md5.Update(data.mid(at));
+        EXPECT_EQ(md5.Final(), Md5(data)) << "round " << round;
+    }
+    EXPECT_EQ(md5.Final().toHex(), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
 TEST(CryptoAes, AgreesWithOpenSslCommandLine)
 {
     const QByteArray key = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
