@@ -253,4 +253,9 @@ QString KeyByIndex(int AIndex)
     return key;
 }
 
+QString CacheKey()
+{
+    return KeyByIndex(2);
+}
+
 }  // namespace vt

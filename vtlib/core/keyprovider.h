@@ -3,7 +3,8 @@
 //
 //   index 0        line messages over TCP (the four pieces of the key-material record joined)
 //   index 1 (-1)   the maker's web API and the JSON cipher helpers (36 characters)
-//   index 2        built at start-up, read by nothing (36 characters)
+//   index 2        built at start-up: the cache key that TUtils::MD5 appends on request
+//                  (36 characters)
 //   index 3        container files, legacy and list files, the byte-cipher helpers
 //                  (18 characters plus one appended control character)
 //
@@ -62,5 +63,8 @@ void BuildBuiltInKeys();
 // The key of AIndex (-1 is key 1), deciphered from its entry; index 3 gets its control
 // character appended. A missing entry, or an index outside -1 to 3, gives "".
 QString KeyByIndex(int AIndex);
+
+// The cache key that TUtils::MD5 appends with IncludeChacheKey: key 2; "" before it is built.
+QString CacheKey();
 
 }  // namespace vt
