@@ -209,8 +209,13 @@ bool ShellExecEx(const QString& FileName, const QString& Parameters, const QStri
         // program runs with our rights, and a setup that needs more must obtain them itself.
         if (!verb.isEmpty() && verb != QLatin1String("open") && verb != QLatin1String("runas"))
             throw EOSError(QStringLiteral("The verb \"%1\" is not supported").arg(Verb));
-        if (!IsAddress(FileName) && IsProgram(FileName))
-            win::RunDetached(FileName, win::SplitCommandLine(Parameters));
+        if (!IsAddress(FileName) && IsProgram(FileName)) {
+            // The shell runs a program of the current folder by its bare name; the runner looks
+            // bare names up in PATH only.
+            const QFileInfo file(FileName);
+            win::RunDetached(file.exists() ? file.absoluteFilePath() : FileName,
+                             win::SplitCommandLine(Parameters));
+        }
         else
             win::ShellOpen(FileName);
         return true;

@@ -265,6 +265,16 @@ TEST_F(UtilsInstall, ShellExecExRunsProgramsAndOpensTheRest)
     ASSERT_TRUE(WaitForFile(program + QStringLiteral(".out")));
     EXPECT_EQ(ReadFile(program + QStringLiteral(".out")), "/SILENT\n/DIR=D:\\VELTROSA\\Tamrix9\n");
 
+    // A bare name is found in the current folder, as the Windows shell finds it.
+    QFile::remove(program + QStringLiteral(".out"));
+    const QString oldDir = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Path(QStringLiteral("setup"))));
+    const bool started = TUtils::ShellExecEx(QStringLiteral("setup.exe"), QStringLiteral("/X"), QString(), 1, &error);
+    QDir::setCurrent(oldDir);
+    ASSERT_TRUE(started) << qPrintable(error);
+    ASSERT_TRUE(WaitForFile(program + QStringLiteral(".out")));
+    EXPECT_EQ(ReadFile(program + QStringLiteral(".out")), "/X\n");
+
     const QString document = WriteFile(QStringLiteral("Kılavuz.pdf"), "%PDF-1.4");
     struct Row {
         const char* Name;
