@@ -231,6 +231,12 @@ bool TEntryReader::Open(zip_t* AZip, const TEntryInfo& AEntry, const QByteArray&
     FEncrypted = AEntry.EncryptionMethod != ZIP_EM_NONE;
     const bool ownAes = IsAes(AEntry.EncryptionMethod) &&
                         (AEntry.CompMethod == ZIP_CM_STORE || AEntry.CompMethod == ZIP_CM_DEFLATE);
+    if (IsAes(AEntry.EncryptionMethod) && !ownAes && AEntry.Crc == 0 && AEntry.Size >= 20) {
+        // libzip would read it and then fail it on the CRC of 0.
+        *AError = QStringLiteral("compression method %1 is not supported for AES entries "
+                                 "without a CRC (AE-2)").arg(AEntry.CompMethod);
+        return false;
+    }
     if (!ownAes) {
         FFile = zip_fopen_index(AZip, AEntry.Index, 0);
         if (!FFile)

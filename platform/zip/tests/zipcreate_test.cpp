@@ -184,6 +184,24 @@ TEST_F(ZipCreateTest, DetectsChangedDataOfStoredAesEntries)
     EXPECT_FALSE(QFileInfo::exists(Path("out/src/dir/sub/big.txt")));
 }
 
+// AE-2 entries compressed otherwise than stored or deflated go through libzip, which would fail
+// them on their CRC of 0 after writing them: they are refused up front, with the method named.
+TEST_F(ZipCreateTest, RefusesAesEntriesItCannotVerify)
+{
+    if (!HaveTool("7z"))
+        GTEST_SKIP() << "7z is not installed (package p7zip-full)";
+    QByteArray output;
+    ASSERT_EQ(RunTool("7z", {"a", "-tzip", "-bd", "-ppw", "-mem=AES256", "-mm=BZip2", "t.zip",
+                             "src/dir/mid.bin"}, Path(), &output), 0) << output.constData();
+    TExtractOptions options;
+    options.Password = "pw";
+    const TZipResult r = Extract(Path("t.zip"), Path("out"), {}, options);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.Error.contains("compression method 12")) << r.Error.toStdString();
+    for (const QString& name : TreeOf(Path("out")))
+        EXPECT_TRUE(name.endsWith(u'/')) << name.toStdString();
+}
+
 // Archives of our code read by Info-ZIP's unzip (which knows no AES) and by 7-Zip.
 TEST_F(ZipCreateTest, OtherToolsReadOurPasswordArchives)
 {
