@@ -40,7 +40,8 @@ public:
         if (HasWildcard(info.fileName()))
             return AddMatches(info.path(), info.fileName(), item, error);
         if (info.isDir()) {
-            AddFolder(path, info.fileName());
+            // "." and ".." stand for a real folder name; the root has none.
+            AddFolder(path, QFileInfo(info.absoluteFilePath()).fileName());
             return true;
         }
         if (info.isFile()) {
@@ -73,8 +74,9 @@ private:
 
     void AddFolder(const QString& path, const QString& name)
     {
-        if (FStoreFolders)
-            Items.push_back({name + u'/', QString(), 0});
+        const QString prefix = name.isEmpty() ? QString() : name + u'/';
+        if (FStoreFolders && !prefix.isEmpty())
+            Items.push_back({prefix, QString(), 0});
         QStringList below;
         QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                         QDirIterator::Subdirectories);
@@ -95,9 +97,9 @@ private:
             const QString rel = base.relativeFilePath(entryPath);
             if (entry.isDir()) {
                 if (FStoreFolders)
-                    Items.push_back({name + u'/' + rel + u'/', QString(), 0});
+                    Items.push_back({prefix + rel + u'/', QString(), 0});
             } else if (entry.isFile()) {
-                AddFile(FStoreFolders ? name + u'/' + rel : entry.fileName(), entry);
+                AddFile(FStoreFolders ? prefix + rel : entry.fileName(), entry);
             }
         }
     }
