@@ -5,7 +5,6 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QStringList>
-#include <QtEndian>
 
 namespace vt::test {
 
@@ -34,7 +33,6 @@ struct Buffer {
     void Raw(const QByteArray& bytes) { B.append(bytes); }
     void PadTo(qint64 size) { if (B.size() < size) B.append(size - B.size(), '\0'); }
     void Align(qint64 a) { PadTo((B.size() + a - 1) / a * a); }
-    void Put32(qint64 at, quint32 v) { qToLittleEndian(v, B.data() + at); }
 };
 
 // A resource tree of three levels: type, name, language.
