@@ -66,11 +66,11 @@ void Put64(QByteArray& b, qint64 at, quint64 v)
 
 TEST(VersionBlock, LayoutMatchesTheResourceCompiler)
 {
-    vsversion::TVersionBlock spec;
-    spec.ProductVersion = {26, 2, 7, 0};
-    spec.FileVersion = {26, 2, 7, 1};
-    spec.Tables.push_back({"041F04E6", {{"ProductVersion", "26.02.07"}}});
-    const std::string raw = vsversion::BuildVersionBlock(spec);
+    vsversion::TVersionBlock wanted;
+    wanted.ProductVersion = {26, 2, 7, 0};
+    wanted.FileVersion = {26, 2, 7, 1};
+    wanted.Tables.push_back({"041F04E6", {{"ProductVersion", "26.02.07"}}});
+    const std::string raw = vsversion::BuildVersionBlock(wanted);
     const QByteArray b(raw.data(), qsizetype(raw.size()));
 
     // Offsets as rc.exe lays out a block with one string: keys padded to DWORDs, the fixed info
