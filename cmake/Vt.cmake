@@ -40,3 +40,57 @@ function(vt_add_tests target)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
 endfunction()
+
+# vt_embed_version(<target> PRODUCT_VERSION <text> [FILE_VERSION <text>] [PRODUCT_NAME <text>]
+#                  [COMPANY_NAME <text>] [FILE_DESCRIPTION <text>] [INTERNAL_NAME <text>]
+#                  [ORIGINAL_FILENAME <text>] [LANGUAGE <8 hex digits>])
+# Gives an executable the version resource a Windows build carries in .rsrc: after each link,
+# vt_vsversion writes the VS_VERSIONINFO block and objcopy puts it into the file's ".vtversion"
+# section, a non-loaded section that stripping keeps and platform/win's reader finds.
+# FILE_VERSION defaults to PRODUCT_VERSION, INTERNAL_NAME to the target's name and
+# ORIGINAL_FILENAME to its file name.
+function(vt_embed_version target)
+  set(keys PRODUCT_VERSION FILE_VERSION PRODUCT_NAME COMPANY_NAME FILE_DESCRIPTION INTERNAL_NAME
+           ORIGINAL_FILENAME LANGUAGE)
+  cmake_parse_arguments(ARG "" "${keys}" "" ${ARGN})
+  if(NOT ARG_PRODUCT_VERSION)
+    message(FATAL_ERROR "vt_embed_version(${target}): PRODUCT_VERSION is required")
+  endif()
+  if(NOT CMAKE_OBJCOPY)
+    message(FATAL_ERROR "vt_embed_version(${target}): objcopy (binutils) was not found")
+  endif()
+  if(NOT ARG_FILE_VERSION)
+    set(ARG_FILE_VERSION "${ARG_PRODUCT_VERSION}")
+  endif()
+  if(NOT ARG_INTERNAL_NAME)
+    set(ARG_INTERNAL_NAME "${target}")
+  endif()
+  if(NOT ARG_ORIGINAL_FILENAME)
+    set(ARG_ORIGINAL_FILENAME "$<TARGET_FILE_NAME:${target}>")
+  endif()
+
+  set(args)
+  foreach(pair IN ITEMS CompanyName:COMPANY_NAME FileDescription:FILE_DESCRIPTION
+                        FileVersion:FILE_VERSION InternalName:INTERNAL_NAME
+                        OriginalFilename:ORIGINAL_FILENAME ProductName:PRODUCT_NAME
+                        ProductVersion:PRODUCT_VERSION)
+    string(REPLACE ":" ";" pair "${pair}")
+    list(GET pair 0 name)
+    list(GET pair 1 key)
+    if(DEFINED ARG_${key} AND NOT "${ARG_${key}}" STREQUAL "")
+      list(APPEND args --set "${name}=${ARG_${key}}")
+    endif()
+  endforeach()
+  if(ARG_LANGUAGE)
+    list(APPEND args --lang "${ARG_LANGUAGE}")
+  endif()
+
+  set(block "${CMAKE_CURRENT_BINARY_DIR}/${target}.vtversion")
+  add_dependencies(${target} vt_vsversion)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND vt_vsversion --out "${block}" ${args}
+    COMMAND "${CMAKE_OBJCOPY}" --remove-section .vtversion --add-section ".vtversion=${block}"
+            --set-section-flags .vtversion=noload,readonly "$<TARGET_FILE:${target}>"
+    COMMENT "Embedding version ${ARG_PRODUCT_VERSION} into ${target}"
+    VERBATIM)
+endfunction()
