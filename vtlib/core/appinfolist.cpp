@@ -16,6 +16,7 @@ namespace {
 std::mutex GlobalLock;
 std::shared_ptr<TAppInfoList> GlobalList;
 std::atomic<quint32> WebLoadTimeoutMs{TAppInfoList::DefaultWebLoadTimeoutMs};
+std::atomic<int> WebLoadsUnderWay{0};
 
 }  // namespace
 
@@ -178,13 +179,17 @@ bool TAppInfoList::LoadWebLastVersiyon()
         ->OnException([abandoned](TVtTask*, const Exception&) {
             abandoned->store(true);
             GlobalAppList()->FIsLoadLastVersions = false;
-        });
+        })
+        ->SetOnTerminate([](TVtTask*) { --WebLoadsUnderWay; });
     // A request that outlives the wait ends by its own network bounds; nobody waits for it.
     task->SetStopTimeout(100);
+    ++WebLoadsUnderWay;
     try {
         task->StartWait(true, WebLoadTimeout());
     } catch (const std::exception&) {
         abandoned->store(true);
+        if (!task->Started())
+            --WebLoadsUnderWay;
     }
     return GlobalAppList()->FIsLoadLastVersions;
 }
@@ -209,6 +214,11 @@ void TAppInfoList::SetWebLoadTimeout(quint32 AMilliseconds)
 quint32 TAppInfoList::WebLoadTimeout()
 {
     return WebLoadTimeoutMs.load();
+}
+
+int TAppInfoList::WebLoadsRunning()
+{
+    return WebLoadsUnderWay.load();
 }
 
 TAppInfoList* GlobalAppList()

@@ -103,6 +103,9 @@ public:
     // The bound on the web catalogue's wait; 0 brings back DefaultWebLoadTimeoutMs.
     static void SetWebLoadTimeout(quint32 AMilliseconds);
     static quint32 WebLoadTimeout();
+    // Web catalogue requests whose task has not ended yet: one the caller stopped waiting for
+    // runs on until its network bounds end it.
+    static int WebLoadsRunning();
 
 protected:
     explicit TAppInfoList(bool AIsGlobal);
