@@ -159,10 +159,14 @@ QString ProgramExeFile()
 
 void SetProgramExeFile(const QString& AExeFile)
 {
-    TFolders& f = Folders();
-    std::lock_guard lock(f.Lock);
-    f.ExeOverride = AExeFile;
-    f.Computed = false;
+    {
+        TFolders& f = Folders();
+        std::lock_guard lock(f.Lock);
+        f.ExeOverride = AExeFile;
+        f.Computed = false;
+    }
+    // The hash kept for the run belongs to the executable it was taken of.
+    RuntimeCache()->Remove(QStringLiteral("exe.hash"));
 }
 
 QString FolderPath(int AKind)

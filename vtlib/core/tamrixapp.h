@@ -89,7 +89,7 @@ inline constexpr char FolderNameTemp[] = "TEMP";
 QString ProgramExeFile();
 // Makes the identity treat AExeFile as the running program's executable (tests; a program started
 // through a launcher); an empty name brings back the application's file. Forgets the folders
-// FolderPath keeps.
+// FolderPath keeps and the executable's hash SystemInfoValue keeps.
 void SetProgramExeFile(const QString& AExeFile);
 
 // A folder with a trailing "/": 0 the program folder, 1 the install root (the program folder's
