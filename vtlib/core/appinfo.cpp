@@ -173,11 +173,6 @@ bool TAppInfo::FillFromTable(const QString& ACode)
     return false;
 }
 
-QString TAppInfo::ExeExt() const
-{
-    return FExeExt;
-}
-
 void TAppInfo::AfterConstruction()
 {
     ClearVersiyon(FvWeb);
@@ -206,7 +201,7 @@ bool TAppInfo::Refresh()
     const TAppInfo* self = SelfAppInfo();
     if (self && self->__Code == u"QVA") {
         for (int n : {9, 8, 7}) {
-            const QString file = AppFolder() + __ExeName + QString::number(n) + ExeExt();
+            const QString file = AppFolder() + __ExeName + QString::number(n) + FExeExt;
             FIsInstallOldVersion = FileExists(file);
             if (FIsInstallOldVersion) {
                 ParseVersiyon(FvInstalled, TUtils::ExeVersion(file, ProductVersionName));
@@ -460,7 +455,7 @@ QString TAppInfo::Text(int AIndex) const
     case tiAppFolder:
         return FolderPath(1) + __FolderName + u'/';
     case tiExeName:
-        return __ExeName + ExeExt();
+        return __ExeName + FExeExt;
     case tiExeFile:
         return AppFolder() + ExeName();
     case tiSetupName:
@@ -474,7 +469,7 @@ QString TAppInfo::Text(int AIndex) const
     case tiNameFullEng:
         return Company() + u' ' + SoftwareGroup() + u' ' + NameEng();
     case tiExeName9:
-        return __ExeName + u'9' + ExeExt();
+        return __ExeName + u'9' + FExeExt;
     case tiExeFile9:
         return AppFolder() + ExeName9();
     default:

@@ -144,6 +144,8 @@ public:
     // Every installable version, newest first.
     QList<TVersiyonRec> AllVersions() const;
 
+    // The fields as they are: generation, translated name, code, folder and executable base
+    // names (both writable), Turkish title.
     quint8 _TamrixVersion() const { return FTamrixVersion; }
     QString _NameTranslate() const { return __NameTranslate; }
     QString _Code() const { return __Code; }
@@ -168,10 +170,8 @@ protected:
     TAppInfo(const QString& ACode, quint8 ATamrixVersion);
 
 private:
-    friend class TAppInfoList;
     // Fills the texts and versions of the table's row of ACode; false when there is none.
     bool FillFromTable(const QString& ACode);
-    QString ExeExt() const;
 
     quint8 FTamrixVersion = 9;
     QString __NameTranslate;

@@ -66,6 +66,7 @@ public:
 
     // The entry of catalogue code AIndex (0 QVA .. 24 QWB) through AddOrGet; null outside.
     TAppInfo* App(int AIndex);
+    // App of each catalogue code by name.
     TAppInfo* _QVA() { return App(0); }
     TAppInfo* _QVB() { return App(1); }
     TAppInfo* _QVC() { return App(2); }

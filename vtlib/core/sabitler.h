@@ -32,6 +32,7 @@ public:
     TSabitler(const TSabitler&) = delete;
     TSabitler& operator=(const TSabitler&) = delete;
 
+    // The fields: generation, version texts, login flag and product code.
     quint8 TamrixVersion() const { return FTamrixVersion; }
     void SetTamrixVersion(quint8 AValue) { FTamrixVersion = AValue; }
     QString Versiyon() const { return FVersiyon; }
@@ -54,6 +55,7 @@ public:
     // read-only and ignore the call.
     void SetValue(int AIndex, const Variant& AValue);
 
+    // The indexed values by name.
     int VersiyonInt() { return GetValue(idxVersiyonInt).ToInteger(); }
     int VersiyonExeInt() { return GetValue(idxVersiyonExeInt).ToInteger(); }
     QString AppKodFull() { return GetValue(idxAppKodFull).ToString(); }

@@ -52,6 +52,7 @@ public:
     virtual QString Translate(const QString& ATranslateStr) = 0;
     // The implementing object.
     virtual QObject* GetObject() = 0;
+    // The language of the loaded file (both operations give it).
     virtual TVtLanguage GetLang() const = 0;
     virtual TVtLanguage IsLanguage() const = 0;
 };
@@ -125,11 +126,17 @@ void AppMessage(const QString& ACaption, const QString& AText);
 class ITamrixApp {
 public:
     virtual ~ITamrixApp() = default;
+    // A value of the application by index.
     virtual Variant GetValue(int AIndex) = 0;
+    // Sets a value of the application by index.
     virtual void SetValue(int AIndex, const Variant& AValue) = 0;
+    // The object in slot AIndex; null when none.
     virtual void* GetSys(int AIndex) = 0;
+    // Puts the object (not owned) into slot AIndex.
     virtual void SetSys(int AIndex, void* AObject) = 0;
+    // The same with the arguments the other way round.
     virtual void SetSys(void* AObject, int AIndex) = 0;
+    // The text in the user interface's language.
     virtual QString Translate(const QString& v) = 0;
 };
 
@@ -161,6 +168,7 @@ public:
     // Adds or replaces "_sys<index>"; slot 0 also resets the server-time stamp, slot 2 also
     // translates the own entry's name (TranslateApp).
     void SetSys(int AIndex, void* AObject) override;
+    // SetSys(AIndex, AObject).
     void SetSys(void* AObject, int AIndex) override { SetSys(AIndex, AObject); }
     // vt::Translate.
     QString Translate(const QString& v) override { return vt::Translate(v); }
@@ -169,6 +177,7 @@ public:
     Variant TamrixVersion() { return GetValue(0); }
     // Object slot 0: the company's database object.
     void* GetDBSirket() { return GetSys(0); }
+    // The database server's clock against ours, and when it was last measured.
     TDateTime ServerTimeOffset() const { return FServerTimeOffset; }
     void SetServerTimeOffset(TDateTime AValue) { FServerTimeOffset = AValue; }
     TDateTime ServerTimeLastUpdate() const { return FServerTimeLastUpdate; }
