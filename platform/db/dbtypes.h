@@ -1,0 +1,67 @@
+#pragma once
+// Types shared by the data-set side and the connection side of the data-access layer: the field
+// types with Delphi's ordinals, a column of a result, a bound parameter value, a fetched result,
+// and the small interface through which a query data set runs its statement on a connection.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace vt::db {
+
+// Delphi's TFieldType, in its order (the ordinals are stored and compared by later code).
+enum TFieldType {
+    ftUnknown, ftString, ftSmallint, ftInteger, ftWord, ftBoolean, ftFloat, ftCurrency, ftBCD,
+    ftDate, ftTime, ftDateTime, ftBytes, ftVarBytes, ftAutoInc, ftBlob, ftMemo, ftGraphic,
+    ftFmtMemo, ftParadoxOle, ftDBaseOle, ftTypedBinary, ftCursor, ftFixedChar, ftWideString,
+    ftLargeint, ftADT, ftArray, ftReference, ftDataSet, ftOraBlob, ftOraClob, ftVariant,
+    ftInterface, ftIDispatch, ftGuid, ftTimeStamp, ftFMTBcd, ftFixedWideChar, ftWideMemo,
+    ftOraTimeStamp, ftOraInterval, ftLongWord, ftShortint, ftByte, ftExtended, ftConnection,
+    ftParams, ftStream, ftTimeStampOffset, ftObject, ftSingle
+};
+
+// Delphi's TParamType.
+enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
+
+// One column of a fetched result, as the driver describes it.
+struct TDbColumn {
+    QString Name;          // the column's name or alias as the statement gives it
+    QString Origin;        // "TABLE.COLUMN" when the driver knows it, else empty
+    TFieldType DataType = ftUnknown;
+    int Size = 0;          // characters for strings, bytes for binary
+    int Precision = 0;     // digits for numeric columns
+    int Scale = 0;         // decimals for numeric columns
+    bool Required = false; // NOT NULL
+    bool InKey = false;    // part of the table's primary key, when the driver knows it
+};
+
+// One parameter value bound to a statement. Values travel as QVariant: a null QVariant (or
+// IsNull) is SQL NULL; dates and times as QDateTime/QDate/QTime; currency and BCD as double;
+// blobs as QByteArray; strings, memos and wide kinds as QString (DataType keeps them apart).
+struct TDbParamValue {
+    QString Name;          // without the leading ":"; empty for positional parameters
+    TFieldType DataType = ftUnknown;
+    TParamType ParamType = ptInput;
+    QVariant Value;
+    bool IsNull = true;
+};
+
+// What a statement gave back: its columns and all its rows (fetched whole), and for
+// data-changing statements the number of rows affected (-1 when unknown).
+struct TDbResult {
+    QList<TDbColumn> Columns;
+    QList<QVariantList> Rows;
+    qint64 RowsAffected = -1;
+    bool HasRows() const { return !Columns.isEmpty(); }
+};
+
+// Runs one statement with its parameters on a connection, in the connection's current
+// transaction; raises vt::db::EDatabaseError (the connection side declares it) with the server's
+// message on failure. Implemented by the connection classes; used by the query data sets.
+class IDbExecutor {
+public:
+    virtual ~IDbExecutor() = default;
+    virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) = 0;
+};
+
+}  // namespace vt::db
