@@ -465,17 +465,21 @@ QString SqlServerGeneratorInserts(const QString& ASql, int AEngineMajor, bool AU
         AppendLine(body, ASql, line, content);
     }
 
-    QString extra;  // numbers beyond the two that the framework's declaration names
-    for (int n : used)
-        if (n != 2 && n != 3
-            && !ASql.contains(QLatin1String("@GEN_VALUE") + QString::number(n)
-                              + QLatin1String(" BIGINT")))
-            extra += QLatin1String(",@GEN_VALUE") + QString::number(n) + QLatin1String(" BIGINT");
+    // A text that begins with its own DECLARE gets no declaration line, as scripts rely on;
+    // the variables a rewritten call uses are still declared unless the text declares them.
+    const bool ownDeclare = ASql.startsWith(QLatin1String("DECLARE"));
+    QString missing;
+    for (int n : used) {
+        const QString decl =
+            QLatin1String("@GEN_VALUE") + QString::number(n) + QLatin1String(" BIGINT");
+        if ((ownDeclare || (n != 2 && n != 3)) && !ASql.contains(decl))
+            missing += u',' + decl;
+    }
     QString head;
-    if (!ASql.startsWith(QLatin1String("DECLARE")))
-        head = QLatin1String("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT") + extra + CrLf;
-    else if (!extra.isEmpty())
-        head = QLatin1String("DECLARE ") + extra.mid(1) + CrLf;
+    if (!ownDeclare)
+        head = QLatin1String("DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT") + missing + CrLf;
+    else if (!missing.isEmpty())
+        head = QLatin1String("DECLARE ") + missing.mid(1) + CrLf;
     return head + body;
 }
 

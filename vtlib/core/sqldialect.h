@@ -7,7 +7,8 @@
 // says otherwise. Every function here is a pure function of its arguments, and translating a
 // result again changes nothing.
 //
-// Markers, resolved on every driver, always in pairs around a marked text:
+// Markers, resolved on every driver and wherever they stand (also inside string literals, where
+// the filter templates put the LIKE wildcard), always in pairs around a marked text:
 //   "#001" the date-time cut to its day   "#002" the text itself   "#003" the text removed
 //   "#004" a LIKE wildcard (SQL Server)   "#005" the time part
 // "#00n#NAME#00n" refers to a block "!00n!NAME...!00n" elsewhere in the text.

@@ -125,10 +125,12 @@ TEST(SqlDialect, GeneratorCalls)
                       "INSERT INTO T (ID, NO) VALUES (@GEN_VALUE2, @GEN_VALUE3)\r\n"},
         {"insert without generator", "INSERT INTO T (A) VALUES (1)", "INSERT INTO T (A) VALUES (1)",
          GenDeclare + "INSERT INTO T (A) VALUES (1)\r\n"},
-        {"text that declares first", "DECLARE @X INT\r\nINSERT INTO T (A) VALUES (GEN_ID(G,1))",
-         "DECLARE @X INT\r\nINSERT INTO T (A) VALUES ((SELECT GEN_VALUE FROM SP_GEN_ID('G',1)))",
-         "DECLARE @X INT\r\nEXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\r\n"
+        {"text that declares the variable", "DECLARE @GEN_VALUE2 BIGINT\r\nINSERT INTO T (A) VALUES (GEN_ID(G,1))",
+         "DECLARE @GEN_VALUE2 BIGINT\r\nINSERT INTO T (A) VALUES ((SELECT GEN_VALUE FROM SP_GEN_ID('G',1)))",
+         "DECLARE @GEN_VALUE2 BIGINT\r\nEXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\r\n"
          "INSERT INTO T (A) VALUES (@GEN_VALUE2)\r\n"},
+        {"script that declares first, without generators", "DECLARE @X INT\r\nINSERT INTO T (A) VALUES (@X)",
+         "DECLARE @X INT\r\nINSERT INTO T (A) VALUES (@X)", "DECLARE @X INT\r\nINSERT INTO T (A) VALUES (@X)\r\n"},
         {"only insert lines",
          "UPDATE T SET A=1;\r\n  INSERT INTO T (ID) VALUES (GEN_ID(G, 1));\r\nSELECT GEN_ID(G, 0) FROM RDB$DATABASE",
          "UPDATE T SET A=1;\r\n  INSERT INTO T (ID) VALUES ((SELECT GEN_VALUE FROM SP_GEN_ID('G', 1)));\r\n"
@@ -254,6 +256,12 @@ TEST(SqlDialect, MendedCases)
          "EXECUTE SP_GEN_ID @GEN_NAME=B,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE4 OUTPUT\r\n"
          "EXECUTE SP_GEN_ID @GEN_NAME=A,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\r\n"
          "INSERT INTO T VALUES (@GEN_VALUE2, @GEN_VALUE4, @GEN_VALUE3)\r\n"},
+        // A text that begins with its own DECLARE still declares what a rewritten call uses.
+        {"text that declares first", "DECLARE @X INT\r\nINSERT INTO T (A) VALUES (GEN_ID(G,1))",
+         "DECLARE @X INT\r\nINSERT INTO T (A) VALUES ((SELECT GEN_VALUE FROM SP_GEN_ID('G',1)))",
+         "DECLARE @GEN_VALUE2 BIGINT\r\nDECLARE @X INT\r\n"
+         "EXECUTE SP_GEN_ID @GEN_NAME=G,@INCREMENT=1,@GEN_VALUE=@GEN_VALUE2 OUTPUT\r\n"
+         "INSERT INTO T (A) VALUES (@GEN_VALUE2)\r\n"},
         // Two document numbers in one line: each its own.
         {"two document numbers in one line",
          "INSERT INTO F (NO, IRS) VALUES (GM_FISNOURET('FT')), GM_FISNOURET('IR')))",
@@ -357,6 +365,9 @@ TEST(SqlDialect, CorpusTranslatesOnceAndForAll)
             const QString once = TranslateSqlDialect(sql, t.driver, t.major, t.options);
             EXPECT_EQ(TranslateSqlDialect(once, t.driver, t.major, t.options), once)
                 << name.toStdString() << " on " << t.name;
+            const QString sent = TranslateQuerySql(sql, t.driver, t.major, t.options);
+            EXPECT_EQ(TranslateQuerySql(sent, t.driver, t.major, t.options), sent)
+                << name.toStdString() << " sent on " << t.name;
             EXPECT_FALSE(once.contains(anyMarker)) << name.toStdString() << " on " << t.name << ": " << once.toStdString();
             if (t.driver == MSSQL)
                 EXPECT_FALSE(once.contains(firebirdOnly)) << name.toStdString() << " on " << t.name << ": " << once.toStdString();
