@@ -246,7 +246,7 @@ void AppendLine(QString& out, const QString& s, const Line& line, const QString&
         out += CrLf;
 }
 
-// The first code character of a line after its leading white space; line.end when none.
+// Where a line's text starts after its leading white space; line.end for a blank line.
 qsizetype FirstNonBlank(const QString& s, const Line& line)
 {
     qsizetype t = line.begin;
@@ -256,8 +256,8 @@ qsizetype FirstNonBlank(const QString& s, const Line& line)
 }
 
 struct GenCall {
-    qsizetype prefix;  // where the "!" or "#d" before the call starts; the call's start without
-    qsizetype start;   // the GEN_ID( itself
+    qsizetype prefix;  // where the "!" or "#d" before the call starts; start when there is none
+    qsizetype start;   // where GEN_ID( starts
     qsizetype close;   // its closing parenthesis
     bool bang;         // "!" before the call: one number per row of an INSERT ... SELECT
     int digit;         // the d of "#d" before the call, -1 without
@@ -279,8 +279,9 @@ std::vector<GenCall> GeneratorCalls(const QString& s, const Kinds& k, const Line
         if (i > line.begin && s[i - 1] == u'!') {
             c.bang = true;
             c.prefix = i - 1;
-        } else if (i - 2 >= line.begin && s[i - 1].isDigit() && s[i - 2] == u'#') {
-            c.digit = s[i - 1].digitValue();
+        } else if (i - 2 >= line.begin && s[i - 1] >= u'0' && s[i - 1] <= u'9'
+                   && s[i - 2] == u'#') {
+            c.digit = s[i - 1].unicode() - u'0';
             c.prefix = i - 2;
         } else if (i > 0 && IsIdent(s[i - 1])) {
             continue;
