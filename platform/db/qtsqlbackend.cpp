@@ -407,6 +407,7 @@ public:
 
         TDbResult result;
         bool changesRows = false;
+        bool singleRow = false;
         if (FIsIB) {
             TFirebirdStatement statement;
             if (DescribeFirebirdStatement(q.result()->handle(), statement)) {
@@ -417,6 +418,9 @@ public:
                     result.Columns = FMeta.Columns(FDb, statement);
                 changesRows = statement.Type == fstInsert || statement.Type == fstUpdate
                            || statement.Type == fstDelete || statement.Type == fstExecProcedure;
+                // An EXECUTE PROCEDURE kind (also INSERT ... RETURNING) gives one row; QIBASE
+                // on a forward-only query would hand that row out for ever.
+                singleRow = statement.Type == fstExecProcedure;
             }
         } else {
             if (q.isSelect())
@@ -431,6 +435,8 @@ public:
                 for (int i = 0; i < n; ++i)
                     row.append(Normalise(result.Columns[i], q.value(i)));
                 result.Rows.append(row);
+                if (singleRow)
+                    break;
             }
             if (q.lastError().type() != QSqlError::NoError)
                 ThrowEngineError(q.lastError(), QStringLiteral("Cannot fetch the rows"));
