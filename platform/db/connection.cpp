@@ -90,36 +90,36 @@ QString MSSQLConnectionString(const TStringList& params)
     return text;
 }
 
-TDbConnectSpec ConnectSpec(const TStringList& params, const QString& qtName)
+TDbConnectSettings ConnectSettings(const TStringList& params, const QString& qtName)
 {
-    TDbConnectSpec spec;
-    spec.QtName = qtName;
-    spec.DriverID = params.Values(QStringLiteral("DriverID")).trimmed();
-    const QString id = spec.DriverID.toUpper();
-    spec.User = params.Values(QStringLiteral("User_Name"));
-    spec.Password = params.Values(QStringLiteral("Password"));
+    TDbConnectSettings settings;
+    settings.QtName = qtName;
+    settings.DriverID = params.Values(QStringLiteral("DriverID")).trimmed();
+    const QString id = settings.DriverID.toUpper();
+    settings.User = params.Values(QStringLiteral("User_Name"));
+    settings.Password = params.Values(QStringLiteral("Password"));
     if (id == u"IB" || id == u"FB") {
-        spec.QtDriver = QStringLiteral("QIBASE");
-        spec.Database = params.Values(QStringLiteral("Database"));
+        settings.QtDriver = QStringLiteral("QIBASE");
+        settings.Database = params.Values(QStringLiteral("Database"));
         const QString protocol = params.Values(QStringLiteral("Protocol")).trimmed().toLower();
         if (protocol != u"local")
-            spec.Host = params.Values(QStringLiteral("Server")).trimmed();
+            settings.Host = params.Values(QStringLiteral("Server")).trimmed();
         bool ok = false;
         const int port = params.Values(QStringLiteral("Port")).toInt(&ok);
-        if (ok && !spec.Host.isEmpty())
-            spec.Port = port;
+        if (ok && !settings.Host.isEmpty())
+            settings.Port = port;
     } else if (id == u"SQLITE") {
-        spec.QtDriver = QStringLiteral("QSQLITE");
-        spec.Database = params.Values(QStringLiteral("Database"));
+        settings.QtDriver = QStringLiteral("QSQLITE");
+        settings.Database = params.Values(QStringLiteral("Database"));
     } else if (id == u"MSSQL") {
-        spec.QtDriver = QStringLiteral("QODBC");
-        spec.Database = MSSQLConnectionString(params);
+        settings.QtDriver = QStringLiteral("QODBC");
+        settings.Database = MSSQLConnectionString(params);
         bool ok = false;
         const int timeout = params.Values(QStringLiteral("LoginTimeout")).toInt(&ok);
         // Every network wait has a bound, also when the parameters set none.
-        spec.LoginTimeout = ok && timeout > 0 ? timeout : 15;
+        settings.LoginTimeout = ok && timeout > 0 ? timeout : 15;
     }
-    return spec;
+    return settings;
 }
 
 TADConnection::TADConnection()
@@ -160,13 +160,6 @@ auto TADConnection::Guarded(F&& f) -> decltype(f())
     }
 }
 
-void TADConnection::RaiseError(EDatabaseError& ex)
-{
-    if (OnError)
-        OnError(this, ex);
-    throw ex;
-}
-
 void TADConnection::SetConnected(bool Value)
 {
     if (Value == FConnected)
@@ -183,19 +176,19 @@ void TADConnection::DoConnect()
 {
     if (BeforeConnect)
         BeforeConnect(this);
-    const TDbConnectSpec spec = ConnectSpec(FParams, FQtName);
-    std::shared_ptr<TSqlRecorder> recorder = FRecorder ? FRecorder : TSqlRecorder::Installed(spec.DriverID);
+    const TDbConnectSettings settings = ConnectSettings(FParams, FQtName);
+    std::shared_ptr<TSqlRecorder> recorder = FRecorder ? FRecorder : TSqlRecorder::Installed(settings.DriverID);
     std::unique_ptr<TDbBackend> backend;
     if (recorder) {
-        backend = MakeRecordingBackend(recorder, spec);
+        backend = MakeRecordingBackend(recorder, settings);
     } else {
-        if (spec.QtDriver.isEmpty())
-            throw EDatabaseError(QStringLiteral("Unknown driver ID \"%1\"").arg(spec.DriverID));
-        backend = MakeQtSqlBackend(spec);
+        if (settings.QtDriver.isEmpty())
+            throw EDatabaseError(QStringLiteral("Unknown driver ID \"%1\"").arg(settings.DriverID));
+        backend = MakeQtSqlBackend(settings);
     }
     backend->Open();
     FBackend = std::move(backend);
-    FActiveDriverID = spec.DriverID;
+    FActiveDriverID = settings.DriverID;
     FConnected = true;
     FServerVersion.clear();
     FServerVersionRead = false;

@@ -45,7 +45,7 @@ class TSqlRecorder;
 enum TADTxIsolation { xiUnspecified, xiDirtyRead, xiReadCommitted, xiRepeatableRead, xiSnapshot,
                       xiSerializable };
 
-// The transaction options the Parts set (AnyDAC's TADTxOptions).
+// The transaction options the program sets (AnyDAC's TADTxOptions).
 struct TADTxOptions {
     TADTxIsolation Isolation = xiReadCommitted;
     // True: a statement outside a transaction is committed at once; false: it opens a transaction
@@ -55,9 +55,10 @@ struct TADTxOptions {
 
 // The ODBC connection string of an "MSSQL" connection: the driver ("ODBCDriver", by default
 // "ODBC Driver 18 for SQL Server"), SERVER ("Server", with ",Port" when "Port" is set), DATABASE,
-// then UID and PWD, or Trusted_Connection=yes when "OSAuthent" is "Yes"; APP, WSID, Encrypt,
-// MARS_Connection and LoginTimeout when given; "ODBCAdvanced" ("k=v;k=v") appended last. Values
-// holding ; { } = or outer blanks are braced, so that no value can add a key of its own.
+// then UID and PWD, or Trusted_Connection=yes when "OSAuthent" is "Yes"; APP, WSID, Encrypt and
+// MARS_Connection when given; "ODBCAdvanced" ("k=v;k=v") appended last. Values holding ; { } = or
+// outer blanks are braced, so that no value can add a key of its own. ("LoginTimeout", 15 seconds
+// when unset, goes to the driver as SQL_ATTR_LOGIN_TIMEOUT, not into the string.)
 QString MSSQLConnectionString(const TStringList& params);
 
 class TADConnection : public IDbExecutor {
@@ -112,7 +113,9 @@ public:
     QVariant ExecSQLScalar(const QString& ASQL, const QList<TDbParamValue>& AParams = {});
     // Runs one statement with ":NAME" (or "?") parameters in the current transaction (see the
     // head of this file); rows are fetched whole, NULL is an invalid QVariant, values have the
-    // Qt type of their column's DataType. Raises EADDBEngineException with the server's message.
+    // Qt type of their column's DataType. Raises EADDBEngineException with the server's message;
+    // when the link went away under an open connection, EDatabaseError "connection lost to
+    // database" and the connection is closed (the next use connects again when AutoConnect).
     TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) override;
 
     // The server's engine version ("3.0.11", "3.40.1", "15.0.2000.5"), read once per connect;
@@ -132,10 +135,6 @@ public:
     TNotifyEvent BeforeDisconnect;
     TNotifyEvent AfterDisconnect;
     TErrorEvent OnError;
-
-protected:
-    // Raises ex after passing it to OnError.
-    [[noreturn]] void RaiseError(EDatabaseError& ex);
 
 private:
     friend class TADTransaction;

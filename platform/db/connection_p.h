@@ -15,7 +15,7 @@ namespace vt::db {
 class TSqlRecorder;
 
 // What a back end needs to connect, read from the connection's parameters at connect time.
-struct TDbConnectSpec {
+struct TDbConnectSettings {
     QString DriverID;      // "IB", "SQLite", "MSSQL" as written in the parameters
     QString QtDriver;      // "QIBASE", "QSQLITE", "QODBC"
     QString Database;      // path, "host:path", or the ODBC connection string
@@ -30,8 +30,8 @@ struct TDbConnectSpec {
 // The statement that reads the engine version on a driver, or empty when it has none.
 QString VersionQueryFor(const QString& driverId);
 
-// Reads the spec from connection parameters; raises EDatabaseError for an unknown driver.
-TDbConnectSpec ConnectSpec(const TStringList& params, const QString& qtName);
+// Reads the settings from connection parameters (an unknown driver leaves QtDriver empty).
+TDbConnectSettings ConnectSettings(const TStringList& params, const QString& qtName);
 
 // The transaction operations a back end carries out.
 enum TDbTxOp { txStart, txCommit, txRollback, txCommitRetaining, txRollbackRetaining };
@@ -52,9 +52,9 @@ public:
     virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) = 0;
 };
 
-std::unique_ptr<TDbBackend> MakeQtSqlBackend(const TDbConnectSpec& spec);
+std::unique_ptr<TDbBackend> MakeQtSqlBackend(const TDbConnectSettings& settings);
 std::unique_ptr<TDbBackend> MakeRecordingBackend(std::shared_ptr<TSqlRecorder> recorder,
-                                                 const TDbConnectSpec& spec);
+                                                 const TDbConnectSettings& settings);
 
 // The message of a link that went away under an open connection (Firebird's own wording, which
 // the helper component's lost-connection test looks for).

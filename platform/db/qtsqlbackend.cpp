@@ -304,8 +304,8 @@ bool IsDmlKeyword(const QString& keyword)
 
 class TQtSqlBackend final : public TDbBackend {
 public:
-    explicit TQtSqlBackend(const TDbConnectSpec& spec)
-        : FSpec(spec), FIsIB(spec.QtDriver == u"QIBASE"), FIsSQLite(spec.QtDriver == u"QSQLITE")
+    explicit TQtSqlBackend(const TDbConnectSettings& settings)
+        : FSettings(settings), FIsIB(settings.QtDriver == u"QIBASE"), FIsSQLite(settings.QtDriver == u"QSQLITE")
     {
     }
     ~TQtSqlBackend() override { Close(); }
@@ -314,25 +314,25 @@ public:
     {
         if (FIsIB)
             PrepareFirebirdEmbedded();
-        if (!QSqlDatabase::isDriverAvailable(FSpec.QtDriver))
-            throw EDatabaseError(QStringLiteral("The Qt SQL driver %1 is not installed").arg(FSpec.QtDriver));
+        if (!QSqlDatabase::isDriverAvailable(FSettings.QtDriver))
+            throw EDatabaseError(QStringLiteral("The Qt SQL driver %1 is not installed").arg(FSettings.QtDriver));
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(FSpec.QtDriver, FSpec.QtName);
-            db.setDatabaseName(FSpec.Database);
-            if (!FSpec.Host.isEmpty())
-                db.setHostName(FSpec.Host);
-            if (FSpec.Port > 0)
-                db.setPort(FSpec.Port);
-            if (!FSpec.User.isEmpty())
-                db.setUserName(FSpec.User);
-            if (!FSpec.Password.isEmpty())
-                db.setPassword(FSpec.Password);
-            if (FSpec.LoginTimeout > 0)
-                db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(FSpec.LoginTimeout));
+            QSqlDatabase db = QSqlDatabase::addDatabase(FSettings.QtDriver, FSettings.QtName);
+            db.setDatabaseName(FSettings.Database);
+            if (!FSettings.Host.isEmpty())
+                db.setHostName(FSettings.Host);
+            if (FSettings.Port > 0)
+                db.setPort(FSettings.Port);
+            if (!FSettings.User.isEmpty())
+                db.setUserName(FSettings.User);
+            if (!FSettings.Password.isEmpty())
+                db.setPassword(FSettings.Password);
+            if (FSettings.LoginTimeout > 0)
+                db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(FSettings.LoginTimeout));
             if (!db.open()) {
                 const QSqlError e = db.lastError();
                 db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(FSpec.QtName);
+                QSqlDatabase::removeDatabase(FSettings.QtName);
                 ThrowEngineError(e, QStringLiteral("Cannot connect to the database"));
             }
             FDb = db;
@@ -349,7 +349,7 @@ public:
             return;
         FDb.close();
         FDb = QSqlDatabase();
-        QSqlDatabase::removeDatabase(FSpec.QtName);
+        QSqlDatabase::removeDatabase(FSettings.QtName);
         FInTransaction = false;
         FMeta.Clear();
     }
@@ -470,7 +470,7 @@ private:
         FInTransaction = false;
     }
 
-    TDbConnectSpec FSpec;
+    TDbConnectSettings FSettings;
     bool FIsIB = false;
     bool FIsSQLite = false;
     QSqlDatabase FDb;
@@ -480,9 +480,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<TDbBackend> MakeQtSqlBackend(const TDbConnectSpec& spec)
+std::unique_ptr<TDbBackend> MakeQtSqlBackend(const TDbConnectSettings& settings)
 {
-    return std::make_unique<TQtSqlBackend>(spec);
+    return std::make_unique<TQtSqlBackend>(settings);
 }
 
 }  // namespace vt::db

@@ -98,7 +98,7 @@ private:
 };
 
 std::unique_ptr<TDbBackend> MakeRecordingBackend(std::shared_ptr<TSqlRecorder> recorder,
-                                                 const TDbConnectSpec&)
+                                                 const TDbConnectSettings&)
 {
     return std::make_unique<TRecordingBackend>(std::move(recorder));
 }

@@ -122,6 +122,16 @@ TEST(ConnectionSetup, UnknownDriverIsRefused)
     EXPECT_FALSE(c.Connected());
 }
 
+TEST(ConnectionSetup, MSSQLWithoutAServerFailsWithTheDriversMessage)
+{
+    TADConnection c;
+    c.Params().Assign(QStringList({"DriverID=MSSQL", "Server=127.0.0.1", "Port=1", "Database=X",
+                                   "User_Name=sa", "Password=x", "LoginTimeout=2"}));
+    const auto e = Raised<EADDBEngineException>([&] { c.Open(); });
+    EXPECT_FALSE(e.Message().isEmpty());
+    EXPECT_FALSE(c.Connected());
+}
+
 TEST(ConnectionSetup, MSSQLConnectionStringBracesWhatCouldAddKeys)
 {
     struct Case {
