@@ -36,6 +36,8 @@ protected:
     void SetUp() override
     {
         FirebirdDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(FSchemaError.isEmpty()) << FSchemaError.toStdString();
         UseFirebird(Conn, DatabasePath());
         Conn.Open();
