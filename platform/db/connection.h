@@ -1,0 +1,164 @@
+#pragma once
+// The AnyDAC connection face over Qt SQL.
+//
+// Drivers, chosen by the parameter "DriverID" (DriverName):
+// - "IB": Firebird through QIBASE. "Database" is a file path (embedded engine, see firebird.h) or
+//   "host:path"; "Server" (with "Port") names the server apart; "User_Name", "Password".
+// - "SQLite": QSQLITE; "Database" is the file, made when missing; foreign keys are enforced, as
+//   AnyDAC's SQLite driver does by default.
+// - "MSSQL": QODBC with a connection string built from the parameters (MSSQLConnectionString).
+// "CharacterSet" is read as UTF8 whatever it says: every text travels as UTF-8 and arrives as
+// QString.
+//
+// Transactions. The connection has one transaction, Transaction(). Execute and ExecSQL run in it
+// when it is active; when it is not, the statement runs in a transaction of its own that is
+// started before and committed after it (rolled back when it fails), as AnyDAC's auto-commit
+// does; with TxOptions().AutoCommit false that implicit transaction stays open instead. Rows are
+// fetched whole before Execute returns, so no commit can take them from a result. Commit and
+// rollback "retaining" are a commit or rollback followed at once by a new transaction: the work
+// is ended, the results already fetched stay readable, and later statements see a new snapshot.
+// Physical transactions are what the driver starts (Firebird: snapshot, wait): the isolation set in
+// TxOptions is kept for the caller to read but not sent. Closing the connection commits an
+// active transaction (AnyDAC's default disconnect action).
+//
+// Threads. A connection belongs to one thread at a time: open, use and close it on one thread;
+// after Close another thread may take it over. Qt's rule behind it: a Qt SQL connection may only be
+// used on the thread that made it, and the connection makes its Qt connection when it connects.
+// Different connections may run on different threads at once.
+
+#include "platform/db/dbtypes.h"
+#include "platform/db/dberror.h"
+#include "platform/rtl/stringlist.h"
+
+#include <QString>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+namespace vt::db {
+
+class TADTransaction;
+class TDbBackend;
+class TSqlRecorder;
+
+// Delphi's TADTxIsolation.
+enum TADTxIsolation { xiUnspecified, xiDirtyRead, xiReadCommitted, xiRepeatableRead, xiSnapshot,
+                      xiSerializable };
+
+// The transaction options the program sets (AnyDAC's TADTxOptions).
+struct TADTxOptions {
+    TADTxIsolation Isolation = xiReadCommitted;
+    // True: a statement outside a transaction is committed at once; false: it opens a transaction
+    // that stays until Commit or Rollback.
+    bool AutoCommit = true;
+};
+
+// The ODBC connection string of an "MSSQL" connection: the driver ("ODBCDriver", by default
+// "ODBC Driver 18 for SQL Server"), SERVER ("Server", with ",Port" when "Port" is set), DATABASE,
+// then UID and PWD, or Trusted_Connection=yes when "OSAuthent" is "Yes"; APP, WSID, Encrypt and
+// MARS_Connection when given; "ODBCAdvanced" ("k=v;k=v") appended last. Values holding ; { } = or
+// outer blanks are braced, so that no value can add a key of its own. ("LoginTimeout", 15 seconds
+// when unset, goes to the driver as SQL_ATTR_LOGIN_TIMEOUT, not into the string.)
+QString MSSQLConnectionString(const TStringList& params);
+
+class TADConnection : public IDbExecutor {
+public:
+    using TNotifyEvent = std::function<void(TADConnection* Sender)>;
+    // Called with every failure before it is raised; the handler may change the exception's text
+    // or raise another exception in its place.
+    using TErrorEvent = std::function<void(TADConnection* Sender, EDatabaseError& AException)>;
+
+    TADConnection();
+    // Closes the connection, swallowing failures.
+    ~TADConnection() override;
+    TADConnection(const TADConnection&) = delete;
+    TADConnection& operator=(const TADConnection&) = delete;
+
+    // The connection parameters, "Name=Value" lines; read when the connection connects.
+    TStringList& Params() { return FParams; }
+    const TStringList& Params() const { return FParams; }
+    // The "DriverID" parameter.
+    QString DriverName() const;
+    void SetDriverName(const QString& Value);
+
+    bool Connected() const { return FConnected; }
+    // Connects or disconnects (BeforeConnect, connect, AfterConnect; BeforeDisconnect, commit of an
+    // active transaction, disconnect, AfterDisconnect); a failed connect raises
+    // EADDBEngineException with the driver's message and leaves the connection closed.
+    virtual void SetConnected(bool Value);
+    void Open() { SetConnected(true); }
+    void Close() { SetConnected(false); }
+
+    // Kept for the forms that set it; no login dialog is ever shown.
+    bool LoginPrompt() const { return FLoginPrompt; }
+    void SetLoginPrompt(bool Value) { FLoginPrompt = Value; }
+    // True (AnyDAC's default): a statement or StartTransaction on a closed connection opens it.
+    bool AutoConnect() const { return FAutoConnect; }
+    void SetAutoConnect(bool Value) { FAutoConnect = Value; }
+
+    // The default transaction; never null, owned by the connection.
+    TADTransaction* Transaction() const { return FTransaction.get(); }
+    TADTxOptions& TxOptions() { return FTxOptions; }
+    bool InTransaction() const;
+    // The default transaction's operations (see TADTransaction).
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    void CommitRetaining();
+    void RollbackRetaining();
+
+    // Runs a statement; returns the rows it changed (-1 when the driver cannot tell).
+    qint64 ExecSQL(const QString& ASQL, const QList<TDbParamValue>& AParams = {});
+    // Runs a statement and returns the first column of its first row (null when it has none).
+    QVariant ExecSQLScalar(const QString& ASQL, const QList<TDbParamValue>& AParams = {});
+    // Runs one statement with ":NAME" (or "?") parameters in the current transaction (see the
+    // head of this file); rows are fetched whole, NULL is an invalid QVariant, values have the
+    // Qt type of their column's DataType. Raises EADDBEngineException with the server's message;
+    // when the link went away under an open connection, EDatabaseError "connection lost to
+    // database" and the connection is closed (the next use connects again when AutoConnect).
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) override;
+
+    // The server's engine version ("3.0.11", "3.40.1", "15.0.2000.5"), read once per connect;
+    // empty when the driver has no way to tell.
+    QString ServerVersion();
+
+    // The name of the Qt SQL connection of this object (unique per object).
+    QString QtConnectionName() const { return FQtName; }
+
+    // Sends every statement of this connection to a recorder instead of a server (see
+    // recordingconnection.h); takes effect at the next connect. Null returns to the driver.
+    void SetRecorder(std::shared_ptr<TSqlRecorder> Recorder) { FRecorder = std::move(Recorder); }
+    std::shared_ptr<TSqlRecorder> Recorder() const { return FRecorder; }
+
+    TNotifyEvent BeforeConnect;
+    TNotifyEvent AfterConnect;
+    TNotifyEvent BeforeDisconnect;
+    TNotifyEvent AfterDisconnect;
+    TErrorEvent OnError;
+
+private:
+    friend class TADTransaction;
+    enum TTxCall { tcStart, tcCommit, tcRollback, tcCommitRetaining, tcRollbackRetaining };
+    void DoConnect();
+    void DoDisconnect();
+    // Connects when closed and AutoConnect; raises when closed otherwise or when the link is gone.
+    void CheckActive();
+    void TxCall(TTxCall call);
+    template <typename F>
+    auto Guarded(F&& f) -> decltype(f());
+
+    TStringList FParams;
+    bool FConnected = false;
+    bool FLoginPrompt = true;
+    bool FAutoConnect = true;
+    TADTxOptions FTxOptions;
+    std::unique_ptr<TADTransaction> FTransaction;
+    std::unique_ptr<TDbBackend> FBackend;
+    std::shared_ptr<TSqlRecorder> FRecorder;
+    QString FQtName;
+    QString FActiveDriverID;
+    QString FServerVersion;
+    bool FServerVersionRead = false;
+};
+
+}  // namespace vt::db

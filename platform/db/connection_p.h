@@ -1,0 +1,63 @@
+#pragma once
+// The connection's back ends: the Qt SQL drivers and the recorder. Not part of the public face.
+
+#include "platform/db/dbtypes.h"
+
+#include <QString>
+#include <memory>
+
+namespace vt {
+class TStringList;
+}
+
+namespace vt::db {
+
+class TSqlRecorder;
+
+// What a back end needs to connect, read from the connection's parameters at connect time.
+struct TDbConnectSettings {
+    QString DriverID;      // "IB", "SQLite", "MSSQL" as written in the parameters
+    QString QtDriver;      // "QIBASE", "QSQLITE", "QODBC"
+    QString Database;      // path, "host:path", or the ODBC connection string
+    QString Host;
+    int Port = -1;
+    QString User;
+    QString Password;
+    int LoginTimeout = 0;  // seconds; ODBC only
+    QString QtName;        // the Qt connection name
+};
+
+// The statement that reads the engine version on a driver, or empty when it has none.
+QString VersionQueryFor(const QString& driverId);
+
+// Reads the settings from connection parameters (an unknown driver leaves QtDriver empty).
+TDbConnectSettings ConnectSettings(const TStringList& params, const QString& qtName);
+
+// The transaction operations a back end carries out.
+enum TDbTxOp { txStart, txCommit, txRollback, txCommitRetaining, txRollbackRetaining };
+
+class TDbBackend {
+public:
+    virtual ~TDbBackend() = default;
+    // Connects; raises EADDBEngineException with the driver's message.
+    virtual void Open() = 0;
+    // Disconnects, dropping an open transaction without commit; never raises.
+    virtual void Close() = 0;
+    // False when the link went away under an open connection.
+    virtual bool Alive() const = 0;
+    virtual bool InTransaction() const = 0;
+    // Raises EADDBEngineException; a failed commit leaves no transaction open.
+    virtual void Transaction(TDbTxOp op) = 0;
+    // One statement in the open transaction (the connection has started one).
+    virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) = 0;
+};
+
+std::unique_ptr<TDbBackend> MakeQtSqlBackend(const TDbConnectSettings& settings);
+std::unique_ptr<TDbBackend> MakeRecordingBackend(std::shared_ptr<TSqlRecorder> recorder,
+                                                 const TDbConnectSettings& settings);
+
+// The message of a link that went away under an open connection (Firebird's own wording, which
+// the helper component's lost-connection test looks for).
+QString ConnectionLostText();
+
+}  // namespace vt::db

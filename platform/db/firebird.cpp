@@ -1,0 +1,225 @@
+#include "platform/db/firebird.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <ibase.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+
+namespace vt::db {
+
+namespace {
+
+// Bytes per character of a Firebird character set id, for the multi-byte ones.
+int BytesPerChar(int charset)
+{
+    switch (charset) {
+    case 3:   // UNICODE_FSS
+        return 3;
+    case 4:   // UTF8
+    case 69:  // GB18030
+        return 4;
+    case 5: case 6: case 44: case 56: case 57: case 64: case 67: case 68:
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+constexpr int kOctets = 1;
+
+struct TSqldaDeleter {
+    void operator()(XSQLDA* p) const { std::free(p); }
+};
+using TSqlda = std::unique_ptr<XSQLDA, TSqldaDeleter>;
+
+TSqlda NewSqlda(int n)
+{
+    TSqlda da(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n))));
+    if (da) {
+        da->version = SQLDA_VERSION1;
+        da->sqln = short(n);
+    }
+    return da;
+}
+
+}  // namespace
+
+void PrepareFirebirdEmbedded()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+            return;
+        const QByteArray standard = "/tmp/firebird";
+        if (!QFileInfo::exists(QString::fromLatin1(standard))
+            || ::access(standard.constData(), R_OK | W_OK | X_OK) == 0)
+            return;
+        const QString own = QDir::tempPath() + QStringLiteral("/firebird-%1").arg(::getuid());
+        QDir().mkpath(own);
+        QFile::setPermissions(own, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(own));
+    });
+}
+
+bool DescribeFirebirdStatement(const QVariant& handle, TFirebirdStatement& out)
+{
+    if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(isc_stmt_handle)))
+        return false;
+    isc_stmt_handle stmt = *static_cast<const isc_stmt_handle*>(handle.constData());
+    if (!stmt)
+        return false;
+
+    ISC_STATUS_ARRAY status;
+    char item = isc_info_sql_stmt_type;
+    char info[16] = {};
+    if (isc_dsql_sql_info(status, &stmt, 1, &item, sizeof info, info))
+        return false;
+    out.Type = fstUnknown;
+    if (info[0] == isc_info_sql_stmt_type) {
+        const short len = short(isc_vax_integer(info + 1, 2));
+        out.Type = TFirebirdStatementType(isc_vax_integer(info + 3, len));
+    }
+
+    TSqlda da = NewSqlda(16);
+    if (!da || isc_dsql_describe(status, &stmt, SQLDA_VERSION1, da.get()))
+        return false;
+    if (da->sqld > da->sqln) {
+        const int n = da->sqld;
+        da = NewSqlda(n);
+        if (!da || isc_dsql_describe(status, &stmt, SQLDA_VERSION1, da.get()))
+            return false;
+    }
+    out.Columns.clear();
+    for (int i = 0; i < da->sqld; ++i) {
+        const XSQLVAR& v = da->sqlvar[i];
+        TFirebirdColumn c;
+        c.Name = QString::fromUtf8(v.aliasname, v.aliasname_length);
+        c.Relation = QString::fromUtf8(v.relname, v.relname_length);
+        c.Field = QString::fromUtf8(v.sqlname, v.sqlname_length);
+        c.SqlType = v.sqltype & ~1;
+        c.Nullable = (v.sqltype & 1) != 0;
+        c.SubType = v.sqlsubtype;
+        c.Scale = v.sqlscale;
+        c.Length = v.sqllen;
+        out.Columns.append(c);
+    }
+    return true;
+}
+
+const TFirebirdMetadata::TRelation& TFirebirdMetadata::Relation(QSqlDatabase& db,
+                                                                const QString& name)
+{
+    auto it = FRelations.find(name);
+    if (it != FRelations.end())
+        return *it;
+    TRelation relation;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (q.prepare(QStringLiteral(
+            "SELECT TRIM(RF.RDB$FIELD_NAME), F.RDB$FIELD_PRECISION, F.RDB$CHARACTER_LENGTH, "
+            "COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0), "
+            "(SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS RC "
+            "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
+            "WHERE RC.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
+            "AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME) "
+            "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+            "WHERE RF.RDB$RELATION_NAME = ?"))) {
+        q.addBindValue(name);
+        if (q.exec()) {
+            while (q.next()) {
+                TRelationColumn c;
+                c.Precision = q.value(1).toInt();
+                c.CharLength = q.value(2).toInt();
+                c.NotNull = q.value(3).toInt() != 0;
+                c.InKey = q.value(4).toInt() > 0;
+                relation.insert(q.value(0).toString(), c);
+            }
+        }
+    }
+    // A table whose metadata cannot be read is described from the XSQLDA alone.
+    return *FRelations.insert(name, relation);
+}
+
+QList<TDbColumn> TFirebirdMetadata::Columns(QSqlDatabase& db, const TFirebirdStatement& statement)
+{
+    QList<TDbColumn> columns;
+    for (const TFirebirdColumn& fc : statement.Columns) {
+        TDbColumn c;
+        c.Name = fc.Name;
+        const TRelationColumn* meta = nullptr;
+        if (!fc.Relation.isEmpty()) {
+            c.Origin = fc.Relation + u'.' + fc.Field;
+            const TRelation& rel = Relation(db, fc.Relation);
+            auto it = rel.find(fc.Field);
+            if (it != rel.end())
+                meta = &*it;
+        }
+        c.Required = (meta && meta->NotNull) || (!fc.Nullable && !fc.Relation.isEmpty());
+        c.InKey = meta && meta->InKey;
+        const int charset = fc.SubType & 0xFF;
+        switch (fc.SqlType) {
+        case SQL_TEXT:
+        case SQL_VARYING:
+            if (charset == kOctets) {
+                c.DataType = fc.SqlType == SQL_TEXT ? ftBytes : ftVarBytes;
+                c.Size = fc.Length;
+            } else {
+                c.DataType = fc.SqlType == SQL_TEXT ? ftFixedWideChar : ftWideString;
+                c.Size = fc.Length / BytesPerChar(charset);
+            }
+            break;
+        case SQL_SHORT:
+        case SQL_LONG:
+        case SQL_INT64:
+            if (fc.Scale < 0) {
+                c.DataType = ftBCD;
+                c.Scale = -fc.Scale;
+                c.Size = c.Scale;  // Delphi's TBCDField keeps the decimals in Size
+                c.Precision = meta && meta->Precision > 0
+                                  ? meta->Precision
+                                  : (fc.SqlType == SQL_SHORT ? 4 : fc.SqlType == SQL_LONG ? 9 : 18);
+            } else {
+                c.DataType = fc.SqlType == SQL_SHORT ? ftSmallint
+                                                     : fc.SqlType == SQL_LONG ? ftInteger : ftLargeint;
+                c.Size = fc.Length;
+            }
+            break;
+        case SQL_FLOAT:
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT:
+            c.DataType = ftFloat;
+            c.Size = fc.Length;
+            break;
+        case SQL_TIMESTAMP:
+            c.DataType = ftTimeStamp;
+            break;
+        case SQL_TYPE_DATE:
+            c.DataType = ftDate;
+            break;
+        case SQL_TYPE_TIME:
+            c.DataType = ftTime;
+            break;
+        case SQL_BLOB:
+            c.DataType = fc.SubType == 1 ? ftWideMemo : ftBlob;
+            break;
+        case SQL_BOOLEAN:
+            c.DataType = ftBoolean;
+            break;
+        default:
+            c.DataType = ftUnknown;
+            c.Size = fc.Length;
+            break;
+        }
+        columns.append(c);
+    }
+    return columns;
+}
+
+}  // namespace vt::db

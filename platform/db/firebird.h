@@ -1,0 +1,84 @@
+#pragma once
+// Firebird through Qt's QIBASE driver, and what the connection asks of the client library itself.
+//
+// Embedded engine. A database path without a server ("/data/x.fdb", not "host:/data/x.fdb") makes
+// libfbclient load the engine plugin (Engine12) into this process; no server, no FIREBIRD
+// variable (the library knows its own root) and no security database are needed: the engine
+// takes the user name as given (SYSDBA) and ignores the password. The engine keeps its lock files
+// in FIREBIRD_LOCK, /tmp/firebird by default; that folder is made by the first user who opens a
+// database and closed to others (mode 0770), which PrepareFirebirdEmbedded works around. The
+// engine runs as ServerMode Super and opens a file exclusively: a Firebird server, or another
+// process, cannot open the same file while this process has it open, and the reverse.
+//
+// Column descriptions. QIBASE gives neither the source column of an aliased select item, nor
+// the character set, nor the blob subtype, nor the key columns; the connection reads the
+// statement's XSQLDA through the statement handle that QIBASE exposes, and the system tables
+// (RDB$RELATION_FIELDS, RDB$FIELDS, RDB$RELATION_CONSTRAINTS) for precision, NOT NULL and the
+// primary key, once per table per connection.
+
+#include "platform/db/dbtypes.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+class QSqlDatabase;
+
+namespace vt::db {
+
+// Makes the process ready for the embedded engine; call before the first Firebird connection
+// (the IB connections call it themselves). When FIREBIRD_LOCK is unset and /tmp/firebird exists
+// but this user may not write there, points FIREBIRD_LOCK at a private folder of this user.
+void PrepareFirebirdEmbedded();
+
+// The statement kinds of the client library (isc_info_sql_stmt_*).
+enum TFirebirdStatementType {
+    fstUnknown = 0, fstSelect = 1, fstInsert = 2, fstUpdate = 3, fstDelete = 4, fstDDL = 5,
+    fstExecProcedure = 8, fstSelectForUpdate = 12, fstSetGenerator = 13, fstSavepoint = 14
+};
+
+// One output column of a prepared statement, as the client library describes it.
+struct TFirebirdColumn {
+    QString Name;      // the alias (the column's name when there is none)
+    QString Relation;  // the table or view it comes from; empty for an expression
+    QString Field;     // the column of that relation
+    int SqlType = 0;   // SQL_VARYING, SQL_LONG, ... without the nullable bit
+    int SubType = 0;   // character set for text, subtype for blobs
+    int Scale = 0;     // negative for exact numerics with decimals
+    int Length = 0;    // bytes
+    bool Nullable = true;
+};
+
+struct TFirebirdStatement {
+    TFirebirdStatementType Type = fstUnknown;
+    QList<TFirebirdColumn> Columns;
+};
+
+// Reads the kind and the output columns of the QIBASE statement behind handle (what
+// QSqlResult::handle() returns for QIBASE); false when handle is not a live statement.
+bool DescribeFirebirdStatement(const QVariant& handle, TFirebirdStatement& out);
+
+// The column descriptions of one connection's statements, with the table metadata they need
+// read once per table and kept until Clear (the connection clears it after DDL and on close).
+class TFirebirdMetadata {
+public:
+    // Maps the described columns to TDbColumn; reads table metadata through db (in its current
+    // transaction) the first time a table appears.
+    QList<TDbColumn> Columns(QSqlDatabase& db, const TFirebirdStatement& statement);
+    void Clear() { FRelations.clear(); }
+
+private:
+    struct TRelationColumn {
+        int Precision = 0;
+        int CharLength = 0;
+        bool NotNull = false;
+        bool InKey = false;
+    };
+    using TRelation = QHash<QString, TRelationColumn>;
+    const TRelation& Relation(QSqlDatabase& db, const QString& name);
+
+    QHash<QString, TRelation> FRelations;
+};
+
+}  // namespace vt::db

@@ -1,0 +1,370 @@
+#include "platform/db/ibx.h"
+
+#include "platform/db/sqltext.h"
+#include "platform/rtl/datetime.h"
+
+#include <algorithm>
+
+namespace vt::db {
+
+namespace {
+
+// Runs f, raising a driver failure as IBX's class.
+template <typename F>
+auto IbCall(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const EIBInterBaseError&) {
+        throw;
+    } catch (const EDbEngineError& e) {
+        throw EIBInterBaseError(e.Message(), e.ErrorCode(), e.SQLState());
+    }
+}
+
+template <typename T>
+void Unlink(std::vector<T*>& list, T* item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+}  // namespace
+
+// --- TIBDatabase ---
+
+TIBDatabase::TIBDatabase() = default;
+
+TIBDatabase::~TIBDatabase()
+{
+    try {
+        SetConnected(false);
+    } catch (...) {
+    }
+    for (TIBTransaction* t : FTransactions) {
+        t->FDatabase = nullptr;
+        t->FAttachment.reset();
+    }
+    for (TIBSQL* s : FStatements)
+        s->FDatabase = nullptr;
+}
+
+std::unique_ptr<TADConnection> TIBDatabase::NewAttachment() const
+{
+    auto c = std::make_unique<TADConnection>();
+    c->SetDriverName(QStringLiteral("IB"));
+    c->Params().SetValues(QStringLiteral("Database"), FDatabaseName);
+    c->Params().SetValues(QStringLiteral("User_Name"), FParams.Values(QStringLiteral("user_name")));
+    c->Params().SetValues(QStringLiteral("Password"), FParams.Values(QStringLiteral("password")));
+    c->Params().SetValues(QStringLiteral("CharacterSet"), QStringLiteral("UTF8"));
+    c->SetLoginPrompt(false);
+    c->SetAutoConnect(false);
+    return c;
+}
+
+bool TIBDatabase::Connected() const
+{
+    return FAttachment && FAttachment->Connected();
+}
+
+void TIBDatabase::SetConnected(bool Value)
+{
+    if (Value == Connected())
+        return;
+    if (Value) {
+        std::unique_ptr<TADConnection> attachment = NewAttachment();
+        IbCall([&] { attachment->Open(); });
+        FAttachment = std::move(attachment);
+        return;
+    }
+    std::exception_ptr failure;
+    for (TIBTransaction* t : FTransactions) {
+        try {
+            t->DatabaseClosing(true);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    FAttachment.reset();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TIBDatabase::SetDefaultTransaction(TIBTransaction* Value)
+{
+    FDefaultTransaction = Value;
+    if (Value && !Value->FDatabase)
+        Value->SetDefaultDatabase(this);
+}
+
+QString TIBDatabase::EngineVersion()
+{
+    if (!Connected())
+        return QString();
+    return IbCall([&] { return FAttachment->ServerVersion(); });
+}
+
+// --- TIBTransaction ---
+
+TIBTransaction::TIBTransaction(TIBDatabase* ADatabase)
+{
+    SetDefaultDatabase(ADatabase);
+}
+
+TIBTransaction::~TIBTransaction()
+{
+    try {
+        if (InTransaction())
+            FAttachment->Commit();
+    } catch (...) {
+    }
+    FAttachment.reset();
+    if (FDatabase) {
+        Unlink(FDatabase->FTransactions, this);
+        if (FDatabase->FDefaultTransaction == this)
+            FDatabase->FDefaultTransaction = nullptr;
+    }
+    for (TIBSQL* s : FStatements)
+        s->FTransaction = nullptr;
+}
+
+void TIBTransaction::SetDefaultDatabase(TIBDatabase* Value)
+{
+    if (Value == FDatabase)
+        return;
+    if (InTransaction())
+        throw EIBClientError(QStringLiteral("Cannot change the database of an active transaction"));
+    FAttachment.reset();
+    if (FDatabase) {
+        Unlink(FDatabase->FTransactions, this);
+        if (FDatabase->FDefaultTransaction == this)
+            FDatabase->FDefaultTransaction = nullptr;
+    }
+    FDatabase = Value;
+    if (FDatabase)
+        FDatabase->FTransactions.push_back(this);
+}
+
+bool TIBTransaction::InTransaction() const
+{
+    return FAttachment && FAttachment->InTransaction();
+}
+
+void TIBTransaction::SetActive(bool Value)
+{
+    if (Value && !InTransaction())
+        StartTransaction();
+    else if (!Value && InTransaction())
+        Commit();
+}
+
+void TIBTransaction::StartTransaction()
+{
+    if (!FDatabase)
+        throw EIBClientError(QStringLiteral("The transaction has no database"));
+    if (!FDatabase->Connected())
+        throw EIBClientError(QStringLiteral("Database not connected"));
+    if (InTransaction())
+        throw EIBClientError(QStringLiteral("Transaction is already active"));
+    IbCall([&] {
+        if (!FAttachment)
+            FAttachment = FDatabase->NewAttachment();
+        if (!FAttachment->Connected())
+            FAttachment->Open();
+        FAttachment->StartTransaction();
+    });
+}
+
+void TIBTransaction::CheckActive() const
+{
+    if (!InTransaction())
+        throw EIBClientError(QStringLiteral("Transaction is not active"));
+}
+
+void TIBTransaction::Commit()
+{
+    CheckActive();
+    IbCall([&] { FAttachment->Commit(); });
+}
+
+void TIBTransaction::Rollback()
+{
+    CheckActive();
+    IbCall([&] { FAttachment->Rollback(); });
+}
+
+void TIBTransaction::CommitRetaining()
+{
+    CheckActive();
+    IbCall([&] { FAttachment->CommitRetaining(); });
+}
+
+void TIBTransaction::RollbackRetaining()
+{
+    CheckActive();
+    IbCall([&] { FAttachment->RollbackRetaining(); });
+}
+
+void TIBTransaction::DatabaseClosing(bool commit)
+{
+    std::unique_ptr<TADConnection> attachment = std::move(FAttachment);
+    if (attachment && attachment->InTransaction()) {
+        if (commit)
+            IbCall([&] { attachment->Commit(); });
+        else
+            attachment->Rollback();
+    }
+}
+
+void TIBTransaction::Detach(TIBSQL* statement)
+{
+    Unlink(FStatements, statement);
+}
+
+// --- TIBSQLField ---
+
+QString TIBSQLField::AsString() const
+{
+    return IsNull() ? QString() : VarToStr(AsVariant());
+}
+
+double TIBSQLField::AsDateTime() const
+{
+    if (IsNull())
+        return 0;
+    switch (FValue.metaType().id()) {
+    case QMetaType::QDate:
+        return QDateTimeToDateTime(FValue.toDate().startOfDay());
+    case QMetaType::QTime:
+        return QDateTimeToDateTime(QDateTime(QDate(1899, 12, 30), FValue.toTime()));
+    case QMetaType::QDateTime:
+        return QDateTimeToDateTime(FValue.toDateTime());
+    default:
+        return FValue.toDouble();
+    }
+}
+
+// --- TIBSQL ---
+
+TIBSQL::TIBSQL(TIBDatabase* ADatabase)
+{
+    FSQL.OnChange = [this](TStringList*) { Close(); };
+    SetDatabase(ADatabase);
+}
+
+TIBSQL::~TIBSQL()
+{
+    if (FTransaction)
+        FTransaction->Detach(this);
+    if (FDatabase)
+        Unlink(FDatabase->FStatements, this);
+}
+
+void TIBSQL::SetDatabase(TIBDatabase* Value)
+{
+    if (Value == FDatabase)
+        return;
+    if (FDatabase)
+        Unlink(FDatabase->FStatements, this);
+    FDatabase = Value;
+    if (FDatabase) {
+        FDatabase->FStatements.push_back(this);
+        if (!FTransaction)
+            SetTransaction(FDatabase->DefaultTransaction());
+    }
+}
+
+void TIBSQL::SetTransaction(TIBTransaction* Value)
+{
+    if (Value == FTransaction)
+        return;
+    Close();
+    if (FTransaction)
+        FTransaction->Detach(this);
+    FTransaction = Value;
+    if (FTransaction)
+        FTransaction->FStatements.push_back(this);
+}
+
+void TIBSQL::SyncParams()
+{
+    const QString text = FSQL.Text();
+    if (text == FParamsFor && !FParamsFor.isNull())
+        return;
+    QList<TDbParamValue> params;
+    for (const QString& name : SqlParamNames(text)) {
+        TDbParamValue p;
+        p.Name = name;
+        for (const TDbParamValue& old : FParams)
+            if (old.Name.compare(name, Qt::CaseInsensitive) == 0)
+                p = old;
+        params.append(p);
+    }
+    FParams = params;
+    FParamsFor = text;
+}
+
+QList<TDbParamValue>& TIBSQL::Params()
+{
+    SyncParams();
+    return FParams;
+}
+
+TDbParamValue& TIBSQL::ParamByName(const QString& Name)
+{
+    for (TDbParamValue& p : Params())
+        if (p.Name.compare(Name, Qt::CaseInsensitive) == 0)
+            return p;
+    throw EIBClientError(QStringLiteral("Parameter \"%1\" not found").arg(Name));
+}
+
+void TIBSQL::SetParam(const QString& Name, const QVariant& Value)
+{
+    TDbParamValue& p = ParamByName(Name);
+    p.Value = Value;
+    p.IsNull = !Value.isValid() || Value.isNull();
+}
+
+void TIBSQL::ExecQuery()
+{
+    if (!FTransaction)
+        throw EIBClientError(QStringLiteral("The statement has no transaction"));
+    if (!FTransaction->InTransaction())
+        throw EIBClientError(QStringLiteral("Transaction is not active"));
+    SyncParams();
+    Close();
+    FResult = IbCall([&] { return FTransaction->FAttachment->Execute(FSQL.Text(), FParams); });
+    FRow = 0;
+    FOpen = true;
+}
+
+void TIBSQL::Close()
+{
+    FOpen = false;
+    FRow = 0;
+    FResult = TDbResult();
+}
+
+void TIBSQL::Next()
+{
+    if (!Eof())
+        ++FRow;
+}
+
+TIBSQLField TIBSQL::Fields(int Index) const
+{
+    if (Index < 0 || Index >= FieldCount())
+        throw EIBClientError(QStringLiteral("Field index %1 out of range").arg(Index));
+    const QVariant value = Eof() ? QVariant() : FResult.Rows[FRow].value(Index);
+    return TIBSQLField(FResult.Columns[Index].Name, value);
+}
+
+TIBSQLField TIBSQL::FieldByName(const QString& Name) const
+{
+    for (int i = 0; i < FieldCount(); ++i)
+        if (FResult.Columns[i].Name.compare(Name, Qt::CaseInsensitive) == 0)
+            return Fields(i);
+    throw EIBClientError(QStringLiteral("Field \"%1\" not found").arg(Name));
+}
+
+}  // namespace vt::db

@@ -1,0 +1,488 @@
+// The Qt SQL back end of TADConnection: QIBASE, QSQLITE and QODBC.
+#include "platform/db/connection_p.h"
+
+#include "platform/db/dberror.h"
+#include "platform/db/firebird.h"
+#include "platform/db/sqltext.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlResult>
+
+#include <sqlite3.h>
+
+namespace vt::db {
+
+namespace {
+
+[[noreturn]] void ThrowEngineError(const QSqlError& e, const QString& fallback)
+{
+    QString text = e.databaseText().trimmed();
+    if (text.isEmpty())
+        text = e.driverText().trimmed();
+    if (text.isEmpty())
+        text = fallback;
+    const QString native = e.nativeErrorCode().trimmed();
+    bool ok = false;
+    const int code = native.toInt(&ok);
+    static const QRegularExpression sqlState(QStringLiteral("^[0-9A-Z]{5}$"));
+    QString state;
+    if (!ok && sqlState.match(native).hasMatch())
+        state = native;
+    throw EADDBEngineException(text, ok ? code : 0, state);
+}
+
+// The type a Qt field reports, for drivers that say no more (ODBC, SQLite expressions).
+void TypeFromQtField(const QSqlField& f, TDbColumn& c)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::QString:
+        c.DataType = ftWideString;
+        c.Size = qMax(0, f.length());
+        break;
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
+    case QMetaType::UChar: case QMetaType::SChar:
+        c.DataType = ftInteger;
+        break;
+    case QMetaType::UInt:
+        c.DataType = ftLongWord;
+        break;
+    case QMetaType::LongLong: case QMetaType::ULongLong:
+        c.DataType = ftLargeint;
+        break;
+    case QMetaType::Double: case QMetaType::Float:
+        if (f.precision() > 0) {
+            c.DataType = ftBCD;
+            c.Precision = qMax(0, f.length());
+            c.Scale = f.precision();
+            c.Size = c.Scale;
+        } else {
+            c.DataType = ftFloat;
+        }
+        break;
+    case QMetaType::Bool:
+        c.DataType = ftBoolean;
+        break;
+    case QMetaType::QDate:
+        c.DataType = ftDate;
+        break;
+    case QMetaType::QTime:
+        c.DataType = ftTime;
+        break;
+    case QMetaType::QDateTime:
+        c.DataType = ftTimeStamp;
+        break;
+    case QMetaType::QByteArray:
+        c.DataType = ftBlob;
+        break;
+    default:
+        c.DataType = ftUnknown;
+        break;
+    }
+}
+
+TDbColumn ColumnFromQtField(const QSqlField& f)
+{
+    TDbColumn c;
+    c.Name = f.name();
+    if (!f.tableName().isEmpty())
+        c.Origin = f.tableName() + u'.' + f.name();
+    c.Required = f.requiredStatus() == QSqlField::Required;
+    TypeFromQtField(f, c);
+    return c;
+}
+
+// SQLite keeps the declared type of a column as text; this reads it the way AnyDAC's SQLite
+// driver names its types. False when the declaration says nothing known.
+bool TypeFromSqliteDecl(const QString& declared, TDbColumn& c)
+{
+    const QString decl = declared.trimmed().toUpper();
+    if (decl.isEmpty())
+        return false;
+    const int paren = int(decl.indexOf(u'('));
+    const QString base = (paren < 0 ? decl : decl.left(paren)).trimmed();
+    QList<int> args;
+    if (paren >= 0) {
+        const int close = int(decl.indexOf(u')', paren));
+        for (const QString& a : decl.mid(paren + 1, close < 0 ? -1 : close - paren - 1).split(u','))
+            args.append(a.trimmed().toInt());
+    }
+    auto has = [&](const char* word) { return base.contains(QLatin1String(word)); };
+    if (has("BIGINT") || has("INT64") || base == u"INT8") {
+        c.DataType = ftLargeint;
+    } else if (has("SMALLINT") || has("TINYINT") || base == u"INT2") {
+        c.DataType = ftSmallint;
+    } else if (has("INT")) {
+        c.DataType = ftInteger;
+    } else if (has("BOOL")) {
+        c.DataType = ftBoolean;
+    } else if (has("DATETIME")) {
+        c.DataType = ftDateTime;
+    } else if (has("TIMESTAMP")) {
+        c.DataType = ftTimeStamp;
+    } else if (base == u"DATE") {
+        c.DataType = ftDate;
+    } else if (base == u"TIME") {
+        c.DataType = ftTime;
+    } else if (has("CHAR") || has("CLOB") || has("TEXT") || has("STRING")) {
+        if (!args.isEmpty() && args.first() > 0) {
+            c.DataType = has("VAR") || has("TEXT") || has("STRING") ? ftWideString : ftFixedWideChar;
+            c.Size = args.first();
+        } else if (has("CHAR") && !has("VAR")) {
+            c.DataType = ftFixedWideChar;
+            c.Size = 1;
+        } else {
+            c.DataType = ftWideMemo;
+        }
+    } else if (has("BLOB") || has("BINARY") || has("IMAGE")) {
+        c.DataType = ftBlob;
+    } else if (has("REAL") || has("FLOA") || has("DOUB")) {
+        c.DataType = ftFloat;
+    } else if (has("NUMERIC") || has("DECIMAL")) {
+        if (args.isEmpty()) {
+            c.DataType = ftFloat;
+        } else {
+            c.DataType = ftBCD;
+            c.Precision = args.value(0);
+            c.Scale = args.value(1);
+            c.Size = c.Scale;
+        }
+    } else if (has("MONEY") || has("CURRENCY")) {
+        c.DataType = ftCurrency;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+QList<TDbColumn> SqliteColumns(const QSqlQuery& q)
+{
+    const QSqlRecord rec = q.record();
+    const QVariant handle = q.result()->handle();
+    sqlite3_stmt* stmt = nullptr;
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+        stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    QList<TDbColumn> columns;
+    for (int i = 0; i < rec.count(); ++i) {
+        TDbColumn c = ColumnFromQtField(rec.field(i));
+        c.Origin.clear();
+        if (stmt && i < sqlite3_column_count(stmt)) {
+            const char* table = sqlite3_column_table_name(stmt, i);
+            const char* origin = sqlite3_column_origin_name(stmt, i);
+            const char* schema = sqlite3_column_database_name(stmt, i);
+            if (table && origin) {
+                c.Origin = QString::fromUtf8(table) + u'.' + QString::fromUtf8(origin);
+                int notNull = 0, primaryKey = 0, autoInc = 0;
+                if (sqlite3_table_column_metadata(sqlite3_db_handle(stmt), schema, table, origin,
+                                                  nullptr, nullptr, &notNull, &primaryKey, &autoInc)
+                    == SQLITE_OK) {
+                    c.Required = notNull != 0;
+                    c.InKey = primaryKey != 0;
+                }
+            }
+            if (const char* decl = sqlite3_column_decltype(stmt, i)) {
+                TDbColumn typed = c;
+                typed.Size = typed.Precision = typed.Scale = 0;
+                if (TypeFromSqliteDecl(QString::fromUtf8(decl), typed))
+                    c = typed;
+            }
+        }
+        columns.append(c);
+    }
+    return columns;
+}
+
+QDateTime ParseDateTime(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.size() > 10 && t[10] == u' ')
+        t[10] = u'T';
+    QDateTime dt = QDateTime::fromString(t, Qt::ISODateWithMs);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(t, Qt::ISODate);
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
+        if (d.isValid() && t.size() <= 10)
+            dt = d.startOfDay();
+    }
+    return dt;
+}
+
+// The value of a column in the Qt type its DataType stands for; NULL as an invalid QVariant.
+// A value that does not convert is left as the driver gave it (SQLite stores what it is given).
+QVariant Normalise(const TDbColumn& c, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QVariant();
+    bool ok = false;
+    switch (c.DataType) {
+    case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: case ftAutoInc: {
+        const qlonglong n = v.toLongLong(&ok);
+        if (!ok)
+            return v;
+        return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
+                   ? QVariant(int(n)) : QVariant(n);
+    }
+    case ftLargeint: case ftLongWord: {
+        const qlonglong n = v.toLongLong(&ok);
+        return ok ? QVariant(n) : v;
+    }
+    case ftFloat: case ftBCD: case ftFMTBcd: case ftCurrency: case ftSingle: case ftExtended: {
+        const double d = v.toDouble(&ok);
+        return ok ? QVariant(d) : v;
+    }
+    case ftBoolean:
+        if (v.metaType().id() == QMetaType::QString) {
+            const QString s = v.toString().trimmed().toLower();
+            if (s == u"true" || s == u"false")
+                return QVariant(s == u"true");
+        }
+        return v.canConvert<bool>() ? QVariant(v.toBool()) : v;
+    case ftDate:
+        if (v.metaType().id() == QMetaType::QDate)
+            return v;
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().date();
+        if (v.metaType().id() == QMetaType::QString) {
+            const QDate d = QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+            return d.isValid() ? QVariant(d) : v;
+        }
+        return v;
+    case ftTime:
+        if (v.metaType().id() == QMetaType::QTime)
+            return v;
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v.toDateTime().time();
+        if (v.metaType().id() == QMetaType::QString) {
+            QTime t = QTime::fromString(v.toString().trimmed(), Qt::ISODateWithMs);
+            if (!t.isValid())
+                t = QTime::fromString(v.toString().trimmed(), Qt::ISODate);
+            return t.isValid() ? QVariant(t) : v;
+        }
+        return v;
+    case ftDateTime: case ftTimeStamp:
+        if (v.metaType().id() == QMetaType::QDateTime)
+            return v;
+        if (v.metaType().id() == QMetaType::QDate)
+            return v.toDate().startOfDay();
+        if (v.metaType().id() == QMetaType::QString) {
+            const QDateTime dt = ParseDateTime(v.toString());
+            return dt.isValid() ? QVariant(dt) : v;
+        }
+        return v;
+    case ftString: case ftWideString: case ftMemo: case ftWideMemo: case ftFmtMemo:
+        if (v.metaType().id() == QMetaType::QByteArray)
+            return QString::fromUtf8(v.toByteArray());
+        return v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
+    case ftFixedChar: case ftFixedWideChar: {
+        // Firebird pads CHAR to its byte length; AnyDAC hands it over without trailing blanks.
+        QString s = v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
+                                                               : v.toString();
+        int end = int(s.size());
+        while (end > 0 && s[end - 1] == u' ')
+            --end;
+        s.truncate(end);
+        return s;
+    }
+    case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary:
+        return v.metaType().id() == QMetaType::QByteArray ? v : QVariant(v.toByteArray());
+    default:
+        return v;
+    }
+}
+
+bool IsDmlKeyword(const QString& keyword)
+{
+    return keyword == u"INSERT" || keyword == u"UPDATE" || keyword == u"DELETE"
+        || keyword == u"REPLACE" || keyword == u"MERGE" || keyword == u"UPSERT";
+}
+
+class TQtSqlBackend final : public TDbBackend {
+public:
+    explicit TQtSqlBackend(const TDbConnectSettings& settings)
+        : FSettings(settings), FIsIB(settings.QtDriver == u"QIBASE"), FIsSQLite(settings.QtDriver == u"QSQLITE")
+    {
+    }
+    ~TQtSqlBackend() override { Close(); }
+
+    void Open() override
+    {
+        if (FIsIB)
+            PrepareFirebirdEmbedded();
+        if (!QSqlDatabase::isDriverAvailable(FSettings.QtDriver))
+            throw EDatabaseError(QStringLiteral("The Qt SQL driver %1 is not installed").arg(FSettings.QtDriver));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(FSettings.QtDriver, FSettings.QtName);
+            db.setDatabaseName(FSettings.Database);
+            if (!FSettings.Host.isEmpty())
+                db.setHostName(FSettings.Host);
+            if (FSettings.Port > 0)
+                db.setPort(FSettings.Port);
+            if (!FSettings.User.isEmpty())
+                db.setUserName(FSettings.User);
+            if (!FSettings.Password.isEmpty())
+                db.setPassword(FSettings.Password);
+            if (FSettings.LoginTimeout > 0)
+                db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(FSettings.LoginTimeout));
+            if (!db.open()) {
+                const QSqlError e = db.lastError();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(FSettings.QtName);
+                ThrowEngineError(e, QStringLiteral("Cannot connect to the database"));
+            }
+            FDb = db;
+        }
+        if (FIsSQLite) {
+            QSqlQuery q(FDb);
+            q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        }
+    }
+
+    void Close() override
+    {
+        if (!FDb.isValid())
+            return;
+        FDb.close();
+        FDb = QSqlDatabase();
+        QSqlDatabase::removeDatabase(FSettings.QtName);
+        FInTransaction = false;
+        FMeta.Clear();
+    }
+
+    bool Alive() const override { return FDb.isValid() && FDb.isOpen(); }
+    bool InTransaction() const override { return FInTransaction; }
+
+    void Transaction(TDbTxOp op) override
+    {
+        switch (op) {
+        case txStart:
+            if (!FDb.transaction())
+                ThrowEngineError(FDb.lastError(), QStringLiteral("Cannot start a transaction"));
+            FInTransaction = true;
+            break;
+        case txCommit:
+            End(true);
+            break;
+        case txRollback:
+            End(false);
+            break;
+        case txCommitRetaining:
+            End(true);
+            Transaction(txStart);
+            break;
+        case txRollbackRetaining:
+            End(false);
+            Transaction(txStart);
+            break;
+        }
+    }
+
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) override
+    {
+        QSqlQuery q(FDb);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        bool ok = false;
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else {
+            const TPositionalSql positional = ToPositionalSql(sql, params);
+            ok = q.prepare(positional.Sql);
+            if (ok) {
+                for (const QVariant& v : positional.Values)
+                    q.addBindValue(v);
+                ok = q.exec();
+            }
+        }
+        if (!ok) {
+            if (q.lastError().type() == QSqlError::NoError && !Alive())
+                throw EDatabaseError(ConnectionLostText());
+            ThrowEngineError(q.lastError(), QStringLiteral("The statement failed"));
+        }
+
+        TDbResult result;
+        bool changesRows = false;
+        bool singleRow = false;
+        if (FIsIB) {
+            TFirebirdStatement statement;
+            if (DescribeFirebirdStatement(q.result()->handle(), statement)) {
+                if (statement.Type == fstDDL)
+                    FMeta.Clear();
+                // EXECUTE PROCEDURE without outputs has no row: QIBASE must not be asked for one.
+                if (q.isSelect() && !statement.Columns.isEmpty())
+                    result.Columns = FMeta.Columns(FDb, statement);
+                changesRows = statement.Type == fstInsert || statement.Type == fstUpdate
+                           || statement.Type == fstDelete || statement.Type == fstExecProcedure;
+                // An EXECUTE PROCEDURE kind (also INSERT ... RETURNING) gives one row; QIBASE
+                // on a forward-only query would hand that row out for ever.
+                singleRow = statement.Type == fstExecProcedure;
+            }
+        } else {
+            if (q.isSelect())
+                result.Columns = FIsSQLite ? SqliteColumns(q) : RecordColumns(q.record());
+            changesRows = IsDmlKeyword(SqlLeadingKeyword(sql));
+        }
+        if (!result.Columns.isEmpty()) {
+            const int n = int(result.Columns.size());
+            while (q.next()) {
+                QVariantList row;
+                row.reserve(n);
+                for (int i = 0; i < n; ++i)
+                    row.append(Normalise(result.Columns[i], q.value(i)));
+                result.Rows.append(row);
+                if (singleRow)
+                    break;
+            }
+            if (q.lastError().type() != QSqlError::NoError)
+                ThrowEngineError(q.lastError(), QStringLiteral("Cannot fetch the rows"));
+        }
+        if (changesRows)
+            result.RowsAffected = q.numRowsAffected();
+        q.finish();
+        return result;
+    }
+
+private:
+    static QList<TDbColumn> RecordColumns(const QSqlRecord& rec)
+    {
+        QList<TDbColumn> columns;
+        for (int i = 0; i < rec.count(); ++i)
+            columns.append(ColumnFromQtField(rec.field(i)));
+        return columns;
+    }
+
+    void End(bool commit)
+    {
+        const bool ok = commit ? FDb.commit() : FDb.rollback();
+        if (!ok) {
+            const QSqlError e = FDb.lastError();
+            if (commit)
+                FDb.rollback();
+            FInTransaction = false;
+            ThrowEngineError(e, commit ? QStringLiteral("Cannot commit the transaction")
+                                       : QStringLiteral("Cannot roll back the transaction"));
+        }
+        FInTransaction = false;
+    }
+
+    TDbConnectSettings FSettings;
+    bool FIsIB = false;
+    bool FIsSQLite = false;
+    QSqlDatabase FDb;
+    bool FInTransaction = false;
+    TFirebirdMetadata FMeta;
+};
+
+}  // namespace
+
+std::unique_ptr<TDbBackend> MakeQtSqlBackend(const TDbConnectSettings& settings)
+{
+    return std::make_unique<TQtSqlBackend>(settings);
+}
+
+}  // namespace vt::db

@@ -1,0 +1,186 @@
+#include "platform/db/script.h"
+
+#include "platform/db/transaction.h"
+
+#include <QRegularExpression>
+
+namespace vt::db {
+
+namespace {
+
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+}
+
+bool TerminatorAt(const QString& s, int pos, const QString& term)
+{
+    if (term.isEmpty() || !QStringView(s).mid(pos).startsWith(term, Qt::CaseInsensitive))
+        return false;
+    if (!IsWordChar(term.front()) && !IsWordChar(term.back()))
+        return true;
+    const int end = pos + int(term.size());
+    return (pos == 0 || !IsWordChar(s[pos - 1])) && (end >= s.size() || !IsWordChar(s[end]));
+}
+
+}  // namespace
+
+QList<TADScriptCommand> SplitSqlScript(const QString& script, const QString& terminator)
+{
+    QList<int> lineStarts{0};
+    for (int i = 0; i < script.size(); ++i)
+        if (script[i] == u'\n')
+            lineStarts.append(i + 1);
+
+    QList<TADScriptCommand> commands;
+    QString term = terminator.isEmpty() ? QStringLiteral(";") : terminator;
+    static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)\\s*$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    auto emitCommand = [&](int start, int end) {
+        if (start < 0)
+            return;
+        const QString text = script.mid(start, end - start).trimmed();
+        if (text.isEmpty())
+            return;
+        const QRegularExpressionMatch m = setTerm.match(text);
+        if (m.hasMatch()) {
+            term = m.captured(1);
+            return;
+        }
+        TADScriptCommand c;
+        c.Index = int(commands.size());
+        const auto it = std::upper_bound(lineStarts.begin(), lineStarts.end(), start);
+        c.Line = int(it - lineStarts.begin());
+        c.Column = start - lineStarts[c.Line - 1] + 1;
+        c.Text = text;
+        commands.append(c);
+    };
+
+    const int n = int(script.size());
+    int start = -1;  // first significant character of the command being read
+    int pos = 0;
+    while (pos < n) {
+        const QChar c = script[pos];
+        if (c == u'\'' || c == u'"') {
+            if (start < 0)
+                start = pos;
+            int j = pos + 1;
+            while (j < n) {
+                if (script[j] == c) {
+                    if (j + 1 < n && script[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            pos = qMin(j + 1, n);
+        } else if (c == u'-' && pos + 1 < n && script[pos + 1] == u'-') {
+            const int j = int(script.indexOf(u'\n', pos));
+            pos = j < 0 ? n : j;
+        } else if (c == u'/' && pos + 1 < n && script[pos + 1] == u'*') {
+            const int j = int(script.indexOf(QStringLiteral("*/"), pos + 2));
+            pos = j < 0 ? n : j + 2;
+        } else if (TerminatorAt(script, pos, term)) {
+            const int termLength = int(term.size());
+            emitCommand(start, pos);
+            start = -1;
+            pos += termLength;
+        } else {
+            if (start < 0 && !c.isSpace())
+                start = pos;
+            ++pos;
+        }
+    }
+    emitCommand(start, n);
+    return commands;
+}
+
+TADScriptCommandKind ScriptCommandKind(const QString& command)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(COMMIT|ROLLBACK)(\\s+(WORK|TRAN|TRANSACTION))?(\\s+(RETAIN)(\\s+SNAPSHOT)?)?$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(command.simplified());
+    if (!m.hasMatch())
+        return skSQL;
+    const bool retain = !m.captured(5).isEmpty();
+    if (m.captured(1).compare(QStringLiteral("COMMIT"), Qt::CaseInsensitive) == 0)
+        return retain ? skCommitRetaining : skCommit;
+    return retain ? skRollbackRetaining : skRollback;
+}
+
+QString ScriptPositionText(const TADScriptCommand& command)
+{
+    return QStringLiteral("Command %1 at line %2, column %3")
+        .arg(command.Index + 1).arg(command.Line).arg(command.Column);
+}
+
+TADSQLScript* TADScript::AddScript()
+{
+    FScripts.push_back(std::make_unique<TADSQLScript>());
+    return FScripts.back().get();
+}
+
+QStringList TADScript::CallStack() const
+{
+    return FHasCurrent ? QStringList{ScriptPositionText(FCurrent)} : QStringList();
+}
+
+bool TADScript::ExecuteAll()
+{
+    return ExecuteScript(FScripts.empty() ? QString() : FScripts.front()->SQL().Text());
+}
+
+bool TADScript::ExecuteScript(const QString& AText)
+{
+    if (!FConnection)
+        throw EDatabaseError(QStringLiteral("The script has no connection"));
+    const QList<TADScriptCommand> commands = SplitSqlScript(AText, FOptions.CommandSeparator);
+    FDone = 0;
+    FErrors = 0;
+    FHasCurrent = false;
+    for (const TADScriptCommand& command : commands) {
+        FCurrent = command;
+        FHasCurrent = true;
+        try {
+            TADTransaction* tx = FConnection->Transaction();
+            switch (ScriptCommandKind(command.Text)) {
+            case skSQL:
+                FConnection->Execute(command.Text, {});
+                break;
+            case skCommit:
+                tx->Commit();
+                break;
+            case skCommitRetaining:
+                tx->CommitRetaining();
+                break;
+            case skRollback:
+                tx->Rollback();
+                break;
+            case skRollbackRetaining:
+                tx->RollbackRetaining();
+                break;
+            }
+        } catch (EDatabaseError& e) {
+            ++FErrors;
+            TADErrorAction action = eaDefault;
+            if (OnError)
+                OnError(this, command, e, action);
+            const bool stop = action == eaFail || (action == eaDefault && FOptions.BreakOnError);
+            if (!stop)
+                continue;
+            if (OnError)
+                return false;
+            e.SetMessage(e.Message() + QStringLiteral("\r\n") + ScriptPositionText(command));
+            throw;
+        }
+        ++FDone;
+        if (OnProgress)
+            OnProgress(this, FDone, int(commands.size()));
+    }
+    return FErrors == 0;
+}
+
+}  // namespace vt::db

@@ -1,0 +1,284 @@
+#include "platform/db/sqltext.h"
+
+#include "platform/db/dberror.h"
+#include "platform/rtl/datetime.h"
+
+namespace vt::db {
+
+namespace {
+
+enum class TSegment { Code, Literal, Identifier, Comment };
+
+// Walks sql in segments: code, '...' literals (with '' inside), "..." identifiers, -- and /* */
+// comments. An unclosed literal or comment runs to the end of the text.
+template <typename F>
+void ScanSql(const QString& sql, F&& onSegment)
+{
+    const int n = int(sql.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            if (j > n)
+                j = n;
+            onSegment(i, j, c == u'\'' ? TSegment::Literal : TSegment::Identifier);
+            i = j;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            int j = int(sql.indexOf(u'\n', i));
+            j = j < 0 ? n : j;
+            onSegment(i, j, TSegment::Comment);
+            i = j;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            int j = int(sql.indexOf(QStringLiteral("*/"), i + 2));
+            j = j < 0 ? n : j + 2;
+            onSegment(i, j, TSegment::Comment);
+            i = j;
+        } else {
+            int j = i + 1;
+            while (j < n) {
+                const QChar d = sql[j];
+                if (d == u'\'' || d == u'"' || (d == u'-' && j + 1 < n && sql[j + 1] == u'-')
+                    || (d == u'/' && j + 1 < n && sql[j + 1] == u'*'))
+                    break;
+                ++j;
+            }
+            onSegment(i, j, TSegment::Code);
+            i = j;
+        }
+    }
+}
+
+bool IsNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+        || u == u'_' || u == u'$';
+}
+
+// Qt's placeholder scan takes ":" followed by an ASCII letter, digit or "_" as a name.
+bool QtSeesName(QChar c)
+{
+    return c != u'$' && IsNameChar(c);
+}
+
+// The words of the code segments, upper-cased, with their positions and parenthesis depth.
+struct TWord {
+    QString Text;
+    int Position;
+    int Depth;
+};
+
+QList<TWord> CodeWords(const QString& sql, int limit = -1)
+{
+    QList<TWord> words;
+    int depth = 0;
+    ScanSql(sql, [&](int from, int to, TSegment kind) {
+        if (kind != TSegment::Code || (limit >= 0 && int(words.size()) >= limit))
+            return;
+        int i = from;
+        while (i < to) {
+            const QChar c = sql[i];
+            if (c == u'(') {
+                ++depth;
+                ++i;
+            } else if (c == u')') {
+                --depth;
+                ++i;
+            } else if (IsNameChar(c) && (i == 0 || (sql[i - 1] != u':' && !IsNameChar(sql[i - 1])))) {
+                int j = i + 1;
+                while (j < to && IsNameChar(sql[j]))
+                    ++j;
+                words.append({sql.mid(i, j - i).toUpper(), i, depth});
+                i = j;
+            } else {
+                ++i;
+            }
+        }
+    });
+    return words;
+}
+
+// Where the search for marks ends: the AS of an EXECUTE BLOCK, else the end of the text.
+int MarkSearchEnd(const QString& sql)
+{
+    const QList<TWord> words = CodeWords(sql);
+    if (words.size() >= 2 && words[0].Text == u"EXECUTE" && words[1].Text == u"BLOCK") {
+        for (const TWord& w : words)
+            if (w.Text == u"AS" && w.Depth == 0)
+                return w.Position;
+    }
+    return int(sql.size());
+}
+
+QMetaType NullTypeFor(TFieldType type)
+{
+    switch (type) {
+    case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: case ftAutoInc:
+        return QMetaType::fromType<int>();
+    case ftLargeint: case ftLongWord:
+        return QMetaType::fromType<qlonglong>();
+    case ftFloat: case ftCurrency: case ftBCD: case ftFMTBcd: case ftExtended: case ftSingle:
+        return QMetaType::fromType<double>();
+    case ftBoolean:
+        return QMetaType::fromType<bool>();
+    case ftDate:
+        return QMetaType::fromType<QDate>();
+    case ftTime:
+        return QMetaType::fromType<QTime>();
+    case ftDateTime: case ftTimeStamp: case ftOraTimeStamp: case ftTimeStampOffset:
+        return QMetaType::fromType<QDateTime>();
+    case ftBlob: case ftGraphic: case ftBytes: case ftVarBytes: case ftTypedBinary: case ftStream:
+        return QMetaType::fromType<QByteArray>();
+    default:
+        return QMetaType::fromType<QString>();
+    }
+}
+
+bool IsNumber(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::LongLong:
+    case QMetaType::UInt: case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+QList<TSqlParamMark> FindSqlParams(const QString& sql)
+{
+    QList<TSqlParamMark> marks;
+    const int end = MarkSearchEnd(sql);
+    ScanSql(sql, [&](int from, int to, TSegment kind) {
+        if (kind != TSegment::Code)
+            return;
+        to = qMin(to, end);
+        for (int i = from; i < to; ++i) {
+            if (sql[i] != u':' || i + 1 >= int(sql.size()) || !IsNameChar(sql[i + 1]))
+                continue;
+            if (i > 0 && (sql[i - 1] == u':' || IsNameChar(sql[i - 1])))
+                continue;
+            int j = i + 1;
+            while (j < int(sql.size()) && IsNameChar(sql[j]))
+                ++j;
+            marks.append({sql.mid(i + 1, j - i - 1), i, j - i});
+            i = j - 1;
+        }
+    });
+    return marks;
+}
+
+QStringList SqlParamNames(const QString& sql)
+{
+    QStringList names;
+    for (const TSqlParamMark& m : FindSqlParams(sql))
+        if (!names.contains(m.Name, Qt::CaseInsensitive))
+            names.append(m.Name);
+    return names;
+}
+
+QString SqlLeadingKeyword(const QString& sql)
+{
+    const QList<TWord> words = CodeWords(sql, 1);
+    return words.isEmpty() ? QString() : words.first().Text;
+}
+
+TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params)
+{
+    TPositionalSql out;
+    const QList<TSqlParamMark> marks = FindSqlParams(sql);
+    auto valueOf = [&](const QString& name) -> QVariant {
+        for (const TDbParamValue& p : params)
+            if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
+                return BindValue(p);
+        throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    };
+
+    // Marks become "?"; leftover ":name" outside literals get a blank; quote characters inside
+    // comments are blanked, since Qt's scan does not know comments and would take them as quotes.
+    QString text;
+    text.reserve(sql.size());
+    int next = 0;
+    ScanSql(sql, [&](int from, int to, TSegment kind) {
+        for (int i = from; i < to; ++i) {
+            const QChar c = sql[i];
+            if (kind == TSegment::Code && next < marks.size() && marks[next].Position == i) {
+                text += u'?';
+                out.Values.append(valueOf(marks[next].Name));
+                i += marks[next].Length - 1;
+                ++next;
+            } else if (kind == TSegment::Comment
+                       && (c == u'\'' || c == u'"' || c == u'`' || c == u'[' || c == u']')) {
+                text += u' ';
+            } else {
+                text += c;
+                if (c == u':' && (kind == TSegment::Code || kind == TSegment::Comment)
+                    && i + 1 < to && QtSeesName(sql[i + 1]))
+                    text += u' ';
+            }
+        }
+    });
+    if (marks.isEmpty() && !params.isEmpty()) {
+        // Positional: one value per "?" of the code; a "?" without a value would bind garbage.
+        const int end = MarkSearchEnd(sql);
+        int holders = 0;
+        ScanSql(sql, [&](int from, int to, TSegment kind) {
+            if (kind == TSegment::Code)
+                for (int i = from; i < qMin(to, end); ++i)
+                    holders += sql[i] == u'?';
+        });
+        if (holders > params.size())
+            throw EDatabaseError(QStringLiteral("The statement has %1 parameters but %2 values were given")
+                                     .arg(holders).arg(params.size()));
+        for (int i = 0; i < holders; ++i)
+            out.Values.append(BindValue(params[i]));
+    }
+    out.Sql = text;
+    return out;
+}
+
+QVariant BindValue(const TDbParamValue& param)
+{
+    const QVariant& v = param.Value;
+    if (param.IsNull || !v.isValid() || v.isNull())
+        return QVariant(NullTypeFor(param.DataType));
+    if (IsNumber(v)) {
+        switch (param.DataType) {
+        case ftDate:
+            return DateTimeToQDateTime(v.toDouble()).date();
+        case ftTime:
+            return DateTimeToQDateTime(v.toDouble()).time();
+        case ftDateTime: case ftTimeStamp:
+            return DateTimeToQDateTime(v.toDouble());
+        default:
+            break;
+        }
+    }
+    return v;
+}
+
+TDbParamValue MakeParam(const QString& name, const QVariant& value, TFieldType type)
+{
+    TDbParamValue p;
+    p.Name = name;
+    p.DataType = type;
+    p.Value = value;
+    p.IsNull = !value.isValid() || value.isNull();
+    return p;
+}
+
+}  // namespace vt::db

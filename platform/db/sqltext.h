@@ -1,0 +1,55 @@
+#pragma once
+// Reading SQL texts without a server: the ":NAME" parameter marks of a statement, its leading
+// keyword, and the rewrite of marks into the "?" form the Qt drivers bind by position. Literals,
+// quoted identifiers and comments are skipped, so a ":" inside them is never taken for a mark.
+
+#include "platform/db/dbtypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace vt::db {
+
+// One ":NAME" mark in an SQL text.
+struct TSqlParamMark {
+    QString Name;      // without the ":", as written
+    int Position = 0;  // index of the ":"
+    int Length = 0;    // of ":NAME"
+};
+
+// The marks of sql in order. In an EXECUTE BLOCK only the header before its AS is searched: the
+// ":X" of the block's body are its own variables.
+QList<TSqlParamMark> FindSqlParams(const QString& sql);
+
+// The parameter names of sql in order of first appearance, each once (names compare without case).
+QStringList SqlParamNames(const QString& sql);
+
+// The first word of the statement in upper case, after blanks, comments and opening parentheses
+// ("SELECT", "INSERT", "EXECUTE", ...); empty when there is none.
+QString SqlLeadingKeyword(const QString& sql);
+
+// A statement in the "?" form with the values for its marks, in order.
+struct TPositionalSql {
+    QString Sql;
+    QVariantList Values;
+};
+
+// Rewrites the marks of sql as "?" and lists the value of each mark (a name used twice gives its
+// value twice). Without marks, params are taken in order for the "?" already in the text (extra
+// values are left out; too few raise EDatabaseError). A ":"
+// followed by a name that is not a mark (a block variable, a comment) gets a blank after it, so
+// that the Qt driver's own placeholder scan leaves it alone; Firebird reads ": X" as ":X".
+// Raises EDatabaseError "Parameter 'NAME' not found" when a mark has no value.
+TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params);
+
+// The value a parameter binds: for SQL NULL (IsNull, or a null or invalid Value) a null QVariant
+// of the type DataType stands for (ODBC needs the type of a NULL); a date, time or date-time kind
+// given as a TDateTime number becomes QDate/QTime/QDateTime; anything else stays as it is.
+QVariant BindValue(const TDbParamValue& param);
+
+// A parameter with its null flag taken from the value (a convenience for callers and tests).
+TDbParamValue MakeParam(const QString& name, const QVariant& value, TFieldType type = ftUnknown);
+
+}  // namespace vt::db

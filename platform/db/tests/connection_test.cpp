@@ -1,0 +1,207 @@
+// The connection on SQLite, the MSSQL connection string, and the reading of parameter marks.
+#include "platform/db/connection.h"
+#include "platform/db/sqltext.h"
+#include "platform/db/transaction.h"
+#include "platform/db/tests/dbtestutil.h"
+#include "tests/support/tempdir.h"
+
+namespace vt::db::test {
+namespace {
+
+class SqliteConnectionTest : public vt::test::TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        UseSqlite(Conn, Path(QStringLiteral("local.db")));
+        Conn.Open();
+        Conn.ExecSQL(QStringLiteral("CREATE TABLE DEPT (ID INTEGER PRIMARY KEY, NAME VARCHAR(40) NOT NULL UNIQUE)"));
+        Conn.ExecSQL(QStringLiteral(
+            "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, DEPT_ID INTEGER REFERENCES DEPT(ID), "
+            "NAME VARCHAR(30), AMOUNT NUMERIC(15,2), DAY_ON DATE, STAMP DATETIME, ACTIVE BOOLEAN, "
+            "DATA BLOB, NOTE TEXT)"));
+        Conn.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (1, 'Satış')"));
+    }
+
+    TADConnection Conn;
+};
+
+TEST_F(SqliteConnectionTest, ValuesAndColumnDescriptionsFollowTheDeclaredTypes)
+{
+    const QDateTime stamp(QDate(2024, 5, 6), QTime(7, 8, 9, 10));
+    const QString insert = QStringLiteral(
+        "INSERT INTO ITEM (ID, DEPT_ID, NAME, AMOUNT, DAY_ON, STAMP, ACTIVE, DATA, NOTE) "
+        "VALUES (:ID, :DEPT, :NAME, :AMOUNT, :DAY, :STAMP, :ACTIVE, :DATA, :NOTE)");
+    EXPECT_EQ(Conn.ExecSQL(insert, {P("ID", 1), P("DEPT", 1), P("NAME", QStringLiteral("Çağrı")),
+                                    P("AMOUNT", 10.25), P("DAY", QDate(2024, 5, 6)), P("STAMP", stamp),
+                                    P("ACTIVE", true), P("DATA", QByteArray("\x00\x7f", 2)),
+                                    P("NOTE", QStringLiteral("not"))}),
+              1);
+    EXPECT_EQ(Conn.ExecSQL(insert, {P("ID", 2), P("DEPT", QVariant()), P("NAME", QVariant()),
+                                    P("AMOUNT", QVariant()), P("DAY", QVariant()), P("STAMP", QVariant()),
+                                    P("ACTIVE", QVariant()), P("DATA", QVariant()), P("NOTE", QVariant())}),
+              1);
+
+    const TDbResult r = Conn.Execute(QStringLiteral(
+        "SELECT ID AS K, NAME, AMOUNT, DAY_ON, STAMP, ACTIVE, DATA, NOTE, ID + 1 AS NEXT_ID "
+        "FROM ITEM ORDER BY ID"), {});
+    ASSERT_EQ(r.Rows.size(), 2);
+    struct Expect {
+        const char* Name;
+        const char* Origin;
+        TFieldType Type;
+        int Size;
+        bool Required, InKey;
+    };
+    const Expect expected[] = {
+        {"K", "ITEM.ID", ftInteger, 0, true, true},
+        {"NAME", "ITEM.NAME", ftWideString, 30, false, false},
+        {"AMOUNT", "ITEM.AMOUNT", ftBCD, 2, false, false},
+        {"DAY_ON", "ITEM.DAY_ON", ftDate, 0, false, false},
+        {"STAMP", "ITEM.STAMP", ftDateTime, 0, false, false},
+        {"ACTIVE", "ITEM.ACTIVE", ftBoolean, 0, false, false},
+        {"DATA", "ITEM.DATA", ftBlob, 0, false, false},
+        {"NOTE", "ITEM.NOTE", ftWideMemo, 0, false, false},
+        {"NEXT_ID", "", ftInteger, 0, false, false},
+    };
+    ASSERT_EQ(r.Columns.size(), 9);
+    for (int i = 0; i < 9; ++i) {
+        SCOPED_TRACE(expected[i].Name);
+        EXPECT_EQ(r.Columns[i].Name, expected[i].Name);
+        EXPECT_EQ(r.Columns[i].Origin, expected[i].Origin);
+        EXPECT_EQ(r.Columns[i].DataType, expected[i].Type);
+        EXPECT_EQ(r.Columns[i].Size, expected[i].Size);
+        EXPECT_EQ(r.Columns[i].Required, expected[i].Required);
+        EXPECT_EQ(r.Columns[i].InKey, expected[i].InKey);
+    }
+    const QVariantList& row = r.Rows[0];
+    EXPECT_EQ(row[0], QVariant(1));
+    EXPECT_EQ(row[1], QVariant(QStringLiteral("Çağrı")));
+    EXPECT_EQ(row[2], QVariant(10.25));
+    EXPECT_EQ(row[3], QVariant(QDate(2024, 5, 6)));
+    EXPECT_EQ(row[4].toDateTime(), stamp);
+    EXPECT_EQ(row[5], QVariant(true));
+    EXPECT_EQ(row[6].toByteArray(), QByteArray("\x00\x7f", 2));
+    EXPECT_EQ(row[8], QVariant(2));
+    for (int i = 1; i < 8; ++i)
+        EXPECT_FALSE(r.Rows[1][i].isValid()) << "column " << i;
+}
+
+TEST_F(SqliteConnectionTest, ConstraintViolationsAndTransactions)
+{
+    const auto unique = Raised<EADDBEngineException>(
+        [&] { Conn.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (2, 'Satış')")); });
+    EXPECT_TRUE(unique.Message().contains(QStringLiteral("UNIQUE constraint failed: DEPT.NAME")))
+        << unique.Message().toStdString();
+    EXPECT_EQ(unique.ErrorCode(), 2067);  // SQLITE_CONSTRAINT_UNIQUE
+    const auto foreign = Raised<EADDBEngineException>(
+        [&] { Conn.ExecSQL(QStringLiteral("INSERT INTO ITEM (ID, DEPT_ID) VALUES (5, 99)")); });
+    EXPECT_TRUE(foreign.Message().contains(QStringLiteral("FOREIGN KEY constraint failed")));
+
+    Conn.StartTransaction();
+    Conn.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (3, 'Depo')"));
+    Conn.RollbackRetaining();
+    EXPECT_TRUE(Conn.InTransaction());
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DEPT")), QVariant(1));
+    Conn.ExecSQL(QStringLiteral("UPDATE DEPT SET NAME = 'Satış 2' WHERE ID = 1"));
+    Conn.Transaction()->Commit();
+
+    TADConnection other;
+    UseSqlite(other, Path(QStringLiteral("local.db")));
+    EXPECT_EQ(other.ExecSQLScalar(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = 1")),
+              QVariant(QStringLiteral("Satış 2")));
+    EXPECT_TRUE(Conn.ServerVersion().startsWith(QStringLiteral("3.")));
+}
+
+TEST(ConnectionSetup, UnknownDriverIsRefused)
+{
+    TADConnection c;
+    c.SetDriverName(QStringLiteral("Oracle"));
+    const auto e = Raised([&] { c.Open(); });
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Oracle")));
+    EXPECT_FALSE(c.Connected());
+}
+
+TEST(ConnectionSetup, MSSQLWithoutAServerFailsWithTheDriversMessage)
+{
+    TADConnection c;
+    c.Params().Assign(QStringList({"DriverID=MSSQL", "Server=127.0.0.1", "Port=1", "Database=X",
+                                   "User_Name=sa", "Password=x", "LoginTimeout=2"}));
+    const auto e = Raised<EADDBEngineException>([&] { c.Open(); });
+    EXPECT_FALSE(e.Message().isEmpty());
+    EXPECT_FALSE(c.Connected());
+}
+
+TEST(ConnectionSetup, MSSQLConnectionStringBracesWhatCouldAddKeys)
+{
+    struct Case {
+        const char* Name;
+        QStringList Params;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"plain", {"Server=srv01", "Database=MUHASEBE", "User_Name=sa", "Password=Gizli1"},
+         "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv01;DATABASE=MUHASEBE;UID=sa;PWD=Gizli1;"},
+        {"port and options",
+         {"Server=10.0.0.5", "Port=1433", "Database=DB", "OSAuthent=Yes", "User_Name=ignored",
+          "ApplicationName=Tamrix", "MARS=yes", "Encrypt=no", "ODBCDriver=FreeTDS",
+          "ODBCAdvanced=TDS_Version=7.4"},
+         "DRIVER={FreeTDS};SERVER=10.0.0.5,1433;DATABASE=DB;Trusted_Connection=yes;APP=Tamrix;"
+         "Encrypt=no;MARS_Connection=yes;TDS_Version=7.4;"},
+        {"special characters",
+         {"Server=srv", "Database=D", "User_Name= sa", "Password=a;UID=x}{"},
+         "DRIVER={ODBC Driver 18 for SQL Server};SERVER=srv;DATABASE=D;UID={ sa};PWD={a;UID=x}}{};"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TStringList params;
+        params.Assign(c.Params);
+        EXPECT_EQ(MSSQLConnectionString(params), QString::fromUtf8(c.Expected));
+    }
+}
+
+TEST(SqlText, ParameterMarksOutsideLiteralsCommentsAndBlockBodies)
+{
+    struct Case {
+        const char* Name;
+        const char* Sql;
+        QStringList Names;
+    };
+    const Case cases[] = {
+        {"simple", "SELECT * FROM T WHERE A = :A AND B = :b_2", {"A", "b_2"}},
+        {"repeated", "UPDATE T SET X = :V WHERE Y = :V OR Z = :v", {"V"}},
+        {"literals and identifiers", "SELECT ':NO', \"x:NO\", '12:30' FROM T WHERE A = :YES", {"YES"}},
+        {"comments", "SELECT 1 -- :NO\nFROM T /* :NO */ WHERE A=:YES", {"YES"}},
+        {"block body", "EXECUTE BLOCK (P INTEGER = :P) RETURNS (R INTEGER) AS DECLARE X INTEGER; "
+                       "BEGIN X = :P; R = :X; SUSPEND; END", {"P"}},
+        {"casts and time", "SELECT A::INT, B FROM T WHERE C = :C", {"C"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SqlParamNames(QString::fromUtf8(c.Sql)), c.Names);
+    }
+    EXPECT_EQ(SqlLeadingKeyword(QStringLiteral(" /* x */ -- y\n ( select 1)")), QStringLiteral("SELECT"));
+}
+
+TEST(SqlText, PositionalFormBindsEachMarkAndRefusesMissingValues)
+{
+    const TPositionalSql p = ToPositionalSql(
+        QStringLiteral("SELECT ':A' /* it's */ FROM T WHERE A = :A AND B = :B OR A2 = :a"),
+        {P("B", 2), P("A", 1)});
+    EXPECT_EQ(p.Sql, QStringLiteral("SELECT ':A' /* it s */ FROM T WHERE A = ? AND B = ? OR A2 = ?"));
+    EXPECT_EQ(p.Values, QVariantList({1, 2, 1}));
+
+    EXPECT_THROW(ToPositionalSql(QStringLiteral("SELECT :A, :B FROM T"), {P("A", 1)}), EDatabaseError);
+    EXPECT_THROW(ToPositionalSql(QStringLiteral("SELECT ? , ? FROM T"), {P(QString(), 1)}), EDatabaseError);
+    EXPECT_EQ(ToPositionalSql(QStringLiteral("SELECT ? FROM T"), {P(QString(), 1), P(QString(), 2)}).Values,
+              QVariantList({1}));
+
+    // A NULL keeps the type of its parameter; a date given as a TDateTime number becomes a date.
+    const QVariant null = BindValue(P("X", QVariant(), ftInteger));
+    EXPECT_TRUE(null.isNull());
+    EXPECT_EQ(null.metaType(), QMetaType::fromType<int>());
+    EXPECT_EQ(BindValue(P("D", 45000.0, ftDate)), QVariant(QDate(2023, 3, 15)));
+}
+
+}  // namespace
+}  // namespace vt::db::test

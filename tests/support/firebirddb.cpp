@@ -1,0 +1,118 @@
+#include "tests/support/firebirddb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include <ibase.h>
+
+#include <atomic>
+#include <mutex>
+#include <unistd.h>
+
+namespace vt::test {
+
+std::unique_ptr<QTemporaryDir> FirebirdDbTest::FDir;
+QString FirebirdDbTest::FPath;
+QString FirebirdDbTest::FError;
+
+namespace {
+
+QString StatusText(const ISC_STATUS* status)
+{
+    QString text;
+    char buf[512];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buf, sizeof buf, &p)) {
+        if (!text.isEmpty())
+            text += QStringLiteral(" - ");
+        text += QString::fromUtf8(buf);
+    }
+    return text;
+}
+
+}  // namespace
+
+void UseTestFirebirdLock()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (qEnvironmentVariableIsSet("FIREBIRD_LOCK"))
+            return;
+        const QString folder = QDir::tempPath() + QStringLiteral("/vt-test-firebird-%1").arg(::getuid());
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("FIREBIRD_LOCK", QFile::encodeName(folder));
+    });
+}
+
+QString CreateFirebirdDatabase(const QString& path)
+{
+    UseTestFirebirdLock();
+    if (path.contains(u'\''))
+        return QStringLiteral("a database path must not hold a quote: %1").arg(path);
+    const QByteArray sql = QStringLiteral(
+        "CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8")
+        .arg(path, QLatin1String(kFirebirdUser), QLatin1String(kFirebirdPassword)).toUtf8();
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    if (isc_dsql_execute_immediate(status, &db, &tr, 0, sql.constData(), SQL_DIALECT_V6, nullptr))
+        return StatusText(status);
+    isc_detach_database(status, &db);
+
+    static std::atomic<int> counter{0};
+    const QString name = QStringLiteral("vt.test.firebird.%1").arg(++counter);
+    QString error;
+    {
+        QSqlDatabase qdb = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+        qdb.setDatabaseName(path);
+        qdb.setUserName(QLatin1String(kFirebirdUser));
+        qdb.setPassword(QLatin1String(kFirebirdPassword));
+        if (!qdb.open())
+            error = qdb.lastError().text();
+        qdb.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}
+
+void FirebirdDbTest::SetUpTestSuite()
+{
+    FDir = std::make_unique<QTemporaryDir>();
+    FPath = FDir->filePath(QStringLiteral("suite.fdb"));
+    FError = FDir->isValid() ? CreateFirebirdDatabase(FPath) : QStringLiteral("no temporary folder");
+}
+
+void FirebirdDbTest::TearDownTestSuite()
+{
+    FDir.reset();
+    FPath.clear();
+    FError.clear();
+}
+
+void FirebirdDbTest::SetUp()
+{
+    ASSERT_TRUE(FError.isEmpty()) << "cannot create the test database: " << FError.toStdString();
+}
+
+QString FirebirdDbTest::DatabasePath()
+{
+    return FPath;
+}
+
+QString FirebirdDbTest::Folder()
+{
+    return FDir ? FDir->path() : QString();
+}
+
+QString FirebirdDbTest::NewDatabase(const QString& name)
+{
+    const QString path = FDir->filePath(name);
+    const QString error = CreateFirebirdDatabase(path);
+    EXPECT_TRUE(error.isEmpty()) << "cannot create " << path.toStdString() << ": " << error.toStdString();
+    return error.isEmpty() ? path : QString();
+}
+
+}  // namespace vt::test

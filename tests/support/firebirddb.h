@@ -1,0 +1,49 @@
+#pragma once
+// Firebird databases for tests, made with the embedded engine (no server process): a database
+// file is created through the client library, since Qt's QIBASE driver cannot run CREATE
+// DATABASE, and opened once with QIBASE to prove it usable.
+
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vt::test {
+
+// The user the test databases are made with and opened by; the embedded engine does not check
+// the password.
+inline constexpr const char* kFirebirdUser = "SYSDBA";
+inline constexpr const char* kFirebirdPassword = "masterkey";
+
+// Points the embedded engine's lock files (FIREBIRD_LOCK) at a folder of this user under the
+// temporary folder, shared by the test processes as /tmp/firebird is by real ones; once per
+// process and before the first database is touched. Keeps a FIREBIRD_LOCK already set.
+void UseTestFirebirdLock();
+
+// Creates a Firebird database file at path (page size 8192, default character set UTF8), then
+// opens it with QIBASE and closes it. Returns an empty string on success, else the reason.
+QString CreateFirebirdDatabase(const QString& path);
+
+// A fixture with one database file per test suite, made in SetUpTestSuite in a temporary folder
+// and removed in TearDownTestSuite. Tests connect to DatabasePath() themselves.
+class FirebirdDbTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+
+    // The suite's database file.
+    static QString DatabasePath();
+    // A further, new database file of the suite's folder (name without folder); fails the test
+    // and returns an empty string when it cannot be made.
+    static QString NewDatabase(const QString& name);
+    // The suite's folder.
+    static QString Folder();
+
+private:
+    static std::unique_ptr<QTemporaryDir> FDir;
+    static QString FPath;
+    static QString FError;
+};
+
+}  // namespace vt::test
