@@ -8,6 +8,9 @@
 // Events are single replaceable slots: code that takes one over keeps the old handler, puts its
 // own and calls the old one from it. EAbort raised in a Before event stops the operation; it
 // leaves the data set as it was and reaches the caller, whose dispatcher ignores it.
+//
+// A data set, its fields, data sources and models belong to the thread that made them (the main
+// thread in the program); nothing here locks.
 
 #include "platform/db/dbtypes.h"
 #include "platform/db/fields.h"

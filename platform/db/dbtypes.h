@@ -62,8 +62,7 @@ struct TDbResult {
 };
 
 // Runs one statement with its parameters on a connection, in the connection's current
-// transaction; raises vt::db::EDatabaseError (the connection side declares it) with the server's
-// message on failure. Implemented by the connection classes; used by the query data sets.
+// transaction; raises vt::db::EDatabaseError (or a subclass) with the server's message on failure. Implemented by the connection classes; used by the query data sets.
 class IDbExecutor {
 public:
     virtual ~IDbExecutor() = default;

@@ -739,8 +739,10 @@ std::unique_ptr<TField> TFieldDef::MakeField() const
                         !dynamic_cast<TGuidField*>(field.get())) ||
                        field->IsBlob() || dynamic_cast<TBCDField*>(field.get()) ||
                        dynamic_cast<TFMTBCDField*>(field.get());
-    if (sized && Size >= 0)
-        field->FSize = Size;
+    // A driver that does not know a column's size (SQLite) gives 0 or less: no limit then,
+    // rather than the class's default size that would cut the text.
+    if (sized)
+        field->FSize = std::max(0, Size);
     if (auto* bcd = dynamic_cast<TBCDField*>(field.get()))
         bcd->SetPrecision(Precision);
     field->FRequired = Required;

@@ -42,6 +42,16 @@ TEST_F(DataSetTest, OpenMakesDefaultFieldsFromTheColumns)
     EXPECT_EQ(ds.RecNo(), 1);
     EXPECT_EQ(ds.State(), dsBrowse);
 
+    // A text column whose size the driver does not know is not cut.
+    TScriptedDataSet sqlite;
+    sqlite.Result.Columns = {TDbColumn{QStringLiteral("NOTE"), QString(), ftWideString, -1}};
+    const QString longText(300, QLatin1Char('x'));
+    sqlite.Result.Rows = {{longText}};
+    sqlite.Open();
+    sqlite.Edit();
+    sqlite.FieldByName("NOTE")->SetAsString(longText + longText);
+    EXPECT_EQ(sqlite.FieldByName("NOTE")->AsString().size(), 600);
+
     ds.Close();
     EXPECT_EQ(ds.FieldCount(), 0);  // default fields go with the records
     EXPECT_EQ(ds.RecNo(), -1);
