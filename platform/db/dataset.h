@@ -108,11 +108,14 @@ public:
     // The component name (the object name); errors of a named data set start with it.
     QString Name() const { return objectName(); }
     void SetName(const QString& name) { setObjectName(name); }
+    // A number the program keeps with the data set (Delphi's Tag).
     qintptr Tag() const { return FTag; }
     void SetTag(qintptr tag) { FTag = tag; }
 
     // --- state --------------------------------------------------------------------------------
+    // The state (dsCalcFields only while calculated fields are computed).
     TDataSetState State() const { return FState; }
+    // The data set is open.
     bool Active() const { return FState != dsInactive; }
     // Opens or closes.
     void SetActive(bool active);
@@ -143,7 +146,9 @@ public:
     // Moves up to distance records; returns how many it moved. Eof/Bof are set when it hits
     // the end/beginning.
     int MoveBy(int distance);
+    // At the first record after First, a failed move back or open; always when empty.
     bool Bof() const { return FBof; }
+    // A move forward found no more records (after Last too); always when empty.
     bool Eof() const { return FEof; }
     // 1-based number of the current record; 0 when empty, -1 when closed.
     int RecNo() const;
@@ -212,6 +217,7 @@ public:
     bool ControlsDisabled() const { return FDisableCount > 0; }
 
     // --- fields -------------------------------------------------------------------------------
+    // The fields in order (Delphi's Fields[i]); the data set owns them.
     TFields& Fields() { return FFields; }
     const TFields& Fields() const { return FFields; }
     int FieldCount() const { return FFields.Count(); }
@@ -223,6 +229,7 @@ public:
     void SetFieldValues(const QString& fieldNames, const Variant& values);
     // The names of the fields in order.
     QStringList GetFieldNames() const;
+    // The column definitions: from the store at open, or set before open (memory tables).
     TFieldDefs& FieldDefs() { return FFieldDefs; }
     const TFieldDefs& FieldDefs() const { return FFieldDefs; }
     // The fields were made at open from the definitions (and go at close).
@@ -238,9 +245,11 @@ public:
     TField* ReplaceField(TField* old, std::unique_ptr<TField> replacement);
 
     // --- cached updates -----------------------------------------------------------------------
+    // Posts and deletes stay in memory until ApplyUpdates.
     bool CachedUpdates() const { return FCachedUpdates; }
     // Raises EDatabaseError when switched off while updates are pending.
     void SetCachedUpdates(bool value);
+    // Some change waits for ApplyUpdates.
     bool UpdatesPending() const;
     // Writes the pending changes to the store in the order they were made; a change that fails
     // goes through OnUpdateError and stays pending. Stops when more than maxErrors fail (-1: no

@@ -38,6 +38,8 @@ TDataSetModel::TDataSetModel(TDataSet* dataSet, QObject* parent)
 
 TDataSetModel::~TDataSetModel()
 {
+    // Views hear of the model's end from Qt; no reset while it goes.
+    FClosing = true;
     FLink->SetDataSource(nullptr);
 }
 
@@ -71,6 +73,8 @@ int TDataSetModel::ColumnOf(const TField* field) const
 
 void TDataSetModel::ResetAll()
 {
+    if (FClosing)
+        return;
     beginResetModel();
     FColumns.clear();
     FRowCount = 0;
@@ -297,7 +301,7 @@ TDataSetSelectionSync::TDataSetSelectionSync(QItemSelectionModel* selection, TDa
 
 void TDataSetSelectionSync::ViewMoved(int row)
 {
-    if (FSyncing)
+    if (FSyncing || !FModel)
         return;
     FSyncing = true;
     const bool moved = FModel->SetCurrentRow(row);
@@ -308,7 +312,7 @@ void TDataSetSelectionSync::ViewMoved(int row)
 
 void TDataSetSelectionSync::CursorMoved(int row)
 {
-    if (FSyncing)
+    if (FSyncing || !FModel)
         return;
     FSyncing = true;
     if (row < 0 || row >= FModel->rowCount()) {

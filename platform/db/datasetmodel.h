@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 
 #include <exception>
 #include <functional>
@@ -77,6 +78,7 @@ private:
     QList<TField*> FColumns;
     int FRowCount = 0;
     int FCurrentRow = -1;
+    bool FClosing = false;
 };
 
 // Keeps a view's current row and the data set's cursor in step both ways: choosing a row in the
@@ -92,7 +94,7 @@ private:
     void CursorMoved(int row);
 
     QItemSelectionModel* FSelection;
-    TDataSetModel* FModel;
+    QPointer<TDataSetModel> FModel;
     bool FSyncing = false;
 };
 

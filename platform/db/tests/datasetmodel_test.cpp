@@ -170,6 +170,18 @@ TEST_F(DataSetModelTest, RowsInsertedRemovedAndReset)
     ds.Open();
     EXPECT_EQ(sig.resets, 3);
     EXPECT_EQ(model.rowCount(), 5);
+
+    // A data set that goes away leaves an empty model, not dangling fields.
+    {
+        TScriptedDataSet temporary;
+        temporary.Result = PeopleResult();
+        temporary.Open();
+        model.SetDataSet(&temporary);
+        EXPECT_EQ(model.rowCount(), 5);
+    }
+    EXPECT_EQ(model.DataSet(), nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.columnCount(), 0);
 }
 
 TEST_F(DataSetModelTest, DisabledControlsMeanNoSignalsThenOneReset)
