@@ -3,11 +3,17 @@
 // types with Delphi's ordinals, a column of a result, a bound parameter value, a fetched result,
 // and the small interface through which a query data set runs its statement on a connection.
 
+#include "platform/rtl/exception.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 namespace vt::db {
+
+// Delphi's EDatabaseError: every failure of the data-access layer (data sets, fields, parameters,
+// connections) derives from it; the error events of the data sets react to it alone.
+VT_DECLARE_EXCEPTION(EDatabaseError, Exception);
 
 // Delphi's TFieldType, in its order (the ordinals are stored and compared by later code).
 enum TFieldType {
@@ -56,8 +62,7 @@ struct TDbResult {
 };
 
 // Runs one statement with its parameters on a connection, in the connection's current
-// transaction; raises vt::db::EDatabaseError (the connection side declares it) with the server's
-// message on failure. Implemented by the connection classes; used by the query data sets.
+// transaction; raises vt::db::EDatabaseError (or a subclass) with the server's message on failure. Implemented by the connection classes; used by the query data sets.
 class IDbExecutor {
 public:
     virtual ~IDbExecutor() = default;
