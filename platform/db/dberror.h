@@ -5,13 +5,12 @@
 // that the error texts of the helper component can read them as the Delphi program read AnyDAC's
 // and IBX's exceptions.
 
+#include "platform/db/dbtypes.h"
 #include "platform/rtl/exception.h"
 
 #include <QString>
 
 namespace vt::db {
-
-VT_DECLARE_EXCEPTION(EDatabaseError, Exception);
 
 // The common part of the driver failures. Message() is the server's text exactly as the driver
 // gives it (Firebird: its status lines joined by " - "; SQLite: sqlite3_errmsg; ODBC: the

@@ -292,7 +292,7 @@ void TIBSQL::SyncParams()
     if (text == FParamsFor && !FParamsFor.isNull())
         return;
     QList<TDbParamValue> params;
-    for (const QString& name : SqlParamNames(text)) {
+    for (const QString& name : BindParamNames(text)) {
         TDbParamValue p;
         p.Name = name;
         for (const TDbParamValue& old : FParams)

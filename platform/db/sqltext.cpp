@@ -159,7 +159,7 @@ bool IsNumber(const QVariant& v)
 
 }  // namespace
 
-QList<TSqlParamMark> FindSqlParams(const QString& sql)
+QList<TSqlParamMark> FindBindMarks(const QString& sql)
 {
     QList<TSqlParamMark> marks;
     const int end = MarkSearchEnd(sql);
@@ -182,10 +182,10 @@ QList<TSqlParamMark> FindSqlParams(const QString& sql)
     return marks;
 }
 
-QStringList SqlParamNames(const QString& sql)
+QStringList BindParamNames(const QString& sql)
 {
     QStringList names;
-    for (const TSqlParamMark& m : FindSqlParams(sql))
+    for (const TSqlParamMark& m : FindBindMarks(sql))
         if (!names.contains(m.Name, Qt::CaseInsensitive))
             names.append(m.Name);
     return names;
@@ -200,7 +200,7 @@ QString SqlLeadingKeyword(const QString& sql)
 TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params)
 {
     TPositionalSql out;
-    const QList<TSqlParamMark> marks = FindSqlParams(sql);
+    const QList<TSqlParamMark> marks = FindBindMarks(sql);
     auto valueOf = [&](const QString& name) -> QVariant {
         for (const TDbParamValue& p : params)
             if (p.Name.compare(name, Qt::CaseInsensitive) == 0)

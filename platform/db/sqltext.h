@@ -21,10 +21,10 @@ struct TSqlParamMark {
 
 // The marks of sql in order. In an EXECUTE BLOCK only the header before its AS is searched: the
 // ":X" of the block's body are its own variables.
-QList<TSqlParamMark> FindSqlParams(const QString& sql);
+QList<TSqlParamMark> FindBindMarks(const QString& sql);
 
 // The parameter names of sql in order of first appearance, each once (names compare without case).
-QStringList SqlParamNames(const QString& sql);
+QStringList BindParamNames(const QString& sql);
 
 // The first word of the statement in upper case, after blanks, comments and opening parentheses
 // ("SELECT", "INSERT", "EXECUTE", ...); empty when there is none.

@@ -178,7 +178,7 @@ TEST(SqlText, ParameterMarksOutsideLiteralsCommentsAndBlockBodies)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(SqlParamNames(QString::fromUtf8(c.Sql)), c.Names);
+        EXPECT_EQ(BindParamNames(QString::fromUtf8(c.Sql)), c.Names);
     }
     EXPECT_EQ(SqlLeadingKeyword(QStringLiteral(" /* x */ -- y\n ( select 1)")), QStringLiteral("SELECT"));
 }
