@@ -154,6 +154,13 @@ void TDataSet::FireEvent(const TDataSetNotifyEvent& event)
         event(*this);
 }
 
+void TDataSet::DoBeforeOpen() { FireEvent(BeforeOpen); }
+void TDataSet::DoAfterOpen() { FireEvent(AfterOpen); }
+void TDataSet::DoBeforePost() { FireEvent(BeforePost); }
+void TDataSet::DoAfterPost() { FireEvent(AfterPost); }
+void TDataSet::DoBeforeScroll() { FireEvent(BeforeScroll); }
+void TDataSet::DoAfterScroll() { FireEvent(AfterScroll); }
+
 void TDataSet::SetState(TDataSetState state)
 {
     if (FState == state)
@@ -170,11 +177,11 @@ void TDataSet::SetActive(bool active)
     if (active == Active())
         return;
     if (active) {
-        FireEvent(BeforeOpen);
+        DoBeforeOpen();
         DoOpen(true);
-        FireEvent(AfterOpen);
+        DoAfterOpen();
         if (!IsEmpty())
-            FireEvent(AfterScroll);
+            DoAfterScroll();
     } else {
         FireEvent(BeforeClose);
         FEditSaved.clear();
@@ -398,6 +405,23 @@ void TDataSet::Refresh()
 
 // --- rows for subclasses ---------------------------------------------------------------------
 
+void TDataSet::SortRows(const std::function<bool(const QVariantList& a, const QVariantList& b)>& less)
+{
+    CheckActive();
+    CheckBrowseMode();
+    if (FRows.size() < 2)
+        return;
+    const quint64 current = FRows[size_t(FCurrent)]->Id;
+    std::stable_sort(FRows.begin(), FRows.end(),
+                     [&](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
+                         return less(a->Values, b->Values);
+                     });
+    FIdIndexValid = false;
+    FCurrent = std::max(0, IndexOfId(current));
+    DataEvent(deRowsReset);
+    DataEvent(deDataSetChange);
+}
+
 void TDataSet::LoadRows(const QList<QVariantList>& rows, bool append)
 {
     CheckActive();
@@ -462,29 +486,29 @@ int TDataSet::RecordCount() const
 void TDataSet::First()
 {
     CheckBrowseMode();
-    FireEvent(BeforeScroll);
+    DoBeforeScroll();
     FCurrent = 0;
     FBof = true;
     FEof = FRows.empty();
     DataEvent(deDataSetScroll);
-    FireEvent(AfterScroll);
+    DoAfterScroll();
 }
 
 void TDataSet::Last()
 {
     CheckBrowseMode();
-    FireEvent(BeforeScroll);
+    DoBeforeScroll();
     FCurrent = std::max(0, int(FRows.size()) - 1);
     FEof = true;
     FBof = FRows.empty();
     DataEvent(deDataSetScroll);
-    FireEvent(AfterScroll);
+    DoAfterScroll();
 }
 
 int TDataSet::MoveBy(int distance)
 {
     CheckBrowseMode();
-    FireEvent(BeforeScroll);
+    DoBeforeScroll();
     if (!((distance > 0 && !FEof) || (distance < 0 && !FBof)))
         return 0;
     FBof = FEof = false;
@@ -510,7 +534,7 @@ int TDataSet::MoveBy(int distance)
         }
     }
     DataEvent(deDataSetScroll);
-    FireEvent(AfterScroll);
+    DoAfterScroll();
     return FCurrent - from;
 }
 
@@ -519,11 +543,11 @@ void TDataSet::SetRecNo(int n)
     CheckBrowseMode();
     if (n < 1 || n > RecordCount() || n == RecNo())
         return;
-    FireEvent(BeforeScroll);
+    DoBeforeScroll();
     FCurrent = n - 1;
     FBof = FEof = false;
     DataEvent(deDataSetScroll);
-    FireEvent(AfterScroll);
+    DoAfterScroll();
 }
 
 // --- bookmarks -------------------------------------------------------------------------------
@@ -567,11 +591,11 @@ void TDataSet::GotoBookmark(const TBookmark& bookmark)
     const int index = IndexOfId(BookmarkToId(bookmark));
     if (index < 0)
         Error(QLatin1String(SRecordNotFound));
-    FireEvent(BeforeScroll);
+    DoBeforeScroll();
     FCurrent = index;
     FBof = FEof = false;
     DataEvent(deDataSetScroll);
-    FireEvent(AfterScroll);
+    DoAfterScroll();
 }
 
 int TDataSet::CompareBookmarks(const TBookmark& a, const TBookmark& b) const
@@ -647,7 +671,7 @@ void TDataSet::BeginInsertAppend(bool append)
     CheckBrowseMode();
     CheckCanModify();
     FireEvent(BeforeInsert);
-    FireEvent(BeforeScroll);
+    DoBeforeScroll();
     const int returnRow = FCurrent;
     auto row = std::make_unique<Row>();
     row->Id = FNextId++;
@@ -673,7 +697,7 @@ void TDataSet::BeginInsertAppend(bool append)
     FModified = false;
     DataEvent(deDataSetChange);
     FireEvent(AfterInsert);
-    FireEvent(AfterScroll);
+    DoAfterScroll();
 }
 
 void TDataSet::Edit()
@@ -699,12 +723,12 @@ void TDataSet::Post()
 {
     UpdateRecord();
     DataEvent(deCheckBrowseMode);
-    FireEvent(BeforePost);
+    DoBeforePost();
     CheckOperation([this] { InternalPost(); }, OnPostError);
     FEditSaved.clear();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
-    FireEvent(AfterPost);
+    DoAfterPost();
 }
 
 void TDataSet::CheckRequiredFields()
@@ -767,13 +791,13 @@ void TDataSet::Delete()
     CheckCanModify();
     DataEvent(deCheckBrowseMode);
     FireEvent(BeforeDelete);
-    FireEvent(BeforeScroll);
+    DoBeforeScroll();
     CheckOperation([this] { InternalDelete(); }, OnDeleteError);
     FEditSaved.clear();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     FireEvent(AfterDelete);
-    FireEvent(AfterScroll);
+    DoAfterScroll();
 }
 
 void TDataSet::InternalDelete()
@@ -1085,11 +1109,11 @@ bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocat
     const int row = FindRow(keyFields, keyValues, options);
     if (row < 0)
         return false;
-    FireEvent(BeforeScroll);
+    DoBeforeScroll();
     FCurrent = row;
     FBof = FEof = false;
     DataEvent(deDataSetScroll);
-    FireEvent(AfterScroll);
+    DoAfterScroll();
     return true;
 }
 

@@ -254,7 +254,7 @@ public:
     // Writes the pending changes to the store in the order they were made; a change that fails
     // goes through OnUpdateError and stays pending. Stops when more than maxErrors fail (-1: no
     // limit) or an error event answers uaAbort. Returns the number of failed changes.
-    int ApplyUpdates(int maxErrors = -1);
+    virtual int ApplyUpdates(int maxErrors = -1);
     // Forgets the cache: the records keep their current values as unchanged ones.
     void CommitUpdates();
     // Undoes every pending change.
@@ -292,6 +292,15 @@ public:
     };
 
 protected:
+    // The steps that fire the events of the same name; a subclass that adds to a step overrides
+    // it and calls the base, which runs the handler.
+    virtual void DoBeforeOpen();
+    virtual void DoAfterOpen();
+    virtual void DoBeforePost();
+    virtual void DoAfterPost();
+    virtual void DoBeforeScroll();
+    virtual void DoAfterScroll();
+
     // The records of the data set at open and refresh: their columns and rows. The base gives
     // none (a data set with field definitions and no store).
     virtual TDbResult InternalFetch();
@@ -314,6 +323,10 @@ protected:
     void LoadRows(const QList<QVariantList>& rows, bool append = false);
     // Drops every record and the cache; the data set stays open.
     void ClearRows();
+    // Puts the held records in the order less gives (it compares two records' stored values,
+    // one per data field at FieldNo() - 1; equal records keep their order). The current record
+    // stays current; an edit is posted first. Views are told that every row changed.
+    void SortRows(const std::function<bool(const QVariantList& a, const QVariantList& b)>& less);
 
 private:
     friend class TField;

@@ -472,26 +472,33 @@ void TParams::Assign(const TParams& source)
         CreateParam(ftUnknown, QString())->Assign(*from);
 }
 
+void TParams::SyncNames(const QStringList& names)
+{
+    std::vector<std::unique_ptr<TParam>> old = std::move(FList);
+    FList.clear();
+    for (const QString& name : names) {
+        if (FindParam(name))
+            continue;
+        auto it = std::find_if(old.begin(), old.end(),
+                               [&](const auto& p) { return p && AnsiSameText(p->Name(), name); });
+        if (it != old.end()) {
+            FList.push_back(std::move(*it));
+        } else {
+            auto param = std::make_unique<TParam>(name, ftUnknown, ptInput);
+            param->FCollection = this;
+            FList.push_back(std::move(param));
+        }
+    }
+}
+
 QString TParams::ParseSQL(const QString& sql, bool doCreate)
 {
     const QList<TSqlParamRef> refs = FindSqlParams(sql);
     if (doCreate) {
-        std::vector<std::unique_ptr<TParam>> old = std::move(FList);
-        FList.clear();
-        for (const TSqlParamRef& ref : refs) {
-            if (FindParam(ref.Name))
-                continue;
-            auto it = std::find_if(old.begin(), old.end(), [&](const auto& p) {
-                return p && AnsiSameText(p->Name(), ref.Name);
-            });
-            if (it != old.end()) {
-                FList.push_back(std::move(*it));
-            } else {
-                auto param = std::make_unique<TParam>(ref.Name, ftUnknown, ptInput);
-                param->FCollection = this;
-                FList.push_back(std::move(param));
-            }
-        }
+        QStringList names;
+        for (const TSqlParamRef& ref : refs)
+            names.append(ref.Name);
+        SyncNames(names);
     }
     QString result = sql;
     for (auto it = refs.crbegin(); it != refs.crend(); ++it)

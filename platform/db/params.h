@@ -166,6 +166,10 @@ public:
     // name in order of first use (values of names already here are kept). Returns sql with each
     // parameter replaced by "?".
     QString ParseSQL(const QString& sql, bool doCreate);
+    // Makes the list one parameter per name, in the names' order: a parameter already here
+    // under a name (without case) stays with its type and value, the others go, new names get
+    // new parameters.
+    void SyncNames(const QStringList& names);
     // Every parameter as a statement binds it, in order.
     QList<TDbParamValue> ToDbParamValues() const;
 

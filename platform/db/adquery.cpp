@@ -1,0 +1,585 @@
+#include "platform/db/adquery.h"
+
+#include "platform/db/dbconsts.h"
+#include "platform/db/sqltext.h"
+#include "platform/rtl/sysutils.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <exception>
+
+namespace vt::db {
+
+namespace {
+
+bool IsIntegral(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsNumber(const QVariant& v)
+{
+    const int id = v.metaType().id();
+    return IsIntegral(v) || id == QMetaType::Double || id == QMetaType::Float;
+}
+
+// The order of two values of one column (stored or as the driver gives them): nulls first,
+// numbers by value, texts by the Windows rules (with or without case), the rest as Qt orders them.
+int CompareSortValues(const QVariant& a, const QVariant& b, bool noCase)
+{
+    const bool aNull = !a.isValid() || a.isNull();
+    const bool bNull = !b.isValid() || b.isNull();
+    if (aNull || bNull)
+        return aNull == bNull ? 0 : (aNull ? -1 : 1);
+    if (IsNumber(a) && IsNumber(b)) {
+        if (IsIntegral(a) && IsIntegral(b)) {
+            const qlonglong x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : (x > y ? 1 : 0);
+        }
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.metaType().id() == QMetaType::QString || b.metaType().id() == QMetaType::QString) {
+        const int c = noCase ? AnsiCompareText(a.toString(), b.toString())
+                             : AnsiCompareStr(a.toString(), b.toString());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    const QPartialOrdering order = QVariant::compare(a, b);
+    if (order == QPartialOrdering::Less)
+        return -1;
+    if (order == QPartialOrdering::Greater)
+        return 1;
+    return 0;
+}
+
+// One key of an order: where the value stands in a row, and how it is compared.
+struct TSortKey {
+    int Column;
+    bool Descending;
+    bool NoCase;
+};
+
+bool SortLess(const QVariantList& a, const QVariantList& b, const QList<TSortKey>& keys)
+{
+    for (const TSortKey& key : keys) {
+        const int c = CompareSortValues(a.value(key.Column), b.value(key.Column), key.NoCase);
+        if (c != 0)
+            return key.Descending ? c > 0 : c < 0;
+    }
+    return false;
+}
+
+QStringList SplitNames(const QString& names)
+{
+    QStringList result;
+    for (const QString& name : names.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty())
+            result.append(trimmed);
+    }
+    return result;
+}
+
+// An identifier as SQL takes it: as it is when it is a plain name, else in double quotes.
+QString QuoteName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+// A table name that may carry a schema ("dbo.T") or quotes: each part quoted as it needs.
+QString QuoteTable(const QString& table)
+{
+    if (table.startsWith(QLatin1Char('"')))
+        return table;
+    QStringList parts = table.split(QLatin1Char('.'));
+    for (QString& part : parts)
+        part = QuoteName(part);
+    return parts.join(QLatin1Char('.'));
+}
+
+// The first table after a FROM of the statement's own level (not one inside parentheses, as in
+// EXTRACT(YEAR FROM D) or a sub-select), as written; empty when there is none.
+QString FirstFromTable(const QString& sql)
+{
+    const qsizetype n = sql.size();
+    int depth = 0;
+    qsizetype i = 0;
+    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == u'\'' || c == u'"') {
+            qsizetype j = i + 1;
+            while (j < n && !(sql[j] == c && !(j + 1 < n && sql[j + 1] == c)))
+                j += sql[j] == c ? 2 : 1;
+            i = j + 1;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            while (i < n && sql[i] != u'\n')
+                ++i;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c == u'(') {
+            ++depth;
+            ++i;
+        } else if (c == u')') {
+            --depth;
+            ++i;
+        } else if (isWordChar(c)) {
+            qsizetype j = i;
+            while (j < n && isWordChar(sql[j]))
+                ++j;
+            if (depth == 0 && sql.mid(i, j - i).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) {
+                while (j < n && sql[j].isSpace())
+                    ++j;
+                qsizetype k = j;
+                if (k < n && sql[k] == u'"') {
+                    k = sql.indexOf(QLatin1Char('"'), k + 1);
+                    return k < 0 ? QString() : sql.mid(j, k - j + 1);
+                }
+                while (k < n && (isWordChar(sql[k]) || sql[k] == u'.'))
+                    ++k;
+                return sql.mid(j, k - j);
+            }
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    return QString();
+}
+
+bool IsBlobField(const TField& field)
+{
+    switch (field.DataType()) {
+    case ftBlob:
+    case ftMemo:
+    case ftGraphic:
+    case ftFmtMemo:
+    case ftWideMemo:
+    case ftOraBlob:
+    case ftOraClob:
+    case ftTypedBinary:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsNullValue(const QVariant& v)
+{
+    return !v.isValid() || v.isNull();
+}
+
+}  // namespace
+
+// --- indexes ---------------------------------------------------------------------------------
+
+void TADIndex::SetName(const QString& value)
+{
+    FName = value;
+    Changed();
+}
+
+void TADIndex::SetFields(const QString& value)
+{
+    FFields = value;
+    Changed();
+}
+
+void TADIndex::SetOptions(TADSortOptions value)
+{
+    FOptions = value;
+    Changed();
+}
+
+void TADIndex::SetActive(bool value)
+{
+    FActive = value;
+    Changed();
+}
+
+void TADIndex::SetSelected(bool value)
+{
+    FSelected = value;
+    Changed();
+}
+
+void TADIndex::Changed()
+{
+    if (FOwner)
+        FOwner->IndexChanged();
+}
+
+TADIndex* TADIndexes::Add()
+{
+    FList.push_back(std::unique_ptr<TADIndex>(new TADIndex(FOwner)));
+    return FList.back().get();
+}
+
+TADIndex* TADIndexes::FindIndex(const QString& name) const
+{
+    for (const auto& index : FList) {
+        if (AnsiSameText(index->Name(), name))
+            return index.get();
+    }
+    return nullptr;
+}
+
+void TADIndexes::Clear()
+{
+    FList.clear();
+    if (FOwner)
+        FOwner->IndexChanged();
+}
+
+// --- query -----------------------------------------------------------------------------------
+
+TADQuery::TADQuery(QObject* parent) : TCustomQuery(parent), FIndexes(this) {}
+
+TADQuery::~TADQuery()
+{
+    // The indexes must not reach back into a query that is going.
+    for (const auto& index : FIndexes.FList)
+        index->FOwner = nullptr;
+    FIndexes.FOwner = nullptr;
+}
+
+bool TADQuery::InheritsFrom(const QString& className) const
+{
+    for (const char* name : {"TADQuery", "TADCustomQuery", "TADRdbmsDataSet", "TADAdaptedDataSet",
+                             "TADDataSet"}) {
+        if (AnsiSameText(className, QLatin1String(name)))
+            return true;
+    }
+    return TCustomQuery::InheritsFrom(className);
+}
+
+void TADQuery::SetConnection(TADConnection* value)
+{
+    if (value == FConnection)
+        return;
+    Close();
+    FConnection = value;
+    FTransaction = nullptr;
+}
+
+TADTransaction* TADQuery::Transaction() const
+{
+    if (FTransaction)
+        return FTransaction;
+    return FConnection ? FConnection->Transaction() : nullptr;
+}
+
+bool TADQuery::CanModify() const
+{
+    return TCustomQuery::CanModify() && !FUpdateOptions.ReadOnly;
+}
+
+void TADQuery::CheckRunnable()
+{
+    if (!FConnection)
+        DatabaseError(QStringLiteral("Connection is not defined"), this);
+    if (!FConnection->Connected() && FConnection->AutoConnect())
+        FConnection->Open();
+}
+
+TDbResult TADQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params)
+{
+    return FConnection->Execute(sql, params);
+}
+
+void TADQuery::StatementFailed(EDatabaseError& error)
+{
+    if (OnExecuteError)
+        OnExecuteError(*this, error);
+}
+
+void TADQuery::DoBeforeExecute()
+{
+    if (BeforeExecute)
+        BeforeExecute(*this);
+}
+
+void TADQuery::DoAfterExecute()
+{
+    if (AfterExecute)
+        AfterExecute(*this);
+}
+
+// --- order -----------------------------------------------------------------------------------
+
+TADIndex* TADQuery::CurrentIndex() const
+{
+    if (!FIndexName.isEmpty()) {
+        TADIndex* index = FIndexes.FindIndex(FIndexName);
+        return index && index->Active() ? index : nullptr;
+    }
+    for (const auto& index : FIndexes.FList) {
+        if (index->Active() && index->Selected())
+            return index.get();
+    }
+    return nullptr;
+}
+
+void TADQuery::SetIndexName(const QString& value)
+{
+    if (value == FIndexName)
+        return;
+    FIndexName = value;
+    IndexChanged();
+}
+
+void TADQuery::IndexChanged()
+{
+    if (Active())
+        SortByIndex();
+}
+
+void TADQuery::OrderFetched(TDbResult& result)
+{
+    const TADIndex* index = CurrentIndex();
+    if (!index || result.Rows.size() < 2)
+        return;
+    QList<TSortKey> keys;
+    for (const QString& name : SplitNames(index->Fields())) {
+        int column = -1;
+        for (int c = 0; c < result.Columns.size() && column < 0; ++c) {
+            if (AnsiSameText(result.Columns[c].Name, name))
+                column = c;
+        }
+        if (column < 0)
+            DatabaseError(QString::fromLatin1(SFieldNotFound).arg(name), this);
+        keys.append({column, index->Options().testFlag(soDescending),
+                     index->Options().testFlag(soNoCase)});
+    }
+    std::stable_sort(result.Rows.begin(), result.Rows.end(),
+                     [&](const QVariantList& a, const QVariantList& b) { return SortLess(a, b, keys); });
+}
+
+void TADQuery::SortByIndex()
+{
+    const TADIndex* index = CurrentIndex();
+    if (!index)
+        return;
+    QList<TSortKey> keys;
+    for (const QString& name : SplitNames(index->Fields())) {
+        const TField* field = FieldByName(name);
+        if (field->FieldNo() < 1)
+            continue;  // calculated and lookup fields are not kept with the record
+        keys.append({field->FieldNo() - 1, index->Options().testFlag(soDescending),
+                     index->Options().testFlag(soNoCase)});
+    }
+    if (!keys.isEmpty())
+        SortRows([&](const QVariantList& a, const QVariantList& b) { return SortLess(a, b, keys); });
+}
+
+void TADQuery::DoAfterPost()
+{
+    SortByIndex();
+    TCustomQuery::DoAfterPost();
+}
+
+// --- writing back ----------------------------------------------------------------------------
+
+int TADQuery::ApplyUpdates(int maxErrors)
+{
+    FApplyErrors.clear();
+    // The errors that stay after the handler's answer are the ones Reconcile reports; the
+    // handler slot is borrowed for the run so that whatever the program put there still runs.
+    const TUpdateErrorEvent saved = OnUpdateError;
+    OnUpdateError = [this, saved](TDataSet& dataSet, EDatabaseError& error, TUpdateKind kind,
+                                  TUpdateAction& action) {
+        if (saved)
+            saved(dataSet, error, kind, action);
+        if (action == uaFail || action == uaAbort)
+            FApplyErrors.append({kind, std::current_exception()});
+    };
+    struct Restore {
+        TADQuery* Query;
+        const TUpdateErrorEvent& Saved;
+        ~Restore() { Query->OnUpdateError = Saved; }
+    } restore{this, saved};
+    return TCustomQuery::ApplyUpdates(maxErrors);
+}
+
+bool TADQuery::Reconcile()
+{
+    const QList<TApplyError> errors = FApplyErrors;
+    if (!OnReconcileError)
+        return errors.isEmpty();
+    for (const TApplyError& error : errors) {
+        TADDAptReconcileAction action = raSkip;
+        try {
+            std::rethrow_exception(error.Failure);
+        } catch (EDatabaseError& e) {
+            OnReconcileError(*this, e, error.Kind, action);
+        } catch (...) {
+        }
+        if (action == raAbort)
+            break;
+    }
+    return errors.isEmpty();
+}
+
+void TADQuery::InternalApplyRow(TApplyRow& row)
+{
+    if (!FConnection)
+        DatabaseError(QStringLiteral("Connection is not defined"), this);
+
+    // The table and the column of each data field.
+    QString table = FUpdateOptions.UpdateTableName.trimmed();
+    if (table.isEmpty()) {
+        for (int i = 0; i < FieldCount() && table.isEmpty(); ++i) {
+            const TField* field = Fields()[i];
+            const int dot = field->Origin().lastIndexOf(QLatin1Char('.'));
+            if (field->FieldKind() == fkData && dot > 0)
+                table = field->Origin().left(dot);
+        }
+    }
+    if (table.isEmpty())
+        table = FirstFromTable(SQL().Text());
+    if (table.isEmpty())
+        DatabaseError(QStringLiteral("Table name for updates is not known"), this);
+
+    struct TColumn {
+        TField* Field;
+        QString Name;
+    };
+    QList<TColumn> columns;
+    for (int i = 0; i < FieldCount(); ++i) {
+        TField* field = Fields()[i];
+        if (field->FieldKind() != fkData || field->FieldNo() < 1)
+            continue;
+        const QString& origin = field->Origin();
+        const int dot = origin.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0 && !AnsiSameText(origin.left(dot), table))
+            continue;  // a column of a joined table
+        columns.append({field, dot > 0 ? origin.mid(dot + 1) : field->FieldName()});
+    }
+
+    QList<TColumn> keys;
+    const QStringList keyNames = SplitNames(FUpdateOptions.KeyFields);
+    for (const TColumn& column : columns) {
+        const bool key = keyNames.isEmpty()
+                             ? column.Field->ProviderFlags().testFlag(pfInKey)
+                             : std::any_of(keyNames.begin(), keyNames.end(), [&](const QString& n) {
+                                   return AnsiSameText(n, column.Field->FieldName());
+                               });
+        if (key)
+            keys.append(column);
+    }
+    if (keys.isEmpty()) {
+        for (const TColumn& column : columns) {
+            if (column.Field->ProviderFlags().testFlag(pfInWhere) && !IsBlobField(*column.Field))
+                keys.append(column);
+        }
+    }
+
+    QList<TDbParamValue> params;
+    auto bind = [&params](const TField& field, const QVariant& value) {
+        TDbParamValue p;
+        p.Name = QStringLiteral("P%1").arg(params.size() + 1);
+        p.DataType = field.DataType();
+        p.Value = value;
+        p.IsNull = IsNullValue(value);
+        params.append(p);
+        return QLatin1Char(':') + p.Name;
+    };
+    auto where = [&]() {
+        QStringList terms;
+        for (const TColumn& key : keys) {
+            const QVariant old = row.OldValue(*key.Field);
+            terms.append(IsNullValue(old) ? QuoteName(key.Name) + QLatin1String(" IS NULL")
+                                          : QuoteName(key.Name) + QLatin1String(" = ") +
+                                                bind(*key.Field, old));
+        }
+        return terms.join(QLatin1String(" AND "));
+    };
+
+    QString sql;
+    const bool counted = row.Kind() != ukInsert;
+    switch (row.Kind()) {
+    case ukModify: {
+        QStringList sets;
+        for (const TColumn& column : columns) {
+            if (!column.Field->ProviderFlags().testFlag(pfInUpdate))
+                continue;
+            const QVariant value = row.NewValue(*column.Field);
+            const QVariant old = row.OldValue(*column.Field);
+            if (IsNullValue(value) == IsNullValue(old) && (IsNullValue(value) || value == old))
+                continue;
+            sets.append(QuoteName(column.Name) + QLatin1String(" = ") + bind(*column.Field, value));
+        }
+        if (sets.isEmpty())
+            return;
+        if (keys.isEmpty())
+            DatabaseError(QStringLiteral("No key fields to find the record in %1").arg(table), this);
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(QuoteTable(table), sets.join(QLatin1String(", ")));
+        sql += where();
+        break;
+    }
+    case ukInsert: {
+        QStringList names, values;
+        for (const TColumn& column : columns) {
+            const QVariant value = row.NewValue(*column.Field);
+            if (!column.Field->ProviderFlags().testFlag(pfInUpdate) || IsNullValue(value))
+                continue;
+            names.append(QuoteName(column.Name));
+            values.append(bind(*column.Field, value));
+        }
+        sql = names.isEmpty()
+                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteTable(table))
+                  : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                        .arg(QuoteTable(table), names.join(QLatin1String(", ")),
+                             values.join(QLatin1String(", ")));
+        break;
+    }
+    case ukDelete:
+        if (keys.isEmpty())
+            DatabaseError(QStringLiteral("No key fields to find the record in %1").arg(table), this);
+        sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(QuoteTable(table)) + where();
+        break;
+    }
+
+    const TDbResult result = FConnection->Execute(sql, params);
+    if (counted && FUpdateOptions.CountUpdatedRecords && result.RowsAffected >= 0 &&
+        result.RowsAffected != 1) {
+        DatabaseError(QStringLiteral("Update command updated [%1] instead of [1] record")
+                          .arg(result.RowsAffected),
+                      this);
+    }
+
+    // A key the insert left to the table: SQLite gives the row id it made.
+    if (row.Kind() == ukInsert &&
+        FConnection->DriverName().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+        QList<TField*> empty;
+        for (const TColumn& key : keys) {
+            if (IsNullValue(row.NewValue(*key.Field)))
+                empty.append(key.Field);
+        }
+        if (empty.size() == 1 && (empty[0]->InheritsFrom(QStringLiteral("TIntegerField")) ||
+                                  empty[0]->InheritsFrom(QStringLiteral("TLargeintField")))) {
+            const QVariant id = FConnection->ExecSQLScalar(QStringLiteral("SELECT last_insert_rowid()"));
+            row.SetNewValue(*empty[0], id);
+        }
+    }
+}
+
+}  // namespace vt::db

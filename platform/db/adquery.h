@@ -1,0 +1,201 @@
+#pragma once
+// AnyDAC's query: a TCustomQuery whose statements run on a TADConnection, in the connection's
+// transaction (see connection.h), and whose posts and deletes are written back to the table the
+// records came from.
+//
+// Writing back. The table is UpdateOptions().UpdateTableName, else the table of the fields'
+// origins ("TABLE.COLUMN" as the driver tells it), else the first table after FROM in the text.
+// A column is the origin's column, else the field's name. The record is found by the key fields
+// (UpdateOptions().KeyFields, else the fields the driver marks as the primary key, pfInKey), or,
+// when there are none, by every non-blob field with pfInWhere. An edit sets the pfInUpdate
+// fields whose value changed; an insert writes the pfInUpdate fields that have a value, so that
+// the table's defaults and triggers fill the others (on SQLite a key left empty takes the row id
+// the insert made). With UpdateOptions().CountUpdatedRecords (the default) an edit or delete that
+// changes another number of rows than one fails: the record was changed or deleted by someone
+// else, or the key does not find one record.
+//
+// Indexes. An active index that is named by IndexName (or, with IndexName empty, the first active
+// one that is Selected) orders the records: at open and refresh, when it becomes the current
+// index, and after each post. Without one the records keep the server's order.
+
+#include "platform/db/connection.h"
+#include "platform/db/customquery.h"
+#include "platform/db/transaction.h"
+
+#include <QFlags>
+#include <QObject>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vt::db {
+
+class TADQuery;
+
+// AnyDAC's TADFetchMode.
+enum TADFetchMode { fmManual, fmOnDemand, fmAll, fmExactRecsMax };
+
+struct TADFetchOptions {
+    // Kept for the code that sets them; the records are always fetched whole at open.
+    bool Unidirectional = false;
+    TADFetchMode Mode = fmOnDemand;
+};
+
+struct TADUpdateOptions {
+    // The table posts and deletes write to; empty: found as the head of adquery.h says.
+    QString UpdateTableName;
+    // The fields that find a record ("A;B"); empty: the driver's primary key.
+    QString KeyFields;
+    // True: the query cannot be changed.
+    bool ReadOnly = false;
+    // True: an edit or delete must change exactly one row.
+    bool CountUpdatedRecords = true;
+};
+
+struct TADResourceOptions {
+    // AnyDAC's macro expansion ("&NAME", "!NAME" and {escape} sequences); this layer sends the
+    // text as it is, which is what the framework's queries ask for by switching it off.
+    bool MacroExpand = true;
+};
+
+// AnyDAC's TADSortOption.
+enum TADSortOption { soNoCase = 0x1, soDescending = 0x2 };
+Q_DECLARE_FLAGS(TADSortOptions, TADSortOption)
+
+// One index of a query: an order over its fields.
+class TADIndex {
+public:
+    const QString& Name() const { return FName; }
+    void SetName(const QString& value);
+    // Field names separated by ";".
+    const QString& Fields() const { return FFields; }
+    void SetFields(const QString& value);
+    TADSortOptions Options() const { return FOptions; }
+    void SetOptions(TADSortOptions value);
+    // Only an active index can order the records.
+    bool Active() const { return FActive; }
+    void SetActive(bool value);
+    // The index orders the records when IndexName is empty.
+    bool Selected() const { return FSelected; }
+    void SetSelected(bool value);
+
+private:
+    friend class TADIndexes;
+    friend class TADQuery;
+    explicit TADIndex(TADQuery* owner) : FOwner(owner) {}
+    void Changed();
+
+    TADQuery* FOwner;
+    QString FName;
+    QString FFields;
+    TADSortOptions FOptions;
+    bool FActive = false;
+    bool FSelected = false;
+};
+
+class TADIndexes {
+public:
+    int Count() const { return int(FList.size()); }
+    TADIndex* Items(int index) const { return FList.at(size_t(index)).get(); }
+    // A new inactive index without a name.
+    TADIndex* Add();
+    // The index of that name (without case), or nullptr.
+    TADIndex* FindIndex(const QString& name) const;
+    void Clear();
+
+private:
+    friend class TADQuery;
+    explicit TADIndexes(TADQuery* owner) : FOwner(owner) {}
+    TADQuery* FOwner;
+    std::vector<std::unique_ptr<TADIndex>> FList;
+};
+
+// AnyDAC's TADDAptReconcileAction, as far as the program answers it.
+enum TADDAptReconcileAction { raSkip, raAbort };
+
+class TADQuery : public TCustomQuery {
+    Q_OBJECT
+public:
+    // Told of a failure of a statement the query runs (open, refresh, ExecSQL) before it is
+    // raised; the handler may change the exception's text.
+    using TADExecuteErrorEvent = std::function<void(TDataSet& ASender, EDatabaseError& AException)>;
+    // Asked by Reconcile about a change that ApplyUpdates could not write.
+    using TADReconcileErrorEvent =
+        std::function<void(TDataSet& ASender, EDatabaseError& AException, TUpdateKind AUpdateKind,
+                           TADDAptReconcileAction& AAction)>;
+
+    explicit TADQuery(QObject* parent = nullptr);
+    ~TADQuery() override;
+
+    QString ClassName() const override { return QStringLiteral("TADQuery"); }
+    bool InheritsFrom(const QString& className) const override;
+
+    // The connection statements run on; not owned, and it must outlive the query's use of it.
+    TADConnection* Connection() const { return FConnection; }
+    // Closes an open query first.
+    void SetConnection(TADConnection* value);
+    // The transaction set, else the connection's; nullptr without a connection.
+    TADTransaction* Transaction() const;
+    void SetTransaction(TADTransaction* value) { FTransaction = value; }
+
+    TADFetchOptions& FetchOptions() { return FFetchOptions; }
+    TADUpdateOptions& UpdateOptions() { return FUpdateOptions; }
+    TADResourceOptions& ResourceOptions() { return FResourceOptions; }
+
+    TADIndexes& Indexes() { return FIndexes; }
+    // The name of the index that orders the records; empty: the selected one, if any.
+    const QString& IndexName() const { return FIndexName; }
+    void SetIndexName(const QString& value);
+
+    bool CanModify() const override;
+
+    // Clears the errors of the last apply, then applies (see TDataSet::ApplyUpdates).
+    int ApplyUpdates(int maxErrors = -1) override;
+    // Hands each change that the last ApplyUpdates could not write to OnReconcileError, in order,
+    // until one answers raAbort; the changes stay pending. True when there were none.
+    bool Reconcile();
+
+    TDataSetNotifyEvent BeforeExecute;
+    TDataSetNotifyEvent AfterExecute;
+    TADExecuteErrorEvent OnExecuteError;
+    TADReconcileErrorEvent OnReconcileError;
+
+protected:
+    TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params) override;
+    void CheckRunnable() override;
+    void StatementFailed(EDatabaseError& error) override;
+    void DoBeforeExecute() override;
+    void DoAfterExecute() override;
+    void OrderFetched(TDbResult& result) override;
+    void DoAfterPost() override;
+    void InternalApplyRow(TApplyRow& row) override;
+
+private:
+    friend class TADIndex;
+    friend class TADIndexes;
+    // A change the last ApplyUpdates could not write, with the failure as it was raised.
+    struct TApplyError {
+        TUpdateKind Kind;
+        std::exception_ptr Failure;
+    };
+    // The index that orders the records, or nullptr.
+    TADIndex* CurrentIndex() const;
+    void IndexChanged();
+    // The records put in the current index's order.
+    void SortByIndex();
+
+    TADConnection* FConnection = nullptr;
+    TADTransaction* FTransaction = nullptr;
+    TADFetchOptions FFetchOptions;
+    TADUpdateOptions FUpdateOptions;
+    TADResourceOptions FResourceOptions;
+    TADIndexes FIndexes;
+    QString FIndexName;
+    QList<TApplyError> FApplyErrors;
+};
+
+}  // namespace vt::db
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(vt::db::TADSortOptions)

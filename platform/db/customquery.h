@@ -1,0 +1,91 @@
+#pragma once
+// What the query data sets of both data-access packs share: the SQL text, its parameters, and
+// running the text to fetch records (Open, Refresh) or to change data (ExecSQL). Where a statement
+// goes is the subclass's: an AnyDAC connection (TADQuery) or an IBX transaction (TIBQuery).
+//
+// Parameters follow the text: every change of SQL makes Params one parameter per ":NAME" mark in
+// order of first use, keeping the type and value of names it had before (in an EXECUTE BLOCK only
+// the header's marks count, the body's ":X" are its own variables). Changing the text of an open
+// query closes it.
+//
+// Rows are fetched whole when the query opens, so a commit never takes them from an open query.
+
+#include "platform/db/dataset.h"
+#include "platform/db/params.h"
+#include "platform/rtl/stringlist.h"
+
+#include <QObject>
+#include <QString>
+
+namespace vt::db {
+
+class TCustomQuery : public TDataSet {
+    Q_OBJECT
+public:
+    explicit TCustomQuery(QObject* parent = nullptr);
+    ~TCustomQuery() override;
+
+    QString ClassName() const override { return QStringLiteral("TCustomQuery"); }
+
+    // The statement, one line per item; the text sent is the lines joined by line breaks.
+    TStringList& SQL() { return FSQL; }
+    const TStringList& SQL() const { return FSQL; }
+
+    // The parameters of the text (see the head of this file).
+    TParams& Params() { return FParams; }
+    const TParams& Params() const { return FParams; }
+    int ParamCount() const { return FParams.Count(); }
+    // The parameter of that name (without case); raises EDatabaseError "Parameter 'X' not found".
+    TParam* ParamByName(const QString& name) const { return FParams.ParamByName(name); }
+    // The parameter of that name, or nullptr.
+    TParam* FindParam(const QString& name) const { return FParams.FindParam(name); }
+
+    // Readies the statement: checks that it has somewhere to run (connecting it when allowed).
+    // The text is sent whole at each run, so preparing keeps nothing else.
+    void Prepare();
+    void Unprepare() { FPrepared = false; }
+    bool Prepared() const { return FPrepared; }
+
+    // Runs the text as a statement that returns no records (a select's rows are dropped) and
+    // keeps the number of rows it changed in RowsAffected.
+    void ExecSQL();
+    // Rows the last ExecSQL changed, or the rows the last open fetched; -1 when the server did
+    // not tell.
+    qint64 RowsAffected() const { return FRowsAffected; }
+
+    // Kept for the code that sets it. The records are fetched whole, so a unidirectional query
+    // can still move back.
+    bool UniDirectional() const { return FUniDirectional; }
+    void SetUniDirectional(bool value) { FUniDirectional = value; }
+
+protected:
+    // Runs one statement where the subclass sends statements; raises EDatabaseError (a driver
+    // failure as the pack's class) with the server's message.
+    virtual TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params) = 0;
+    // Checks (and where allowed, opens) what statements run on; raises EDatabaseError.
+    virtual void CheckRunnable() = 0;
+    // Told of every failure of a statement the query runs (open, refresh, ExecSQL) before it is
+    // raised; the base does nothing.
+    virtual void StatementFailed(EDatabaseError& error) {}
+    // The steps around ExecSQL; the base does nothing.
+    virtual void DoBeforeExecute() {}
+    virtual void DoAfterExecute() {}
+    // Puts fetched rows in the order the query shows them; the base keeps the server's order.
+    virtual void OrderFetched(TDbResult& result) {}
+
+    TDbResult InternalFetch() override;
+
+    // Runs sql with the parameters through RunStatement, telling StatementFailed of a failure.
+    TDbResult Run(const QString& sql, const QList<TDbParamValue>& params);
+
+private:
+    void SqlChanged();
+
+    TStringList FSQL;
+    TParams FParams;
+    qint64 FRowsAffected = -1;
+    bool FPrepared = false;
+    bool FUniDirectional = false;
+};
+
+}  // namespace vt::db

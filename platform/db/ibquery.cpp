@@ -1,0 +1,59 @@
+#include "platform/db/ibquery.h"
+
+#include "platform/rtl/sysutils.h"
+
+namespace vt::db {
+
+TIBQuery::TIBQuery(QObject* parent) : TCustomQuery(parent) {}
+
+TIBQuery::~TIBQuery() = default;
+
+bool TIBQuery::InheritsFrom(const QString& className) const
+{
+    return AnsiSameText(className, QLatin1String("TIBQuery")) ||
+           AnsiSameText(className, QLatin1String("TIBCustomDataSet")) ||
+           TCustomQuery::InheritsFrom(className);
+}
+
+void TIBQuery::SetDatabase(TIBDatabase* value)
+{
+    if (value == Database())
+        return;
+    Close();
+    FStatement.SetDatabase(value);
+}
+
+void TIBQuery::SetTransaction(TIBTransaction* value)
+{
+    if (value == Transaction())
+        return;
+    Close();
+    FStatement.SetTransaction(value);
+}
+
+void TIBQuery::CheckRunnable()
+{
+    if (!Database())
+        throw EIBClientError(QStringLiteral("Database not assigned"));
+    if (!Transaction())
+        throw EIBClientError(QStringLiteral("Transaction not assigned"));
+    if (!Database()->Connected())
+        Database()->Open();
+    if (!Transaction()->InTransaction())
+        Transaction()->StartTransaction();
+}
+
+TDbResult TIBQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params)
+{
+    FStatement.SQL().SetText(sql);
+    for (const TDbParamValue& param : params) {
+        TDbParamValue& target = FStatement.ParamByName(param.Name);
+        target = param;
+    }
+    FStatement.ExecQuery();
+    TDbResult result = FStatement.Result();
+    FStatement.Close();
+    return result;
+}
+
+}  // namespace vt::db
