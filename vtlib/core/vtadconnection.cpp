@@ -198,6 +198,7 @@ QString TVtAdConnection::DBEngineVersion()
     if (FDBEngineVersion.trimmed().isEmpty() && Connected()) {
         const QString driver = DriverName();
         if (IsDriver(driver, "IB")) {
+            // Firebird takes the closing ";" as it is, also through Qt's driver.
             FDBEngineVersion =
                 ExecSQLScalar(QStringLiteral("SELECT RDB$GET_CONTEXT('SYSTEM', 'ENGINE_VERSION') FROM RDB$DATABASE;"))
                     .toString();
@@ -233,15 +234,6 @@ void TVtAdConnection::ConTestTimerTick()
         // No thread to be had now; the next tick tries again.
         FProbes.erase(probe);
     }
-}
-
-int TVtAdConnection::RunningProbes() const
-{
-    std::lock_guard guard(FProbeLock);
-    int running = 0;
-    for (const TProbe& p : FProbes)
-        running += p.Ended ? 0 : 1;
-    return running;
 }
 
 bool TVtAdConnection::WaitForProbes(int ATimeoutMs)

@@ -44,17 +44,14 @@ public:
     // Stops the timer, then waits for the probes still running.
     ~TVtAdConnection() override;
 
-    // The inherited connect or disconnect; a disconnect clears the engine version. A connect
-    // sets read uncommitted on "MSSQL" and reads the engine version; their failures are raised to
-    // the caller, with the connection left open.
+    // Connects or disconnects; a connect sets read uncommitted on "MSSQL" and reads the engine
+    // version, raising their failures with the connection left open.
     void SetConnected(bool Value) override;
-    // As inherited; a closed connection that may connect by itself connects through SetConnected,
-    // so that it gets the same set-up as an explicit connect.
+    // As inherited, but a connect it makes by itself goes through SetConnected.
     vt::db::TDbResult Execute(const QString& sql, const QList<vt::db::TDbParamValue>& params) override;
 
-    // The server engine's version as the server tells it ("3.0.11.33703", "15.0.2000.5"), read
-    // once per connect on "IB" and "MSSQL"; empty on other drivers and while closed. A failing
-    // read raises the database error.
+    // The engine version the server tells ("3.0.11.33703", "15.0.2000.5"), read once per connect;
+    // empty on drivers other than "IB" and "MSSQL" and while closed; raises a failed read.
     QString DBEngineVersion();
 
     // Runs one tick of the connection test timer now: starts a probe when ConnSupply is set and
@@ -62,8 +59,6 @@ public:
     void ConTestTimerTick();
     // The connection test timer (60 s, started at construction).
     QTimer* ConTestTimer() const { return FConTestTimer.get(); }
-    // The probes started and not yet ended.
-    int RunningProbes() const;
     // Waits until no probe runs; false when some still ran after ATimeoutMs.
     bool WaitForProbes(int ATimeoutMs);
 
@@ -80,7 +75,7 @@ private:
 
     QString FDBEngineVersion;
     std::unique_ptr<QTimer> FConTestTimer;
-    mutable std::mutex FProbeLock;
+    std::mutex FProbeLock;
     std::condition_variable FProbeEnded;
     std::list<TProbe> FProbes;
 };
