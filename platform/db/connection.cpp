@@ -243,8 +243,17 @@ bool TADConnection::InTransaction() const
     return FConnected && FBackend && FBackend->InTransaction();
 }
 
+void TADConnection::AutoConnectIfClosed()
+{
+    // Through SetConnected, so that a subclass's connect steps run for an implicit connect too.
+    if (!FConnected && FAutoConnect)
+        SetConnected(true);
+}
+
 void TADConnection::TxCall(TTxCall call)
 {
+    if (call == tcStart)
+        AutoConnectIfClosed();
     Guarded([&] {
         if (call == tcStart) {
             CheckActive();
@@ -284,6 +293,7 @@ void TADConnection::RollbackRetaining() { TxCall(tcRollbackRetaining); }
 
 TDbResult TADConnection::Execute(const QString& sql, const QList<TDbParamValue>& params)
 {
+    AutoConnectIfClosed();
     return Guarded([&] {
         CheckActive();
         if (FBackend->InTransaction())

@@ -143,6 +143,8 @@ private:
     void DoDisconnect();
     // Connects when closed and AutoConnect; raises when closed otherwise or when the link is gone.
     void CheckActive();
+    // A closed connection that may connect by itself connects through SetConnected.
+    void AutoConnectIfClosed();
     void TxCall(TTxCall call);
     template <typename F>
     auto Guarded(F&& f) -> decltype(f());

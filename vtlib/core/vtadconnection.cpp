@@ -183,13 +183,6 @@ void TVtAdConnection::SetConnected(bool Value)
     DBEngineVersion();
 }
 
-db::TDbResult TVtAdConnection::Execute(const QString& sql, const QList<db::TDbParamValue>& params)
-{
-    if (!Connected() && AutoConnect())
-        SetConnected(true);
-    return db::TADConnection::Execute(sql, params);
-}
-
 QString TVtAdConnection::DBEngineVersion()
 {
     // A link that went away by itself closes the connection without SetConnected.

@@ -47,8 +47,6 @@ public:
     // Connects or disconnects; a connect sets read uncommitted on "MSSQL" and reads the engine
     // version, raising their failures with the connection left open.
     void SetConnected(bool Value) override;
-    // As inherited, but a connect it makes by itself goes through SetConnected.
-    vt::db::TDbResult Execute(const QString& sql, const QList<vt::db::TDbParamValue>& params) override;
 
     // The engine version the server tells ("3.0.11.33703", "15.0.2000.5"), read once per connect;
     // empty on drivers other than "IB" and "MSSQL" and while closed; raises a failed read.

@@ -75,6 +75,13 @@ TEST(VtAdConnection, MssqlConnectSetsReadUncommittedThenReadsVersion)
     EXPECT_EQ(c.DBEngineVersion(), QString());
     c.Open();
     EXPECT_EQ(c.DBEngineVersion(), QStringLiteral("16.0.1000.6"));
+
+    // A transaction started on a closed connection connects it the same way.
+    c.Close();
+    recorder->ClearLog();
+    c.StartTransaction();
+    EXPECT_EQ(recorder->SqlTexts(), QStringList({kIsolation, kMssqlVersion}));
+    EXPECT_TRUE(c.InTransaction());
 }
 
 TEST(VtAdConnection, FailingVersionQueryRaisesToTheConnectingCaller)
