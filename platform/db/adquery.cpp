@@ -187,6 +187,28 @@ bool IsNullValue(const QVariant& v)
     return !v.isValid() || v.isNull();
 }
 
+// A table's own name: without a schema in front and without quotes.
+QString BareTableName(const QString& table)
+{
+    QString name = table.trimmed();
+    if (name.endsWith(QLatin1Char('"'))) {
+        const qsizetype open = name.lastIndexOf(QLatin1Char('"'), name.size() - 2);
+        return open < 0 ? name : name.mid(open + 1, name.size() - open - 2);
+    }
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+// Two names of one table, one perhaps with its schema ("dbo.STOK" and "STOK").
+bool SameTable(const QString& a, const QString& b)
+{
+    return AnsiSameText(BareTableName(a), BareTableName(b));
+}
+
+bool ContainsTable(const QStringList& tables, const QString& table)
+{
+    return std::any_of(tables.begin(), tables.end(), [&](const QString& t) { return SameTable(t, table); });
+}
+
 }  // namespace
 
 // --- indexes ---------------------------------------------------------------------------------
@@ -348,13 +370,21 @@ void TADQuery::SetIndexName(const QString& value)
 
 void TADQuery::IndexChanged()
 {
-    if (Active())
+    // Only a change of the order sorts: sorting posts an edit in progress, which a change of
+    // another index must not do.
+    if (Active() && OrderKey(CurrentIndex()) != FOrder)
         SortByIndex();
+}
+
+QString TADQuery::OrderKey(const TADIndex* index)
+{
+    return index ? index->Fields() + QLatin1Char('|') + QString::number(int(index->Options())) : QString();
 }
 
 void TADQuery::OrderFetched(TDbResult& result)
 {
     const TADIndex* index = CurrentIndex();
+    FOrder = OrderKey(index);
     if (!index || result.Rows.size() < 2)
         return;
     QList<TSortKey> keys;
@@ -376,6 +406,7 @@ void TADQuery::OrderFetched(TDbResult& result)
 void TADQuery::SortByIndex()
 {
     const TADIndex* index = CurrentIndex();
+    FOrder = OrderKey(index);
     if (!index)
         return;
     QList<TSortKey> keys;
@@ -392,7 +423,8 @@ void TADQuery::SortByIndex()
 
 void TADQuery::DoAfterPost()
 {
-    SortByIndex();
+    if (CurrentIndex())
+        SortByIndex();
     TCustomQuery::DoAfterPost();
 }
 
@@ -443,21 +475,32 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
     if (!FConnection)
         DatabaseError(QStringLiteral("Connection is not defined"), this);
 
-    // The table and the column of each data field.
+    // The tables the fields come from, as the driver tells them.
+    QStringList originTables;
+    for (int i = 0; i < FieldCount(); ++i) {
+        const TField* field = Fields()[i];
+        const int dot = field->Origin().lastIndexOf(QLatin1Char('.'));
+        if (field->FieldKind() == fkData && field->FieldNo() >= 1 && dot > 0 &&
+            !ContainsTable(originTables, field->Origin().left(dot)))
+            originTables.append(field->Origin().left(dot));
+    }
+    // The table: the one named, else the FROM table when fields come from it (the first column
+    // of a join may well come from a joined table), else the table of the first origin.
     QString table = FUpdateOptions.UpdateTableName.trimmed();
     if (table.isEmpty()) {
-        for (int i = 0; i < FieldCount() && table.isEmpty(); ++i) {
-            const TField* field = Fields()[i];
-            const int dot = field->Origin().lastIndexOf(QLatin1Char('.'));
-            if (field->FieldKind() == fkData && dot > 0)
-                table = field->Origin().left(dot);
-        }
+        const QString from = FirstFromTable(SQL().Text());
+        if (!from.isEmpty() && (originTables.isEmpty() || ContainsTable(originTables, from)))
+            table = from;
+        else if (!originTables.isEmpty())
+            table = originTables.first();
     }
-    if (table.isEmpty())
-        table = FirstFromTable(SQL().Text());
     if (table.isEmpty())
         DatabaseError(QStringLiteral("Table name for updates is not known"), this);
 
+    // The columns. Once the driver tells origins, a field without one is an expression and no
+    // column; and when no field comes from the table itself (a view written through its table),
+    // each field stands for the column of its origin's name.
+    const bool fromTable = ContainsTable(originTables, table);
     struct TColumn {
         TField* Field;
         QString Name;
@@ -469,9 +512,10 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
             continue;
         const QString& origin = field->Origin();
         const int dot = origin.lastIndexOf(QLatin1Char('.'));
-        if (dot > 0 && !AnsiSameText(origin.left(dot), table))
-            continue;  // a column of a joined table
-        columns.append({field, dot > 0 ? origin.mid(dot + 1) : field->FieldName()});
+        if (originTables.isEmpty())
+            columns.append({field, field->FieldName()});
+        else if (dot > 0 && (!fromTable || SameTable(origin.left(dot), table)))
+            columns.append({field, origin.mid(dot + 1)});
     }
 
     QList<TColumn> keys;
@@ -525,7 +569,10 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
             const QVariant old = row.OldValue(*column.Field);
             if (IsNullValue(value) == IsNullValue(old) && (IsNullValue(value) || value == old))
                 continue;
-            sets.append(QuoteName(column.Name) + QLatin1String(" = ") + bind(*column.Field, value));
+            // NULL as a literal: QIBASE binds a null parameter of a NOT NULL column as '' or 0,
+            // which would write a value where the server must refuse the change.
+            sets.append(QuoteName(column.Name) + QLatin1String(" = ") +
+                        (IsNullValue(value) ? QStringLiteral("NULL") : bind(*column.Field, value)));
         }
         if (sets.isEmpty())
             return;
@@ -558,28 +605,47 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
         break;
     }
 
-    const TDbResult result = FConnection->Execute(sql, params);
-    if (counted && FUpdateOptions.CountUpdatedRecords && result.RowsAffected >= 0 &&
-        result.RowsAffected != 1) {
-        DatabaseError(QStringLiteral("Update command updated [%1] instead of [1] record")
-                          .arg(result.RowsAffected),
-                      this);
-    }
+    // A change of another number of rows than one must not stay: outside a transaction of the
+    // program's the write gets one of its own, rolled back when it fails.
+    const bool ownTransaction = !FConnection->InTransaction() && FConnection->TxOptions().AutoCommit;
+    if (ownTransaction)
+        FConnection->StartTransaction();
+    try {
+        const TDbResult result = FConnection->Execute(sql, params);
+        if (counted && FUpdateOptions.CountUpdatedRecords && result.RowsAffected >= 0 &&
+            result.RowsAffected != 1) {
+            DatabaseError(QStringLiteral("Update command updated [%1] instead of [1] record")
+                              .arg(result.RowsAffected),
+                          this);
+        }
 
-    // A key the insert left to the table: SQLite gives the row id it made.
-    if (row.Kind() == ukInsert &&
-        FConnection->DriverName().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
-        QList<TField*> empty;
-        for (const TColumn& key : keys) {
-            if (IsNullValue(row.NewValue(*key.Field)))
-                empty.append(key.Field);
+        // A key the insert left to the table: SQLite gives the row id it made.
+        if (row.Kind() == ukInsert &&
+            FConnection->DriverName().trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+            QList<TField*> empty;
+            for (const TColumn& key : keys) {
+                if (IsNullValue(row.NewValue(*key.Field)))
+                    empty.append(key.Field);
+            }
+            if (empty.size() == 1 && (empty[0]->InheritsFrom(QStringLiteral("TIntegerField")) ||
+                                      empty[0]->InheritsFrom(QStringLiteral("TLargeintField")))) {
+                const QVariant id =
+                    FConnection->ExecSQLScalar(QStringLiteral("SELECT last_insert_rowid()"));
+                row.SetNewValue(*empty[0], id);
+            }
         }
-        if (empty.size() == 1 && (empty[0]->InheritsFrom(QStringLiteral("TIntegerField")) ||
-                                  empty[0]->InheritsFrom(QStringLiteral("TLargeintField")))) {
-            const QVariant id = FConnection->ExecSQLScalar(QStringLiteral("SELECT last_insert_rowid()"));
-            row.SetNewValue(*empty[0], id);
+    } catch (...) {
+        if (ownTransaction) {
+            try {
+                FConnection->Rollback();
+            } catch (...) {
+                // The failure that matters is the one being raised.
+            }
         }
+        throw;
     }
+    if (ownTransaction)
+        FConnection->Commit();
 }
 
 }  // namespace vt::db

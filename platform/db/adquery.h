@@ -3,20 +3,27 @@
 // transaction (see connection.h), and whose posts and deletes are written back to the table the
 // records came from.
 //
-// Writing back. The table is UpdateOptions().UpdateTableName, else the table of the fields'
-// origins ("TABLE.COLUMN" as the driver tells it), else the first table after FROM in the text.
-// A column is the origin's column, else the field's name. The record is found by the key fields
-// (UpdateOptions().KeyFields, else the fields the driver marks as the primary key, pfInKey), or,
-// when there are none, by every non-blob field with pfInWhere. An edit sets the pfInUpdate
-// fields whose value changed; an insert writes the pfInUpdate fields that have a value, so that
-// the table's defaults and triggers fill the others (on SQLite a key left empty takes the row id
-// the insert made). With UpdateOptions().CountUpdatedRecords (the default) an edit or delete that
-// changes another number of rows than one fails: the record was changed or deleted by someone
-// else, or the key does not find one record.
+// Writing back. The table is UpdateOptions().UpdateTableName, else the first table after FROM in
+// the text when fields come from it, else the table of the first field's origin ("TABLE.COLUMN"
+// as the driver tells it). A field whose origin is in that table writes the origin's column;
+// once the driver tells origins, a field without one is an expression and is never written, nor
+// is a field of a joined table. Where no field comes from the named table (a view written
+// through its table), every field with an origin writes the column of its origin's name; where
+// the driver tells no origins at all, each field writes the column of its own name. The record is
+// found by the key fields (UpdateOptions().KeyFields, else the fields the driver marks as the
+// primary key, pfInKey), or, when there are none, by every non-blob field with pfInWhere. An edit
+// sets the pfInUpdate fields whose value changed (a null as the literal NULL); an insert writes
+// the pfInUpdate fields that have a value, so that the table's defaults and triggers fill the
+// others (on SQLite a key left empty takes the row id the insert made). With
+// UpdateOptions().CountUpdatedRecords (the default) an edit or delete that changes another number
+// of rows than one fails: the record was changed or deleted by someone else, or the key does not
+// find one record. Outside a transaction of the program's (and with auto-commit) each write runs
+// in a transaction of its own, so that such a failure changes nothing.
 //
 // Indexes. An active index that is named by IndexName (or, with IndexName empty, the first active
 // one that is Selected) orders the records: at open and refresh, when it becomes the current
-// index, and after each post. Without one the records keep the server's order.
+// index, and after each post. Without one the records come in the server's order; a switch to no
+// index while open leaves them as they are until the next refresh.
 
 #include "platform/db/connection.h"
 #include "platform/db/customquery.h"
@@ -183,6 +190,8 @@ private:
     // The index that orders the records, or nullptr.
     TADIndex* CurrentIndex() const;
     void IndexChanged();
+    // What an index orders by (fields and options); empty for none.
+    static QString OrderKey(const TADIndex* index);
     // The records put in the current index's order.
     void SortByIndex();
 
@@ -193,6 +202,8 @@ private:
     TADResourceOptions FResourceOptions;
     TADIndexes FIndexes;
     QString FIndexName;
+    // The OrderKey of the order the records are in.
+    QString FOrder;
     QList<TApplyError> FApplyErrors;
 };
 
