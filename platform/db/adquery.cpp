@@ -103,6 +103,18 @@ QString QuoteName(const QString& name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A table or column name exactly as the driver tells it (Firebird keeps unquoted names in
+// capitals, so any other spelling was made with quotes and must be written with them).
+QString QuoteExactName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Z_][A-Z0-9_$]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 // A table name that may carry a schema ("dbo.T") or quotes: each part quoted as it needs.
 QString QuoteTable(const QString& table)
 {
@@ -453,6 +465,9 @@ int TADQuery::ApplyUpdates(int maxErrors)
 
 bool TADQuery::Reconcile()
 {
+    // Changes cancelled or dropped with the records since have nothing left to reconcile.
+    if (!UpdatesPending())
+        FApplyErrors.clear();
     const QList<TApplyError> errors = FApplyErrors;
     if (!OnReconcileError)
         return errors.isEmpty();
@@ -486,13 +501,19 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
     }
     // The table: the one named, else the FROM table when fields come from it (the first column
     // of a join may well come from a joined table), else the table of the first origin.
+    // A name as written (by the program or in the text) goes out as it is, a driver's name
+    // exactly as the driver spells it.
     QString table = FUpdateOptions.UpdateTableName.trimmed();
+    QString tableSql = QuoteTable(table);
     if (table.isEmpty()) {
         const QString from = FirstFromTable(SQL().Text());
-        if (!from.isEmpty() && (originTables.isEmpty() || ContainsTable(originTables, from)))
+        if (!from.isEmpty() && (originTables.isEmpty() || ContainsTable(originTables, from))) {
             table = from;
-        else if (!originTables.isEmpty())
+            tableSql = QuoteTable(from);
+        } else if (!originTables.isEmpty()) {
             table = originTables.first();
+            tableSql = QuoteExactName(table);
+        }
     }
     if (table.isEmpty())
         DatabaseError(QStringLiteral("Table name for updates is not known"), this);
@@ -503,7 +524,7 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
     const bool fromTable = ContainsTable(originTables, table);
     struct TColumn {
         TField* Field;
-        QString Name;
+        QString Name;  // as the statement writes it
     };
     QList<TColumn> columns;
     for (int i = 0; i < FieldCount(); ++i) {
@@ -513,9 +534,9 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
         const QString& origin = field->Origin();
         const int dot = origin.lastIndexOf(QLatin1Char('.'));
         if (originTables.isEmpty())
-            columns.append({field, field->FieldName()});
+            columns.append({field, QuoteName(field->FieldName())});
         else if (dot > 0 && (!fromTable || SameTable(origin.left(dot), table)))
-            columns.append({field, origin.mid(dot + 1)});
+            columns.append({field, QuoteExactName(origin.mid(dot + 1))});
     }
 
     QList<TColumn> keys;
@@ -550,8 +571,8 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
         QStringList terms;
         for (const TColumn& key : keys) {
             const QVariant old = row.OldValue(*key.Field);
-            terms.append(IsNullValue(old) ? QuoteName(key.Name) + QLatin1String(" IS NULL")
-                                          : QuoteName(key.Name) + QLatin1String(" = ") +
+            terms.append(IsNullValue(old) ? key.Name + QLatin1String(" IS NULL")
+                                          : key.Name + QLatin1String(" = ") +
                                                 bind(*key.Field, old));
         }
         return terms.join(QLatin1String(" AND "));
@@ -571,14 +592,14 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
                 continue;
             // NULL as a literal: QIBASE binds a null parameter of a NOT NULL column as '' or 0,
             // which would write a value where the server must refuse the change.
-            sets.append(QuoteName(column.Name) + QLatin1String(" = ") +
+            sets.append(column.Name + QLatin1String(" = ") +
                         (IsNullValue(value) ? QStringLiteral("NULL") : bind(*column.Field, value)));
         }
         if (sets.isEmpty())
             return;
         if (keys.isEmpty())
             DatabaseError(QStringLiteral("No key fields to find the record in %1").arg(table), this);
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(QuoteTable(table), sets.join(QLatin1String(", ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(tableSql, sets.join(QLatin1String(", ")));
         sql += where();
         break;
     }
@@ -588,20 +609,20 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
             const QVariant value = row.NewValue(*column.Field);
             if (!column.Field->ProviderFlags().testFlag(pfInUpdate) || IsNullValue(value))
                 continue;
-            names.append(QuoteName(column.Name));
+            names.append(column.Name);
             values.append(bind(*column.Field, value));
         }
         sql = names.isEmpty()
-                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteTable(table))
+                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableSql)
                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(QuoteTable(table), names.join(QLatin1String(", ")),
+                        .arg(tableSql, names.join(QLatin1String(", ")),
                              values.join(QLatin1String(", ")));
         break;
     }
     case ukDelete:
         if (keys.isEmpty())
             DatabaseError(QStringLiteral("No key fields to find the record in %1").arg(table), this);
-        sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(QuoteTable(table)) + where();
+        sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(tableSql) + where();
         break;
     }
 
