@@ -410,6 +410,14 @@ TEST_P(AdQueryTest, ExecSQLRunsWhatBeforeExecuteLeavesAndCountsTheRows)
     Q.ExecSQL();
     EXPECT_EQ(Q.RowsAffected(), 0);
     EXPECT_EQ(Committed(QStringLiteral("SELECT COUNT(*) FROM ITEM")).toInt(), 2);
+
+    // A failed run leaves no count of an earlier one.
+    Q.ParamByName(QStringLiteral("DEPT"))->SetAsInteger(2);
+    Q.ExecSQL();
+    EXPECT_EQ(Q.RowsAffected(), 1);
+    SetSql(QStringLiteral("DELETE FROM NOPE"));
+    EXPECT_THROW(Q.ExecSQL(), EADDBEngineException);
+    EXPECT_EQ(Q.RowsAffected(), -1);
 }
 
 TEST_P(AdQueryTest, AJoinWritesOnlyTheColumnsOfItsUpdateTable)
@@ -797,6 +805,25 @@ TEST_F(FirebirdQueryTest, GeneratorsThroughSpGenId)
     EXPECT_EQ(Committed(QStringLiteral("SELECT MAX(ID) FROM T")).toLongLong(), 8);
 }
 
+TEST_F(FirebirdQueryTest, NamesMadeWithQuotesAreWrittenWithQuotes)
+{
+    Conn.ExecSQL(QStringLiteral("CREATE TABLE \"Notlar\" (\"id\" INTEGER NOT NULL PRIMARY KEY, \"Metin\" VARCHAR(20))"));
+    Conn.ExecSQL(QStringLiteral("INSERT INTO \"Notlar\" VALUES (1, 'bir')"));
+    SetSql(QStringLiteral("SELECT \"id\", \"Metin\" FROM \"Notlar\""));
+    Q.Open();
+    EXPECT_EQ(F("Metin")->Origin(), QStringLiteral("Notlar.Metin"));
+    Q.Edit();
+    F("Metin")->SetAsString(QStringLiteral("birinci"));
+    Q.Post();
+    Q.Append();
+    F("id")->SetAsInteger(2);
+    F("Metin")->SetAsString(QStringLiteral("iki"));
+    Q.Post();
+    Q.First();
+    Q.Delete();
+    EXPECT_EQ(Committed(QStringLiteral("SELECT LIST(\"Metin\") FROM \"Notlar\"")).toString(), QStringLiteral("iki"));
+}
+
 // --- the statements, exactly ------------------------------------------------------------------
 
 // STOK as a driver describes it: KOD the key, ADI and FIYAT columns, TOPLAM an expression.
@@ -937,6 +964,31 @@ TEST_F(RecordingQueryTest, CachedChangesGoInTheOrderTheyWereMade)
                                            "INSERT INTO STOK (KOD) VALUES (:P1)"}));
     // The second edit of record 2 is part of its first change.
     EXPECT_EQ(Rec.Statements()[0].Params[0].Value, QVariant(QStringLiteral("c")));
+}
+
+TEST_F(RecordingQueryTest, ReconcileForgetsChangesThatAreNoLongerPending)
+{
+    Rec.ClearAnswers();
+    Rec.AnswerMatch(QStringLiteral("^SELECT"), StokResult());
+    Rec.FailMatch(QStringLiteral("^UPDATE"), QStringLiteral("Kayıt kilitli"), 1205);
+    Q.SetCachedUpdates(true);
+    Q.Open();
+    Q.Edit();
+    F("ADI")->SetAsString(QStringLiteral("x"));
+    Q.Post();
+    int heard = 0;
+    Q.OnReconcileError = [&](TDataSet&, EDatabaseError& e, TUpdateKind kind, TADDAptReconcileAction&) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Kayıt kilitli"));
+        EXPECT_EQ(kind, ukModify);
+        ++heard;
+    };
+    EXPECT_EQ(Q.ApplyUpdates(0), 1);
+    EXPECT_FALSE(Q.Reconcile());
+    EXPECT_EQ(heard, 1);
+    Q.CancelUpdates();
+    EXPECT_EQ(F("ADI")->AsString(), QStringLiteral("Çay"));
+    EXPECT_TRUE(Q.Reconcile());
+    EXPECT_EQ(heard, 1);
 }
 
 TEST_F(RecordingQueryTest, ParametersFollowTheTextAndKeepTheirValues)
