@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 namespace vt::db {
 
@@ -490,19 +491,32 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
     if (!FConnection)
         DatabaseError(QStringLiteral("Connection is not defined"), this);
 
-    // The tables the fields come from, as the driver tells them.
+    // Where a field comes from: its Origin, else (a persistent field) the driver's description
+    // of its column; "TABLE.COLUMN", a bare column of the update table, or empty for an expression.
+    auto originOf = [this](const TField& field) {
+        if (!field.Origin().isEmpty())
+            return field.Origin();
+        const TFieldDef* def = FieldDefs().Find(field.FieldName());
+        return def ? def->Origin : QString();
+    };
+    QList<TField*> dataFields;
     QStringList originTables;
+    bool anyOrigin = false;
     for (int i = 0; i < FieldCount(); ++i) {
-        const TField* field = Fields()[i];
-        const int dot = field->Origin().lastIndexOf(QLatin1Char('.'));
-        if (field->FieldKind() == fkData && field->FieldNo() >= 1 && dot > 0 &&
-            !ContainsTable(originTables, field->Origin().left(dot)))
-            originTables.append(field->Origin().left(dot));
+        TField* field = Fields()[i];
+        if (field->FieldKind() != fkData || field->FieldNo() < 1)
+            continue;
+        dataFields.append(field);
+        const QString origin = originOf(*field);
+        anyOrigin = anyOrigin || !origin.isEmpty();
+        const int dot = origin.lastIndexOf(QLatin1Char('.'));
+        if (dot > 0 && !ContainsTable(originTables, origin.left(dot)))
+            originTables.append(origin.left(dot));
     }
     // The table: the one named, else the FROM table when fields come from it (the first column
-    // of a join may well come from a joined table), else the table of the first origin.
-    // A name as written (by the program or in the text) goes out as it is, a driver's name
-    // exactly as the driver spells it.
+    // of a join may well come from a joined table), else the table of the first origin. A name
+    // as written (by the program or in the text) goes out as it is, a driver's name exactly as
+    // the driver spells it.
     QString table = FUpdateOptions.UpdateTableName.trimmed();
     QString tableSql = QuoteTable(table);
     if (table.isEmpty()) {
@@ -527,34 +541,45 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
         QString Name;  // as the statement writes it
     };
     QList<TColumn> columns;
-    for (int i = 0; i < FieldCount(); ++i) {
-        TField* field = Fields()[i];
-        if (field->FieldKind() != fkData || field->FieldNo() < 1)
-            continue;
-        const QString& origin = field->Origin();
+    for (TField* field : dataFields) {
+        const QString origin = originOf(*field);
         const int dot = origin.lastIndexOf(QLatin1Char('.'));
-        if (originTables.isEmpty())
+        if (!anyOrigin)
             columns.append({field, QuoteName(field->FieldName())});
+        else if (!origin.isEmpty() && dot < 0)
+            columns.append({field, QuoteExactName(origin)});
         else if (dot > 0 && (!fromTable || SameTable(origin.left(dot), table)))
             columns.append({field, QuoteExactName(origin.mid(dot + 1))});
     }
 
+    // The key: KeyFields, else the fields marked pfInKey, else (persistent fields) the columns
+    // the driver describes as the key, else every non-blob pfInWhere field.
     QList<TColumn> keys;
     const QStringList keyNames = SplitNames(FUpdateOptions.KeyFields);
-    for (const TColumn& column : columns) {
-        const bool key = keyNames.isEmpty()
-                             ? column.Field->ProviderFlags().testFlag(pfInKey)
-                             : std::any_of(keyNames.begin(), keyNames.end(), [&](const QString& n) {
-                                   return AnsiSameText(n, column.Field->FieldName());
-                               });
-        if (key)
-            keys.append(column);
-    }
-    if (keys.isEmpty()) {
+    auto pick = [&](const std::function<bool(const TField&)>& inKey) {
         for (const TColumn& column : columns) {
-            if (column.Field->ProviderFlags().testFlag(pfInWhere) && !IsBlobField(*column.Field))
+            if (inKey(*column.Field))
                 keys.append(column);
         }
+    };
+    if (!keyNames.isEmpty()) {
+        pick([&](const TField& field) {
+            return std::any_of(keyNames.begin(), keyNames.end(),
+                               [&](const QString& n) { return AnsiSameText(n, field.FieldName()); });
+        });
+    } else {
+        pick([](const TField& field) { return field.ProviderFlags().testFlag(pfInKey); });
+        if (keys.isEmpty()) {
+            pick([this](const TField& field) {
+                const TFieldDef* def = FieldDefs().Find(field.FieldName());
+                return def && def->InKey;
+            });
+        }
+    }
+    if (keys.isEmpty()) {
+        pick([](const TField& field) {
+            return field.ProviderFlags().testFlag(pfInWhere) && !IsBlobField(field);
+        });
     }
 
     QList<TDbParamValue> params;

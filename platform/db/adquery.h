@@ -4,21 +4,22 @@
 // records came from.
 //
 // Writing back. The table is UpdateOptions().UpdateTableName, else the first table after FROM in
-// the text when fields come from it, else the table of the first field's origin ("TABLE.COLUMN"
-// as the driver tells it). A field whose origin is in that table writes the origin's column;
-// once the driver tells origins, a field without one is an expression and is never written, nor
-// is a field of a joined table. Where no field comes from the named table (a view written
-// through its table), every field with an origin writes the column of its origin's name; where
-// the driver tells no origins at all, each field writes the column of its own name. The record is
-// found by the key fields (UpdateOptions().KeyFields, else the fields the driver marks as the
-// primary key, pfInKey), or, when there are none, by every non-blob field with pfInWhere. An edit
-// sets the pfInUpdate fields whose value changed (a null as the literal NULL); an insert writes
-// the pfInUpdate fields that have a value, so that the table's defaults and triggers fill the
-// others (on SQLite a key left empty takes the row id the insert made). With
-// UpdateOptions().CountUpdatedRecords (the default) an edit or delete that changes another number
-// of rows than one fails: the record was changed or deleted by someone else, or the key does not
-// find one record. Outside a transaction of the program's (and with auto-commit) each write runs
-// in a transaction of its own, so that such a failure changes nothing.
+// the text when fields come from it, else the table of the first field's origin. A field's origin
+// is its Origin, else (a persistent field) the driver's description of its column: "TABLE.COLUMN",
+// or a bare column name of the update table. A field whose origin is in the update table writes
+// the origin's column; once origins are known, a field without one is an expression and is never
+// written, nor is a field of a joined table. Where no field comes from the named table (a view
+// written through its table), every field with an origin writes the column of its origin's name;
+// where the driver tells no origins at all, each field writes the column of its own name. The
+// record is found by the key fields (UpdateOptions().KeyFields, else the fields marked pfInKey,
+// else the columns the driver describes as the primary key), or, when there are none, by every
+// non-blob field with pfInWhere. An edit sets the pfInUpdate fields whose value changed (a null as
+// the literal NULL); an insert writes the pfInUpdate fields that have a value, so that the table's
+// defaults and triggers fill the others (on SQLite a key left empty takes the row id the insert
+// made). With UpdateOptions().CountUpdatedRecords (the default) an edit or delete that changes
+// another number of rows than one fails: the record was changed or deleted by someone else, or
+// the key does not find one record. Outside a transaction of the program's (and with auto-commit)
+// each write runs in a transaction of its own, so that such a failure changes nothing.
 //
 // Indexes. An active index that is named by IndexName (or, with IndexName empty, the first active
 // one that is Selected) orders the records: at open and refresh, when it becomes the current

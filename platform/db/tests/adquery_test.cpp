@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 
+#include <cstring>
 #include <functional>
 
 namespace vt::db::test {
@@ -477,6 +478,33 @@ TEST_P(AdQueryTest, UpdateTableNameAndKeyFieldsOverrideWhatTheDriverTells)
     F("LABEL")->SetAsString(QStringLiteral("ikinci"));
     EXPECT_EQ(DbErrorOf([&] { Q.Post(); }), QStringLiteral("Query1: Update command updated [0] instead of [1] record"));
     Q.Cancel();
+}
+
+TEST_P(AdQueryTest, PersistentFieldsWriteThroughTheDriversDescription)
+{
+    SetSql(QStringLiteral("SELECT ID, NAME, QTY * 2 AS DOUBLE_QTY FROM ITEM ORDER BY ID"));
+    const std::pair<const char*, const char*> fields[] = {
+        {"ID", "TIntegerField"}, {"NAME", "TWideStringField"}, {"DOUBLE_QTY", "TLargeintField"}};
+    for (const auto& [name, cls] : fields) {
+        std::unique_ptr<TField> field = CreateField(FieldClassByName(QString::fromLatin1(cls)));
+        field->SetFieldName(QString::fromLatin1(name));
+        if (std::strcmp(name, "NAME") == 0)
+            field->SetSize(40);
+        Q.AddField(std::move(field));
+    }
+    Q.Open();
+    EXPECT_FALSE(Q.DefaultFields());
+    EXPECT_TRUE(F("ID")->Origin().isEmpty());
+    // Found by the key the driver describes, though another column changed meanwhile.
+    Elsewhere(QStringLiteral("UPDATE ITEM SET NAME = 'Kalem (eski)' WHERE ID = 1"));
+    Q.Edit();
+    F("NAME")->SetAsString(QStringLiteral("Kalem (yeni)"));
+    F("DOUBLE_QTY")->SetAsInteger(1);
+    Q.Post();
+    EXPECT_EQ(Committed(QStringLiteral("SELECT NAME FROM ITEM WHERE ID = 1")).toString(), QStringLiteral("Kalem (yeni)"));
+    EXPECT_EQ(Committed(QStringLiteral("SELECT QTY FROM ITEM WHERE ID = 1")).toInt(), 10);
+    Q.Delete();
+    EXPECT_EQ(Committed(QStringLiteral("SELECT COUNT(*) FROM ITEM WHERE ID = 1")).toInt(), 0);
 }
 
 TEST_P(AdQueryTest, ReadOnlyRefusesChanges)
