@@ -407,8 +407,12 @@ void TADQuery::OrderFetched(TDbResult& result)
             if (AnsiSameText(result.Columns[c].Name, name))
                 column = c;
         }
-        if (column < 0)
+        if (column < 0) {
+            // A calculated or lookup field is no column: it does not order (as in SortByIndex).
+            if (FindField(name))
+                continue;
             DatabaseError(QString::fromLatin1(SFieldNotFound).arg(name), this);
+        }
         keys.append({column, index->Options().testFlag(soDescending),
                      index->Options().testFlag(soNoCase)});
     }

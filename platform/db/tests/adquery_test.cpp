@@ -769,6 +769,34 @@ TEST_F(SqliteQueryTest, IndexesOrderTheRecords)
     Q.Cancel();
 }
 
+TEST_F(SqliteQueryTest, AnIndexOverACalculatedFieldOrdersByItsColumnsOnly)
+{
+    SetSql(QStringLiteral("SELECT ID, NAME FROM ITEM ORDER BY ID"));
+    for (const char* name : {"ID", "NAME"}) {
+        std::unique_ptr<TField> field = name[0] == 'I' ? std::unique_ptr<TField>(std::make_unique<TIntegerField>())
+                                                       : std::make_unique<TWideStringField>();
+        field->SetFieldName(QString::fromLatin1(name));
+        Q.AddField(std::move(field));
+    }
+    auto label = std::make_unique<TWideStringField>();
+    label->SetFieldName(QStringLiteral("LABEL"));
+    label->SetFieldKind(fkCalculated);
+    Q.AddField(std::move(label));
+    Q.OnCalcFields = [](TDataSet& ds) {
+        ds.FieldByName(QStringLiteral("LABEL"))->SetAsString(ds.FieldByName(QStringLiteral("NAME"))->AsString());
+    };
+    TADIndex* index = Q.Indexes().Add();
+    index->SetName(QStringLiteral("BY_LABEL_ID"));
+    index->SetFields(QStringLiteral("LABEL;ID"));
+    index->SetOptions(soDescending);
+    index->SetActive(true);
+    Q.SetIndexName(QStringLiteral("BY_LABEL_ID"));
+    Q.Open();
+    EXPECT_EQ(Names(Q), QStringList({"Cetvel", "Silgi", "Defter", "Kalem"}));
+    Q.Refresh();
+    EXPECT_EQ(Names(Q), QStringList({"Cetvel", "Silgi", "Defter", "Kalem"}));
+}
+
 class FirebirdQueryTest : public QueryDbTest {
 protected:
     void SetUp() override
@@ -812,6 +840,7 @@ TEST_F(FirebirdQueryTest, GeneratorsThroughSpGenId)
         {"SELECT GEN_VALUE FROM SP_GEN_ID('G_T', 0)", 2},
         {"SELECT (SELECT GEN_VALUE FROM SP_GEN_ID('G_T', 0)) AS GEN_VALUE FROM RDB$DATABASE", 2},
         {"SELECT GEN_VALUE FROM SP_GEN_ID('G_T', 5)", 7},
+        {"EXECUTE PROCEDURE SP_GEN_ID('G_T', 0)", 7},
     };
     for (const Case& c : reads) {
         SCOPED_TRACE(c.Sql);
