@@ -445,6 +445,24 @@ void TADQuery::DoAfterPost()
     TCustomQuery::DoAfterPost();
 }
 
+void TADQuery::InitFieldDefs(const TDbResult& result)
+{
+    TCustomQuery::InitFieldDefs(result);
+    if (!FConnection || FConnection->DriverName().trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
+        return;
+    TFieldDef* key = nullptr;
+    for (int i = 0; i < FieldDefs().Count(); ++i) {
+        TFieldDef& def = FieldDefs()[i];
+        if (!def.InKey)
+            continue;
+        if (key)
+            return;  // a key of several columns is no row id
+        key = &def;
+    }
+    if (key && (key->DataType == ftInteger || key->DataType == ftLargeint || key->DataType == ftSmallint))
+        key->Required = false;
+}
+
 // --- writing back ----------------------------------------------------------------------------
 
 int TADQuery::ApplyUpdates(int maxErrors)

@@ -15,8 +15,8 @@
 // else the columns the driver describes as the primary key), or, when there are none, by every
 // non-blob field with pfInWhere. An edit sets the pfInUpdate fields whose value changed (a null as
 // the literal NULL); an insert writes the pfInUpdate fields that have a value, so that the table's
-// defaults and triggers fill the others (on SQLite a key left empty takes the row id the insert
-// made). With UpdateOptions().CountUpdatedRecords (the default) an edit or delete that changes
+// defaults and triggers fill the others (on SQLite a single integer key is not required: left
+// empty, it takes the row id the insert made). With UpdateOptions().CountUpdatedRecords (the default) an edit or delete that changes
 // another number of rows than one fails: the record was changed or deleted by someone else, or
 // the key does not find one record. Outside a transaction of the program's (and with auto-commit)
 // each write runs in a transaction of its own, so that such a failure changes nothing.
@@ -177,6 +177,8 @@ protected:
     void DoBeforeExecute() override;
     void DoAfterExecute() override;
     void OrderFetched(TDbResult& result) override;
+    // On SQLite a single integer key is the row id, which an insert fills: it is not required.
+    void InitFieldDefs(const TDbResult& result) override;
     void DoAfterPost() override;
     void InternalApplyRow(TApplyRow& row) override;
 

@@ -52,7 +52,7 @@ protected:
         for (const QString& sql : schema)
             Conn.ExecSQL(sql);
         if (backend == bkSQLite)
-            Conn.ExecSQL(QStringLiteral("CREATE TABLE LOG (ID INTEGER PRIMARY KEY AUTOINCREMENT, TXT VARCHAR(40))"));
+            Conn.ExecSQL(QStringLiteral("CREATE TABLE LOG (ID INTEGER NOT NULL PRIMARY KEY AUTOINCREMENT, TXT VARCHAR(40))"));
         Q.SetName(QStringLiteral("Query1"));
         Q.SetConnection(&Conn);
     }
