@@ -162,7 +162,8 @@ public:
     // Clears the errors of the last apply, then applies (see TDataSet::ApplyUpdates).
     int ApplyUpdates(int maxErrors = -1) override;
     // Hands each change that the last ApplyUpdates could not write to OnReconcileError, in order,
-    // until one answers raAbort; the changes stay pending. True when there were none.
+    // until one answers raAbort; the changes stay pending. True when there were none (or no
+    // change is pending any more: cancelled, or gone with a close).
     bool Reconcile();
 
     TDataSetNotifyEvent BeforeExecute;
