@@ -72,24 +72,19 @@ protected:
             UseSqlite(c, FPath);
     }
 
+    // The other connection, connected.
+    TADConnection& Others()
+    {
+        if (!Other.Connected()) {
+            Use(Other);
+            Other.Open();
+        }
+        return Other;
+    }
     // A value as the other connection reads it: committed work only.
-    QVariant Committed(const QString& sql)
-    {
-        if (!Other.Connected()) {
-            Use(Other);
-            Other.Open();
-        }
-        return Other.ExecSQLScalar(sql);
-    }
+    QVariant Committed(const QString& sql) { return Others().ExecSQLScalar(sql); }
     // A change made and committed by someone else.
-    void Elsewhere(const QString& sql)
-    {
-        if (!Other.Connected()) {
-            Use(Other);
-            Other.Open();
-        }
-        Other.ExecSQL(sql);
-    }
+    void Elsewhere(const QString& sql) { Others().ExecSQL(sql); }
 
     void SetSql(const QString& sql) { Q.SQL().SetText(sql); }
     TField* F(const char* name) const { return Q.FieldByName(QString::fromLatin1(name)); }
