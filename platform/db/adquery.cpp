@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 namespace vt::db {
 
@@ -103,6 +104,18 @@ QString QuoteName(const QString& name)
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
+// A table or column name exactly as the driver tells it (Firebird keeps unquoted names in
+// capitals, so any other spelling was made with quotes and must be written with them).
+QString QuoteExactName(const QString& name)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Z_][A-Z0-9_$]*$"));
+    if (plain.match(name).hasMatch())
+        return name;
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
 // A table name that may carry a schema ("dbo.T") or quotes: each part quoted as it needs.
 QString QuoteTable(const QString& table)
 {
@@ -185,6 +198,28 @@ bool IsBlobField(const TField& field)
 bool IsNullValue(const QVariant& v)
 {
     return !v.isValid() || v.isNull();
+}
+
+// A table's own name: without a schema in front and without quotes.
+QString BareTableName(const QString& table)
+{
+    QString name = table.trimmed();
+    if (name.endsWith(QLatin1Char('"'))) {
+        const qsizetype open = name.lastIndexOf(QLatin1Char('"'), name.size() - 2);
+        return open < 0 ? name : name.mid(open + 1, name.size() - open - 2);
+    }
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+// Two names of one table, one perhaps with its schema ("dbo.STOK" and "STOK").
+bool SameTable(const QString& a, const QString& b)
+{
+    return AnsiSameText(BareTableName(a), BareTableName(b));
+}
+
+bool ContainsTable(const QStringList& tables, const QString& table)
+{
+    return std::any_of(tables.begin(), tables.end(), [&](const QString& t) { return SameTable(t, table); });
 }
 
 }  // namespace
@@ -348,13 +383,21 @@ void TADQuery::SetIndexName(const QString& value)
 
 void TADQuery::IndexChanged()
 {
-    if (Active())
+    // Only a change of the order sorts: sorting posts an edit in progress, which a change of
+    // another index must not do.
+    if (Active() && OrderKey(CurrentIndex()) != FOrder)
         SortByIndex();
+}
+
+QString TADQuery::OrderKey(const TADIndex* index)
+{
+    return index ? index->Fields() + QLatin1Char('|') + QString::number(int(index->Options())) : QString();
 }
 
 void TADQuery::OrderFetched(TDbResult& result)
 {
     const TADIndex* index = CurrentIndex();
+    FOrder = OrderKey(index);
     if (!index || result.Rows.size() < 2)
         return;
     QList<TSortKey> keys;
@@ -364,8 +407,12 @@ void TADQuery::OrderFetched(TDbResult& result)
             if (AnsiSameText(result.Columns[c].Name, name))
                 column = c;
         }
-        if (column < 0)
+        if (column < 0) {
+            // A calculated or lookup field is no column: it does not order (as in SortByIndex).
+            if (FindField(name))
+                continue;
             DatabaseError(QString::fromLatin1(SFieldNotFound).arg(name), this);
+        }
         keys.append({column, index->Options().testFlag(soDescending),
                      index->Options().testFlag(soNoCase)});
     }
@@ -376,6 +423,7 @@ void TADQuery::OrderFetched(TDbResult& result)
 void TADQuery::SortByIndex()
 {
     const TADIndex* index = CurrentIndex();
+    FOrder = OrderKey(index);
     if (!index)
         return;
     QList<TSortKey> keys;
@@ -392,8 +440,27 @@ void TADQuery::SortByIndex()
 
 void TADQuery::DoAfterPost()
 {
-    SortByIndex();
+    if (CurrentIndex())
+        SortByIndex();
     TCustomQuery::DoAfterPost();
+}
+
+void TADQuery::InitFieldDefs(const TDbResult& result)
+{
+    TCustomQuery::InitFieldDefs(result);
+    if (!FConnection || FConnection->DriverName().trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
+        return;
+    TFieldDef* key = nullptr;
+    for (int i = 0; i < FieldDefs().Count(); ++i) {
+        TFieldDef& def = FieldDefs()[i];
+        if (!def.InKey)
+            continue;
+        if (key)
+            return;  // a key of several columns is no row id
+        key = &def;
+    }
+    if (key && (key->DataType == ftInteger || key->DataType == ftLargeint || key->DataType == ftSmallint))
+        key->Required = false;
 }
 
 // --- writing back ----------------------------------------------------------------------------
@@ -421,6 +488,9 @@ int TADQuery::ApplyUpdates(int maxErrors)
 
 bool TADQuery::Reconcile()
 {
+    // Changes cancelled or dropped with the records since have nothing left to reconcile.
+    if (!UpdatesPending())
+        FApplyErrors.clear();
     const QList<TApplyError> errors = FApplyErrors;
     if (!OnReconcileError)
         return errors.isEmpty();
@@ -443,53 +513,95 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
     if (!FConnection)
         DatabaseError(QStringLiteral("Connection is not defined"), this);
 
-    // The table and the column of each data field.
-    QString table = FUpdateOptions.UpdateTableName.trimmed();
-    if (table.isEmpty()) {
-        for (int i = 0; i < FieldCount() && table.isEmpty(); ++i) {
-            const TField* field = Fields()[i];
-            const int dot = field->Origin().lastIndexOf(QLatin1Char('.'));
-            if (field->FieldKind() == fkData && dot > 0)
-                table = field->Origin().left(dot);
-        }
-    }
-    if (table.isEmpty())
-        table = FirstFromTable(SQL().Text());
-    if (table.isEmpty())
-        DatabaseError(QStringLiteral("Table name for updates is not known"), this);
-
-    struct TColumn {
-        TField* Field;
-        QString Name;
+    // Where a field comes from: its Origin, else (a persistent field) the driver's description
+    // of its column; "TABLE.COLUMN", a bare column of the update table, or empty for an expression.
+    auto originOf = [this](const TField& field) {
+        if (!field.Origin().isEmpty())
+            return field.Origin();
+        const TFieldDef* def = FieldDefs().Find(field.FieldName());
+        return def ? def->Origin : QString();
     };
-    QList<TColumn> columns;
+    QList<TField*> dataFields;
+    QStringList originTables;
+    bool anyOrigin = false;
     for (int i = 0; i < FieldCount(); ++i) {
         TField* field = Fields()[i];
         if (field->FieldKind() != fkData || field->FieldNo() < 1)
             continue;
-        const QString& origin = field->Origin();
+        dataFields.append(field);
+        const QString origin = originOf(*field);
+        anyOrigin = anyOrigin || !origin.isEmpty();
         const int dot = origin.lastIndexOf(QLatin1Char('.'));
-        if (dot > 0 && !AnsiSameText(origin.left(dot), table))
-            continue;  // a column of a joined table
-        columns.append({field, dot > 0 ? origin.mid(dot + 1) : field->FieldName()});
+        if (dot > 0 && !ContainsTable(originTables, origin.left(dot)))
+            originTables.append(origin.left(dot));
+    }
+    // The table: the one named, else the FROM table when fields come from it (the first column
+    // of a join may well come from a joined table), else the table of the first origin. A name
+    // as written (by the program or in the text) goes out as it is, a driver's name exactly as
+    // the driver spells it.
+    QString table = FUpdateOptions.UpdateTableName.trimmed();
+    QString tableSql = QuoteTable(table);
+    if (table.isEmpty()) {
+        const QString from = FirstFromTable(SQL().Text());
+        if (!from.isEmpty() && (originTables.isEmpty() || ContainsTable(originTables, from))) {
+            table = from;
+            tableSql = QuoteTable(from);
+        } else if (!originTables.isEmpty()) {
+            table = originTables.first();
+            tableSql = QuoteExactName(table);
+        }
+    }
+    if (table.isEmpty())
+        DatabaseError(QStringLiteral("Table name for updates is not known"), this);
+
+    // The columns. Once the driver tells origins, a field without one is an expression and no
+    // column; and when no field comes from the table itself (a view written through its table),
+    // each field stands for the column of its origin's name.
+    const bool fromTable = ContainsTable(originTables, table);
+    struct TColumn {
+        TField* Field;
+        QString Name;  // as the statement writes it
+    };
+    QList<TColumn> columns;
+    for (TField* field : dataFields) {
+        const QString origin = originOf(*field);
+        const int dot = origin.lastIndexOf(QLatin1Char('.'));
+        if (!anyOrigin)
+            columns.append({field, QuoteName(field->FieldName())});
+        else if (!origin.isEmpty() && dot < 0)
+            columns.append({field, QuoteExactName(origin)});
+        else if (dot > 0 && (!fromTable || SameTable(origin.left(dot), table)))
+            columns.append({field, QuoteExactName(origin.mid(dot + 1))});
     }
 
+    // The key: KeyFields, else the fields marked pfInKey, else (persistent fields) the columns
+    // the driver describes as the key, else every non-blob pfInWhere field.
     QList<TColumn> keys;
     const QStringList keyNames = SplitNames(FUpdateOptions.KeyFields);
-    for (const TColumn& column : columns) {
-        const bool key = keyNames.isEmpty()
-                             ? column.Field->ProviderFlags().testFlag(pfInKey)
-                             : std::any_of(keyNames.begin(), keyNames.end(), [&](const QString& n) {
-                                   return AnsiSameText(n, column.Field->FieldName());
-                               });
-        if (key)
-            keys.append(column);
-    }
-    if (keys.isEmpty()) {
+    auto pick = [&](const std::function<bool(const TField&)>& inKey) {
         for (const TColumn& column : columns) {
-            if (column.Field->ProviderFlags().testFlag(pfInWhere) && !IsBlobField(*column.Field))
+            if (inKey(*column.Field))
                 keys.append(column);
         }
+    };
+    if (!keyNames.isEmpty()) {
+        pick([&](const TField& field) {
+            return std::any_of(keyNames.begin(), keyNames.end(),
+                               [&](const QString& n) { return AnsiSameText(n, field.FieldName()); });
+        });
+    } else {
+        pick([](const TField& field) { return field.ProviderFlags().testFlag(pfInKey); });
+        if (keys.isEmpty()) {
+            pick([this](const TField& field) {
+                const TFieldDef* def = FieldDefs().Find(field.FieldName());
+                return def && def->InKey;
+            });
+        }
+    }
+    if (keys.isEmpty()) {
+        pick([](const TField& field) {
+            return field.ProviderFlags().testFlag(pfInWhere) && !IsBlobField(field);
+        });
     }
 
     QList<TDbParamValue> params;
@@ -506,8 +618,8 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
         QStringList terms;
         for (const TColumn& key : keys) {
             const QVariant old = row.OldValue(*key.Field);
-            terms.append(IsNullValue(old) ? QuoteName(key.Name) + QLatin1String(" IS NULL")
-                                          : QuoteName(key.Name) + QLatin1String(" = ") +
+            terms.append(IsNullValue(old) ? key.Name + QLatin1String(" IS NULL")
+                                          : key.Name + QLatin1String(" = ") +
                                                 bind(*key.Field, old));
         }
         return terms.join(QLatin1String(" AND "));
@@ -525,13 +637,16 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
             const QVariant old = row.OldValue(*column.Field);
             if (IsNullValue(value) == IsNullValue(old) && (IsNullValue(value) || value == old))
                 continue;
-            sets.append(QuoteName(column.Name) + QLatin1String(" = ") + bind(*column.Field, value));
+            // NULL as a literal: QIBASE binds a null parameter of a NOT NULL column as '' or 0,
+            // which would write a value where the server must refuse the change.
+            sets.append(column.Name + QLatin1String(" = ") +
+                        (IsNullValue(value) ? QStringLiteral("NULL") : bind(*column.Field, value)));
         }
         if (sets.isEmpty())
             return;
         if (keys.isEmpty())
             DatabaseError(QStringLiteral("No key fields to find the record in %1").arg(table), this);
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(QuoteTable(table), sets.join(QLatin1String(", ")));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(tableSql, sets.join(QLatin1String(", ")));
         sql += where();
         break;
     }
@@ -541,45 +656,64 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
             const QVariant value = row.NewValue(*column.Field);
             if (!column.Field->ProviderFlags().testFlag(pfInUpdate) || IsNullValue(value))
                 continue;
-            names.append(QuoteName(column.Name));
+            names.append(column.Name);
             values.append(bind(*column.Field, value));
         }
         sql = names.isEmpty()
-                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteTable(table))
+                  ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(tableSql)
                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(QuoteTable(table), names.join(QLatin1String(", ")),
+                        .arg(tableSql, names.join(QLatin1String(", ")),
                              values.join(QLatin1String(", ")));
         break;
     }
     case ukDelete:
         if (keys.isEmpty())
             DatabaseError(QStringLiteral("No key fields to find the record in %1").arg(table), this);
-        sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(QuoteTable(table)) + where();
+        sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(tableSql) + where();
         break;
     }
 
-    const TDbResult result = FConnection->Execute(sql, params);
-    if (counted && FUpdateOptions.CountUpdatedRecords && result.RowsAffected >= 0 &&
-        result.RowsAffected != 1) {
-        DatabaseError(QStringLiteral("Update command updated [%1] instead of [1] record")
-                          .arg(result.RowsAffected),
-                      this);
-    }
+    // A change of another number of rows than one must not stay: outside a transaction of the
+    // program's the write gets one of its own, rolled back when it fails.
+    const bool ownTransaction = !FConnection->InTransaction() && FConnection->TxOptions().AutoCommit;
+    if (ownTransaction)
+        FConnection->StartTransaction();
+    try {
+        const TDbResult result = FConnection->Execute(sql, params);
+        if (counted && FUpdateOptions.CountUpdatedRecords && result.RowsAffected >= 0 &&
+            result.RowsAffected != 1) {
+            DatabaseError(QStringLiteral("Update command updated [%1] instead of [1] record")
+                              .arg(result.RowsAffected),
+                          this);
+        }
 
-    // A key the insert left to the table: SQLite gives the row id it made.
-    if (row.Kind() == ukInsert &&
-        FConnection->DriverName().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
-        QList<TField*> empty;
-        for (const TColumn& key : keys) {
-            if (IsNullValue(row.NewValue(*key.Field)))
-                empty.append(key.Field);
+        // A key the insert left to the table: SQLite gives the row id it made.
+        if (row.Kind() == ukInsert &&
+            FConnection->DriverName().trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0) {
+            QList<TField*> empty;
+            for (const TColumn& key : keys) {
+                if (IsNullValue(row.NewValue(*key.Field)))
+                    empty.append(key.Field);
+            }
+            if (empty.size() == 1 && (empty[0]->InheritsFrom(QStringLiteral("TIntegerField")) ||
+                                      empty[0]->InheritsFrom(QStringLiteral("TLargeintField")))) {
+                const QVariant id =
+                    FConnection->ExecSQLScalar(QStringLiteral("SELECT last_insert_rowid()"));
+                row.SetNewValue(*empty[0], id);
+            }
         }
-        if (empty.size() == 1 && (empty[0]->InheritsFrom(QStringLiteral("TIntegerField")) ||
-                                  empty[0]->InheritsFrom(QStringLiteral("TLargeintField")))) {
-            const QVariant id = FConnection->ExecSQLScalar(QStringLiteral("SELECT last_insert_rowid()"));
-            row.SetNewValue(*empty[0], id);
+    } catch (...) {
+        if (ownTransaction) {
+            try {
+                FConnection->Rollback();
+            } catch (...) {
+                // The failure that matters is the one being raised.
+            }
         }
+        throw;
     }
+    if (ownTransaction)
+        FConnection->Commit();
 }
 
 }  // namespace vt::db

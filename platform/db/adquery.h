@@ -3,20 +3,28 @@
 // transaction (see connection.h), and whose posts and deletes are written back to the table the
 // records came from.
 //
-// Writing back. The table is UpdateOptions().UpdateTableName, else the table of the fields'
-// origins ("TABLE.COLUMN" as the driver tells it), else the first table after FROM in the text.
-// A column is the origin's column, else the field's name. The record is found by the key fields
-// (UpdateOptions().KeyFields, else the fields the driver marks as the primary key, pfInKey), or,
-// when there are none, by every non-blob field with pfInWhere. An edit sets the pfInUpdate
-// fields whose value changed; an insert writes the pfInUpdate fields that have a value, so that
-// the table's defaults and triggers fill the others (on SQLite a key left empty takes the row id
-// the insert made). With UpdateOptions().CountUpdatedRecords (the default) an edit or delete that
-// changes another number of rows than one fails: the record was changed or deleted by someone
-// else, or the key does not find one record.
+// Writing back. The table is UpdateOptions().UpdateTableName, else the first table after FROM in
+// the text when fields come from it, else the table of the first field's origin. A field's origin
+// is its Origin, else (a persistent field) the driver's description of its column: "TABLE.COLUMN",
+// or a bare column name of the update table. A field whose origin is in the update table writes
+// the origin's column; once origins are known, a field without one is an expression and is never
+// written, nor is a field of a joined table. Where no field comes from the named table (a view
+// written through its table), every field with an origin writes the column of its origin's name;
+// where the driver tells no origins at all, each field writes the column of its own name. The
+// record is found by the key fields (UpdateOptions().KeyFields, else the fields marked pfInKey,
+// else the columns the driver describes as the primary key), or, when there are none, by every
+// non-blob field with pfInWhere. An edit sets the pfInUpdate fields whose value changed (a null as
+// the literal NULL); an insert writes the pfInUpdate fields that have a value, so that the table's
+// defaults and triggers fill the others (on SQLite a single integer key is not required: left
+// empty, it takes the row id the insert made). With UpdateOptions().CountUpdatedRecords (the default) an edit or delete that changes
+// another number of rows than one fails: the record was changed or deleted by someone else, or
+// the key does not find one record. Outside a transaction of the program's (and with auto-commit)
+// each write runs in a transaction of its own, so that such a failure changes nothing.
 //
 // Indexes. An active index that is named by IndexName (or, with IndexName empty, the first active
 // one that is Selected) orders the records: at open and refresh, when it becomes the current
-// index, and after each post. Without one the records keep the server's order.
+// index, and after each post. Without one the records come in the server's order; a switch to no
+// index while open leaves them as they are until the next refresh.
 
 #include "platform/db/connection.h"
 #include "platform/db/customquery.h"
@@ -154,7 +162,8 @@ public:
     // Clears the errors of the last apply, then applies (see TDataSet::ApplyUpdates).
     int ApplyUpdates(int maxErrors = -1) override;
     // Hands each change that the last ApplyUpdates could not write to OnReconcileError, in order,
-    // until one answers raAbort; the changes stay pending. True when there were none.
+    // until one answers raAbort; the changes stay pending. True when there were none (or no
+    // change is pending any more: cancelled, or gone with a close).
     bool Reconcile();
 
     TDataSetNotifyEvent BeforeExecute;
@@ -169,6 +178,8 @@ protected:
     void DoBeforeExecute() override;
     void DoAfterExecute() override;
     void OrderFetched(TDbResult& result) override;
+    // On SQLite a single integer key is the row id, which an insert fills: it is not required.
+    void InitFieldDefs(const TDbResult& result) override;
     void DoAfterPost() override;
     void InternalApplyRow(TApplyRow& row) override;
 
@@ -183,6 +194,8 @@ private:
     // The index that orders the records, or nullptr.
     TADIndex* CurrentIndex() const;
     void IndexChanged();
+    // What an index orders by (fields and options); empty for none.
+    static QString OrderKey(const TADIndex* index);
     // The records put in the current index's order.
     void SortByIndex();
 
@@ -193,6 +206,8 @@ private:
     TADResourceOptions FResourceOptions;
     TADIndexes FIndexes;
     QString FIndexName;
+    // The OrderKey of the order the records are in.
+    QString FOrder;
     QList<TApplyError> FApplyErrors;
 };
 

@@ -49,6 +49,8 @@ TDbResult TCustomQuery::InternalFetch()
 
 void TCustomQuery::ExecSQL()
 {
+    // A failed run must not leave the count of an earlier one.
+    FRowsAffected = -1;
     DoBeforeExecute();
     const TDbResult result = Run(FSQL.Text(), FParams.ToDbParamValues());
     FRowsAffected = result.RowsAffected;

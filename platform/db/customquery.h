@@ -50,7 +50,7 @@ public:
     // keeps the number of rows it changed in RowsAffected.
     void ExecSQL();
     // Rows the last ExecSQL changed, or the rows the last open fetched; -1 when the server did
-    // not tell.
+    // not tell or the last ExecSQL failed.
     qint64 RowsAffected() const { return FRowsAffected; }
 
     // Kept for the code that sets it. The records are fetched whole, so a unidirectional query
