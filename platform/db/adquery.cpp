@@ -637,10 +637,7 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
             const QVariant old = row.OldValue(*column.Field);
             if (IsNullValue(value) == IsNullValue(old) && (IsNullValue(value) || value == old))
                 continue;
-            // NULL as a literal: QIBASE binds a null parameter of a NOT NULL column as '' or 0,
-            // which would write a value where the server must refuse the change.
-            sets.append(column.Name + QLatin1String(" = ") +
-                        (IsNullValue(value) ? QStringLiteral("NULL") : bind(*column.Field, value)));
+            sets.append(column.Name + QLatin1String(" = ") + bind(*column.Field, value));
         }
         if (sets.isEmpty())
             return;

@@ -391,7 +391,7 @@ public:
         if (params.isEmpty()) {
             ok = q.exec(sql);
         } else {
-            const TPositionalSql positional = ToPositionalSql(sql, params);
+            const TPositionalSql positional = ToPositionalSql(sql, params, FIsIB);
             ok = q.prepare(positional.Sql);
             if (ok) {
                 for (const QVariant& v : positional.Values)

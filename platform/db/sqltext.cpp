@@ -197,16 +197,18 @@ QString SqlLeadingKeyword(const QString& sql)
     return words.isEmpty() ? QString() : words.first().Text;
 }
 
-TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params)
+TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params, bool nullLiterals)
 {
     TPositionalSql out;
     const QList<TSqlParamMark> marks = FindBindMarks(sql);
-    auto valueOf = [&](const QString& name) -> QVariant {
+    auto paramOf = [&](const QString& name) -> const TDbParamValue& {
         for (const TDbParamValue& p : params)
             if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
-                return BindValue(p);
+                return p;
         throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
     };
+    // The header of an EXECUTE BLOCK takes only "?" as the value of its parameters.
+    nullLiterals = nullLiterals && MarkSearchEnd(sql) == int(sql.size());
 
     // Marks become "?"; leftover ":name" outside literals get a blank; quote characters inside
     // comments are blanked, since Qt's scan does not know comments and would take them as quotes.
@@ -217,8 +219,14 @@ TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& p
         for (int i = from; i < to; ++i) {
             const QChar c = sql[i];
             if (kind == TSegment::Code && next < marks.size() && marks[next].Position == i) {
-                text += u'?';
-                out.Values.append(valueOf(marks[next].Name));
+                const TDbParamValue& param = paramOf(marks[next].Name);
+                const QVariant value = BindValue(param);
+                if (nullLiterals && value.isNull()) {
+                    text += QLatin1String("NULL");
+                } else {
+                    text += u'?';
+                    out.Values.append(value);
+                }
                 i += marks[next].Length - 1;
                 ++next;
             } else if (kind == TSegment::Comment

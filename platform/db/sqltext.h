@@ -42,7 +42,12 @@ struct TPositionalSql {
 // followed by a name that is not a mark (a block variable, a comment) gets a blank after it, so
 // that the Qt driver's own placeholder scan leaves it alone; Firebird reads ": X" as ":X".
 // Raises EDatabaseError "Parameter 'NAME' not found" when a mark has no value.
-TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params);
+// With nullLiterals a mark whose value is null becomes the literal NULL instead of a "?" (outside
+// an EXECUTE BLOCK header): QIBASE binds a null value for a parameter that Firebird describes as
+// NOT NULL (a NOT NULL column's SET or WHERE) as '' or 0, which would store a value where the
+// server must refuse, or find rows whose key is 0.
+TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params,
+                               bool nullLiterals = false);
 
 // The value a parameter binds: for SQL NULL (IsNull, or a null or invalid Value) a null QVariant
 // of the type DataType stands for (ODBC needs the type of a NULL); a date, time or date-time kind

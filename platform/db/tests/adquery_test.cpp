@@ -958,7 +958,7 @@ TEST_F(RecordingQueryTest, PostAndDeleteSendTheseStatements)
     EXPECT_EQ(Described(Rec.Statements()),
               QStringList({"UPDATE STOK SET ADI = :P1 WHERE KOD = :P2 | P1=Yeşil çay (" + W + ") | P2=1 (" + I + ")",
                            "UPDATE STOK SET FIYAT = :P1 WHERE KOD = :P2 | P1=3.5 (" + D + ") | P2=2 (" + I + ")",
-                           "UPDATE STOK SET FIYAT = NULL WHERE KOD = :P1 | P1=2 (" + I + ")",
+                           "UPDATE STOK SET FIYAT = :P1 WHERE KOD = :P2 | P1=NULL (" + D + ") | P2=2 (" + I + ")",
                            "INSERT INTO STOK (KOD, ADI) VALUES (:P1, :P2) | P1=3 (" + I + ") | P2=Un (" + W + ")",
                            "DELETE FROM STOK WHERE KOD = :P1 | P1=1 (" + I + ")"}));
     // Each write is its own transaction.

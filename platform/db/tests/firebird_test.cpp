@@ -265,6 +265,31 @@ TEST_F(FirebirdConnectionTest, ServerErrorsCarryTheServersTextAndLeaveTheConnect
     EXPECT_EQ(seen.first(), QStringLiteral("EADDBEngineException"));
 }
 
+TEST_F(FirebirdConnectionTest, NullParametersStayNullForNotNullColumns)
+{
+    // A null bound to a NOT NULL column must be refused, and must not find a key of 0.
+    InsertItem(0);
+    const QVariant null;
+    EXPECT_EQ(Conn.ExecSQL(QStringLiteral("DELETE FROM ITEM WHERE ID = :ID"),
+                           {P(QStringLiteral("ID"), null, ftInteger)}), 0);
+    EXPECT_EQ(OwnItems(0), 1);
+    const auto e = Raised<EADDBEngineException>([&] {
+        Conn.ExecSQL(QStringLiteral("UPDATE DEPT SET NAME = :NAME WHERE ID = :ID"),
+                     {P(QStringLiteral("NAME"), null, ftString), P(QStringLiteral("ID"), 1)});
+    });
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("NAME"))) << e.Message().toStdString();
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = 1")).toString(),
+              QStringLiteral("Satış"));
+    // The header of an EXECUTE BLOCK still takes the null as a value.
+    Conn.StartTransaction();
+    EXPECT_EQ(Conn.Execute(QStringLiteral("EXECUTE BLOCK (X INTEGER = :X) RETURNS (Y INTEGER) AS "
+                                          "BEGIN Y = COALESCE(X, -1); SUSPEND; END"),
+                           {P(QStringLiteral("X"), null, ftInteger)}).Rows.value(0).value(0),
+              QVariant(-1));
+    Conn.Commit();
+    Conn.ExecSQL(QStringLiteral("DELETE FROM ITEM WHERE ID = 0"));
+}
+
 TEST_F(FirebirdConnectionTest, LostLinkIsReportedAndTheNextUseReconnects)
 {
     Conn.StartTransaction();
