@@ -13,12 +13,12 @@
 // where the driver tells no origins at all, each field writes the column of its own name. The
 // record is found by the key fields (UpdateOptions().KeyFields, else the fields marked pfInKey,
 // else the columns the driver describes as the primary key), or, when there are none, by every
-// non-blob field with pfInWhere. An edit sets the pfInUpdate fields whose value changed (a null as
-// the literal NULL); an insert writes the pfInUpdate fields that have a value, so that the table's
-// defaults and triggers fill the others (on SQLite a single integer key is not required: left
-// empty, it takes the row id the insert made). With UpdateOptions().CountUpdatedRecords (the default) an edit or delete that changes
-// another number of rows than one fails: the record was changed or deleted by someone else, or
-// the key does not find one record. Outside a transaction of the program's (and with auto-commit)
+// non-blob field with pfInWhere. An edit sets the pfInUpdate fields whose value changed; an insert
+// writes the pfInUpdate fields that have a value, so that the table's defaults and triggers fill
+// the others (on SQLite a single integer key is not required: left empty, it takes the row id the
+// insert made). With UpdateOptions().CountUpdatedRecords (the default) an edit or delete that
+// changes another number of rows than one fails: the record was changed or deleted by someone
+// else, or the key does not find one record. Outside a transaction of the program's (and with auto-commit)
 // each write runs in a transaction of its own, so that such a failure changes nothing.
 //
 // Indexes. An active index that is named by IndexName (or, with IndexName empty, the first active
