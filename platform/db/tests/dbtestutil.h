@@ -2,10 +2,12 @@
 // Small helpers shared by the connection-side tests.
 
 #include "platform/db/connection.h"
+#include "platform/db/script.h"
 #include "platform/db/sqltext.h"
 #include "tests/support/firebirddb.h"
 
 #include <gtest/gtest.h>
+#include <exception>
 #include <type_traits>
 
 namespace vt::db::test {
@@ -42,6 +44,35 @@ inline const TDbColumn* FindColumn(const TDbResult& r, const QString& name)
     ADD_FAILURE() << "no column " << name.toStdString();
     return nullptr;
 }
+
+// A Firebird suite whose database gets Derived::Schema() once, a script with ";" between its
+// commands (SET TERM allowed); every test of the suite stops at once when it could not be made.
+template <typename Derived>
+class FirebirdSchemaTest : public vt::test::FirebirdDbTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        FirebirdDbTest::SetUpTestSuite();
+        FSchemaError.clear();
+        try {
+            TADConnection c;
+            UseFirebird(c, DatabasePath());
+            TADScript(&c).ExecuteScript(Derived::Schema());
+        } catch (const std::exception& e) {
+            FSchemaError = ExceptionMessage(e);
+        }
+    }
+
+    void SetUp() override
+    {
+        FirebirdDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(FSchemaError.isEmpty()) << FSchemaError.toStdString();
+    }
+
+    static inline QString FSchemaError;
+};
 
 // Runs f and returns the EDatabaseError it raised; fails the test when it raised none.
 template <typename E = EDatabaseError, typename F>

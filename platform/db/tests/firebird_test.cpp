@@ -12,33 +12,25 @@
 namespace vt::db::test {
 namespace {
 
-class FirebirdConnectionTest : public vt::test::FirebirdDbTest {
-protected:
-    static void SetUpTestSuite()
+class FirebirdConnectionTest : public FirebirdSchemaTest<FirebirdConnectionTest> {
+public:
+    static QString Schema()
     {
-        FirebirdDbTest::SetUpTestSuite();
-        try {
-            TADConnection c;
-            UseFirebird(c, DatabasePath());
-            c.ExecSQL(QStringLiteral("CREATE TABLE DEPT (ID INTEGER NOT NULL PRIMARY KEY, "
-                                     "NAME VARCHAR(40) NOT NULL UNIQUE)"));
-            c.ExecSQL(QStringLiteral(
-                "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, DEPT_ID INTEGER REFERENCES DEPT(ID), "
-                "NAME VARCHAR(40), CODE CHAR(5), AMOUNT NUMERIC(15,2), DAY_ON DATE, STAMP TIMESTAMP, "
-                "NOTE BLOB SUB_TYPE TEXT, DATA BLOB SUB_TYPE BINARY, QTY BIGINT)"));
-            c.ExecSQL(QStringLiteral("CREATE SEQUENCE GEN_ITEM"));
-            c.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (1, 'Satış')"));
-        } catch (const std::exception& e) {
-            FSchemaError = ExceptionMessage(e);
-        }
+        return QStringLiteral(
+            "CREATE TABLE DEPT (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT NULL UNIQUE);\n"
+            "CREATE TABLE ITEM (ID INTEGER NOT NULL PRIMARY KEY, DEPT_ID INTEGER REFERENCES DEPT(ID), "
+            "NAME VARCHAR(40), CODE CHAR(5), AMOUNT NUMERIC(15,2), DAY_ON DATE, STAMP TIMESTAMP, "
+            "NOTE BLOB SUB_TYPE TEXT, DATA BLOB SUB_TYPE BINARY, QTY BIGINT);\n"
+            "CREATE SEQUENCE GEN_ITEM;\n"
+            "INSERT INTO DEPT (ID, NAME) VALUES (1, 'Satış');\n");
     }
 
+protected:
     void SetUp() override
     {
-        FirebirdDbTest::SetUp();
+        FirebirdSchemaTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(FSchemaError.isEmpty()) << FSchemaError.toStdString();
         UseFirebird(Conn, DatabasePath());
         Conn.Open();
     }
@@ -65,7 +57,6 @@ protected:
         Conn.ExecSQL(QStringLiteral("INSERT INTO ITEM (ID) VALUES (:ID)"), {P(QStringLiteral("ID"), id)});
     }
 
-    static inline QString FSchemaError;
     TADConnection Conn;
     TADConnection FOther;
 };

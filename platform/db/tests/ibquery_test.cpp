@@ -10,30 +10,23 @@
 namespace vt::db::test {
 namespace {
 
-class IbQueryTest : public vt::test::FirebirdDbTest {
-protected:
-    static void SetUpTestSuite()
+class IbQueryTest : public FirebirdSchemaTest<IbQueryTest> {
+public:
+    static QString Schema()
     {
-        FirebirdDbTest::SetUpTestSuite();
-        try {
-            TADConnection c;
-            UseFirebird(c, DatabasePath());
-            c.ExecSQL(QStringLiteral("CREATE TABLE DEPT (ID INTEGER NOT NULL PRIMARY KEY, "
-                                     "NAME VARCHAR(40) NOT NULL UNIQUE)"));
-            c.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (1, 'Satış')"));
-            c.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (2, 'Depo')"));
-            c.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (3, 'Muhasebe')"));
-        } catch (const std::exception& e) {
-            FSchemaError = ExceptionMessage(e);
-        }
+        return QStringLiteral(
+            "CREATE TABLE DEPT (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT NULL UNIQUE);\n"
+            "INSERT INTO DEPT (ID, NAME) VALUES (1, 'Satış');\n"
+            "INSERT INTO DEPT (ID, NAME) VALUES (2, 'Depo');\n"
+            "INSERT INTO DEPT (ID, NAME) VALUES (3, 'Muhasebe');\n");
     }
 
+protected:
     void SetUp() override
     {
-        FirebirdDbTest::SetUp();
+        FirebirdSchemaTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(FSchemaError.isEmpty()) << FSchemaError.toStdString();
         Db = std::make_unique<TIBDatabase>();
         Db->SetDatabaseName(DatabasePath());
         Db->Params().Add(QStringLiteral("user_name=") + QLatin1String(vt::test::kFirebirdUser));
@@ -62,7 +55,6 @@ protected:
 
     TField* F(const char* name) const { return Q->FieldByName(QString::fromLatin1(name)); }
 
-    static inline QString FSchemaError;
     std::unique_ptr<TIBDatabase> Db;
     std::unique_ptr<TIBTransaction> Tr;
     std::unique_ptr<TIBQuery> Q;

@@ -5,7 +5,6 @@
 #include "vtlib/core/vtadquery.h"
 
 #include "platform/db/recordingconnection.h"
-#include "platform/db/script.h"
 #include "platform/db/tests/dbtestutil.h"
 #include "tests/support/tempdir.h"
 #include "vtlib/core/debugtrace.h"
@@ -374,46 +373,37 @@ TEST_F(VtAdQueryTest, LiraSignHookGivesTheSignToTheCurrencyColumnsOfEachClass)
 
 // --- Firebird --------------------------------------------------------------------------------
 
-class VtAdQueryFirebird : public vt::test::FirebirdDbTest {
-protected:
-    static void SetUpTestSuite()
+class VtAdQueryFirebird : public db::test::FirebirdSchemaTest<VtAdQueryFirebird> {
+public:
+    static QString Schema()
     {
-        FirebirdDbTest::SetUpTestSuite();
-        try {
-            db::TADConnection c;
-            UseFirebird(c, DatabasePath());
-            db::TADScript script(&c);
-            script.ExecuteScript(QStringLiteral(
-                "CREATE TABLE CARI (ID BIGINT NOT NULL PRIMARY KEY, UNVAN VARCHAR(40) NOT NULL, "
-                "BAKIYE NUMERIC(15,2));\n"
-                "CREATE SEQUENCE G_CARI;\n"
-                "SET TERM ^ ;\n"
-                "CREATE PROCEDURE SP_GEN_ID (GEN_NAME VARCHAR(63), INCREMENT INTEGER)\n"
-                "RETURNS (GEN_VALUE BIGINT) AS\n"
-                "BEGIN\n"
-                "  EXECUTE STATEMENT 'SELECT GEN_ID(' || GEN_NAME || ', ' || INCREMENT || ') FROM RDB$DATABASE'\n"
-                "    INTO GEN_VALUE;\n"
-                "  SUSPEND;\n"
-                "END^\n"
-                "SET TERM ; ^\n"
-                "COMMIT;\n"));
-        } catch (const std::exception& e) {
-            FSchemaError = ExceptionMessage(e);
-        }
+        return QStringLiteral(
+            "CREATE TABLE CARI (ID BIGINT NOT NULL PRIMARY KEY, UNVAN VARCHAR(40) NOT NULL, "
+            "BAKIYE NUMERIC(15,2));\n"
+            "CREATE SEQUENCE G_CARI;\n"
+            "SET TERM ^ ;\n"
+            "CREATE PROCEDURE SP_GEN_ID (GEN_NAME VARCHAR(63), INCREMENT INTEGER)\n"
+            "RETURNS (GEN_VALUE BIGINT) AS\n"
+            "BEGIN\n"
+            "  EXECUTE STATEMENT 'SELECT GEN_ID(' || GEN_NAME || ', ' || INCREMENT || ') FROM RDB$DATABASE'\n"
+            "    INTO GEN_VALUE;\n"
+            "  SUSPEND;\n"
+            "END^\n"
+            "SET TERM ; ^\n"
+            "COMMIT;\n");
     }
 
+protected:
     void SetUp() override
     {
-        FirebirdDbTest::SetUp();
+        FirebirdSchemaTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(FSchemaError.isEmpty()) << FSchemaError.toStdString();
         UseFirebird(Conn, DatabasePath());
         Query.SetConnection(&Conn);
         Query.SetName(QStringLiteral("QCari"));
     }
 
-    static inline QString FSchemaError;
     TVtAdConnection Conn;
     TVtAdQuery Query;
 };

@@ -3,7 +3,6 @@
 #include "vtlib/core/vtibquery.h"
 
 #include "platform/db/tests/dbtestutil.h"
-#include "tests/support/firebirddb.h"
 #include "vtlib/core/logger.h"
 #include "vtlib/core/sqldebug.h"
 #include "vtlib/core/tamrixapp.h"
@@ -30,28 +29,22 @@ TEST(VtIBQueryMarkers, PairsGoWithTheirTextLoneMarkersStay)
     }
 }
 
-class VtIBQueryTest : public vt::test::FirebirdDbTest {
-protected:
-    static void SetUpTestSuite()
+class VtIBQueryTest : public db::test::FirebirdSchemaTest<VtIBQueryTest> {
+public:
+    static QString Schema()
     {
-        FirebirdDbTest::SetUpTestSuite();
-        try {
-            db::TADConnection c;
-            db::test::UseFirebird(c, DatabasePath());
-            c.ExecSQL(QStringLiteral("CREATE TABLE STOK (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(30))"));
-            c.ExecSQL(QStringLiteral("INSERT INTO STOK VALUES (1, 'Kalem')"));
-            c.ExecSQL(QStringLiteral("INSERT INTO STOK VALUES (2, 'Silgi')"));
-        } catch (const std::exception& e) {
-            FSchemaError = ExceptionMessage(e);
-        }
+        return QStringLiteral(
+            "CREATE TABLE STOK (ID INTEGER NOT NULL PRIMARY KEY, AD VARCHAR(30));\n"
+            "INSERT INTO STOK VALUES (1, 'Kalem');\n"
+            "INSERT INTO STOK VALUES (2, 'Silgi');\n");
     }
 
+protected:
     void SetUp() override
     {
-        FirebirdDbTest::SetUp();
+        FirebirdSchemaTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(FSchemaError.isEmpty()) << FSchemaError.toStdString();
         ASSERT_TRUE(FProgramDir.isValid());
         SetProgramExeFile(FProgramDir.filePath(QStringLiteral("program")));
         Database.SetDatabaseName(DatabasePath());
@@ -65,7 +58,6 @@ protected:
 
     QString ProgramFile(const QString& name) const { return FProgramDir.filePath(name); }
 
-    static inline QString FSchemaError;
     QTemporaryDir FProgramDir;
     db::TIBDatabase Database;
     db::TIBTransaction Transaction;
