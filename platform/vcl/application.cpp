@@ -1,0 +1,132 @@
+#include "platform/vcl/application.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QMetaObject>
+#include <QPointer>
+#include <QScreen>
+#include <QWidget>
+
+namespace vt::vcl {
+
+namespace {
+
+QPointer<QWidget>& MainFormSlot()
+{
+    static QPointer<QWidget> form;
+    return form;
+}
+
+QHash<int, QCursor>& CursorTable()
+{
+    static QHash<int, QCursor> table = {{crDefault, QCursor(Qt::ArrowCursor)},
+                                        {crHourGlass, QCursor(Qt::WaitCursor)}};
+    return table;
+}
+
+}  // namespace
+
+TApplication& TApplication::Instance()
+{
+    static TApplication application;
+    return application;
+}
+
+TApplication& Application()
+{
+    return TApplication::Instance();
+}
+
+QString TApplication::Title() const
+{
+    return FTitle.isNull() ? QFileInfo(ExeName()).completeBaseName() : FTitle;
+}
+
+void TApplication::SetTitle(const QString& AValue)
+{
+    FTitle = AValue;
+    if (qApp)
+        QGuiApplication::setApplicationDisplayName(AValue);
+}
+
+QString TApplication::ExeName() const
+{
+    return QCoreApplication::applicationFilePath();
+}
+
+QWidget* TApplication::MainForm() const
+{
+    return MainFormSlot().data();
+}
+
+void TApplication::SetMainForm(QWidget* AForm)
+{
+    MainFormSlot() = AForm;
+}
+
+void TApplication::ProcessMessages()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    QCoreApplication::quit();
+}
+
+QObject* TApplication::AsOwner() const
+{
+    return QCoreApplication::instance();
+}
+
+QWidget* TApplication::ActiveForm() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+QWidget* TApplication::ActiveControl() const
+{
+    return QApplication::focusWidget();
+}
+
+QRect TApplication::WorkArea() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QCursor TApplication::Cursors(int AIndex) const
+{
+    return CursorTable().value(AIndex, CursorTable().value(crDefault));
+}
+
+void TApplication::SetCursors(int AIndex, const QCursor& ACursor)
+{
+    CursorTable().insert(AIndex, ACursor);
+}
+
+void TApplication::SetCursor(int AIndex)
+{
+    if (AIndex == FCursor)
+        return;
+    if (FCursor != crDefault)
+        QApplication::restoreOverrideCursor();
+    FCursor = AIndex;
+    if (AIndex != crDefault)
+        QApplication::setOverrideCursor(Cursors(AIndex));
+}
+
+void PostCall(QObject* AContext, std::function<void()> ACall)
+{
+    if (!AContext || !ACall)
+        return;
+    QMetaObject::invokeMethod(AContext, std::move(ACall), Qt::QueuedConnection);
+}
+
+}  // namespace vt::vcl
