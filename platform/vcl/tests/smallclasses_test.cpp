@@ -1,4 +1,4 @@
-// The smaller parts: timer, alignment, image list, skin manager, shortcuts, labels, navigator
+// The smaller classes: timer, alignment, image list, skin manager, shortcuts, labels, navigator
 // and data grid.
 #include "platform/db/datasetmodel.h"
 #include "platform/db/datasource.h"
