@@ -3,8 +3,22 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/vcl/column.h"
+#include "platform/vcl/component.h"
+#include "platform/vcl/controls.h"
+#include "platform/vcl/dbgrid.h"
+#include "platform/vcl/properties.h"
+#include "platform/vcl/slistview.h"
+#include "platform/vcl/sstatusbar.h"
 #include "vtlib/core/utils_ui.h"
+#include "vtlib/genel/formtrsobject.h"
 #include "vtlib/genel/langcoding.h"
+
+#include <QAbstractItemView>
+#include <QFont>
+#include <QMetaProperty>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <exception>
@@ -274,9 +288,362 @@ QString TFileSearch::GetTanim() const
                           "Tarih: 29.06.2005");
 }
 
-void TFileSearch::DilDosyasiYukle(QWidget* Control, bool BackupOriginal) {}
+// --- Form translation --------------------------------------------------------------------------
 
-void TFileSearch::ReLoadOrginal(QWidget* Form) {}
+namespace {
+
+const char kTranslatedObjectName[] = "TranslatedObject1";
+// The language chooser lists the languages by their own names, which no language file changes.
+const char kLanguageCombo[] = "ComboLANG";
+
+// What AOwner owns, as it stands when the walk starts; a component freed by a step on an earlier
+// one reads as null.
+QList<QPointer<QObject>> OwnedSnapshot(const QObject* AOwner)
+{
+    QList<QPointer<QObject>> components;
+    for (QObject* component : vcl::Components(AOwner))
+        components.append(component);
+    return components;
+}
+
+TFormTrsObject* FindTranslatedObject(const QWidget* Form)
+{
+    for (QObject* component : vcl::Components(Form))
+        if (component->objectName().compare(QLatin1String(kTranslatedObjectName), Qt::CaseInsensitive) == 0)
+            if (auto* backup = qobject_cast<TFormTrsObject*>(component))
+                return backup;
+    return nullptr;
+}
+
+bool Is(const QObject* AObject, const char* AClassName)
+{
+    return vcl::InheritsFrom(AObject, QLatin1String(AClassName));
+}
+
+// The published fonts of AObject by name: its own font-typed properties and a control's Font.
+QStringList FontProperties(const QObject* AObject)
+{
+    QStringList names;
+    const QMetaObject* meta = AObject->metaObject();
+    for (int i = 0; i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        const QString name = QString::fromLatin1(property.name());
+        if (!name.isEmpty() && name[0].isUpper() && property.isWritable() &&
+            property.metaType() == QMetaType::fromType<QFont>())
+            names.append(name);
+    }
+    if (qobject_cast<const QWidget*>(AObject) && !names.contains(QLatin1String("Font")))
+        names.append(QStringLiteral("Font"));
+    return names;
+}
+
+// A failure here leaves one text untranslated (or one text not restored); the rest still go.
+template <class TStep>
+void Swallowed(TStep&& AStep)
+{
+    try {
+        AStep();
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+bool TFileSearch::IsTurkishFile() const
+{
+    return AnsiLowerCase(ExtractFileName(fFilename)) == QStringLiteral("türkçe.lng");
+}
+
+void TFileSearch::DilDosyasiYukle(QWidget* Control, bool BackupOriginal)
+{
+    if (!Control)
+        return;
+    if (IsTurkishFile() && (!FSList_LangCust || FSList_LangCust->Count() == 0)) {
+        TranslateCombos(Control);
+        return;
+    }
+    TFormTrsObject* backup =
+        BackupOriginal && vcl::IsForm(Control) ? CreateTranslatedObject(Control) : nullptr;
+    TranslateComponents(Control, backup);
+}
+
+void TFileSearch::TranslateCombos(QWidget* Control)
+{
+    // The Turkish file holds the texts that code fills into combo boxes under other names; the
+    // form's own texts are Turkish already and are left alone.
+    for (const QPointer<QObject>& component : OwnedSnapshot(Control)) {
+        QObject* combo = component.data();
+        if (!combo || !Is(combo, "TCustomComboBox"))
+            continue;
+        vcl::TStringsRef items = vcl::GetStringsProp(combo, QStringLiteral("Items"));
+        if (!items.IsValid())
+            continue;
+        const int index = vcl::GetPropValue(combo, QStringLiteral("ItemIndex")).toInt();
+        const QStringList texts = items.ToStringList();
+        for (int i = 0; i < texts.size(); ++i) {
+            const QString found = Find(texts[i], true);
+            if (!found.isEmpty())
+                items.SetStrings(i, found);
+        }
+        if (index >= 0)
+            vcl::SetPropValue(combo, QStringLiteral("ItemIndex"), index);
+    }
+}
+
+void TFileSearch::TranslateComponents(QWidget* Control, TFormTrsObject* Backup)
+{
+    for (const QPointer<QObject>& component : OwnedSnapshot(Control)) {
+        QObject* c = component.data();
+        if (!c)
+            continue;
+        SetFontsNameCharset(c);
+
+        if (Is(c, "TCustomComboBox") && c->objectName() != QLatin1String(kLanguageCombo))
+            TranslateStrings(c, QStringLiteral("Items"), Backup);
+        else if (Is(c, "TVTFormHeader") && vcl::HasProperty(c, QStringLiteral("Title")) &&
+                 !vcl::GetStrProp(c, QStringLiteral("Title")).isEmpty())
+            TranslateProperty(c, QStringLiteral("Title"), Backup);
+        else if (Is(c, "TCustomDBGrid"))
+            TranslateGrid(c, Backup);
+        else if (Is(c, "TsDBNavigator"))
+            TranslateStrings(c, QStringLiteral("Hints"), Backup);
+        else if (Is(c, "TCustomTreeView"))
+            TranslateTree(c, Backup);
+        else if (Is(c, "TCustomListBox") || Is(c, "TCustomRadioGroup"))
+            TranslateStrings(c, QStringLiteral("Items"), Backup);
+        else if (Is(c, "TsMemo"))
+            TranslateProperty(c, QStringLiteral("Text"), Backup);
+        else if (Is(c, "TsListView"))
+            TranslateListView(c, Backup);
+        else if (Is(c, "TsStatusBar"))
+            TranslateStatusBar(c, Backup);
+        else if (auto* frame = qobject_cast<QWidget*>(c); frame && Is(c, "TCustomFrame"))
+            // The frame's texts sit on the form, so they go into the form's backup: switching
+            // the form back must reach them too.
+            TranslateComponents(frame, Backup);
+
+        Swallowed([&] { TranslateGeneral(c, Backup); });
+        Swallowed([&] { TranslateHints(c, Backup); });
+
+        // A fixed-size label or check box may cut a translation that is longer than the Turkish
+        // text, so the whole text is offered as its hint.
+        const bool label = Is(c, "TsLabel");
+        if ((label || Is(c, "TsCheckBox")) && !vcl::GetPropValue(c, QStringLiteral("AutoSize")).toBool()) {
+            if (label)
+                vcl::SetPropValue(c, QStringLiteral("EllipsisPosition"), int(vcl::epEndEllipsis));
+            vcl::SetPropValue(c, QStringLiteral("ShowHint"), true);
+            const QString hint = vcl::GetStrProp(c, QStringLiteral("Hint"));
+            const QString caption = vcl::GetStrProp(c, QStringLiteral("Caption"));
+            // The hint it had is a text from before the translation like any other.
+            if (Backup && hint != caption)
+                Backup->Add({c, QStringLiteral("Hint"), hint, {}, false, {}});
+            vcl::SetStrProp(c, QStringLiteral("Hint"), caption);
+        }
+    }
+}
+
+void TFileSearch::TranslateProperty(QObject* AObject, const QString& APropName, TFormTrsObject* Backup)
+{
+    if (!AObject || !vcl::HasProperty(AObject, APropName))
+        return;
+    const QVariant value = vcl::GetPropValue(AObject, APropName);
+    if (value.metaType() != QMetaType::fromType<QString>())
+        return;
+    const QString current = value.toString();
+    QString found = Find(genel::FormStrEncode(current), true);
+    // A text without an entry comes back coded; it still changes when the coding dropped an
+    // accelerator mark, and that is wanted: a caption the file does not know loses its "&".
+    if (found == current)
+        return;
+    if (FActCapMaxLen > 0 && found.size() > FActCapMaxLen && APropName == u"Caption" &&
+        Is(AObject, "TToolButton"))
+        found = found.left(std::max(FActCapMaxLen - 2, 0)) + QLatin1String("..");
+    if (Backup)
+        Backup->Add({AObject, APropName, current, {}, false, {}});
+    vcl::SetStrProp(AObject, APropName, genel::FormStrDecode(found));
+}
+
+void TFileSearch::TranslateStrings(QObject* AObject, const QString& APropName, TFormTrsObject* Backup)
+{
+    vcl::TStringsRef items = vcl::GetStringsProp(AObject, APropName);
+    if (!items.IsValid())
+        return;
+    // Rewriting the items may move the selection; the user's choice must survive the language.
+    const QString indexName = QStringLiteral("ItemIndex");
+    const bool hasIndex = vcl::HasProperty(AObject, indexName);
+    const QVariant index = hasIndex ? vcl::GetPropValue(AObject, indexName) : QVariant();
+    const QStringList texts = items.ToStringList();
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString found = Find(genel::FormStrEncode(texts[i]), true);
+        if (found.isEmpty())
+            continue;
+        const QString translated = genel::FormStrDecode(found);
+        if (Backup)
+            Backup->Add({AObject, APropName, texts[i], translated, true, {}});
+        items.SetStrings(i, translated);
+    }
+    if (hasIndex)
+        vcl::SetPropValue(AObject, indexName, index);
+}
+
+void TFileSearch::TranslateGrid(QObject* AGrid, TFormTrsObject* Backup)
+{
+    auto* grid = qobject_cast<vcl::TDBGrid*>(AGrid);
+    if (!grid)
+        return;
+    vcl::TDBGridColumns* columns = grid->Columns();
+    for (int i = 0; i < columns->Count(); ++i) {
+        vcl::TColumn* column = columns->Items(i);
+        vcl::TColumnTitle* title = column->Title();
+        if (Find(title->Caption(), true).isEmpty())
+            continue;
+        TranslateProperty(title, QStringLiteral("Caption"), Backup);
+        SetFontsNameCharset(column);
+        SetFontsNameCharset(title);
+    }
+}
+
+void TFileSearch::TranslateTree(QObject* ATree, TFormTrsObject* Backup)
+{
+    auto* tree = qobject_cast<QAbstractItemView*>(ATree);
+    QAbstractItemModel* model = tree ? tree->model() : nullptr;
+    if (!model)
+        return;
+    // Node texts are no form texts: they are looked up and written as they stand. The model's
+    // indexes reach every node depth first, parents before their children, and each record
+    // keeps a persistent one, which a deleted node leaves invalid.
+    QList<QModelIndex> pending;
+    for (int row = model->rowCount() - 1; row >= 0; --row)
+        pending.append(model->index(row, 0));
+    while (!pending.isEmpty()) {
+        const QModelIndex node = pending.takeLast();
+        const QString text = node.data(Qt::DisplayRole).toString();
+        const QString found = Find(text, true);
+        if (!found.isEmpty()) {
+            if (Backup)
+                Backup->Add({ATree, QString(), text, {}, false, QPersistentModelIndex(node)});
+            model->setData(node, found, Qt::DisplayRole);
+        }
+        for (int row = model->rowCount(node) - 1; row >= 0; --row)
+            pending.append(model->index(row, 0, node));
+    }
+}
+
+void TFileSearch::TranslateListView(QObject* AListView, TFormTrsObject* Backup)
+{
+    auto* view = qobject_cast<vcl::TsListView*>(AListView);
+    if (!view)
+        return;
+    vcl::TListColumns* columns = view->Columns();
+    for (int i = 0; i < columns->Count(); ++i)
+        TranslateProperty(columns->Items(i), QStringLiteral("Caption"), Backup);
+}
+
+void TFileSearch::TranslateStatusBar(QObject* AStatusBar, TFormTrsObject* Backup)
+{
+    const QString simpleText = QStringLiteral("SimpleText");
+    if (vcl::HasProperty(AStatusBar, simpleText) && !vcl::GetStrProp(AStatusBar, simpleText).isEmpty())
+        TranslateProperty(AStatusBar, simpleText, Backup);
+    auto* bar = qobject_cast<vcl::TsStatusBar*>(AStatusBar);
+    if (!bar)
+        return;
+    vcl::TStatusPanels* panels = bar->Panels();
+    for (int i = 0; i < panels->Count(); ++i) {
+        vcl::TStatusPanel* panel = panels->Items(i);
+        if (!Find(panel->Text(), true).isEmpty())
+            TranslateProperty(panel, QStringLiteral("Text"), Backup);
+    }
+}
+
+void TFileSearch::TranslateGeneral(QObject* AComponent, TFormTrsObject* Backup)
+{
+    const QString caption = QStringLiteral("Caption");
+    TranslateProperty(AComponent, caption, Backup);
+    TranslateProperty(AComponent, QStringLiteral("TextHint"), Backup);
+    for (QObject* owned : vcl::Components(AComponent))
+        TranslateProperty(owned, caption, Backup);
+    if (vcl::HasProperty(AComponent, QStringLiteral("BoundLabel")))
+        if (QObject* label = vcl::GetObjectProp(AComponent, QStringLiteral("BoundLabel")))
+            TranslateProperty(label, caption, Backup);
+    TranslateProperty(AComponent, QStringLiteral("Title"), Backup);
+}
+
+void TFileSearch::TranslateHints(QObject* AComponent, TFormTrsObject* Backup)
+{
+    const QString hint = QStringLiteral("Hint");
+    TranslateProperty(AComponent, hint, Backup);
+    for (QObject* owned : vcl::Components(AComponent))
+        TranslateProperty(owned, hint, Backup);
+}
+
+TFormTrsObject* TFileSearch::CreateTranslatedObject(QWidget* Form)
+{
+    if (TFormTrsObject* backup = FindTranslatedObject(Form)) {
+        backup->Clear();
+        return backup;
+    }
+    auto* backup = new TFormTrsObject(Form);
+    backup->setObjectName(QLatin1String(kTranslatedObjectName));
+    return backup;
+}
+
+void TFileSearch::ReLoadOrginal(QWidget* Form)
+{
+    const TFormTrsObject* backup = Form ? FindTranslatedObject(Form) : nullptr;
+    if (!backup)
+        return;
+    // Last change first: a text the walk reached twice (a bound label is also a component of its
+    // edit, a radio button also an item of its group) then ends at its value from before the
+    // first change, not at the one the second change found. A copy, as the setters run code.
+    const QList<RTranslatedObject> records = backup->TranslatedList();
+    for (auto record = records.crbegin(); record != records.crend(); ++record) {
+        Swallowed([&] {
+            QObject* object = record->RefObject.data();
+            if (!object)
+                return;  // freed since: nothing left to restore
+            if (record->RefIsStrings) {
+                vcl::TStringsRef items = vcl::GetStringsProp(object, record->RefPropInfo);
+                const QString indexName = QStringLiteral("ItemIndex");
+                const bool hasIndex = vcl::HasProperty(object, indexName);
+                const QVariant index = hasIndex ? vcl::GetPropValue(object, indexName) : QVariant();
+                const qsizetype at = items.ToStringList().indexOf(record->RefNewValue);
+                if (at >= 0)
+                    items.SetStrings(int(at), record->RefPropValue);
+                if (hasIndex)
+                    vcl::SetPropValue(object, indexName, index);
+            } else if (record->RefPropInfo.isEmpty()) {
+                auto* tree = qobject_cast<QAbstractItemView*>(object);
+                if (tree && record->RefNode.isValid() && record->RefNode.model() == tree->model())
+                    tree->model()->setData(record->RefNode, record->RefPropValue, Qt::DisplayRole);
+            } else {
+                vcl::SetStrProp(object, record->RefPropInfo, record->RefPropValue);
+            }
+        });
+    }
+}
+
+void TFileSearch::SetFontsNameCharset(QObject* o)
+{
+    if (!o || IsTurkishFile())
+        return;
+    // LngFontCharSet stays a setting without effect: a Windows font's character set chose the
+    // code page of an ANSI text, and every text here is Unicode, which a font draws whatever
+    // the language.
+    if (FLngFontName.trimmed().isEmpty())
+        return;
+    Swallowed([&] {
+        // A report element keeps a face its designer chose; only one left at the default face
+        // ("MS Sans Serif" and its kin) takes the language's.
+        const bool printable = Is(o, "TQRPrintable");
+        for (const QString& name : FontProperties(o)) {
+            QFont font = vcl::GetPropValue(o, name).value<QFont>();
+            if (printable && !font.family().contains(QLatin1String("Serif")))
+                continue;
+            font.setFamily(FLngFontName);
+            vcl::SetPropValue(o, name, font);
+        }
+    });
+}
 
 ITranslate* TFileSearch::SetTransleteFile(const QString& AFile)
 {

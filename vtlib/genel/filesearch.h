@@ -21,6 +21,7 @@ class QWidget;
 namespace vt {
 
 class TStringList;
+class TFormTrsObject;
 
 // The in-memory search of a language text. Find may be called from several threads: the pattern,
 // the shift table, the position and DonusDegeri are shared, so every look-up runs under one lock
@@ -124,7 +125,8 @@ public:
     // The font the translated controls get; a blank name keeps theirs.
     QString LngFontName() const { return FLngFontName; }
     void SetLngFontName(const QString& Value) { FLngFontName = Value; }
-    // The character set the translated controls' fonts get; 1 (the default set) keeps theirs.
+    // The character set a Windows font took for the language (1: the default set). Kept as a
+    // setting only: every text here is Unicode, so no font has a character set to take.
     int LngFontCharSet() const { return FLngFontCharSet; }
     void SetLngFontCharSet(int Value) { FLngFontCharSet = Value; }
 
@@ -133,13 +135,19 @@ public:
     // The component's three-line description with its date.
     QString GetTanim() const;
 
-    // Translates the components owned by Control; with BackupOriginal on a form, keeps their
-    // texts from before so that ReLoadOrginal can put them back. Filled by the form-translation
-    // step; does nothing until then.
+    // Translates the components owned by Control (not Control itself), frames included; with
+    // BackupOriginal on a form, keeps their texts from before in the form's "TranslatedObject1"
+    // so that ReLoadOrginal can put them back. With "türkçe.lng" and no override list only the
+    // combo boxes' items are looked up, as they stand.
     virtual void DilDosyasiYukle(QWidget* Control, bool BackupOriginal);
-    // Gives the form's components their texts from before the backed-up translation. Filled by
-    // the form-translation step; does nothing until then.
+    // Gives the form's components their texts from before the last backed-up translation; the
+    // backup stays. Nothing happens for a form never translated with a backup.
     virtual void ReLoadOrginal(QWidget* Form);
+    // The form's "TranslatedObject1", emptied, or a new one owned by the form.
+    TFormTrsObject* CreateTranslatedObject(QWidget* Form);
+    // Gives every published font of o and a widget's own font the family LngFontName (unless it
+    // is blank); nothing with "türkçe.lng". Failures are swallowed.
+    void SetFontsNameCharset(QObject* o);
 
     // ITranslate
     QString GetFilename() const override { return fFilename; }
@@ -159,6 +167,22 @@ public:
     TVtLanguage IsLanguage() const override { return FIsLanguage; }
 
 private:
+    // The walk of DilDosyasiYukle into the backup Backup (null: none).
+    void TranslateComponents(QWidget* Control, TFormTrsObject* Backup);
+    void TranslateCombos(QWidget* Control);
+    // Translates one string property of AObject.
+    void TranslateProperty(QObject* AObject, const QString& APropName, TFormTrsObject* Backup);
+    // Translates every item of a string-list property of AObject, keeping its ItemIndex.
+    void TranslateStrings(QObject* AObject, const QString& APropName, TFormTrsObject* Backup);
+    void TranslateGrid(QObject* AGrid, TFormTrsObject* Backup);
+    void TranslateTree(QObject* ATree, TFormTrsObject* Backup);
+    void TranslateListView(QObject* AListView, TFormTrsObject* Backup);
+    void TranslateStatusBar(QObject* AStatusBar, TFormTrsObject* Backup);
+    void TranslateGeneral(QObject* AComponent, TFormTrsObject* Backup);
+    void TranslateHints(QObject* AComponent, TFormTrsObject* Backup);
+    // The file's name part is "türkçe.lng": the texts are already in Turkish.
+    bool IsTurkishFile() const;
+
     QString fFilename;
     QString fText;
     QString FLngFontName = QStringLiteral("Tahoma");
