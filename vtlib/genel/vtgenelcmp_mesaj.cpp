@@ -1,0 +1,196 @@
+// The message family of TVtGenelCmp: information boxes and balloons, the aborting checks, the
+// yes/no question, the two standard confirmations, the dialog with the caller's buttons, the
+// touch-screen enlargement of the standard boxes and the don't-show-again dialog.
+#include "vtlib/genel/vtgenelcmp.h"
+
+#include "vtlib/controls/jvballoonhint.h"
+#include "vtlib/controls/vtcustomdialogs.h"
+#include "vtlib/core/windowmessage.h"
+#include "vtlib/genel/k_dsa_mesajf.h"
+
+#include "platform/db/dataset.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/component.h"
+#include "platform/vcl/messagebox.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <memory>
+
+namespace vt {
+
+namespace {
+
+constexpr int kBalloonTime = 5000;
+constexpr int kTouchGrow = 50;
+
+}  // namespace
+
+bool TVtGenelCmp::MesajHook(TMesajHookType AMesajTuru, const QString& AMesajAciklama, int& ADialogResult)
+{
+    bool accept = false;
+    ADialogResult = 0;
+    if (FOnMessageHook)
+        FOnMessageHook(accept, AMesajTuru, AMesajAciklama, ADialogResult);
+    return accept;
+}
+
+void TVtGenelCmp::PostTouchScreen()
+{
+    // Posted before the box is shown, so that the box's own modal loop handles it once the box
+    // is up.
+    PostWindowMessage(Handle, WM_VT_TOUCHSCREEN);
+}
+
+void TVtGenelCmp::MesajBilgi(const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
+{
+    int result = 0;
+    if (MesajHook(mhtMesajBilgi, Mesaj, result))
+        return;
+    if (MesajTipiA != 1 && Control && FBalloonHint) {
+        FBalloonHint->ShowBalloon(Control, _(QStringLiteral("Bilgi")), Mesaj, ikInformation, kBalloonTime);
+        return;
+    }
+    PostTouchScreen();
+    vcl::MessageBox(Mesaj, vcl::Application().Title() + QStringLiteral(" - ") + _(QStringLiteral("Bilgi")),
+                    vcl::MB_OK | vcl::MB_ICONINFORMATION);
+}
+
+void TVtGenelCmp::MesajBilgiB(const QString& Mesaj, QWidget* Control)
+{
+    MesajBilgi(Mesaj, FMesajTipi, Control);
+}
+
+void TVtGenelCmp::MesajBilgiExit(bool Sart, const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
+{
+    if (!Sart)
+        return;
+    int result = 0;
+    if (MesajHook(mhtMesajBilgiExit, Mesaj, result))
+        return;
+    SetFocus(Control);
+    MesajBilgi(Mesaj, MesajTipiA, Control);
+    Abort();
+}
+
+void TVtGenelCmp::MesajBilgiExitB(bool Sart, const QString& Mesaj, QWidget* Control)
+{
+    MesajBilgiExit(Sart, Mesaj, FMesajTipi, Control);
+}
+
+void TVtGenelCmp::MesajBilgiExitDs(db::TDataSet* Ds, bool Sart, const QString& Mesaj, quint16 MesajTipi,
+                                   QWidget* Control)
+{
+    if (!Sart)
+        return;
+    int result = 0;
+    if (MesajHook(mhtMesajBilgiExit, Mesaj, result))
+        return;
+    // The caller disabled the data set's controls around its work; the user must see the record
+    // the message is about.
+    if (Ds && Ds->ControlsDisabled())
+        Ds->EnableControls();
+    SetFocus(Control);
+    if (!Mesaj.isEmpty())
+        MesajBilgi(Mesaj, MesajTipi, Control);
+    Abort();
+}
+
+bool TVtGenelCmp::MesajBilgiExitF(bool Sart, const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
+{
+    if (!Sart)
+        return true;
+    int result = 0;
+    if (MesajHook(mhtMesajBilgiExitF, Mesaj, result))
+        return result == 1;
+    SetFocus(Control);
+    MesajBilgi(Mesaj, MesajTipiA, Control);
+    return false;
+}
+
+int TVtGenelCmp::MesajYESNO(const QString& Mesaj, int Pos, int Iconx)
+{
+    int result = 0;
+    if (MesajHook(mhtMesajYesNo, Mesaj, result))
+        return result;
+    PostTouchScreen();
+    return vcl::MessageBox(Mesaj, vcl::Application().Title() + u' ' + _(QStringLiteral("Soru")),
+                           Pos + Iconx + vcl::MB_YESNO);
+}
+
+int TVtGenelCmp::MesajGosterONAY(TMesajGosterONAYTipi MsgDrm, quint16 DefaultButonState)
+{
+    const QString text = MsgDrm == mtKayitSil
+                             ? _(QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?"))
+                             : _(QStringLiteral("Kart üzerindeki değişiklikleri kaydetmek ister misiniz?"));
+    int result = 0;
+    if (MesajHook(mhtMesajOnay, text, result))
+        return result;
+    PostTouchScreen();
+    if (MsgDrm == mtKayitSil)
+        return vcl::MessageBox(text, _(QStringLiteral("Soru")),
+                               DefaultButonState + vcl::MB_YESNO + vcl::MB_ICONQUESTION);
+    return vcl::MessageBox(text, _(QStringLiteral("Soru")), vcl::MB_YESNOCANCEL + vcl::MB_ICONQUESTION);
+}
+
+int TVtGenelCmp::OzelDiyalog(TMsgDlgType DlgType, const QString& Caption, const QString& Msg,
+                             const QStringList& ButtonCaptions, const QList<int>& ButtonResults, int DefaultResult)
+{
+    QString caption = Caption;
+    if (Trim(caption).isEmpty())
+        caption = vcl::Application().Title() + u' ' + _(QStringLiteral("Soru"));
+    std::unique_ptr<TMessageForm> form(
+        CreateCustomMessageDialog(DlgType, caption, Msg, DefaultResult, ButtonResults, ButtonCaptions));
+    return form->ShowModal();
+}
+
+void TVtGenelCmp::TouchScreenBuyut()
+{
+    if (!TouchScreen)
+        return;
+    // The standard box that is up: the modal one on top, else the last one shown.
+    QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* candidate = qobject_cast<QMessageBox*>(window); candidate && candidate->isVisible())
+                box = candidate;
+    }
+    if (!box)
+        return;
+
+    // A message box pins its size to its contents; the pin moves with the new height.
+    const QRect area = box->geometry();
+    box->setFixedSize(area.width(), area.height() + kTouchGrow);
+    box->setGeometry(area.x(), area.y() - kTouchGrow / 2, area.width(), area.height() + kTouchGrow);
+
+    if (box != vcl::Application().ActiveForm())
+        return;
+    for (const char* name : {"Yes", "No", "Cancel", "OK"}) {
+        if (auto* button = box->findChild<QPushButton*>(QLatin1String(name)))
+            button->setFixedHeight(button->height() + kTouchGrow);
+    }
+    if (QLayout* layout = box->layout())
+        layout->activate();
+}
+
+void TVtGenelCmp::DSAMesajGoster(const QString& AMesaj, const QString& aDSAName, bool aOtoKapan,
+                                 int aKapanmaSuresi)
+{
+    std::exception_ptr closeError;
+    {
+        auto form = std::make_unique<TK_DSA_MesajF>();
+        vcl::SetOwner(form.get(), vcl::Application().AsOwner());
+        form->FVtGenel = this;
+        form->Goster(AMesaj, aDSAName, aOtoKapan, aKapanmaSuresi);
+        closeError = form->CloseError;
+    }
+    if (closeError)
+        std::rethrow_exception(closeError);
+}
+
+}  // namespace vt
