@@ -1,6 +1,7 @@
 // Translating a whole form from a language file: every kind of control the walk knows, the
 // backup that switches the form back, the Turkish file, failing controls and the language font.
 #include "vtlib/genel/filesearch.h"
+#include "vtlib/genel/vtformheader.h"
 #include "vtlib/genel/formtrsobject.h"
 
 #include "platform/db/datasource.h"
@@ -43,31 +44,7 @@
 
 namespace vt::formtranslate_test {
 
-// The form header as the walk knows it: a skinned panel with a published Title. The real header
-// lives beside this engine and is recognised by its class name alone.
-class TVTFormHeader : public vcl::TsPanel {
-    Q_OBJECT
-    Q_PROPERTY(QString Title READ Title WRITE SetTitle)
-
-public:
-    using vcl::TsPanel::TsPanel;
-    QString Title() const { return FTitle; }
-    void SetTitle(const QString& AValue)
-    {
-        FTitle = AValue;
-        update();
-    }
-
-protected:
-    void OurPaint(QPainter& ACanvas) override
-    {
-        TsPanel::OurPaint(ACanvas);
-        ACanvas.drawText(rect().adjusted(8, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, FTitle);
-    }
-
-private:
-    QString FTitle;
-};
+using vt::TVTFormHeader;
 
 // A report element: its fonts follow the language only when left at a "Serif" default face.
 class TQRPrintable : public QLabel {
@@ -139,7 +116,7 @@ public:
         SetCaption(kBefore);
         auto* grid = new QGridLayout(this);
 
-        Header = Own(new TVTFormHeader(this), this, "Header");
+        Header = Own(new TVTFormHeader(nullptr, this), this, "Header");
         Header->SetTitle(QStringLiteral("Müşteri Kartı"));
         Header->setMinimumHeight(36);
         grid->addWidget(Header, 0, 0, 1, 2);
