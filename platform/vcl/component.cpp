@@ -1,10 +1,13 @@
 #include "platform/vcl/component.h"
 
 #include <QHash>
+#include <QMetaClassInfo>
 #include <QMetaObject>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+
+#include <string_view>
 
 namespace vt::vcl {
 
@@ -13,6 +16,7 @@ namespace {
 const char kOwnerProperty[] = "_vt_vcl_owner";
 const char kTagProperty[] = "Tag";
 const char kOwnedName[] = "_vt_vcl_owned";
+const char kAncestorsInfo[] = "VclAncestors";
 
 // The list of what an owner owns: a hidden child of the owner, so that it goes with the owner and
 // frees, as it goes, the components still alive.
@@ -203,10 +207,22 @@ QStringList ClassChain(const QObject* AObject)
                 continue;  // a Qt class with no counterpart: its ancestors answer
             if (!chain.contains(name))
                 chain.append(name);
+            // A class whose class-library ancestors differ from what its Qt base stands for
+            // names them itself, and they end the walk.
+            const int info = meta->indexOfClassInfo(kAncestorsInfo);
+            if (info >= meta->classInfoOffset()) {
+                for (const QString& vcl : QString::fromLatin1(meta->classInfo(info).value())
+                                              .split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    if (!chain.contains(vcl))
+                        chain.append(vcl);
+                break;
+            }
         }
     }
+    // Collection items and other persistent objects are no components.
+    const bool persistent = chain.contains(QLatin1String("TPersistent"));
     for (const char* base : {"TComponent", "TPersistent", "TObject"})
-        if (!chain.contains(QLatin1String(base)))
+        if (!chain.contains(QLatin1String(base)) && !(persistent && base == std::string_view("TComponent")))
             chain.append(QLatin1String(base));
     if (!AObject)
         chain = QStringList{QStringLiteral("TObject")};

@@ -14,7 +14,11 @@
 // Class names. Parts compare class names as text: ClassName gives the Delphi name of an object's
 // class (our own classes are named as in Delphi; Qt's widgets answer as the class library's
 // control they stand for, QComboBox as "TComboBox"), and InheritsFrom checks a name against the
-// whole chain of ancestors.
+// whole chain of ancestors. A class whose class-library ancestors are not those of the control
+// its Qt base stands for (a frame is a QFrame, yet no panel) lists them, nearest first, in
+// Q_CLASSINFO("VclAncestors", "TCustomFrame TScrollingWinControl TWinControl TControl"); the
+// walk stops there. A chain that reaches "TPersistent" without "TComponent" (a collection
+// item) gets no "TComponent".
 
 #include <QList>
 #include <QObject>

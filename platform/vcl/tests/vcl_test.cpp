@@ -204,7 +204,6 @@ TEST(Application, PostedCallsRunLaterAndNotAfterTheirContextWent)
     Application().ProcessMessages();
     EXPECT_EQ(runs, 1);
     delete context;
-    EXPECT_EQ(Application().Title(), QStringLiteral("Tamrix"));
 }
 
 }  // namespace

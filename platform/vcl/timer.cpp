@@ -1,0 +1,46 @@
+#include "platform/vcl/timer.h"
+
+#include "platform/vcl/component.h"
+
+namespace vt::vcl {
+
+TTimer::TTimer(QObject* AOwner)
+{
+    if (AOwner)
+        SetOwner(this, AOwner);
+    FTimer.setParent(this);
+    FTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FTimer, &QTimer::timeout, this, &TTimer::Tick);
+    UpdateTimer();
+}
+
+void TTimer::SetEnabled(bool AValue)
+{
+    if (AValue == FEnabled)
+        return;
+    FEnabled = AValue;
+    UpdateTimer();
+}
+
+void TTimer::SetInterval(int AValue)
+{
+    if (AValue == FInterval)
+        return;
+    FInterval = std::max(AValue, 0);
+    UpdateTimer();
+}
+
+void TTimer::UpdateTimer()
+{
+    FTimer.stop();
+    if (FEnabled && FInterval > 0)
+        FTimer.start(FInterval);
+}
+
+void TTimer::Tick()
+{
+    if (OnTimer)
+        OnTimer(*this);
+}
+
+}  // namespace vt::vcl
