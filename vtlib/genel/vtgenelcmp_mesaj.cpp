@@ -189,8 +189,7 @@ void TVtGenelCmp::DSAMesajGoster(const QString& AMesaj, const QString& aDSAName,
 {
     std::exception_ptr closeError;
     {
-        auto form = std::make_unique<TK_DSA_MesajF>();
-        vcl::SetOwner(form.get(), vcl::Application().AsOwner());
+        auto form = std::make_unique<TK_DSA_MesajF>(vcl::Application().AsOwner());
         form->FVtGenel = this;
         form->Goster(AMesaj, aDSAName, aOtoKapan, aKapanmaSuresi);
         closeError = form->CloseError;

@@ -11,7 +11,9 @@
 #include "tests/support/modaldriver.h"
 
 #include <QApplication>
-#include <QCheckBox>
+#include "platform/vcl/scheckbox.h"
+#include "platform/vcl/slabel.h"
+#include "platform/vcl/timer.h"
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -55,7 +57,7 @@ TEST_F(DSATest, ATickedBoxHidesTheMessageForGood)
         EXPECT_EQ(form->focusWidget(), form->VtWinButton1);
         // No countdown: its label is hidden and the dialog is lower by its strip.
         EXPECT_TRUE(form->LabelOTOKAPAT->isHidden());
-        EXPECT_FALSE(form->JvTimer1->isActive());
+        EXPECT_FALSE(form->JvTimer1->Enabled());
         EXPECT_EQ(form->size(), QSize(344, 147));
         EXPECT_FALSE(form->Image1->pixmap().isNull());
         form->CheckDSA->setChecked(true);
@@ -91,8 +93,8 @@ TEST_F(DSATest, CountdownShowsTheSecondsLeftAndClosesAtZero)
     driver.Handle([&labels](QWidget* window) {
         auto* form = qobject_cast<TK_DSA_MesajF*>(window);
         ASSERT_NE(form, nullptr);
-        EXPECT_TRUE(form->JvTimer1->isActive());
-        EXPECT_EQ(form->JvTimer1->interval(), 1000);
+        EXPECT_TRUE(form->JvTimer1->Enabled());
+        EXPECT_EQ(form->JvTimer1->Interval(), 1000);
         EXPECT_FALSE(form->LabelOTOKAPAT->isHidden());
         EXPECT_TRUE(form->LabelOTOKAPAT->text().isEmpty());
         form->JvTimer1Timer();
@@ -110,8 +112,9 @@ TEST_F(DSATest, CountdownShowsTheSecondsLeftAndClosesAtZero)
         form->CheckDSA->setChecked(true);
         form->JvTimer1Timer();
         labels.append(form->LabelOTOKAPAT->text());
+        QCoreApplication::sendPostedEvents();  // the form closes once the tick's event is done
         closedByTick = !form->isVisible();
-        EXPECT_FALSE(form->JvTimer1->isActive());
+        EXPECT_FALSE(form->JvTimer1->Enabled());
     });
     Genel->DSAMesajGoster(QStringLiteral("Bir"), QStringLiteral("Bir"), true, 1);
     EXPECT_TRUE(closedByTick);
