@@ -173,6 +173,15 @@ TEST_F(GenelTest, SetComponentStoresLinksCaptionsTheNavigatorAndRunsTheWiring)
     EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
 
     EXPECT_EQ(actionMade, 1);
+
+    // With administrator settings their step runs too (the settings object is only passed on).
+    int adminObject = 0;
+    auto* admin = reinterpret_cast<TVtAdminUser*>(&adminObject);
+    Genel->SetComponent(&balloon, table.get(), nullptr, nullptr, nullptr, nullptr, nullptr, dtTimeStamp, &actions,
+                        admin);
+    EXPECT_TRUE(adminWired);
+    EXPECT_EQ(Genel->VtAdminUser, admin);
+    EXPECT_EQ(actionMade, 2);
     Genel.reset();
     EXPECT_EQ(menuFinalised, 1);
     EXPECT_TRUE(action.isNull());  // the component frees its action
@@ -361,6 +370,30 @@ TEST_F(GenelTest, TurkishInterfaceByTheTableFileName)
         LoadTable({}, row.File);
         EXPECT_EQ(Genel->TurkceAraYuz(), row.Turkish) << row.File.toStdString();
     }
+}
+
+// A language table that records the controls it is asked to translate.
+class TRecordingTable : public TFileSearch {
+public:
+    void DilDosyasiYukle(QWidget* Control, bool BackupOriginal) override
+    {
+        Translated.append(Control);
+        Backups.append(BackupOriginal);
+    }
+    QList<QWidget*> Translated;
+    QList<bool> Backups;
+};
+
+TEST_F(GenelTest, ControlDilYukleTranslatesThroughTheTableWithoutBackup)
+{
+    QWidget form;
+    EXPECT_NO_THROW(Genel->ControlDilYukle(&form));  // no table: nothing
+    TRecordingTable table;
+    Genel->SetFileSearch(&table);
+    Genel->ControlDilYukle(&form);
+    EXPECT_EQ(table.Translated, QList<QWidget*>{&form});
+    EXPECT_EQ(table.Backups, QList<bool>{false});
+    Genel->SetFileSearch(nullptr);
 }
 
 TEST_F(GenelTest, FirstRunLanguageGoesIntoTheStorageAndTheFileIsDeleted)
