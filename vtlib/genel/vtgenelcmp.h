@@ -26,7 +26,6 @@
 #include <memory>
 #include <mutex>
 
-class QMetaObject;
 class QTimer;
 class QWidget;
 
