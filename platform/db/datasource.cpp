@@ -19,8 +19,13 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
 {
     if (dataSet == FDataSet)
         return;
-    if (FDataSet)
+    if (FDataSet) {
         FDataSet->RemoveDataSource(this);
+        // The links see the old data set go before the new one comes, so that one open data
+        // set taking another's place is no unnoticed change.
+        FDataSet = nullptr;
+        UpdateState();
+    }
     FDataSet = dataSet;
     if (FDataSet)
         FDataSet->AddDataSource(this);

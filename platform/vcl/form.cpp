@@ -149,7 +149,7 @@ void TForm::closeEvent(QCloseEvent* AEvent)
         SetModalResult(mrCancel);
         return;
     }
-    if (FClosing || !CloseQuery()) {
+    if (!CloseQuery()) {
         AEvent->ignore();
         return;
     }
@@ -356,13 +356,18 @@ void TForm::SetKeyPreview(bool AValue)
 bool TForm::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     if (FKeyPreview && AEvent->type() == QEvent::KeyPress) {
-        // A key is previewed once, when it reaches the control that has the focus (the form
-        // itself when none has).
-        QWidget* target = QApplication::focusWidget();
-        if (!target || target->window() != this)
-            target = this;
-        if (AWatched == target && (target == this || target->window() == this))
-            return PreviewKey(static_cast<QKeyEvent*>(AEvent));
+        auto* target = qobject_cast<QWidget*>(AWatched);
+        auto* key = static_cast<QKeyEvent*>(AEvent);
+        // A key the control did not take goes on to its parents: it is previewed once, when it
+        // reaches the first of them.
+        const bool passedOn = key == FPreviewed && key->timestamp() == FPreviewedTime && FPreviewedTarget &&
+                              target && target != FPreviewedTarget && target->isAncestorOf(FPreviewedTarget);
+        if (target && target->window() == this && !passedOn) {
+            FPreviewed = key;
+            FPreviewedTime = key->timestamp();
+            FPreviewedTarget = target;
+            return PreviewKey(key);
+        }
     }
     return QDialog::eventFilter(AWatched, AEvent);
 }

@@ -14,6 +14,7 @@
 #include "platform/vcl/controls.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -134,7 +135,10 @@ private:
     bool FModal = false;
     bool FCreated = false;
     bool FCheckPosted = false;
-    bool FClosing = false;
+    // The key press last previewed, to know it when it is passed on to the parents.
+    const QEvent* FPreviewed = nullptr;
+    quint64 FPreviewedTime = 0;
+    QPointer<QWidget> FPreviewedTarget;
 };
 
 }  // namespace vt::vcl
