@@ -35,8 +35,12 @@ public:
 
     std::function<void(TButton& Sender)> OnClick;
 
+protected:
+    // What a click does: the form takes the ModalResult, then OnClick runs. A button class that
+    // must refuse some clicks overrides it (the class library's Click).
+    virtual void Clicked();
+
 private:
-    void Clicked();
 
     TModalResult FModalResult = mrNone;
     bool FCancel = false;

@@ -3,18 +3,15 @@
 // twice (save a record twice, close a dialog and act on the window beneath it), so a click that
 // comes less than 500 ms after the last accepted one is dropped.
 
-#include <QPushButton>
-#include <QString>
+#include "platform/vcl/sbitbtn.h"
+
 #include <functional>
 
 namespace vt {
 
-class TsBitBtnVT : public QPushButton {
+class TsBitBtnVT : public vcl::TsBitBtn {
     Q_OBJECT
 public:
-    // The button's events and settings as the class library names them.
-    using TNotifyEvent = std::function<void(QObject* Sender)>;
-
     explicit TsBitBtnVT(QWidget* AParent = nullptr);
     ~TsBitBtnVT() override;
 
@@ -23,24 +20,16 @@ public:
     // The tick count the button reads: the system's monotonic milliseconds, cut to 32 bits as
     // Windows' tick count is. Tests put a clock of their own here.
     std::function<quint32()> TickCount;
-    // Runs on every accepted click, after the form has taken the modal result.
-    TNotifyEvent OnClick;
-
-    // The result the button gives its dialog when clicked; 0 (none) keeps the dialog open.
-    int ModalResult() const { return FModalResult; }
-    void SetModalResult(int AValue) { FModalResult = AValue; }
-
-    // The click (mouse, Space, Enter as default button, click()): dropped when less than 500 ms
-    // (unsigned difference, so a wrap of the counter is harmless) have passed since
-    // LatestClickTime; otherwise remembers the time, then gives the dialog the modal result and
-    // runs OnClick.
-    virtual void Click();
 
     // The system's monotonic milliseconds as a 32-bit tick count.
     static quint32 SystemTickCount();
 
-private:
-    int FModalResult = 0;
+protected:
+    // A click (mouse, Space, Enter on the default button, click()) is dropped when less than
+    // 500 ms (unsigned difference, so a wrap of the counter is harmless) have passed since
+    // LatestClickTime; otherwise the time is kept and the button's click runs (modal result,
+    // OnClick).
+    void Clicked() override;
 };
 
 }  // namespace vt

@@ -1,6 +1,7 @@
 #include "vtlib/controls/vtcustomdialogs.h"
 
 #include "platform/vcl/application.h"
+#include "platform/vcl/button.h"
 #include "platform/vcl/component.h"
 
 #include <QApplication>
@@ -9,7 +10,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 
@@ -63,28 +63,23 @@ QStyle::StandardPixmap IconOf(TMsgDlgType ADlgType, bool& AHas)
 
 }  // namespace
 
-TMessageForm::TMessageForm(QWidget* AParent) : QDialog(AParent)
+TMessageForm::TMessageForm(QObject* AOwner) : vcl::TForm(AOwner)
 {
+    // Whatever closes the dialog, it answers with the result of the button clicked, -1 for none.
+    OnClose = [](vcl::TForm& Sender, vcl::TCloseAction&) {
+        auto& form = static_cast<TMessageForm&>(Sender);
+        form.SetModalResult(form.FModalResult);
+    };
 }
 
 TMessageForm::~TMessageForm() = default;
-
-int TMessageForm::ShowModal()
-{
-    return exec();
-}
-
-void TMessageForm::reject()
-{
-    done(FModalResult);
-}
 
 QString TMessageForm::GetFormText() const
 {
     const QString crlf = QStringLiteral("\r\n");
     const QString divider = QString(27, QLatin1Char('-')) + crlf;
     QString buttons;
-    for (const QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+    for (const vcl::TButton* button : findChildren<vcl::TButton*>(Qt::FindDirectChildrenOnly))
         buttons += QString(button->text()).remove(QLatin1Char('&')) + QStringLiteral("   ");
     return divider + windowTitle() + crlf + divider + (Message ? Message->text() : QString()) + crlf + divider
            + buttons + crlf + divider;
@@ -99,20 +94,15 @@ void TMessageForm::keyPressEvent(QKeyEvent* AEvent)
         AEvent->accept();
         return;
     }
-    // No button is the cancel button, so Escape closes nothing, as on the Windows dialog.
-    if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
-        AEvent->accept();
-        return;
-    }
-    QDialog::keyPressEvent(AEvent);
+    vcl::TForm::keyPressEvent(AEvent);
 }
 
 TMessageForm* CreateCustomMessageDialog(TMsgDlgType DlgType, const QString& Caption, const QString& Msg,
                                         int DefaultResult, const QList<int>& ButtonResults,
                                         const QStringList& ButtonCaptions)
 {
-    auto* form = new TMessageForm;
-    vcl::SetOwner(form, vcl::Application().AsOwner());
+    auto* form = new TMessageForm(vcl::Application().AsOwner());
+    form->SetBorderStyle(vcl::bsDialog);
     form->setFont(QApplication::font("QMessageBox"));
     form->setLayoutDirection(QGuiApplication::layoutDirection());
 
@@ -147,7 +137,8 @@ TMessageForm* CreateCustomMessageDialog(TMsgDlgType DlgType, const QString& Capt
     const int groupWidth = count > 0 ? count * buttonWidth + (count - 1) * buttonSpacing : 0;
     const int clientWidth = std::max(iconTextWidth, groupWidth) + 2 * horzMargin;
     const int clientHeight = iconTextHeight + buttonHeight + vertSpacing + 2 * vertMargin;
-    form->setFixedSize(clientWidth, clientHeight);
+    form->SetClientWidth(clientWidth);
+    form->SetClientHeight(clientHeight);
     form->move(screen.left() + screen.width() / 2 - clientWidth / 2,
                screen.top() + screen.height() / 2 - clientHeight / 2);
     form->setWindowTitle(Caption);
@@ -174,7 +165,7 @@ TMessageForm* CreateCustomMessageDialog(TMsgDlgType DlgType, const QString& Capt
     int x = (clientWidth - groupWidth) / 2;
     const int y = iconTextHeight + vertMargin + vertSpacing;
     for (int i = 0; i < count; ++i) {
-        auto* button = new QPushButton(ButtonCaptions.at(i), form);
+        auto* button = new vcl::TButton(ButtonCaptions.at(i), form);
         vcl::SetOwner(button, form);
         const int result = ButtonResults.value(i, -1);
         vcl::SetTag(button, result);
@@ -183,10 +174,10 @@ TMessageForm* CreateCustomMessageDialog(TMsgDlgType DlgType, const QString& Capt
             button->setDefault(true);
             button->setFocus();
         }
-        QObject::connect(button, &QPushButton::clicked, form, [form, result] {
+        button->OnClick = [form, result](vcl::TButton&) {
             form->FModalResult = result;
-            form->done(result);
-        });
+            form->SetModalResult(result);
+        };
         x += buttonWidth + buttonSpacing;
     }
     return form;

@@ -5,7 +5,8 @@
 
 #include "vtlib/core/utils_ui.h"
 
-#include <QDialog>
+#include "platform/vcl/form.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -14,10 +15,13 @@ class QLabel;
 
 namespace vt {
 
-class TMessageForm : public QDialog {
+// Shown modally (ShowModal), the dialog returns the clicked button's result, or -1 when it was
+// closed otherwise (title bar, Alt+F4). Escape closes nothing: no button is the cancel button.
+class TMessageForm : public vcl::TForm {
     Q_OBJECT
 public:
-    explicit TMessageForm(QWidget* AParent = nullptr);
+    // A dialog owned by AOwner.
+    explicit TMessageForm(QObject* AOwner = nullptr);
     ~TMessageForm() override;
 
     // The result of the clicked button; -1 until one is clicked.
@@ -25,15 +29,9 @@ public:
     // The message label ("Message").
     QLabel* Message = nullptr;
 
-    // Shows the dialog modally: the clicked button's result, -1 when it was closed otherwise
-    // (title bar, Alt+F4).
-    int ShowModal();
     // The dialog as text: four dividers with the caption, the message and the button captions
     // (each followed by three blanks, "&" removed) between them; what Ctrl+C copies.
     QString GetFormText() const;
-
-    // Closing by any road ends the dialog with FModalResult.
-    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* AEvent) override;

@@ -18,8 +18,8 @@
 
 namespace vt {
 
-// The unit switches, with the values the framework ships with; nothing in the program changes
-// them.
+// The unit switches, with the values the framework ships with; only the helper component's
+// DBIsUnicode setter changes one of them (SqlUnicodeLiterals).
 // Off: TranslateSqlDialect returns the text unchanged.
 inline bool SqlTranslateEnabled = true;
 // On: SQL Server string literals get the prefix N and " VARCHAR(" becomes " NVARCHAR(".

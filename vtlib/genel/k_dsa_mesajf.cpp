@@ -4,15 +4,13 @@
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include "platform/rtl/inifiles.h"
-#include "platform/vcl/application.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/scheckbox.h"
+#include "platform/vcl/slabel.h"
+#include "platform/vcl/timer.h"
 
-#include <QCheckBox>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QStyle>
-#include <QTimer>
 
 namespace vt {
 
@@ -33,40 +31,50 @@ T* Owned(TK_DSA_MesajF* AForm, T* AControl, const char* AName)
 
 }  // namespace
 
-TK_DSA_MesajF::TK_DSA_MesajF(QWidget* AParent) : QDialog(AParent)
+TK_DSA_MesajF::TK_DSA_MesajF(QObject* AOwner) : vcl::TForm(AOwner)
 {
     setObjectName(QStringLiteral("K_DSA_MesajF"));
+    SetBorderStyle(vcl::bsDialog);
+    SetPosition(vcl::poMainFormCenter);
     setFont(QFont(QStringLiteral("Tahoma"), 8));
-    setFixedSize(kClientWidth, kClientHeight);
+    SetClientWidth(kClientWidth);
+    SetClientHeight(kClientHeight);
 
     Image1 = Owned(this, new QLabel(this), "Image1");
     Image1->setGeometry(8, 10, 32, 32);
 
-    LabelMesaj = Owned(this, new QLabel(this), "LabelMesaj");
-    LabelMesaj->setGeometry(44, 10, 296, 65);
-    LabelMesaj->setTextFormat(Qt::PlainText);
-    LabelMesaj->setWordWrap(true);
+    LabelMesaj = Owned(this, new vcl::TsLabel(this), "LabelMesaj");
+    LabelMesaj->SetAutoSize(false);
+    LabelMesaj->SetWordWrap(true);
     LabelMesaj->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont bold = font();
     bold.setBold(true);
     LabelMesaj->setFont(bold);
+    LabelMesaj->setGeometry(44, 10, 296, 65);
 
-    CheckDSA = Owned(this, new QCheckBox(QStringLiteral("Bu mesajı bir daha gösterme"), this), "CheckDSA");
-    CheckDSA->setGeometry(44, 82, 296, 19);
+    CheckDSA = Owned(this, new vcl::TsCheckBox(this), "CheckDSA");
+    CheckDSA->SetCaption(QStringLiteral("Bu mesajı bir daha gösterme"));
+    CheckDSA->move(44, 82);
 
     VtWinButton1 = Owned(this, new TsBitBtnVT(this), "VtWinButton1");
-    VtWinButton1->setText(QStringLiteral("Tamam"));
-    VtWinButton1->SetModalResult(QDialog::Accepted);
-    VtWinButton1->setDefault(true);
+    VtWinButton1->SetCaption(QStringLiteral("Tamam"));
+    VtWinButton1->SetModalResult(vcl::mrOk);
+    VtWinButton1->SetDefault(true);
     VtWinButton1->setGeometry((kClientWidth - 90) / 2, 108, 90, 29);
 
-    LabelOTOKAPAT = Owned(this, new QLabel(this), "LabelOTOKAPAT");
-    LabelOTOKAPAT->setGeometry(0, kClientHeight - kCountdownHeight, kClientWidth, kCountdownHeight);
+    LabelOTOKAPAT = Owned(this, new vcl::TsLabel(this), "LabelOTOKAPAT");
+    LabelOTOKAPAT->SetAutoSize(false);
     LabelOTOKAPAT->setAlignment(Qt::AlignCenter);
+    LabelOTOKAPAT->resize(kClientWidth, kCountdownHeight);
+    vcl::SetAlign(LabelOTOKAPAT, vcl::alBottom);
 
-    JvTimer1 = Owned(this, new QTimer(this), "JvTimer1");
-    JvTimer1->setInterval(1000);
-    connect(JvTimer1, &QTimer::timeout, this, &TK_DSA_MesajF::JvTimer1Timer);
+    JvTimer1 = new vcl::TTimer(this);
+    JvTimer1->setObjectName(QStringLiteral("JvTimer1"));
+    JvTimer1->SetEnabled(false);
+    JvTimer1->SetInterval(1000);
+    JvTimer1->OnTimer = [this](vcl::TTimer&) { JvTimer1Timer(); };
+
+    OnClose = [this](vcl::TForm& Sender, vcl::TCloseAction& Action) { FormClose(Sender, Action); };
 }
 
 TK_DSA_MesajF::~TK_DSA_MesajF() = default;
@@ -78,29 +86,24 @@ bool TK_DSA_MesajF::Goster(const QString& AMesaj, const QString& aDSAName, bool 
     if (!IniFile->ReadBool(kSection, aDSAName, true))
         return false;
 
-    LabelMesaj->setText(AMesaj);
-    LabelOTOKAPAT->clear();
+    LabelMesaj->SetCaption(AMesaj);
+    LabelOTOKAPAT->SetCaption(QString());
     DSAName = aDSAName;
-    CheckDSA->setChecked(false);
+    CheckDSA->SetChecked(false);
     OtoKapanSure = aKapanmaSuresi;
     if (aOtoKapan) {
-        JvTimer1->start();
+        JvTimer1->SetEnabled(true);
     } else {
         // Without a countdown the dialog loses the countdown's strip.
         LabelOTOKAPAT->hide();
-        setFixedSize(kClientWidth, kClientHeight - kCountdownHeight);
+        SetClientHeight(kClientHeight - kCountdownHeight);
     }
 
     FVtGenel->ControlDilYukle(this);
     Image1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation, nullptr, this).pixmap(32, 32));
-    const QWidget* mainForm = vcl::Application().MainForm();
-    const QRect area = mainForm && mainForm->isVisible() ? mainForm->geometry()
-                       : QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
-                                                          : QRect(0, 0, 1024, 768);
-    move(area.center() - rect().center());
     VtWinButton1->setFocus();
     FKayitEt = true;
-    exec();
+    ShowModal();
     return true;
 }
 
@@ -109,28 +112,22 @@ void TK_DSA_MesajF::JvTimer1Timer()
     --OtoKapanSure;
     // The count and the text side by side, without a format string: a translation holding "%"
     // must not break the countdown.
-    LabelOTOKAPAT->setText(QString::number(OtoKapanSure) + u' ' + OtoKapanMesaj);
+    LabelOTOKAPAT->SetCaption(QString::number(OtoKapanSure) + u' ' + OtoKapanMesaj);
     if (OtoKapanSure < 1) {
-        JvTimer1->stop();
-        close();
+        JvTimer1->SetEnabled(false);
+        Close();
     }
 }
 
-void TK_DSA_MesajF::done(int AResult)
+void TK_DSA_MesajF::FormClose(vcl::TForm&, vcl::TCloseAction&)
 {
-    FormClose();
-    QDialog::done(AResult);
-}
-
-void TK_DSA_MesajF::FormClose()
-{
-    JvTimer1->stop();
+    JvTimer1->SetEnabled(false);
     if (!FKayitEt || !IniFile)
         return;
     // The dialog closes whatever happens; a failed write reaches the caller afterwards, never
     // the event loop.
     try {
-        IniFile->WriteBool(kSection, DSAName, !CheckDSA->isChecked());
+        IniFile->WriteBool(kSection, DSAName, !CheckDSA->Checked());
     } catch (...) {
         CloseError = std::current_exception();
     }

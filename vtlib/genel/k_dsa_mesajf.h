@@ -4,35 +4,41 @@
 // The choice is kept per user in "DSA.ini" (section "DSA", one Boolean per message name: true or
 // absent shows the message, false never again).
 
-#include <QDialog>
+#include "platform/vcl/form.h"
+
 #include <QString>
 
 #include <exception>
 #include <memory>
 
-class QCheckBox;
 class QLabel;
-class QTimer;
 
 namespace vt {
+
+namespace vcl {
+class TsCheckBox;
+class TsLabel;
+class TTimer;
+}  // namespace vcl
 
 class TIniFile;
 class TsBitBtnVT;
 class TVtGenelCmp;
 
-class TK_DSA_MesajF : public QDialog {
+class TK_DSA_MesajF : public vcl::TForm {
     Q_OBJECT
 public:
-    explicit TK_DSA_MesajF(QWidget* AParent = nullptr);
+    // A dialog owned by AOwner, centred on the main form when it shows.
+    explicit TK_DSA_MesajF(QObject* AOwner = nullptr);
     ~TK_DSA_MesajF() override;
 
     // The controls, named as on the form.
     QLabel* Image1 = nullptr;
-    QLabel* LabelMesaj = nullptr;
-    QLabel* LabelOTOKAPAT = nullptr;
+    vcl::TsLabel* LabelMesaj = nullptr;
+    vcl::TsLabel* LabelOTOKAPAT = nullptr;
     TsBitBtnVT* VtWinButton1 = nullptr;
-    QCheckBox* CheckDSA = nullptr;
-    QTimer* JvTimer1 = nullptr;
+    vcl::TsCheckBox* CheckDSA = nullptr;
+    vcl::TTimer* JvTimer1 = nullptr;
 
     // The component that shows the dialog (folders, translation).
     TVtGenelCmp* FVtGenel = nullptr;
@@ -54,12 +60,10 @@ public:
     // the dialog closes.
     void JvTimer1Timer();
 
-    // Every close (button, countdown, window) stores the box's state, then ends the dialog.
-    void done(int AResult) override;
+    // Every close (button, countdown, window) stores the box's state.
+    void FormClose(vcl::TForm& Sender, vcl::TCloseAction& Action);
 
 private:
-    void FormClose();
-
     bool FKayitEt = false;  // set once the dialog is up: from then on every close is stored
 };
 

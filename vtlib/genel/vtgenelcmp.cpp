@@ -15,9 +15,12 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/vcl/action.h"
+#include "platform/vcl/actionlist.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/properties.h"
+#include "platform/vcl/sdbnavigator.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -123,15 +126,36 @@ void TVtGenelCmp::SetBalloonHint(TJvBalloonHint* AValue)
     FBalloonHint = AValue;
 }
 
+vcl::TsDBNavigator* TVtGenelCmp::DBNavigator16() const
+{
+    return FDBNavigator16.data();
+}
+
+void TVtGenelCmp::SetDBNavigator16(vcl::TsDBNavigator* AValue)
+{
+    FDBNavigator16 = AValue;
+}
+
+vcl::TsDBNavigator* TVtGenelCmp::DBNavigator32() const
+{
+    return FDBNavigator32.data();
+}
+
+void TVtGenelCmp::SetDBNavigator32(vcl::TsDBNavigator* AValue)
+{
+    FDBNavigator32 = AValue;
+}
+
 void TVtGenelCmp::SetDBIsUnicode(bool AValue)
 {
     FDBIsUnicode = AValue;
     SqlUnicodeLiterals = AValue;
 }
 
-void TVtGenelCmp::SetComponent(TJvBalloonHint* BalloonHintA, TFileSearch* FileSearchA, QWidget* DBNavigator16A,
-                               QWidget* DBNavigator32A, QObject* MasterDBA, QWidget* AFiltreForm,
-                               TVtAdQuery* AOzelAlanQuery, TFiltreDateType DBDateTypeA, QObject* MainActionListA,
+void TVtGenelCmp::SetComponent(TJvBalloonHint* BalloonHintA, TFileSearch* FileSearchA,
+                               vcl::TsDBNavigator* DBNavigator16A, vcl::TsDBNavigator* DBNavigator32A,
+                               QObject* MasterDBA, vcl::TForm* AFiltreForm, TVtAdQuery* AOzelAlanQuery,
+                               TFiltreDateType DBDateTypeA, vcl::TActionList* MainActionListA,
                                TVtAdminUser* AVtAdminUser)
 {
     SetBalloonHint(BalloonHintA);
@@ -164,7 +188,7 @@ void TVtGenelCmp::NavigatorCaptions()
         return;
     static const char* const kCaptions[] = {"İlk Kayıt", "Önceki", "Sonraki", "Son Kayıt", "Ekle",
                                             "Sil",       "Düzenle", "Kaydet", "Vazgeç",    "Yenile"};
-    const QList<QObject*> owned = vcl::Components(FDBNavigator32);
+    const QList<QObject*> owned = vcl::Components(FDBNavigator32.data());
     for (int i = 0; i < owned.size() && i < int(std::size(kCaptions)); ++i) {
         if (vcl::InheritsFrom(owned.at(i), QStringLiteral("TSpeedButton")))
             vcl::SetStrProp(owned.at(i), QStringLiteral("Caption"), _(QString::fromUtf8(kCaptions[i])));

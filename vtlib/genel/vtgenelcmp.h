@@ -26,11 +26,17 @@
 #include <memory>
 #include <mutex>
 
-class QMetaObject;
 class QTimer;
 class QWidget;
 
 namespace vt {
+
+namespace vcl {
+class TAction;
+class TActionList;
+class TForm;
+class TsDBNavigator;
+}  // namespace vcl
 
 class TFileSearch;
 class TJvBalloonHint;
@@ -82,7 +88,7 @@ struct TVtGenelWiring {
     // Gives VtAdminUser its file (IniDizini + "AdminUser.vtf") and registers FORMCREATE_TIMESTEP.
     std::function<void(TVtGenelCmp& AVtGenel)> AdminUser;
     // Creates the Ctrl+Alt+F9 action on MainActionList; the component frees what it returns.
-    std::function<QObject*(TVtGenelCmp& AVtGenel)> ActionDBFieldStrCreate;
+    std::function<vcl::TAction*(TVtGenelCmp& AVtGenel)> ActionDBFieldStrCreate;
     // Initialises the edit-control style menu; true when it did.
     std::function<bool(TVtGenelCmp& AVtGenel)> CustomContextMenuInit;
     // Finalises the edit-control style menu, for a component whose SetComponent initialised it.
@@ -145,10 +151,10 @@ public:
     QString DBServer() const { return FDBServer; }
     void SetDBServer(const QString& AValue) { FDBServer = AValue; }
     // The small and large record navigators; SetComponent captions the large one's buttons.
-    QWidget* DBNavigator16() const { return FDBNavigator16; }
-    void SetDBNavigator16(QWidget* AValue) { FDBNavigator16 = AValue; }
-    QWidget* DBNavigator32() const { return FDBNavigator32; }
-    void SetDBNavigator32(QWidget* AValue) { FDBNavigator32 = AValue; }
+    vcl::TsDBNavigator* DBNavigator16() const;
+    void SetDBNavigator16(vcl::TsDBNavigator* AValue);
+    vcl::TsDBNavigator* DBNavigator32() const;
+    void SetDBNavigator32(vcl::TsDBNavigator* AValue);
     // The language table; without one texts stay untranslated.
     TFileSearch* FileSearch() const;
     void SetFileSearch(TFileSearch* AValue);
@@ -182,7 +188,7 @@ public:
     QObject* Master_DB = nullptr;
     bool ProgramiKapat = false;
     // The separate wait form of the list filter forms.
-    QWidget* K_FiltreForm = nullptr;
+    vcl::TForm* K_FiltreForm = nullptr;
     TVtFormGosterimTipi FormGosterimTipi = afgtNull;
     bool FormMaximized = false;
     // Set while the language-file extraction opens forms only to collect their texts.
@@ -191,7 +197,7 @@ public:
     TVtAdQuery* OzelAlanQuery = nullptr;
     TFiltreDateType DBDateType = dtTimeStamp;
     // The main window's action list.
-    QObject* MainActionList = nullptr;
+    vcl::TActionList* MainActionList = nullptr;
     TVtAdminUser* VtAdminUser = nullptr;
     // The main window's form tab bar.
     QObject* TabMenu = nullptr;
@@ -230,9 +236,9 @@ public:
     // VtAdminUser is set; the large navigator's button captions; the custom cursor as the
     // application's cursor number 1 (failures ignored); the Ctrl+Alt+F9 action; the edit-control
     // style menu.
-    void SetComponent(TJvBalloonHint* BalloonHintA, TFileSearch* FileSearchA, QWidget* DBNavigator16A,
-                      QWidget* DBNavigator32A, QObject* MasterDBA, QWidget* AFiltreForm,
-                      TVtAdQuery* AOzelAlanQuery, TFiltreDateType DBDateTypeA, QObject* MainActionListA,
+    void SetComponent(TJvBalloonHint* BalloonHintA, TFileSearch* FileSearchA, vcl::TsDBNavigator* DBNavigator16A,
+                      vcl::TsDBNavigator* DBNavigator32A, QObject* MasterDBA, vcl::TForm* AFiltreForm,
+                      TVtAdQuery* AOzelAlanQuery, TFiltreDateType DBDateTypeA, vcl::TActionList* MainActionListA,
                       TVtAdminUser* AVtAdminUser);
     // Copies the database, user and display settings of AVtGenel (not its links to controls, the
     // language table or the database; DBIsUnicode as the field only).
@@ -410,8 +416,8 @@ private:
     QString FDBCollate;
     bool FDBIsUnicode = false;
     QString FDBServer;
-    QPointer<QWidget> FDBNavigator16;
-    QPointer<QWidget> FDBNavigator32;
+    QPointer<vcl::TsDBNavigator> FDBNavigator16;
+    QPointer<vcl::TsDBNavigator> FDBNavigator32;
     QPointer<TFileSearch> FFileSearch;
     bool FYetkili = false;
     bool FYetkiliDuzeyi = false;
@@ -427,7 +433,7 @@ private:
     QString FUpdateError;
     QTimer* ServerTimer = nullptr;
     TDateTime BaslangicSure = 0;
-    QPointer<QObject> ActionDBFieldStr;
+    QPointer<vcl::TAction> ActionDBFieldStr;
     std::unique_ptr<TStringList> FileImageIconList;
     double MathScriptDeger = 0;
     bool FCustomContextMenuInitalize = false;

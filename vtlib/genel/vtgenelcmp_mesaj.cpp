@@ -163,18 +163,24 @@ void TVtGenelCmp::TouchScreenBuyut()
     if (!box)
         return;
 
-    // A message box pins its size to its contents; the pin moves with the new height.
+    // A message box sizes itself to its layout again whenever the layout changes, so the 50
+    // pixels go into the layout: into the buttons when the box is the active form, else below
+    // them. Either way the contents keep their place and the box keeps its left edge and width.
     const QRect area = box->geometry();
+    QLayout* layout = box->layout();
+    if (box == vcl::Application().ActiveForm()) {
+        for (const char* name : {"Yes", "No", "Cancel", "OK"}) {
+            if (auto* button = box->findChild<QPushButton*>(QLatin1String(name)))
+                button->setFixedHeight(button->height() + kTouchGrow);
+        }
+    } else if (layout) {
+        QMargins margins = layout->contentsMargins();
+        margins.setBottom(margins.bottom() + kTouchGrow);
+        layout->setContentsMargins(margins);
+    }
     box->setFixedSize(area.width(), area.height() + kTouchGrow);
     box->setGeometry(area.x(), area.y() - kTouchGrow / 2, area.width(), area.height() + kTouchGrow);
-
-    if (box != vcl::Application().ActiveForm())
-        return;
-    for (const char* name : {"Yes", "No", "Cancel", "OK"}) {
-        if (auto* button = box->findChild<QPushButton*>(QLatin1String(name)))
-            button->setFixedHeight(button->height() + kTouchGrow);
-    }
-    if (QLayout* layout = box->layout())
+    if (layout)
         layout->activate();
 }
 
@@ -183,8 +189,7 @@ void TVtGenelCmp::DSAMesajGoster(const QString& AMesaj, const QString& aDSAName,
 {
     std::exception_ptr closeError;
     {
-        auto form = std::make_unique<TK_DSA_MesajF>();
-        vcl::SetOwner(form.get(), vcl::Application().AsOwner());
+        auto form = std::make_unique<TK_DSA_MesajF>(vcl::Application().AsOwner());
         form->FVtGenel = this;
         form->Goster(AMesaj, aDSAName, aOtoKapan, aKapanmaSuresi);
         closeError = form->CloseError;

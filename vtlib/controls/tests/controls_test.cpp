@@ -4,6 +4,8 @@
 #include "vtlib/controls/vtcustomdialogs.h"
 
 #include "platform/vcl/application.h"
+#include "platform/vcl/button.h"
+#include "platform/vcl/form.h"
 #include "platform/vcl/component.h"
 #include "tests/support/modaldriver.h"
 
@@ -30,8 +32,8 @@ TEST(TsBitBtnVT, DropsAClickWithin500msOfTheLastAcceptedOne)
     quint32 now = 100000;
     button.TickCount = [&now] { return now; };
     int clicks = 0;
-    button.OnClick = [&clicks, &button](QObject* Sender) {
-        EXPECT_EQ(Sender, &button);
+    button.OnClick = [&clicks, &button](vcl::TButton& Sender) {
+        EXPECT_EQ(&Sender, &button);
         ++clicks;
     };
 
@@ -57,33 +59,35 @@ TEST(TsBitBtnVT, DropsAClickWithin500msOfTheLastAcceptedOne)
     EXPECT_EQ(clicks, 4);
 }
 
-TEST(TsBitBtnVT, GivesItsDialogTheModalResultOnlyForAnAcceptedClick)
+TEST(TsBitBtnVT, GivesItsFormTheModalResultOnlyForAnAcceptedClick)
 {
-    QDialog dialog;
-    auto* button = new TsBitBtnVT(&dialog);
+    vcl::TForm form;
+    auto* button = new TsBitBtnVT(&form);
     button->setObjectName(QStringLiteral("VtWinButton1"));
     button->setText(QStringLiteral("Tamam"));
-    button->SetModalResult(QDialog::Accepted);
+    button->SetModalResult(vcl::mrOk);
     quint32 now = 100000;
     button->TickCount = [&now] { return now; };
     button->LatestClickTime = now - 100;  // a click was just taken
 
     TModalDriver driver;
     driver.Handle([&](QWidget* window) {
-        TModalDriver::PressButton(window, QStringLiteral("Tamam"));  // dropped: the dialog stays
-        EXPECT_TRUE(dialog.isVisible());
+        TModalDriver::PressButton(window, QStringLiteral("Tamam"));  // dropped: the form stays
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.ModalResult(), vcl::mrNone);
         now += 500;
         TModalDriver::PressButton(window, QStringLiteral("Tamam"));
     });
-    EXPECT_EQ(dialog.exec(), int(QDialog::Accepted));
+    EXPECT_EQ(form.ShowModal(), vcl::mrOk);
     EXPECT_EQ(driver.UnexpectedCount(), 0);
 }
 
 class MessageDialogTest : public ::testing::Test {
 protected:
-    static QList<QPushButton*> Buttons(TMessageForm* form)
+    static QList<vcl::TButton*> Buttons(TMessageForm* form)
     {
-        return form->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly);
+        return form->findChildren<vcl::TButton*>(Qt::FindDirectChildrenOnly);
     }
 };
 
@@ -99,7 +103,7 @@ TEST_F(MessageDialogTest, DefaultButtonResultsAndTheTitleBarClose)
     EXPECT_EQ(form->Message->text(), QStringLiteral("Devam edilsin mi?"));
     EXPECT_NE(form->findChild<QLabel*>(QStringLiteral("Image")), nullptr);
 
-    const QList<QPushButton*> buttons = Buttons(form.get());
+    const QList<vcl::TButton*> buttons = Buttons(form.get());
     ASSERT_EQ(buttons.size(), 2);
     EXPECT_EQ(vcl::Tag(buttons[0]), 6);
     EXPECT_EQ(vcl::Tag(buttons[1]), 7);
@@ -117,7 +121,14 @@ TEST_F(MessageDialogTest, DefaultButtonResultsAndTheTitleBarClose)
         TModalDriver::PressButton(window, QStringLiteral("Evet"));
     });
     EXPECT_EQ(form->ShowModal(), 6);
-    driver.Handle([](QWidget* window) { window->close(); });  // the title bar's close
+    driver.Handle([](QWidget* window) {
+        // No button is the cancel button: Escape closes nothing.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(window, &escape);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(window->isVisible());
+        window->close();  // the title bar's close
+    });
     form->FModalResult = -1;
     EXPECT_EQ(form->ShowModal(), -1);
     EXPECT_EQ(driver.UnexpectedCount(), 0);
@@ -143,13 +154,13 @@ TEST_F(MessageDialogTest, SizesFromTheFontAndWidensButtonsForALongCaption)
     const int minWidth = (50 * cx + 2) / 4;
 
     // Short captions keep the minimum width; no icon for the custom kind.
-    for (QPushButton* button : Buttons(shortForm.get()))
+    for (vcl::TButton* button : Buttons(shortForm.get()))
         EXPECT_EQ(button->width(), minWidth);
     EXPECT_EQ(shortForm->findChild<QLabel*>(QStringLiteral("Image")), nullptr);
     // The long caption widens every button to its width plus 20.
     const int longWidth = fm.boundingRect(QRect(), Qt::TextSingleLine | Qt::TextShowMnemonic, longCaption).width() + 20;
     ASSERT_GT(longWidth, minWidth);
-    for (QPushButton* button : Buttons(longForm.get()))
+    for (vcl::TButton* button : Buttons(longForm.get()))
         EXPECT_EQ(button->width(), longWidth);
     // The icon stands left of the message, the form is centred on the screen.
     const auto* image = longForm->findChild<QLabel*>(QStringLiteral("Image"));

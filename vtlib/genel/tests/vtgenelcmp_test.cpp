@@ -11,6 +11,10 @@
 #include "platform/rtl/inifiles.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/properties.h"
+#include "platform/vcl/action.h"
+#include "platform/vcl/actionlist.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/sdbnavigator.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -121,26 +125,22 @@ TEST_F(GenelTest, SetComponentStoresLinksCaptionsTheNavigatorAndRunsTheWiring)
     LoadTable({u"Sil=Delete"_s, u"Önceki=Prior"_s});
     auto table = std::move(Table);
     TJvBalloonHint balloon;
-    QWidget navigator16;
-    QWidget navigator32;
-    // Owned components by index: speed buttons are captioned, anything else is left alone.
-    QList<QObject*> owned;
-    for (int i = 0; i < 12; ++i) {
-        QObject* c = (i == 2) ? static_cast<QObject*>(new QLabel(QStringLiteral("kalsın"), &navigator32))
-                              : static_cast<QObject*>(new QToolButton(&navigator32));
-        vcl::SetOwner(c, &navigator32);
-        owned.append(c);
-    }
+    vcl::TsDBNavigator navigator16;
+    vcl::TsDBNavigator navigator32;
+    // An owned component past the ten buttons is left alone.
+    auto* extra = new QToolButton(&navigator32);
+    vcl::SetOwner(extra, &navigator32);
+    extra->setText(QStringLiteral("kalsın"));
     QObject master;
-    QWidget filterForm;
-    QObject actions;
+    vcl::TForm filterForm;
+    vcl::TActionList actions;
     int actionMade = 0;
     int menuFinalised = 0;
-    QPointer<QObject> action;
+    QPointer<vcl::TAction> action;
     GenelWiring().ActionDBFieldStrCreate = [&](TVtGenelCmp& g) {
         ++actionMade;
         EXPECT_EQ(g.MainActionList, &actions);
-        action = new QObject;
+        action = new vcl::TAction;
         return action.data();
     };
     GenelWiring().CustomContextMenuInit = [](TVtGenelCmp&) { return true; };
@@ -159,11 +159,13 @@ TEST_F(GenelTest, SetComponentStoresLinksCaptionsTheNavigatorAndRunsTheWiring)
     EXPECT_EQ(Genel->DBDateType, dtDateOrTime);
     EXPECT_FALSE(adminWired);  // no administrator settings given
 
-    const QStringList expected = {u"İlk Kayıt"_s, u"Prior"_s, u"kalsın"_s, u"Son Kayıt"_s, u"Ekle"_s,
-                                  u"Delete"_s,    u"Düzenle"_s, u"Kaydet"_s, u"Vazgeç"_s,   u"Yenile"_s};
+    // The large navigator's buttons by their place among its components, translated.
+    const QStringList expected = {u"İlk Kayıt"_s, u"Prior"_s,   u"Sonraki"_s, u"Son Kayıt"_s, u"Ekle"_s,
+                                  u"Delete"_s,    u"Düzenle"_s, u"Kaydet"_s,  u"Vazgeç"_s,    u"Yenile"_s};
     for (int i = 0; i < expected.size(); ++i)
-        EXPECT_EQ(vcl::GetStrProp(owned[i], QStringLiteral("Caption")), expected[i]) << i;
-    EXPECT_EQ(vcl::GetStrProp(owned[10], QStringLiteral("Caption")), QString());
+        EXPECT_EQ(navigator32.Buttons(vcl::TNavigateBtn(i))->Caption(), expected[i]) << i;
+    EXPECT_EQ(extra->text(), QStringLiteral("kalsın"));
+    EXPECT_TRUE(navigator16.Buttons(vcl::nbFirst)->Caption().isEmpty());
 
     // The custom cursor is the application's cursor number 1: a 32 x 32 picture.
     const QCursor cursor = vcl::Application().Cursors(1);
@@ -171,6 +173,15 @@ TEST_F(GenelTest, SetComponentStoresLinksCaptionsTheNavigatorAndRunsTheWiring)
     EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32));
 
     EXPECT_EQ(actionMade, 1);
+
+    // With administrator settings their step runs too (the settings object is only passed on).
+    int adminObject = 0;
+    auto* admin = reinterpret_cast<TVtAdminUser*>(&adminObject);
+    Genel->SetComponent(&balloon, table.get(), nullptr, nullptr, nullptr, nullptr, nullptr, dtTimeStamp, &actions,
+                        admin);
+    EXPECT_TRUE(adminWired);
+    EXPECT_EQ(Genel->VtAdminUser, admin);
+    EXPECT_EQ(actionMade, 2);
     Genel.reset();
     EXPECT_EQ(menuFinalised, 1);
     EXPECT_TRUE(action.isNull());  // the component frees its action
@@ -359,6 +370,30 @@ TEST_F(GenelTest, TurkishInterfaceByTheTableFileName)
         LoadTable({}, row.File);
         EXPECT_EQ(Genel->TurkceAraYuz(), row.Turkish) << row.File.toStdString();
     }
+}
+
+// A language table that records the controls it is asked to translate.
+class TRecordingTable : public TFileSearch {
+public:
+    void DilDosyasiYukle(QWidget* Control, bool BackupOriginal) override
+    {
+        Translated.append(Control);
+        Backups.append(BackupOriginal);
+    }
+    QList<QWidget*> Translated;
+    QList<bool> Backups;
+};
+
+TEST_F(GenelTest, ControlDilYukleTranslatesThroughTheTableWithoutBackup)
+{
+    QWidget form;
+    EXPECT_NO_THROW(Genel->ControlDilYukle(&form));  // no table: nothing
+    TRecordingTable table;
+    Genel->SetFileSearch(&table);
+    Genel->ControlDilYukle(&form);
+    EXPECT_EQ(table.Translated, QList<QWidget*>{&form});
+    EXPECT_EQ(table.Backups, QList<bool>{false});
+    Genel->SetFileSearch(nullptr);
 }
 
 TEST_F(GenelTest, FirstRunLanguageGoesIntoTheStorageAndTheFileIsDeleted)
