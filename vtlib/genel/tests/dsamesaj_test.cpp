@@ -5,6 +5,7 @@
 #include "vtlib/controls/vtalphacontrol.h"
 #include "vtlib/controls/vtcustomdialogs.h"
 #include "vtlib/genel/k_dsa_mesajf.h"
+#include "vtlib/genel/tests/previews.h"
 
 #include "platform/rtl/exception.h"
 #include "platform/rtl/inifiles.h"
@@ -137,27 +138,8 @@ TEST_F(DSATest, AnUnwritableFileRaisesOnceTheDialogIsGone)
         EXPECT_EQ(qobject_cast<TK_DSA_MesajF*>(window), nullptr);
 }
 
-// A picture is not blank when it has text on it: several colours, some of them dark.
-void ExpectDrawn(const QImage& AImage)
-{
-    ASSERT_FALSE(AImage.isNull());
-    QSet<QRgb> colours;
-    int dark = 0;
-    for (int y = 0; y < AImage.height(); ++y)
-        for (int x = 0; x < AImage.width(); ++x) {
-            const QRgb pixel = AImage.pixel(x, y);
-            colours.insert(pixel);
-            dark += qGray(pixel) < 96 ? 1 : 0;
-        }
-    EXPECT_GT(colours.size(), 8);
-    EXPECT_GT(dark, 50);
-}
-
 TEST_F(DSATest, RendersTheDialogsToPictures)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + "/screenshots/";
-    QDir().mkpath(folder);
-
     TModalDriver driver;
     QImage dsa;
     driver.Handle([&dsa](QWidget* window) {
@@ -169,8 +151,8 @@ TEST_F(DSATest, RendersTheDialogsToPictures)
     });
     Genel->DSAMesajGoster(u"Yedekleme 3 gündür yapılmadı. Lütfen veritabanınızın yedeğini alınız."_s,
                           QStringLiteral("Yedek"), true, 10);
-    ExpectDrawn(dsa);
-    EXPECT_TRUE(dsa.save(folder + "dsa_mesaj.png"));
+    EXPECT_TRUE(test::LooksDrawn(dsa));
+    EXPECT_TRUE(test::SavePreview(dsa, QStringLiteral("dsa_mesaj.png")));
 
     std::unique_ptr<TMessageForm> dialog(CreateCustomMessageDialog(
         mtConfirmation, u"Kurulum Soru"_s, u"Seçilen kayıtlar birleştirilsin mi?\nBu işlem geri alınamaz."_s, 20,
@@ -179,8 +161,8 @@ TEST_F(DSATest, RendersTheDialogsToPictures)
     QApplication::processEvents();
     const QImage custom = dialog->grab().toImage();
     dialog->hide();
-    ExpectDrawn(custom);
-    EXPECT_TRUE(custom.save(folder + "ozel_diyalog.png"));
+    EXPECT_TRUE(test::LooksDrawn(custom));
+    EXPECT_TRUE(test::SavePreview(custom, QStringLiteral("ozel_diyalog.png")));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "vtlib/genel/filesearch.h"
 #include "vtlib/genel/vtformheader.h"
 #include "vtlib/genel/formtrsobject.h"
+#include "vtlib/genel/tests/previews.h"
 
 #include "platform/db/datasource.h"
 #include "platform/db/memtable.h"
@@ -460,19 +461,12 @@ protected:
     std::unique_ptr<TMusteriForm> Form;
 };
 
-QString RenderTo(QWidget* AWidget, const char* AName)
-{
-    const QString path = QStringLiteral(VT_GENEL_TEST_OUTPUT_DIR "/") + QLatin1String(AName);
-    const QImage image = AWidget->grab().toImage();
-    return image.save(path) ? path : QString();
-}
-
 TEST_F(FormTranslateTest, TranslatesEveryKindOfControl)
 {
     auto table = English();
     Form->show();
     const QImage before = Form->grab().toImage();
-    EXPECT_FALSE(RenderTo(Form.get(), "formtranslate_before.png").isEmpty());
+    EXPECT_TRUE(test::SavePreview(Form->grab().toImage(), QStringLiteral("formtranslate_before.png")));
 
     EXPECT_EQ(table->Translate(Form.get(), true), static_cast<ITranslate*>(table.get()));
 
@@ -534,7 +528,7 @@ TEST_F(FormTranslateTest, TranslatesEveryKindOfControl)
     EXPECT_FALSE(Form->CheckKaydet->ShowHint());
 
     const QImage after = Form->grab().toImage();
-    EXPECT_FALSE(RenderTo(Form.get(), "formtranslate_after.png").isEmpty());
+    EXPECT_TRUE(test::SavePreview(Form->grab().toImage(), QStringLiteral("formtranslate_after.png")));
     EXPECT_TRUE(before != after);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures of what the tests paint, written beside the test binary (previews/) so that a reader
+// Pictures of what the tests paint, written beside the test binary (screenshots/) so that a reader
 // can look at them, and a check that a picture holds a drawing rather than one flat colour.
 
 #include <QCoreApplication>
@@ -20,10 +20,10 @@ inline bool LooksDrawn(const QImage& AImage)
     return colours.size() > 16;
 }
 
-// Saves AImage as previews/AName beside the test binary; true when written.
+// Saves AImage as screenshots/AName beside the test binary; true when written.
 inline bool SavePreview(const QImage& AImage, const QString& AName)
 {
-    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/previews");
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
     return QDir().mkpath(folder) && AImage.save(folder + QLatin1Char('/') + AName, "PNG");
 }
 
