@@ -1,0 +1,124 @@
+#pragma once
+// The installer's main window: the product rows, the bottom bar with the start button, the wait
+// panel shown while the catalogue loads, and the start timer that asks how this computer is set
+// up and loads the catalogue.
+
+#include "installer/installerglobals.h"
+#include "platform/vcl/form.h"
+
+#include <QString>
+
+class QMenu;
+class QScrollArea;
+class QLabel;
+class QWheelEvent;
+
+namespace vt {
+
+class TFileSearch;
+class TVTAbout;
+class TVTFormHeader;
+class TVtGenelCmp;
+class TVtStorage;
+
+namespace vcl {
+class TAction;
+class TButton;
+class TImageList;
+class TLabeledEdit;
+class TMenuItem;
+class TsBitBtn;
+class TsCheckBox;
+class TsLabel;
+class TsPanel;
+class TsSkinManager;
+class TTimer;
+}  // namespace vcl
+
+class TAnaFormF : public vcl::TForm {
+    Q_OBJECT
+public:
+    // The main window, owned by AOwner; runs FormCreate.
+    explicit TAnaFormF(QObject* AOwner = nullptr);
+    // DoDestroy: frees the rows of the list that still exist.
+    ~TAnaFormF() override;
+
+    // INSTALLTYPE of "settings.ini" as an install type (1..3, else itNone); writing stores 0..3
+    // and refreshes the install-type button's caption (the file is written by SaveValues).
+    TInstallType InstallType() const;
+    void SetInstallType(TInstallType AValue);
+    // The stored SURUCU, KPIP and KPGUNCELLEMEPORT texts.
+    QString Surucu() const;
+    // "http://" + KPIP + ":" + KPGUNCELLEMEPORT, as stored.
+    QString KPAdres() const;
+
+    // Shows (or hides) the wait panel, hiding (or showing) the working controls; a non-empty
+    // ACaption replaces the wait text.
+    void ShowWaitPanel(bool AShow, const QString& ACaption);
+    // The bottom bar for a run that starts (true) or has ended (false).
+    void StartEvent(bool IsStart);
+    // Builds the rows after a catalogue load and shows the ready window.
+    void StartWebKontrol();
+    // Sets the install-type button's caption from InstallType.
+    void UpdateInstallTypeCaption();
+
+    // The helper component the window made; nullptr before FormCreate.
+    TVtGenelCmp* VtGenel() const { return FVtGenel; }
+    // The widget the product rows sit in (inside the scroll box sScrollBox1).
+    QWidget* RowArea() const;
+
+    // Event handlers, public as the class library's are, so that tests and the rows can run them.
+    void FormCreate();
+    void TimerProgramYukleTimer();
+    void ButtonIslemClick();
+    void ButtonInstallTypeClick();
+    void ButtonYardimClick();
+    void CheckBoxDownloadClick();
+    void TumunuSecClick(vcl::TMenuItem* Sender);
+    void AramaChange();
+    void ActAramaTemizleExecute();
+    void Image2Click();
+    void SpeedButtonConnectCancelClick();
+
+    // The window's parts, by their names.
+    TVTFormHeader* ASFormHeader1 = nullptr;
+    vcl::TsLabel* sLabelFX1 = nullptr;
+    QLabel* Image2 = nullptr;
+    vcl::TsPanel* sPanel3 = nullptr;
+    vcl::TLabeledEdit* Arama = nullptr;
+    QScrollArea* sScrollBox1 = nullptr;
+    vcl::TsPanel* sPanel1 = nullptr;
+    vcl::TsBitBtn* ButtonYardim = nullptr;
+    vcl::TsBitBtn* ButtonInstallType = nullptr;
+    vcl::TsCheckBox* CheckBoxDownload = nullptr;
+    vcl::TsCheckBox* CheckBoxHizli = nullptr;
+    vcl::TsBitBtn* ButtonIslem = nullptr;
+    vcl::TsPanel* PanelWait = nullptr;
+    vcl::TsLabel* WaitLabel = nullptr;
+    vcl::TsBitBtn* SpeedButtonConnectCancel = nullptr;
+    vcl::TsSkinManager* sSkinManager1 = nullptr;
+    vcl::TTimer* TimerProgramYukle = nullptr;
+    TVTAbout* ASAbout1 = nullptr;
+    TFileSearch* FileSearch1 = nullptr;
+    TVtStorage* FsAyar = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    vcl::TMenuItem* TumunuSec = nullptr;
+    vcl::TMenuItem* TumunuIptalEt = nullptr;
+    vcl::TAction* ActAramaTemizle = nullptr;
+    vcl::TImageList* ImgList_x24 = nullptr;
+
+protected:
+    bool FormCloseQuery();
+    void wheelEvent(QWheelEvent* AEvent) override;
+    void closeEvent(QCloseEvent* AEvent) override;
+
+private:
+    // The type loop of the start timer and the install-type button: true when a type was chosen
+    // (and, for a client, the control-panel dialog confirmed).
+    bool RunInstallTypeDialogs(int& AInstallRes, QString& ADrive);
+
+    TVtGenelCmp* FVtGenel = nullptr;
+    bool FGenislikArttirildi = false;
+};
+
+}  // namespace vt

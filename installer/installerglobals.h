@@ -1,0 +1,38 @@
+#pragma once
+// What the installer's units share: the install type, the one product list, the program folder,
+// the interface language, the main window and the translation of user-visible texts.
+
+#include <QString>
+
+namespace vt {
+
+class TAnaFormF;
+class TInstallerList;
+
+// How this computer is set up; stored as a whole number in "settings.ini".
+enum TInstallType { itNone = 0, itServer = 1, itClient = 2, itServerClient = 3 };
+
+// The installer's one product list; nullptr before InitInstallerList and after its shutdown.
+TInstallerList* InstallerList();
+// The start-up routine of the list: creates it with the 22 products in row order.
+void InitInstallerList();
+// The shutdown routine of the list: frees it and clears the reference.
+void FreeInstallerList();
+
+// The folder of the running program with a trailing "/"; set when the main window is created.
+QString ProgramFolder();
+void SetProgramFolder(const QString& AValue);
+// True until a language file is found: chooses Turkish or English names, pages and help.
+bool IsTurkishUI();
+void SetIsTurkishUI(bool AValue);
+
+// The main window; nullptr until it is created and after it is gone.
+TAnaFormF* AnaFormF();
+
+// A user-visible text through the main window's translation table, line breaks coded as "^M"
+// for the look-up and given back as CR LF, "&" removed (the text itself without a table).
+QString TranslateText(const QString& AText);
+// The display name of an install type: "Sunucu", "İstemci", "Sunucu - İstemci", or empty.
+QString InstallTypeName(TInstallType AType);
+
+}  // namespace vt
