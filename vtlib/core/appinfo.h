@@ -12,13 +12,13 @@
 #include "vtlib/core/versiyonrec.h"
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QObject;
 
 namespace vt {
 
@@ -154,7 +154,9 @@ public:
     QString _ExeName() const { return __ExeName; }
     void Set_ExeName(const QString& AValue) { __ExeName = AValue; }
     QString _NameOrg() const { return __NameOrg; }
-    // The row that shows this product; the row's owner sets and frees it.
+    // The row that shows this product; the row's owner sets and frees it. The reference is
+    // guarded: a row that goes by another road (its parent freed first) leaves it empty rather
+    // than dangling.
     QObject* TempObject() const { return FTempObject; }
     void SetTempObject(QObject* AValue) { FTempObject = AValue; }
     // Set by Refresh while it found an executable of an older generation.
@@ -185,7 +187,7 @@ private:
     TVersiyonRec FvKP;
     TVersiyonRec FvInstalled;
     TVersiyonRec FvMin;
-    QObject* FTempObject = nullptr;
+    QPointer<QObject> FTempObject;
     bool FIsSelf = false;
     // Stable records: version pointers handed out stay valid until VersionClear.
     std::vector<std::unique_ptr<TVersiyonRec>> FAllVersions;
