@@ -3,6 +3,7 @@
 // the interface language, the main window and the translation of user-visible texts.
 
 #include <QString>
+#include <QStringList>
 
 namespace vt {
 
@@ -32,6 +33,12 @@ TAnaFormF* AnaFormF();
 // A user-visible text through the main window's translation table, line breaks coded as "^M"
 // for the look-up and given back as CR LF, "&" removed (the text itself without a table).
 QString TranslateText(const QString& AText);
+// A translated message with its values put in: each "%s" (or "%S") takes the next value of AArgs in order
+// and "%%" gives one "%". Whatever else follows a "%" stays as written, and "%s" beyond the last
+// value stay as they are. A text with fewer "%s" than values (a translation that dropped them)
+// gets the values left over appended, each on a line of its own, so that nothing the user should
+// read is lost. Values are put in as they are: a "%s" inside a value is not filled again.
+QString FormatText(const QString& AFormat, const QStringList& AArgs);
 // The display name of an install type: "Sunucu", "İstemci", "Sunucu - İstemci", or empty.
 QString InstallTypeName(TInstallType AType);
 
