@@ -8,7 +8,8 @@
 
 #include <QString>
 
-class QComboBox;
+#include <functional>
+#include <vector>
 
 namespace vt {
 
@@ -17,7 +18,10 @@ class TAppInfo;
 namespace vcl {
 class TsCheckBox;
 class TsComboBox;
+class TsGauge;
+class TsImage;
 class TsLabel;
+class TsWebLabel;
 }  // namespace vcl
 
 class TAppPanel : public vcl::TsPanel {
@@ -26,45 +30,62 @@ public:
     // A row of AApp, owned by and shown in AOwner, named "Panel_" + the product's Code; AApp's
     // TempObject refers to it.
     static TAppPanel* New(QWidget* AOwner, TAppInfo* AApp);
+    // Frees the controls in the order the row made them known; the product's reference to the
+    // row empties itself.
     ~TAppPanel() override;
 
     TAppInfo* App() const { return FApp; }
-    // Download-only mode; writing it recomputes the row state.
+    // Download-only mode; writing it recomputes the row state (a hidden row keeps its state).
     bool IndirmeModu() const { return FIndirmeModu; }
     void SetIndirmeModu(bool AValue);
     // 0 up to date, 1 version mismatch, 2 update, 3 change version; computed for installed
-    // products outside download-only mode.
+    // products outside download-only mode, 0 otherwise.
     int RowState() const { return FRowState; }
-    // The version chosen in the row; nullptr without one.
+    // The version chosen in the row; nullptr without one. The row keeps its own copies of the
+    // versions it offers, valid while the row lives.
     TVersiyonRec* SelectVersiyon() const;
-    // "Temp/" + the last segment of URL under the program folder ("Temp" made when missing).
+    // The package: the "Temp" folder of the program folder (made when missing) + the last segment
+    // of URL. Raises when that segment is no plain file name (empty, "." or "..", or holding a
+    // "\"): a package always lands directly in "Temp".
     QString DownloadFile() const;
     // The download address of the chosen version.
     QString URL() const;
-    // The work of a run for this row (see TInstallerList::StartInstall).
+    // The work of a run for this row: download, copy or unpack, setup, refresh. IsTry allows one
+    // fresh download after a package that cannot be unpacked.
     void Download(bool IsTry);
+    // The combo's select event: recomputes the state for the chosen version (outside
+    // download-only mode).
+    void SurumComboBoxChange();
+
+    // Told of every progress step of the row's download, after the row has shown it.
+    std::function<void(TAppPanel& Sender, qint64 ABytesRead, qint64 ATotalBytes)> OnProgress;
 
     // The row's parts, by their names (created by InitPanel).
     vcl::TsLabel* LabelProgramAdi = nullptr;
     vcl::TsLabel* LabelInstalled = nullptr;
     vcl::TsLabel* LabelLatest = nullptr;
-    vcl::TsLabel* LabelBilgi = nullptr;
-    vcl::TsLabel* LabelGuncel = nullptr;
+    vcl::TsWebLabel* LabelBilgi = nullptr;
+    vcl::TsWebLabel* LabelGuncel = nullptr;
     vcl::TsComboBox* EditGuncel = nullptr;
     vcl::TsLabel* LabelHız = nullptr;
-    vcl::TsLabel* LabelDownload = nullptr;
+    vcl::TsWebLabel* LabelDownload = nullptr;
     vcl::TsCheckBox* CheckProcess = nullptr;
-    QWidget* WarningImage = nullptr;
-    QWidget* AProgres = nullptr;
+    vcl::TsImage* WarningImage = nullptr;
+    vcl::TsGauge* AProgres = nullptr;
 
 private:
-    explicit TAppPanel(QWidget* AOwner, TAppInfo* AApp);
+    TAppPanel(QWidget* AOwner, TAppInfo* AApp);
     void InitPanel();
-    void SurumComboBoxChange();
+    // The installed-version label from the product's installed version.
+    void ShowInstalled();
+    // Download's work between preparing the row and restoring it; ASetupFile is the setup
+    // program (or the folder it was looked for in) once the setup folder has been made.
+    void DownloadSteps(bool IsTry, QString& ASetupFile);
 
     bool FIndirmeModu = false;
     int FRowState = 0;
     TAppInfo* FApp = nullptr;
+    mutable std::vector<TVersiyonRec> FVersions;  // what the combo offers, in its order
 };
 
 }  // namespace vt

@@ -1,0 +1,717 @@
+#include "installer/appanel.h"
+
+#include "installer/anaformf.h"
+#include "installer/installer_p.h"
+#include "installer/installerglobals.h"
+#include "installer/installerlist.h"
+#include "platform/rtl/files.h"
+#include "platform/vcl/component.h"
+#include "platform/vcl/scheckbox.h"
+#include "platform/vcl/scombobox.h"
+#include "platform/vcl/sgauge.h"
+#include "platform/vcl/simage.h"
+#include "platform/vcl/slabel.h"
+#include "platform/vcl/sweblabel.h"
+#include "platform/win/drives.h"
+#include "platform/win/process.h"
+#include "vtlib/core/appinfo.h"
+#include "vtlib/core/downloadthread.h"
+#include "vtlib/core/tamrixapp.h"
+#include "vtlib/core/utils_install.h"
+#include "vtlib/core/utils_ui.h"
+#include "vtlib/core/utils_version.h"
+#include "vtlib/core/utils_zip.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QWheelEvent>
+
+#include <atomic>
+#include <cstdio>
+
+namespace vt {
+
+namespace {
+
+constexpr int RowHeight = 50;
+constexpr int DownloadExtra = 30;
+
+const QString ProductPage = QStringLiteral("https://www.veltrosa.example/programlar/prg.php?id=");
+const QString NewsPageTr =
+    QStringLiteral("https://www.veltrosa.example/medya-merkezi/program-haberleri.php?detay=");
+const QString NewsPageEn =
+    QStringLiteral("https://www.veltrosa.example/media-center/program-news.php?detay=");
+
+// The version combo lets the wheel scroll the rows instead of changing the chosen version by
+// accident.
+class TNoWheelComboBox : public vcl::TsComboBox {
+public:
+    using vcl::TsComboBox::TsComboBox;
+
+protected:
+    void wheelEvent(QWheelEvent* AEvent) override { AEvent->ignore(); }
+};
+
+QFont Tahoma(const QFont& ABase, int APointSize = 0, bool ABold = false)
+{
+    QFont font = ABase;
+    font.setFamily(QStringLiteral("Tahoma"));
+    if (APointSize > 0)
+        font.setPointSize(APointSize);
+    font.setBold(ABold);
+    return font;
+}
+
+void SetTextColor(QWidget* AControl, const QColor& AColor)
+{
+    QPalette palette = AControl->palette();
+    palette.setColor(QPalette::WindowText, AColor);
+    AControl->setPalette(palette);
+}
+
+// The skin's colour again: the control takes its parent's palette.
+void UseSkinColor(QWidget* AControl)
+{
+    AControl->setPalette(QPalette());
+}
+
+// A folder of this machine as the family's Windows setups expect it: "C:\VELTROSA\Tamrix9\" for
+// a folder below a mapped drive, else the path as it is; always with a trailing delimiter.
+QString WindowsFolder(const QString& AFolder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(AFolder).absoluteFilePath());
+    for (const QChar drive : win::FixedDrives()) {
+        const QString root = win::DriveRoot(drive);
+        if (root.isEmpty())
+            continue;
+        const QString clean = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+        if (path == clean || path.startsWith(clean + u'/')) {
+            QString rest = path.mid(clean.size());
+            rest.replace(u'/', u'\\');
+            return QString(drive) + u':' + rest + u'\\';
+        }
+    }
+    return IncludeTrailingPathDelimiter(AFolder);
+}
+
+// AValue in double quotes for a Windows parameter string. Backslashes before the closing quote
+// are doubled: "C:\Tamrix9\" would otherwise end in an escaped quote, and the setup would get
+// the folder with a quote at its end and the rest of the line glued on.
+QString Quoted(const QString& AValue)
+{
+    qsizetype trailing = 0;
+    while (trailing < AValue.size() && AValue[AValue.size() - 1 - trailing] == u'\\')
+        ++trailing;
+    return u'"' + AValue + QString(trailing, u'\\') + u'"';
+}
+
+// The last segment of a download address as a file name of "Temp"; raises for one that would
+// not stay there.
+QString PackageName(const QString& AURL)
+{
+    const QString name = TUtils::ExtractLast(AURL, QStringLiteral("/"));
+    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'\\')
+        || name.contains(QChar(0)))
+        throw Exception(QStringLiteral("Kurulum paketinin adı geçersiz: ") + AURL);
+    return name;
+}
+
+// Copies the package into the download folder, replacing a file of that name only once the copy
+// is whole. A package that is already the target stays as it is.
+bool CopyPackage(const QString& ASource, const QString& ATarget, QString& AError)
+{
+    const QFileInfo source(ASource);
+    const QFileInfo target(ATarget);
+    if (!source.isFile()) {
+        AError = QStringLiteral("Dosya bulunamadı: ") + ASource;
+        return false;
+    }
+    // Removing the target first would remove the only copy.
+    if (target.exists() && source.canonicalFilePath() == target.canonicalFilePath())
+        return true;
+    const QString part = ATarget + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile in(ASource);
+    if (!in.copy(part)) {
+        AError = in.errorString() + QStringLiteral(": ") + ATarget;
+        QFile::remove(part);
+        return false;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(ATarget).constData())
+        != 0) {
+        AError = qt_error_string(errno) + QStringLiteral(": ") + ATarget;
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+// The cancel flag of a row that belongs to no list.
+std::atomic<bool> NoStop{false};
+
+}  // namespace
+
+// --- creation ----------------------------------------------------------------------------------
+
+TAppPanel* TAppPanel::New(QWidget* AOwner, TAppInfo* AApp)
+{
+    auto* row = new TAppPanel(AOwner, AApp);
+    AApp->SetTempObject(row);
+    return row;
+}
+
+TAppPanel::TAppPanel(QWidget* AOwner, TAppInfo* AApp) : vcl::TsPanel(AOwner), FApp(AApp)
+{
+    vcl::SetOwner(this, AOwner);
+    setObjectName(QStringLiteral("Panel_") + AApp->Code());
+    SetCaption(QString());
+    // Far below the rows before it, so that top alignment puts it after them.
+    setGeometry(0, 5000, AOwner ? AOwner->width() : width(), RowHeight);
+    SetAlign(vcl::alTop);
+    // A row is visible from the start: its state is computed only for visible rows.
+    setVisible(true);
+    InitPanel();
+}
+
+TAppPanel::~TAppPanel()
+{
+    // The controls the row names go first, in this order; the rest goes with the row.
+    auto release = [](auto*& AControl) {
+        auto* control = AControl;
+        AControl = nullptr;
+        delete control;
+    };
+    release(LabelProgramAdi);
+    release(LabelInstalled);
+    release(LabelLatest);
+    release(CheckProcess);
+    release(LabelBilgi);
+    release(LabelGuncel);
+    release(EditGuncel);
+    release(WarningImage);
+}
+
+void TAppPanel::InitPanel()
+{
+    const TRunSettings settings = RunSettings();
+    const int centred = (height() - 20) / 2;
+    const bool self = FApp->IsCode(QStringLiteral("QVA"));
+
+    // 1. The versions the row offers.
+    EditGuncel = new TNoWheelComboBox(this);
+    EditGuncel->setObjectName(QStringLiteral("EditGuncel"));
+    EditGuncel->setVisible(false);
+    FVersions.clear();
+    const QList<TVersiyonRec> all = FApp->AllVersions();
+    if (settings.InstallType == itClient)
+        FVersions.push_back(*FApp->vKpSetup());
+    else if (all.size() < 2)
+        FVersions.push_back(*FApp->vWeb());
+    else
+        FVersions.assign(all.cbegin(), all.cend());
+    QStringList items;
+    for (const TVersiyonRec& v : FVersions)
+        items << VersiyonStr(v);
+    EditGuncel->SetItems(items);
+    EditGuncel->SetItemIndex(0);
+    connect(EditGuncel, &QComboBox::activated, this, [this](int) { SurumComboBoxChange(); });
+
+    // 2. The name.
+    LabelProgramAdi = new vcl::TsLabel(this);
+    LabelProgramAdi->setObjectName(QStringLiteral("LabelProgramAdi"));
+    LabelProgramAdi->setFont(Tahoma(font(), 12, true));
+    LabelProgramAdi->SetAutoSize(false);
+    LabelProgramAdi->SetWordWrap(false);
+    LabelProgramAdi->setGeometry(10, centred - 10, 300, 20);
+    QString name = IsTurkishUI() ? FApp->NameApp() : FApp->NameAppEng();
+    if (name.isEmpty())
+        name = FApp->NameApp();
+    LabelProgramAdi->SetCaption(name);
+    // The installer has no link under its name: its name sits in the middle.
+    if (self)
+        LabelProgramAdi->setGeometry(10, centred, 300, 20);
+    LabelProgramAdi->setVisible(true);
+
+    // 3. The installed version.
+    LabelInstalled = new vcl::TsLabel(this);
+    LabelInstalled->setObjectName(QStringLiteral("LabelInstalled"));
+    LabelInstalled->setFont(Tahoma(font(), 12));
+    LabelInstalled->SetAutoSize(false);
+    LabelInstalled->setGeometry(320, centred, 110, 20);
+    if (FApp->IsCode(QStringLiteral("QVX")))
+        LabelProgramAdi->SetWordWrap(true);
+    ShowInstalled();
+    LabelInstalled->setVisible(true);
+
+    // 4. The installable version, or the choice of versions.
+    if (all.size() < 2) {
+        LabelLatest = new vcl::TsLabel(this);
+        LabelLatest->setObjectName(QStringLiteral("LabelLatest"));
+        LabelLatest->setFont(Tahoma(font(), 12));
+        LabelLatest->SetAutoSize(false);
+        LabelLatest->setGeometry(440, centred, 110, 20);
+        if (const TVersiyonRec* chosen = SelectVersiyon())
+            LabelLatest->SetCaption(VersiyonStr(*chosen));
+        LabelLatest->setVisible(true);
+    } else {
+        EditGuncel->setFont(Tahoma(font(), 12));
+        EditGuncel->SetStyle(vcl::csDropDownList);
+        EditGuncel->setGeometry(440, centred, 110, 20);
+        EditGuncel->setVisible(true);
+    }
+
+    // 5. The link to the product's page.
+    if (!self) {
+        LabelBilgi = new vcl::TsWebLabel(this);
+        LabelBilgi->setObjectName(QStringLiteral("LabelBilgi"));
+        LabelBilgi->setFont(Tahoma(font()));
+        LabelBilgi->setGeometry(10, height() - 20 - 8, LabelProgramAdi->width(), 20);
+        LabelBilgi->SetAutoSize(true);
+        QString caption = installer::Cevir(QStringLiteral("Bu program hakkında daha çok bilgi"));
+        // Beside a developer's copy the code helps to tell the products apart.
+        if (FileExists(FolderPath(0) + QStringLiteral("../programci_dil_dosyasi.txt")))
+            caption += QStringLiteral(" (") + FApp->_Code() + u')';
+        LabelBilgi->SetCaption(caption);
+        LabelBilgi->SetURL(ProductPage + FApp->Code());
+        LabelBilgi->setVisible(true);
+    }
+
+    // 6. The row's action.
+    CheckProcess = new vcl::TsCheckBox(this);
+    CheckProcess->setObjectName(QStringLiteral("CheckProcess"));
+    CheckProcess->SetAutoSize(false);
+    CheckProcess->setGeometry(560, centred, 120, 20);
+    CheckProcess->SetCaption(QStringLiteral("..."));
+    CheckProcess->setVisible(false);
+
+    // 7. The state image.
+    WarningImage = new vcl::TsImage(this);
+    WarningImage->setObjectName(QStringLiteral("WarningImage"));
+    WarningImage->setGeometry(685, (height() - 24) / 2, 24, 24);
+    if (TAnaFormF* form = AnaFormF())
+        WarningImage->SetImages(form->ImgList_x24);
+    WarningImage->SetImageIndex(-1);
+    WarningImage->SetTransparent(true);
+    WarningImage->setVisible(true);
+
+    // 8. The news link, or the state text.
+    LabelGuncel = new vcl::TsWebLabel(this);
+    LabelGuncel->setObjectName(QStringLiteral("LabelGuncel"));
+    LabelGuncel->setFont(Tahoma(font()));
+    SetTextColor(LabelGuncel, Qt::red);
+    LabelGuncel->SetAutoSize(false);
+    LabelGuncel->setGeometry(560, height() - 20 - 3, 150, 20);
+    LabelGuncel->SetCaption(installer::Cevir(QStringLiteral("Yapılan güncellemeler")));
+    LabelGuncel->SetWordWrap(true);
+    LabelGuncel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LabelGuncel->setVisible(true);
+
+    // 9. The progress of a download.
+    AProgres = new vcl::TsGauge(this);
+    AProgres->setObjectName(QStringLiteral("AProgres"));
+    AProgres->setFont(Tahoma(font()));
+    AProgres->SetCaption(TranslateText(QStringLiteral("İndiriliyor...")));
+    AProgres->setVisible(false);
+    AProgres->setGeometry(10, 50, 150, 20);
+
+    // 10. Bytes read and total.
+    LabelHız = new vcl::TsLabel(this);
+    LabelHız->setObjectName(QStringLiteral("LabelHız"));
+    LabelHız->setFont(Tahoma(font(), 9));
+    LabelHız->setGeometry(LabelInstalled->x(), 50, 150, 20);
+    LabelHız->SetAutoSize(true);
+    LabelHız->SetCaption(QStringLiteral("..."));
+    LabelHız->setVisible(false);
+
+    // 11. What the download is doing.
+    LabelDownload = new vcl::TsWebLabel(this);
+    LabelDownload->setObjectName(QStringLiteral("LabelDownload"));
+    LabelDownload->setFont(Tahoma(font()));
+    LabelDownload->SetAutoSize(false);
+    LabelDownload->setGeometry(440, 50, 110, 30);
+    LabelDownload->SetCaption(installer::Cevir(QStringLiteral("Kurulum dosyaları indiriliyor...")));
+    LabelDownload->SetWordWrap(true);
+    LabelDownload->setVisible(false);
+
+    // 12.
+    SetIndirmeModu(false);
+}
+
+void TAppPanel::ShowInstalled()
+{
+    const TVersiyonRec& installed = *FApp->vInstalled();
+    const int centred = (RowHeight - 20) / 2;
+    if (installed.Beta > 0) {
+        // "s26.02.07 (Beta-3)" needs two lines.
+        LabelInstalled->setGeometry(LabelInstalled->x(), 2, LabelInstalled->width(), 40);
+        LabelInstalled->SetWordWrap(true);
+    } else {
+        LabelInstalled->setGeometry(LabelInstalled->x(), centred, LabelInstalled->width(), 20);
+        LabelInstalled->SetWordWrap(false);
+    }
+    if (FApp->IsInstallOldVersion() || installed.Major > 0) {
+        // Red: a version of an older year than the release this installer knows.
+        if (installed.Major < FApp->vRelease()->Major)
+            SetTextColor(LabelInstalled, Qt::red);
+        else
+            UseSkinColor(LabelInstalled);
+        LabelInstalled->SetCaption(installed.FVersiyonInt == 0
+                                       ? TranslateText(QStringLiteral("Bilinmiyor..."))
+                                       : VersiyonStr(installed));
+    } else {
+        UseSkinColor(LabelInstalled);
+        LabelInstalled->SetCaption(installer::Cevir(QStringLiteral("Yüklü Değil")));
+    }
+}
+
+// --- state -------------------------------------------------------------------------------------
+
+TVersiyonRec* TAppPanel::SelectVersiyon() const
+{
+    const int index = EditGuncel ? EditGuncel->ItemIndex() : -1;
+    if (index < 0 || index >= int(FVersions.size()))
+        return nullptr;
+    return &FVersions[size_t(index)];
+}
+
+QString TAppPanel::DownloadFile() const
+{
+    const QString temp = installer::TempFolder();
+    ForceDirectories(temp);
+    return temp + PackageName(URL());
+}
+
+QString TAppPanel::URL() const
+{
+    const TVersiyonRec* chosen = SelectVersiyon();
+    return chosen ? chosen->FURL : QString();
+}
+
+void TAppPanel::SurumComboBoxChange()
+{
+    if (!FIndirmeModu)
+        SetIndirmeModu(false);
+}
+
+void TAppPanel::SetIndirmeModu(bool AValue)
+{
+    FIndirmeModu = AValue;
+    // A row hidden by the search keeps the state it had.
+    if (isHidden())
+        return;
+    QWidget* window = AnaFormF();
+    LockRedraw(window, true);
+    const auto unlock = qScopeGuard([window] { LockRedraw(window, false); });
+
+    const TRunSettings settings = RunSettings();
+    const bool self = FApp->IsCode(QStringLiteral("QVA"));
+    const bool controlPanel = FApp->IsCode(QStringLiteral("QVB"));
+
+    // 1.
+    CheckProcess->setEnabled(true);
+    CheckProcess->SetChecked(false);
+    CheckProcess->setVisible(false);
+    LabelGuncel->setVisible(false);
+    WarningImage->setVisible(false);
+    FRowState = 0;
+
+    // 2. Download-only: every row offers its package, whatever its state.
+    if (FIndirmeModu) {
+        CheckProcess->SetCaption(TranslateText(QStringLiteral("İndir")));
+        CheckProcess->setGeometry(560, (height() - 20) / 2, 120, 20);
+        CheckProcess->setVisible(true);
+        return;
+    }
+
+    QString stateText;
+    const TVersiyonRec& installed = *FApp->vInstalled();
+    if (installed.Major == 0) {
+        // 3. Not installed. A server needs its control panel: offered and locked.
+        CheckProcess->SetCaption(installer::Cevir(QStringLiteral("Yükle")));
+        CheckProcess->setVisible(true);
+        if (settings.InstallType != itClient && controlPanel) {
+            CheckProcess->SetChecked(true);
+            CheckProcess->setEnabled(false);
+        }
+    } else {
+        // 4. Installed: against the newest installable version and the chosen one.
+        const quint32 i = installed.FVersiyonInt;
+        const quint32 m = FApp->vMax()->FVersiyonInt;
+        const TVersiyonRec* chosen = SelectVersiyon();
+        const quint32 s = chosen ? chosen->FVersiyonInt : 0;
+        if (i > m)
+            FRowState = 1;
+        else if (s > i)
+            FRowState = 2;
+        else if (s < i)
+            FRowState = 3;
+        else
+            FRowState = 0;
+
+        LabelGuncel->SetCaption(installer::Cevir(QStringLiteral("Yapılan güncellemeler")));
+        LabelGuncel->setGeometry(560, height() - 16, 150, 20);
+        UseSkinColor(LabelGuncel);
+        LabelGuncel->SetURL((IsTurkishUI() ? NewsPageTr : NewsPageEn) + FApp->Code());
+        LabelGuncel->setVisible(true);
+        WarningImage->setVisible(true);
+
+        static const char* const StateTexts[] = {"Program sürümünüz güncel.", "Sürüm Uyuşmazlığı.",
+                                                 "Güncelle", "Versiyon Değiştir"};
+        stateText = installer::Cevir(QString::fromUtf8(StateTexts[FRowState]));
+        // The installer runs the version it is: a newer one installed elsewhere is no mismatch.
+        if (self && FRowState == 1)
+            FRowState = 0;
+
+        const bool ticked = FRowState > 0;
+        CheckProcess->SetChecked(ticked);
+        CheckProcess->setVisible(ticked);
+        if (ticked) {
+            WarningImage->SetImageIndex(1);
+            CheckProcess->SetCaption(stateText);
+            if (FRowState == 1 || (self && FRowState == 2))
+                CheckProcess->setEnabled(false);
+        } else {
+            WarningImage->SetImageIndex(0);
+            // Ready for another version chosen in the combo.
+            if (installer::IsShown(EditGuncel))
+                CheckProcess->SetCaption(installer::Cevir(QStringLiteral("Versiyon Değiştir")));
+        }
+    }
+
+    // 5. A client installs what its control-panel computer offers.
+    if (settings.InstallType == itClient && !self) {
+        CheckProcess->setVisible(true);
+        if (FApp->vKpSetup()->FVersiyonInt == installed.FVersiyonInt) {
+            CheckProcess->SetChecked(false);
+            CheckProcess->setVisible(false);
+            if (FRowState != 2)
+                LabelGuncel->SetCaption(stateText);
+            LabelGuncel->SetURL(QString());
+            WarningImage->SetImageIndex(0);
+        } else {
+            CheckProcess->SetChecked(!controlPanel);
+            WarningImage->SetImageIndex(1);
+            if (FRowState == 1)
+                LabelGuncel->SetCaption(stateText);
+            LabelGuncel->SetURL(QString());
+        }
+    }
+}
+
+// --- the run -----------------------------------------------------------------------------------
+
+void TAppPanel::Download(bool IsTry)
+{
+    if (!CheckProcess->Checked())
+        return;
+
+    // 1. The row grows to show the download.
+    LockRedraw(this, true);
+    SetSkinSection(QStringLiteral("DRAGBAR"));
+    AProgres->setVisible(true);
+    LabelHız->setVisible(true);
+    LabelDownload->setVisible(true);
+    resize(width(), height() + DownloadExtra);
+    LockRedraw(this, false);
+
+    // 12. Whatever happens, the row shrinks back and the setup files go.
+    QString setupFile;
+    QPointer<TAppPanel> self(this);
+    const auto restore = qScopeGuard([&] {
+        if (!self)
+            return;
+        resize(width(), height() - DownloadExtra);
+        AProgres->setVisible(false);
+        LabelHız->setVisible(false);
+        LabelDownload->setVisible(false);
+        SetSkinSection(QString());
+        if (!setupFile.isEmpty())
+            installer::DeleteInsideTemp(ExtractFilePath(setupFile));
+    });
+
+    LabelDownload->SetURL(URL());
+    DownloadSteps(IsTry, setupFile);
+}
+
+void TAppPanel::DownloadSteps(bool IsTry, QString& ASetupFile)
+{
+    TInstallerList* list = InstallerList();
+    std::atomic<bool>& stop = list ? list->Iptal : NoStop;
+    const TRunSettings settings = RunSettings();
+    const bool self = FApp->IsCode(QStringLiteral("QVA"));
+    const QString file = DownloadFile();
+    QPointer<TAppPanel> row(this);
+
+    // 2. The package, unless an earlier run left it whole.
+    if (!FileExists(file)) {
+        auto progress = [row](qint64 ABytesRead, qint64 ATotalBytes, int AProgressPercent,
+                              TDownloadStatus, const QString&) {
+            if (!row)
+                return;
+            row->LabelHız->SetCaption(TUtils::FormatBytes(ABytesRead, true) + QStringLiteral("\r\n")
+                                      + TUtils::FormatBytes(ATotalBytes, true));
+            row->AProgres->SetProgress(AProgressPercent);
+            if (row->OnProgress)
+                row->OnProgress(*row, ABytesRead, ATotalBytes);
+        };
+        const TDownloadResult result =
+            TDownloadThread::Run(URL(), file, stop, progress, TDownloadThread::DefaultMaxRetries,
+                                 list ? list->DownloadRetryDelayMs
+                                      : TDownloadThread::DefaultRetryDelayMs);
+        if (!row)
+            return;
+        // A stopped transfer keeps its partial data for the next run and says nothing.
+        if (!result.IsCompleted() && !stop) {
+            installer::Mesaj(FormatText(TranslateText(QStringLiteral("Dosya indirilemedi.^M%s")),
+                                        {result.ErrorMsg}));
+            return;
+        }
+    }
+
+    // 3. Download-only: a copy in the chosen folder.
+    if (FIndirmeModu) {
+        const QString folder = list ? list->DownloadFolder : QString();
+        QString error;
+        if (!folder.isEmpty() && CopyPackage(file, folder + ExtractFileName(file), error)) {
+            if (list)
+                ++list->FTotalDownload;
+        } else if (!stop) {
+            // A package that is not where the user asked for it must not count as downloaded.
+            installer::Mesaj(FormatText(TranslateText(QStringLiteral("Dosya indirilemedi.^M%s")),
+                                        {error}));
+        }
+        CheckProcess->SetChecked(stop);
+        return;
+    }
+
+    // 4. A fresh setup folder.
+    LabelDownload->SetCaption(TranslateText(QStringLiteral("Kuruluyor...")));
+    const QString setupFolder = installer::TempFolder() + QStringLiteral("setup/");
+    if (DirectoryExists(setupFolder))
+        installer::DeleteInsideTemp(setupFolder);
+    if (!ForceDirectories(setupFolder))
+        throw EInOutError(QStringLiteral("Kurulum klasörü oluşturulamadı: ") + setupFolder);
+    ASetupFile = setupFolder;
+    if (stop)
+        return;
+
+    // 5. The setup program: from the zip, or the package itself.
+    const bool zip = file.contains(QStringLiteral(".zip"));
+    if (zip) {
+        bool again = false;
+        try {
+            if (!TUtils::ZipUnpack(file, setupFolder)) {
+                DeleteFile(file);
+                if (IsTry)
+                    again = true;
+                else
+                    Abort();
+            }
+        } catch (const std::exception&) {
+            DeleteFile(file);
+            installer::Mesaj(TranslateText(
+                QStringLiteral("Kur dosyası açılırken hata meydana geldi. Dosya bozulmuş olabilir.")));
+            if (self)
+                stop = true;
+            return;
+        }
+        if (again) {
+            // Damaged in transit, perhaps: once more from the start.
+            Download(false);
+            return;
+        }
+        // Sorted by name, so that a package with several matches always gives the same one.
+        const QStringList entries = QDir(setupFolder).entryList(
+            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QString& entry : entries) {
+            const QString path = setupFolder + entry;
+            if (path.contains(QStringLiteral("setup.exe"), Qt::CaseInsensitive))
+                ASetupFile = path;
+        }
+    } else {
+        ASetupFile = file;
+    }
+
+    // 6.
+    if (!FileExists(ASetupFile)) {
+        if (zip)
+            DeleteFile(file);
+        installer::Mesaj(TranslateText(
+            QStringLiteral("Kurulum dosyası bulunamadı. Paket geçersiz olabilir.")));
+        if (self)
+            stop = true;
+        return;
+    }
+
+    // 7.
+    SetSkinSection(QStringLiteral("SELECTION"));
+
+    // 8. The setup's command line.
+    QString parameters = QStringLiteral("/RUN=false");
+    if (settings.HizliKurulum)
+        parameters += QStringLiteral(" /NOCANCEL /SILENT");
+    // A Firebird server that is there already is kept as it is.
+    if (TUtils::FireBirdIsInstall())
+        parameters += QStringLiteral(" /MERGETASKS=") + Quoted(QStringLiteral("!fbserver"));
+    const QString target = FApp->IsInstall()
+                               ? WindowsFolder(FolderPath(1))
+                               : settings.Surucu + QStringLiteral(":\\VELTROSA\\Tamrix9");
+    parameters += QStringLiteral(" /DIR=") + Quoted(target);
+
+    // 9. The installed version may have changed since the row was built.
+    if (CompareVersiyon(*FApp->vInstalled(),
+                        TUtils::ExeVersion(FApp->ExeFile(), QStringLiteral("ProductVersion")))
+        != 0) {
+        FApp->Refresh();
+        ShowInstalled();
+    }
+
+    // 10. The installer's own setup replaces the running program: it starts, and we end.
+    if (self) {
+        installer::Mesaj(TranslateText(QStringLiteral(
+            "Tamam butonuna bastıktan sonra Tamrix Installer programı kendisini güncelleyecek.")));
+        if (TUtils::ShellExecEx(ASetupFile,
+                                settings.HizliKurulum ? QStringLiteral("/NOCANCEL /SILENT") : QString(),
+                                QStringLiteral("open"), 1)) {
+            // The setup still needs its files.
+            ASetupFile.clear();
+            installer::HaltProgram(0);
+            stop = true;
+            return;
+        }
+        installer::Mesaj(FormatText(TranslateText(QStringLiteral("Kurulum başlatılamadı.^M%s")),
+                                    {ASetupFile}));
+        stop = true;
+        return;
+    }
+
+    // 11. Every other setup runs to its end while the window keeps working.
+    try {
+        win::RunAndWait(ASetupFile, win::SplitCommandLine(parameters));
+    } catch (const std::exception&) {
+        if (row)
+            installer::Mesaj(FormatText(
+                TranslateText(QStringLiteral("Kurulum başlatılamadı.^M%s")), {ASetupFile}));
+        return;
+    }
+    if (!row)
+        return;
+    FApp->Refresh();
+    const TVersiyonRec& installed = *FApp->vInstalled();
+    LabelInstalled->SetCaption(installed.FVersiyonInt == 0
+                                   ? TranslateText(QStringLiteral("Bilinmiyor..."))
+                                   : VersiyonStr(installed));
+    const TVersiyonRec* chosen = SelectVersiyon();
+    if (chosen && installed.FVersiyonInt == chosen->FVersiyonInt) {
+        CheckProcess->setVisible(false);
+        WarningImage->SetImageIndex(0);
+    }
+    if (list)
+        ++list->FTotalInstall;
+}
+
+}  // namespace vt
