@@ -10,6 +10,7 @@
 #include "tests/support/httpserver.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace vt::test {
 namespace {
@@ -217,6 +218,46 @@ TEST_F(RunTest, RowsRunInOrderAndLockedBoxesStayTicked)
     EXPECT_EQ(RowOf("QVC")->LabelHız->Caption(),
               TUtils::FormatBytes(size, true) + "\r\n" + TUtils::FormatBytes(size, true));
     EXPECT_EQ(RowOf("QVC")->AProgres->Progress(), 100);
+}
+
+TEST_F(RunTest, SetupIsWaitedForWhileTheWindowWorksAndCancelDoesNotCutItShort)
+{
+    // The setup waits (a bounded while) for an answer that only a window still at work gives.
+    const QString started = Path("started");
+    const QString answer = Path("answer");
+    QByteArray script = SetupScript(Log("QVC"), App("QVC")->ExeFile(), "26.04.04");
+    script.insert(script.indexOf('\n') + 1,
+                  ("echo > '" + started + "'\n"
+                   "i=0; while [ ! -f '" + answer + "' ] && [ $i -lt 2000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                   "[ -f '" + answer + "' ] && echo answered >> '" + Path("answered") + "'\n")
+                      .toUtf8());
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    Server.setFile("/qvc.zip", Zip("qvc", {{"qvcsetup.exe", script}}));
+    Offer("QVD", {"26.05.02"}, {Server.url("/qvd.zip")});
+    ServeSetupZip("QVD", "26.05.02");
+    BuildRows();
+    UntickAll();
+    Tick("QVC");
+    Tick("QVD");
+    // The user presses "İptal Et" while the setup runs.
+    QTimer window;
+    QObject::connect(&window, &QTimer::timeout, [&] {
+        if (QFileInfo::exists(started) && !QFileInfo::exists(answer)) {
+            WriteFile("answer", "go on");
+            InstallerList()->Iptal = true;
+        }
+    });
+    window.start(10);
+
+    InstallerList()->StartInstall();
+
+    EXPECT_EQ(ReadFile(Path("answered")), "answered\n");
+    // The setup ran to its end and the row shows it; the run stops there, without a word.
+    EXPECT_EQ(Runs("QVC").size(), 1);
+    EXPECT_EQ(RowOf("QVC")->LabelInstalled->Caption(), "s26.04.04");
+    EXPECT_EQ(InstallerList()->TotalInstall(), 1);
+    EXPECT_EQ(Server.requestCount("/qvd.zip"), 0);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
 }
 
 TEST_F(RunTest, LastSetupByNameIsTheOneThatRuns)
