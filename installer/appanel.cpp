@@ -31,6 +31,7 @@
 #include <QWheelEvent>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 
 namespace vt {

@@ -12,13 +12,13 @@ QString FormatText(const QString& AFormat, const QStringList& AArgs)
     for (qsizetype i = 0; i < AFormat.size(); ++i) {
         const QChar c = AFormat[i];
         if (c == u'%' && i + 1 < AFormat.size()) {
-            const QChar spec = AFormat[i + 1];
-            if (spec == u'%') {
+            const QChar kind = AFormat[i + 1];
+            if (kind == u'%') {
                 result += u'%';
                 ++i;
                 continue;
             }
-            if ((spec == u's' || spec == u'S') && next < AArgs.size()) {
+            if ((kind == u's' || kind == u'S') && next < AArgs.size()) {
                 result += AArgs[next++];
                 ++i;
                 continue;

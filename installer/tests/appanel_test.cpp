@@ -2,8 +2,10 @@
 
 #include "installerfixture.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QPalette>
+#include <QWheelEvent>
 
 namespace vt::test {
 namespace {
@@ -169,6 +171,13 @@ TEST_F(AppPanelTest, ChoosingVersionsInTheComboRecomputesTheState)
         EXPECT_EQ(row->CheckProcess->Checked(), step.Ticked);
         EXPECT_EQ(row->URL(), QString::fromUtf8(step.URL));
     }
+
+    // The wheel scrolls the rows; it does not change the chosen version.
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(row->EditGuncel, &wheel);
+    EXPECT_EQ(row->EditGuncel->ItemIndex(), 0);
+    EXPECT_FALSE(wheel.isAccepted());
 
     // In download-only mode a choice changes the package, not the box.
     InstallerList()->SetIndirmeModu(true);
