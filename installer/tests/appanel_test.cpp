@@ -349,6 +349,26 @@ TEST_F(AppPanelTest, PackageNameNeverLeavesTheTempFolder)
     }
 }
 
+TEST_F(AppPanelTest, RowKeepsItsVersionsWhenTheCatalogueChanges)
+{
+    Offer("QVC", {"26.05.01", "26.04.04"});
+    BuildRows();
+    TAppPanel* row = RowOf("QVC");
+    App("QVC")->VersionClear();
+    Offer("QVC", {"26.06.01"}, {"https://www.veltrosa.example/setup/other.zip"});
+    ASSERT_NE(row->SelectVersiyon(), nullptr);
+    EXPECT_EQ(row->SelectVersiyon()->FVersiyonInt, 260501u);
+    EXPECT_EQ(row->URL(), "https://www.veltrosa.example/setup/26.05.01.zip");
+}
+
+TEST_F(AppPanelTest, PackagesGoBesideTheProgramBeforeItsFolderIsSet)
+{
+    Offer("QVC", {"26.04.04"});
+    BuildRows();
+    SetProgramFolder(QString());
+    EXPECT_EQ(RowOf("QVC")->DownloadFile(), TempFolder() + "26.04.04.zip");
+}
+
 TEST_F(AppPanelTest, ProductForgetsARowThatGoesWithItsArea)
 {
     BuildRows();
