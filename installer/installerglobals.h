@@ -9,6 +9,7 @@ namespace vt {
 
 class TAnaFormF;
 class TInstallerList;
+class TVtStorage;
 
 // How this computer is set up; stored as a whole number in "settings.ini".
 enum TInstallType { itNone = 0, itServer = 1, itClient = 2, itServerClient = 3 };
@@ -29,6 +30,14 @@ void SetIsTurkishUI(bool AValue);
 
 // The main window; nullptr until it is created and after it is gone.
 TAnaFormF* AnaFormF();
+// The main window's caption; empty while there is no main window.
+QString MainCaption();
+
+// The installer's settings ("settings.ini": INSTALLTYPE, SURUCU, KPIP, KPGUNCELLEMEPORT): the main
+// window's FsAyar; while there is no main window the one given to SetInstallerSettings (nullptr
+// when none was given).
+TVtStorage* InstallerSettings();
+void SetInstallerSettings(TVtStorage* ASettings);
 
 // A user-visible text through the main window's translation table, line breaks coded as "^M"
 // for the look-up and given back as CR LF, "&" removed (the text itself without a table).

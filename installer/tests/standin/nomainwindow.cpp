@@ -10,7 +10,23 @@ namespace vt {
 namespace {
 QString GProgramFolder;
 bool GIsTurkishUI = true;
+TVtStorage* GSettings = nullptr;
 }  // namespace
+
+QString MainCaption()
+{
+    return QString();
+}
+
+TVtStorage* InstallerSettings()
+{
+    return GSettings;
+}
+
+void SetInstallerSettings(TVtStorage* ASettings)
+{
+    GSettings = ASettings;
+}
 
 QString ProgramFolder()
 {
