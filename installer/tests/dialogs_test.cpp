@@ -121,11 +121,24 @@ TEST_F(DialogsTest, InstallTypeButtonsGiveTheirTypeAndTheChosenDrive)
 
 TEST_F(DialogsTest, InstallTypeSelectsOnlyAStoredDriveOfOneLetter)
 {
-    const QString oldLog = TVtLogger::Instance()->DefaultLogFile();
-    const TLogEventTypes oldTypes = TVtLogger::Instance()->AllowedTypes();
-    TVtLogger::Instance()->SetDefaultLogFile(Path("test.log"));
-    TVtLogger::Instance()->SetLogFormat(lfText);
-    TVtLogger::Instance()->SetAllowedTypes(TLogEventTypes::All());
+    // The process's logger writes this test's debug lines as text into the test's folder, and
+    // goes back to what it did afterwards, whatever the test's outcome.
+    struct TLogScope {
+        TVtLogger* Log = TVtLogger::Instance();
+        QString File = Log->DefaultLogFile();
+        TLogEventTypes Types = Log->AllowedTypes();
+        TLogFormat Format = Log->LogFormat();
+        ~TLogScope()
+        {
+            Log->Flush();
+            Log->SetAllowedTypes(Types);
+            Log->SetLogFormat(Format);
+            Log->SetDefaultLogFile(File);
+        }
+    } logScope;
+    logScope.Log->SetDefaultLogFile(Path("test.log"));
+    logScope.Log->SetLogFormat(lfText);
+    logScope.Log->SetAllowedTypes(TLogEventTypes::All());
 
     struct TCase {
         const char* Surucu;
@@ -143,10 +156,8 @@ TEST_F(DialogsTest, InstallTypeSelectsOnlyAStoredDriveOfOneLetter)
         EXPECT_EQ(form.SelectedDrive, QString::fromUtf8(c.Shown).left(1));
     }
 
-    ASSERT_TRUE(TVtLogger::Instance()->Flush());
+    ASSERT_TRUE(logScope.Log->Flush());
     const QString log = FromAnsi(ReadFile(Path("test.log")));
-    TVtLogger::Instance()->SetAllowedTypes(oldTypes);
-    TVtLogger::Instance()->SetDefaultLogFile(oldLog);
     EXPECT_EQ(log.count(QStringLiteral("Kayıtlı sürücü seçilemedi (")), 1) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("Kayıtlı sürücü seçilemedi (X): "))) << log.toStdString();
 }
