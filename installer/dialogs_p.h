@@ -10,6 +10,8 @@
 #include "vtlib/genel/vtformheader.h"
 
 #include <QFont>
+#include <QFontMetrics>
+#include <QPushButton>
 #include <QPalette>
 #include <QString>
 #include <QWidget>
@@ -61,6 +63,17 @@ inline void TranslateDialog(QWidget* AForm)
         if (main->FileSearch1)
             main->FileSearch1->DilDosyasiYukle(AForm, false);
     }
+}
+
+// A caption wider than its fixed-size button (a longer translation, or a face wider than Tahoma
+// standing in for it) gets a smaller font rather than being cut off at both ends.
+inline void FitCaption(QPushButton* AButton)
+{
+    QFont font = AButton->font();
+    const int room = AButton->width() - 16;
+    while (font.pixelSize() > 8 && QFontMetrics(font).horizontalAdvance(AButton->text()) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    AButton->setFont(font);
 }
 
 }  // namespace vt::installer

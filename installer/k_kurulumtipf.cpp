@@ -98,6 +98,8 @@ void TK_KurulumTipF::FormCreate()
     SetCaption(MainCaption());
     InstallRes = 0;
     installer::TranslateDialog(this);
+    for (vcl::TsBitBtn* button : {sButton1, sButton2, sButton3, ButtonYardim, sButton4})
+        installer::FitCaption(button);
     QString stored;
     try {
         if (TVtStorage* settings = InstallerSettings())
