@@ -18,6 +18,8 @@
 #include "tests/support/httpserver.h"
 #include "tests/support/modaldriver.h"
 #include "vtlib/core/appinfolist.h"
+#include "vtlib/core/caches.h"
+#include "vtlib/core/utils_install.h"
 #include "vtlib/core/keyprovider.h"
 #include "vtlib/core/vtstorage.h"
 #include "vtlib/genel/tests/previews.h"
@@ -29,6 +31,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <future>
 #include <memory>
 
@@ -39,6 +42,7 @@ namespace {
 
 constexpr int kWaitMs = 20000;
 
+const QString ServerButton = u"Bu bilgisayar sunucu (server) bilgisayar olarak kullanılacak"_s;
 const QString ClientButton = u"Bu bilgisayar istemci (client) bilgisayar olarak kullanılacak"_s;
 const QString ConnectFailure = u"Sunucu bağlantısı yapılamadı lütfen daha sonra tekrar deneyiniz."_s;
 const QString ApiPath = u"/api/TamrixApi/v1"_s;
@@ -225,6 +229,81 @@ TEST_F(AnaFormTest, ClientBuildsTheRowsTheControlPanelOffers)
     EXPECT_EQ(form->ClientWidth(), 739) << "the window is back to its width once the wait is over";
 }
 
+TEST_F(AnaFormTest, InstallTypeButtonChangesTheTypeAndLoadsTheCatalogueAgain)
+{
+    Panel.setFile(u"/setupfiles.json"_s, R"({"qvcsetup":"26.04.04"})");
+    WriteClientSettings(Panel.port());
+    test::TModalDriver driver;
+    TAnaFormF* form = MakeForm();
+    ASSERT_TRUE(WaitIdle(driver));
+    ASSERT_NE(RowOf(u"QVC"_s), nullptr);
+    EXPECT_EQ(RowOf(u"QVS"_s), nullptr);
+
+    // "Vazgeç", and a client whose control-panel dialog is cancelled, change nothing.
+    driver.Press(u"Vazgeç"_s);
+    form->ButtonInstallType->Click();
+    driver.Press(ClientButton);
+    driver.Press(u"Vazgeç"_s);
+    form->ButtonInstallType->Click();
+    EXPECT_EQ(driver.Pending(), 0);
+    EXPECT_FALSE(form->TimerProgramYukle->Enabled());
+    EXPECT_EQ(form->InstallType(), itClient);
+    EXPECT_EQ(Panel.requestCount(u"/setupfiles.json"_s), 1);
+
+    // A confirmed client loads the control panel's catalogue again and rebuilds the rows.
+    Panel.setFile(u"/setupfiles.json"_s, R"({"qvcsetup":"26.04.04","qvssetup":"26.03.01"})");
+    driver.Press(ClientButton);
+    driver.Press(u"Tamam"_s);
+    form->ButtonInstallType->Click();
+    EXPECT_TRUE(form->TimerProgramYukle->Enabled());
+    ASSERT_TRUE(WaitIdle(driver));
+    EXPECT_EQ(Panel.requestCount(u"/setupfiles.json"_s), 2);
+    EXPECT_NE(RowOf(u"QVS"_s), nullptr);
+
+    // A server: stored, saved, and the catalogue comes from the web service now.
+    driver.Press(ServerButton);
+    driver.Press(u"OK"_s);
+    form->ButtonInstallType->Click();
+    EXPECT_EQ(form->InstallType(), itServer);
+    EXPECT_EQ(form->ButtonInstallType->Caption(), u"Sunucu Kurulumu"_s);
+    QFile file(ProgramDir + u"settings.ini"_s);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("INSTALLTYPE=1"));
+    ASSERT_TRUE(WaitIdle(driver));
+    EXPECT_EQ(WebService.requestCount(ApiPath), 1);
+    EXPECT_EQ(driver.Seen().last().Text, ConnectFailure);
+    EXPECT_TRUE(Shown(form->PanelWait));
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+}
+
+// --- the updater ---------------------------------------------------------------------------------
+
+TEST_F(AnaFormTest, CreationHashesAndStartsTheUpdaterBesideTheControlPanel)
+{
+    RuntimeCache()->Remove(u"QVB_HASH"_s);
+    RuntimeCache()->Remove(u"QWB_HASH"_s);
+    const QString folder = App(u"QVB"_s)->AppFolder();
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString marker = Path(u"updater-arguments"_s);
+    const std::pair<QString, QByteArray> files[] = {
+        {u"yonetici9.exe"_s, "the control panel"},
+        {u"surumci.exe"_s, "#!/bin/sh\necho \"$#\" > '" + marker.toUtf8() + "'\n"},
+    };
+    for (const auto& [name, content] : files) {
+        QFile file(folder + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+
+    MakeForm(true);
+    EXPECT_EQ(RuntimeCache()->Get(u"QVB_HASH"_s).ToString(), TUtils::MD5File(folder + u"yonetici9.exe"_s));
+    EXPECT_EQ(RuntimeCache()->Get(u"QWB_HASH"_s).ToString(), TUtils::MD5File(folder + u"surumci.exe"_s));
+    QFile started(marker);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started.size() > 0; }, kWaitMs)) << "the updater was started";
+    ASSERT_TRUE(started.open(QIODevice::ReadOnly));
+    EXPECT_EQ(started.readAll().trimmed(), "0") << "without parameters";
+}
+
 // --- the bottom bar during a run -----------------------------------------------------------------
 
 TEST_F(AnaFormTest, StartButtonOnlyCancelsWhileARunGoesOn)
@@ -243,7 +322,8 @@ TEST_F(AnaFormTest, StartButtonOnlyCancelsWhileARunGoesOn)
 
     int asked = 0;
     const auto before = SetSelectFolderProc([&](const QString&, const QString&) {
-        ++asked;
+        if (++asked > 1)
+            return QString();
         EXPECT_TRUE(form->Running());
         EXPECT_EQ(form->ButtonIslem->Caption(), u"İptal Et"_s);
         EXPECT_EQ(vcl::Tag(form->ButtonIslem), 2);
@@ -287,7 +367,11 @@ TEST_F(AnaFormTest, ClicksAndTimerShotsDuringTheCatalogueLoadDoNothing)
     TAnaFormF* form = nullptr;
     bool busy = false, tagKept = false, captionKept = false;
     int seenDuring = -1;
+    std::atomic<int> calls{0};
     WebService.setHandler(ApiPath, [&, released](const test::THttpRequest&) {
+        const test::THttpResponse page{200, {{"Content-Type", "text/html"}}, "<!DOCTYPE html><html></html>"};
+        if (++calls > 1)
+            return page;
         QMetaObject::invokeMethod(qApp, [&] {
             busy = form->CatalogueBusy();
             form->ButtonIslemClick();
@@ -299,7 +383,7 @@ TEST_F(AnaFormTest, ClicksAndTimerShotsDuringTheCatalogueLoadDoNothing)
             release.set_value();
         }, Qt::QueuedConnection);
         released.wait_for(std::chrono::milliseconds(kWaitMs));
-        return test::THttpResponse{200, {{"Content-Type", "text/html"}}, "<!DOCTYPE html><html></html>"};
+        return page;
     });
 
     form = MakeForm();
