@@ -15,11 +15,14 @@
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/timer.h"
+#include "platform/win/shellopen.h"
+#include "installer/yardimpopup.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/modaldriver.h"
 #include "vtlib/core/appinfolist.h"
 #include "vtlib/core/caches.h"
 #include "vtlib/core/utils_install.h"
+#include "vtlib/core/versiyonrec.h"
 #include "vtlib/core/keyprovider.h"
 #include "vtlib/core/vtstorage.h"
 #include "vtlib/genel/tests/previews.h"
@@ -27,7 +30,9 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -447,6 +452,85 @@ TEST_F(AnaFormTest, SelectAllTicksOnlyFreeBoxesAndLockedRowsStayTicked)
         QCoreApplication::sendEvent(form, &wheel);
         EXPECT_EQ(bar->value(), expected) << delta;
     }
+}
+
+// --- help and the logo --------------------------------------------------------------------------
+
+TEST_F(AnaFormTest, HelpMenuAndLogoOpenThePagesInTheInterfaceLanguage)
+{
+    // The desktop's opener is a script that notes what it was given.
+    const QString opened = Path(u"opened"_s);
+    const QString opener = Path(u"opener.sh"_s);
+    {
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\necho \"$1\" >> '" + opened.toUtf8() + "'\n");
+    }
+    QFile::setPermissions(opener, QFile::permissions(opener) | QFileDevice::ExeOwner);
+    win::SetShellOpener(opener);
+    const auto restore = qScopeGuard([] { win::SetShellOpener(QString()); });
+    auto lines = [&] {
+        QFile file(opened);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    };
+
+    test::TModalDriver driver;
+    TAnaFormF* form = MakeForm(true);
+    struct Case {
+        bool turkish;
+        QString button;  // of the help menu; empty: the logo
+        QString language;
+    };
+    const Case cases[] = {
+        {true, u"Tamrix Nasıl Kurulur ?"_s, u"/tr/"_s},
+        {false, u"Tamrix Nasıl Kurulur ?"_s, u"/en/"_s},
+        {true, u"VELTROSA Bilgi Bankası"_s, u"/tr/"_s},
+        {false, u"VELTROSA Bilgi Bankası"_s, u"/en/"_s},
+        {true, u"Tamrix 8 den Nasıl Upgrade Yaparım ?"_s, u"/tr/"_s},
+        {true, QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button.toStdString() + (c.turkish ? " tr" : " en"));
+        SetIsTurkishUI(c.turkish);
+        const qsizetype before = lines().size();
+        if (c.button.isEmpty()) {
+            QTest::mouseClick(form->Image2, Qt::LeftButton);
+        } else {
+            driver.Press(c.button);
+            form->ButtonYardim->Click();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lines().size() == before + 1; }, kWaitMs));
+        const QString address = lines().last();
+        EXPECT_TRUE(address.startsWith(u"https://"_s)) << address.toStdString();
+        EXPECT_TRUE(address.contains(u".veltrosa.example/"_s)) << address.toStdString();
+        if (!c.language.isEmpty())
+            EXPECT_TRUE(address.contains(c.language)) << address.toStdString();
+    }
+    const QStringList all = lines();
+    EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size()) << "every choice has a page of its own";
+
+    // Without Turkish the upgrade guide is not offered.
+    SetIsTurkishUI(false);
+    bool upgradeHidden = false;
+    driver.Handle([&](QWidget* AWindow) {
+        upgradeHidden = static_cast<TYardimPopup*>(AWindow)->ButtonTam7Upgrade->isHidden();
+        AWindow->close();
+    });
+    form->ButtonYardim->Click();
+    EXPECT_TRUE(upgradeHidden);
+
+    // The contact choice shows the about box with the program's name and release.
+    driver.Press(u"VELTROSA İletişim Bilgileri"_s);
+    driver.Handle([](QWidget* AWindow) { AWindow->close(); });
+    form->ButtonYardim->Click();
+    ASSERT_EQ(driver.Pending(), 0);
+    const test::TModalDriver::TSeen& about = driver.Seen().last();
+    EXPECT_EQ(about.ClassName, u"vt::TAboutF"_s);
+    EXPECT_EQ(about.Caption, form->Caption());
+    EXPECT_TRUE(about.Text.contains(App(u"QVA"_s)->NameApp())) << about.Text.toStdString();
+    EXPECT_TRUE(about.Text.contains(VersiyonStr(*App(u"QVA"_s)->vRelease()))) << about.Text.toStdString();
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
 }
 
 // --- settings ------------------------------------------------------------------------------------
