@@ -31,6 +31,8 @@ function(vt_add_tests target)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} vt_test_support GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  # Where the tests' data files are; __FILE__ may be relative to the build (ccache's base_dir).
+  target_compile_definitions(${target} PRIVATE VT_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   # The Qt printers go into every test source: a source that saw gtest's default printer for
   # QString and one that saw ours would break the one-definition rule.
   target_precompile_headers(${target} PRIVATE ${VT_PCH_QT} <gtest/gtest.h>

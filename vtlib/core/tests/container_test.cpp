@@ -326,7 +326,7 @@ TEST_F(VtkContainer, DamagedFilesNeverCrashOrOverread)
         TCryptoStream::BuildLegacy("legacy content"),
     };
     // The fuzzer's seed files.
-    const QDir corpus(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../../tests/data/container");
+    const QDir corpus(QStringLiteral(VT_TEST_DATA_DIR "/container"));
     for (const QString& name : corpus.entryList(QDir::Files)) {
         seeds << ReadFile(corpus.filePath(name));
         // The sound seeds were written by a separate script from the layout: they must open.

@@ -322,7 +322,7 @@ TEST(SqlDialect, ParameterValues)
 // The corpus file: entries that start with a line "-- @@ <name>".
 QList<std::pair<QString, QString>> LoadCorpus()
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/../../../tests/data/sql/corpus.sql");
+    QFile f(QStringLiteral(VT_TEST_DATA_DIR "/sql/corpus.sql"));
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QList<std::pair<QString, QString>> entries;
