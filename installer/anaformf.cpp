@@ -25,7 +25,6 @@
 #include "platform/vcl/sskinmanager.h"
 #include "platform/vcl/timer.h"
 #include "platform/win/process.h"
-#include "platform/win/shellopen.h"
 #include "vtlib/core/appinfolist.h"
 #include "vtlib/core/caches.h"
 #include "vtlib/core/logger.h"
@@ -779,12 +778,7 @@ void TAnaFormF::ActAramaTemizleExecute()
 
 void TAnaFormF::OpenAddress(const QString& AURL)
 {
-    try {
-        win::ShellOpen(AURL);
-    } catch (const std::exception& e) {
-        TVtLogger::Instance()->Error(QStringLiteral("Adres açılamadı (") + AURL + QStringLiteral("): ")
-                                     + ExceptionMessage(e));
-    }
+    TVtGenelCmp::WebTo(AURL);
 }
 
 void TAnaFormF::Image2Click()

@@ -21,6 +21,7 @@
 #include "platform/vcl/component.h"
 #include "platform/vcl/properties.h"
 #include "platform/vcl/sdbnavigator.h"
+#include "platform/win/shellopen.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -591,6 +592,20 @@ void TVtGenelCmp::SetFocus(QWidget* Comp)
     if (Comp->focusPolicy() != Qt::NoFocus && Comp->isEnabled() && Comp->isVisible() && form
         && form->isVisible() && form->isEnabled())
         Comp->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace vt
+
+namespace vt {
+
+void TVtGenelCmp::WebTo(const QString& Adress)
+{
+    try {
+        win::ShellOpen(Adress);
+    } catch (const std::exception& e) {
+        TVtLogger::Instance()->Error(QStringLiteral("Adres açılamadı (") + Adress + QStringLiteral("): ")
+                                     + ExceptionMessage(e));
+    }
 }
 
 }  // namespace vt

@@ -308,6 +308,9 @@ public:
     // "^M", apostrophes "^T", "&" removed) and decoded back; without a table or an entry, the
     // decoded text itself.
     QString _(const QString& Value) const;
+    // Opens the address with the desktop's opener (the default browser for a web address) and
+    // returns without waiting; a failure is logged, nothing is reported.
+    static void WebTo(const QString& Adress);
     // EncodeLineBreak with "^M", then every "'" as "^T".
     static QString LangStrEncode(const QString& Value);
     // DecodeLineBreak with "^M", then every "^T" as "'".
