@@ -59,6 +59,13 @@ public:
     void StartEvent(bool IsStart);
     // Builds the rows after a catalogue load and shows the ready window.
     void StartWebKontrol();
+    // Loads the installable versions into the product list: from the control-panel computer on a
+    // client, else from the maker's web service. True when the load succeeded.
+    bool LoadCatalogue();
+    // True while the start timer's work (the type dialogs and the catalogue load) is under way.
+    bool CatalogueBusy() const { return FCatalogueBusy; }
+    // True while a run started by the start button is under way.
+    bool Running() const { return FRunning; }
     // Sets the install-type button's caption from InstallType.
     void UpdateInstallTypeCaption();
 
@@ -107,18 +114,37 @@ public:
     vcl::TAction* ActAramaTemizle = nullptr;
     vcl::TImageList* ImgList_x24 = nullptr;
 
-protected:
+    // Closing is always allowed; a run that is going is told to stop.
     bool FormCloseQuery();
+
+protected:
     void wheelEvent(QWheelEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
-    // The type loop of the start timer and the install-type button: true when a type was chosen
-    // (and, for a client, the control-panel dialog confirmed).
-    bool RunInstallTypeDialogs(int& AInstallRes, QString& ADrive);
+    void CreateControls();
+    // The install-type dialog, shown modally and freed: its InstallRes (0 when left without a
+    // choice), ADrive its SelectedDrive.
+    int ShowInstallTypeDialog(QString& ADrive);
+    // The control-panel dialog, shown modally and freed: true when it was confirmed with OK.
+    bool ShowKontrolPanelDialog();
+    // The type loop of the start timer: asks until a type is chosen (and, for a client, the
+    // control-panel dialog confirmed), then writes "settings.ini". False when the install-type
+    // dialog was left without a choice.
+    bool InstallTypeLoop();
+    // Writes "settings.ini"; a failure is told to the user. True when written.
+    bool SaveSettings();
+    // Opens a web address with the desktop's opener; a failure is logged.
+    void OpenAddress(const QString& AURL);
 
     TVtGenelCmp* FVtGenel = nullptr;
     bool FGenislikArttirildi = false;
+    bool FCatalogueBusy = false;
+    bool FRunning = false;
 };
+
+// The installer's unit: makes AForm the main window AnaFormF gives (nullptr: none).
+void SetAnaFormF(TAnaFormF* AForm);
 
 }  // namespace vt

@@ -1,25 +1,46 @@
-// What the rows and the run reach of the main window's unit, for a test binary built without the
-// main window: the process-wide state, the translation without a language table, and the few
-// members of a window that never exists (AnaFormF() is nullptr), so that the library links.
+// The process-wide state the installer's units share and the translation of user-visible texts
+// through the main window's language table.
 
 #include "installer/anaformf.h"
+#include "vtlib/genel/filesearch.h"
 #include "vtlib/genel/vtgenelcmp.h"
+
+#include <QPointer>
 
 namespace vt {
 
 namespace {
+
+const QString LineCode = QStringLiteral("^M");
+
 QString GProgramFolder;
 bool GIsTurkishUI = true;
 TVtStorage* GSettings = nullptr;
+QPointer<TAnaFormF> GMainForm;
+
 }  // namespace
+
+// The window registers itself while it is created and leaves when it goes.
+void SetAnaFormF(TAnaFormF* AForm)
+{
+    GMainForm = AForm;
+}
+
+TAnaFormF* AnaFormF()
+{
+    return GMainForm.data();
+}
 
 QString MainCaption()
 {
-    return QString();
+    const TAnaFormF* form = AnaFormF();
+    return form ? form->Caption() : QString();
 }
 
 TVtStorage* InstallerSettings()
 {
+    if (const TAnaFormF* form = AnaFormF(); form && form->FsAyar)
+        return form->FsAyar;
     return GSettings;
 }
 
@@ -48,15 +69,15 @@ void SetIsTurkishUI(bool AValue)
     GIsTurkishUI = AValue;
 }
 
-TAnaFormF* AnaFormF()
-{
-    return nullptr;
-}
-
 QString TranslateText(const QString& AText)
 {
-    const QString key = TVtGenelCmp::EncodeLineBreak(AText, QStringLiteral("^M"));
-    return TVtGenelCmp::DecodeLineBreak(key.isEmpty() ? AText : key, QStringLiteral("^M"));
+    const QString key = TVtGenelCmp::EncodeLineBreak(AText, LineCode);
+    if (key.isEmpty())
+        return TVtGenelCmp::DecodeLineBreak(AText, LineCode);
+    QString value = key;
+    if (const TAnaFormF* form = AnaFormF(); form && form->FileSearch1)
+        value = form->FileSearch1->Find(key, true);
+    return TVtGenelCmp::DecodeLineBreak(value, LineCode);
 }
 
 QString InstallTypeName(TInstallType AType)
@@ -71,32 +92,6 @@ QString InstallTypeName(TInstallType AType)
     default:
         return QString();
     }
-}
-
-TAnaFormF::TAnaFormF(QObject* AOwner) : vcl::TForm(AOwner) {}
-
-TAnaFormF::~TAnaFormF() = default;
-
-TInstallType TAnaFormF::InstallType() const
-{
-    return itNone;
-}
-
-QString TAnaFormF::Surucu() const
-{
-    return QStringLiteral("C");
-}
-
-void TAnaFormF::StartEvent(bool) {}
-
-void TAnaFormF::wheelEvent(QWheelEvent* AEvent)
-{
-    vcl::TForm::wheelEvent(AEvent);
-}
-
-void TAnaFormF::closeEvent(QCloseEvent* AEvent)
-{
-    vcl::TForm::closeEvent(AEvent);
 }
 
 }  // namespace vt

@@ -1,0 +1,74 @@
+#include "installer/installermain.h"
+
+#include "installer/anaformf.h"
+#include "installer/installerlist.h"
+#include "platform/rtl/exception.h"
+#include "platform/vcl/application.h"
+#include "platform/vcl/sweblabel.h"
+#include "platform/win/shellopen.h"
+#include "vtlib/core/appinfolist.h"
+#include "vtlib/core/caches.h"
+#include "vtlib/core/exceptiontracking.h"
+#include "vtlib/core/halt.h"
+#include "vtlib/core/helpervt.h"
+#include "vtlib/core/logger.h"
+#include "vtlib/core/sabitler.h"
+#include "vtlib/core/tamrixapp.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <memory>
+
+namespace vt {
+
+int InstallerMain(int argc, char** argv, const std::function<void(TAnaFormF*)>& AOnMainWindow)
+{
+    // The application object comes first: the units' start-up routines need it.
+    std::unique_ptr<QApplication> ownApp;
+    if (!QApplication::instance())
+        ownApp = std::make_unique<QApplication>(argc, argv);
+
+    // The units' start-up routines, in the program's order; the installer's product list last.
+    AppInfoListStartup();
+    HelperVtStartup();
+    SabitlerStartup();
+    TranslatorStartup();
+    TamrixAppStartup();
+    ExceptionTrackingStartup();
+    InitInstallerList();
+
+    // 1. The persistent settings cache.
+    GlobalCache()->LoadFile();
+    // 2. The application.
+    vcl::Application().SetTitle(QStringLiteral("Tamrix Kurulum"));
+    // 3. Product QVA of generation 9; a program whose version does not match ends here.
+    TTamrixApp::SetDefaultApp(QStringLiteral("QVA"), 9, true);
+
+    // The rows' news links open through the desktop's opener.
+    vcl::TsWebLabel::SetOpener([](const QString& AURL) {
+        try {
+            win::ShellOpen(AURL);
+        } catch (const std::exception& e) {
+            TVtLogger::Instance()->Error(QStringLiteral("Adres açılamadı (") + AURL + QStringLiteral("): ")
+                                         + ExceptionMessage(e));
+        }
+    });
+
+    // 4. The main window and the message loop.
+    QPointer<TAnaFormF> form = new TAnaFormF(nullptr);
+    vcl::Application().SetMainForm(form);
+    form->show();
+    if (AOnMainWindow)
+        AOnMainWindow(form);
+    const int exitCode = QApplication::exec();
+
+    // The units' shutdown routines free the product list and save the settings cache; the main
+    // window goes last, with the application.
+    RunShutdownRoutines();
+    delete form.data();
+    vcl::TsWebLabel::SetOpener({});
+    return exitCode;
+}
+
+}  // namespace vt

@@ -1,0 +1,17 @@
+#pragma once
+// The installer's entry routine.
+
+#include <functional>
+
+namespace vt {
+
+class TAnaFormF;
+
+// Runs the installer: the settings cache, the application, the version check of the own product
+// (which ends a mismatched program), the product list, the main window and the message loop.
+// AOnMainWindow, when given, is called with the main window once it exists and before the loop
+// runs (the end-to-end host drives the window from there). Returns the program's exit code.
+int InstallerMain(int argc, char** argv,
+                  const std::function<void(TAnaFormF*)>& AOnMainWindow = {});
+
+}  // namespace vt

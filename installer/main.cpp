@@ -1,0 +1,7 @@
+// The installer program.
+#include "installer/installermain.h"
+
+int main(int argc, char** argv)
+{
+    return vt::InstallerMain(argc, argv);
+}
