@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcessEnvironment>
-#include <QSettings>
 #include <QThread>
 
 #include <unistd.h>
@@ -115,6 +114,12 @@ void E2eTest::SetUp()
     }
     // The registry store of this test, for what the test writes into it itself.
     qputenv("TAMRIX_REGISTRY_ROOT", Path("reg").toUtf8());
+}
+
+void E2eTest::TearDown()
+{
+    qunsetenv("TAMRIX_REGISTRY_ROOT");
+    TempDirTest::TearDown();
 }
 
 void E2eTest::WriteSettings(const QList<QPair<QString, QString>>& AValues)
@@ -229,6 +234,8 @@ TE2eRun E2eTest::Start(const QJsonArray& ASteps, const QList<QPair<QString, QStr
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own dialogs, which the driver can answer, not a desktop's.
+    env.remove("QT_QPA_PLATFORMTHEME");
     env.insert("TAMRIX_DRIVES_ROOT", Drives);
     env.insert("TAMRIX_REGISTRY_ROOT", Path("reg"));
     env.insert("HOME", Path("home"));

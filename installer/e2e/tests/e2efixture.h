@@ -51,6 +51,7 @@ struct TProductPlace {
 class E2eTest : public TempDirTest {
 protected:
     void SetUp() override;
+    void TearDown() override;
 
     // The installer's "settings.ini" with these values of section "VtStored".
     void WriteSettings(const QList<QPair<QString, QString>>& AValues);
