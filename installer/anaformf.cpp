@@ -232,9 +232,10 @@ private:
 TAnaFormF::TAnaFormF(QObject* AOwner) : vcl::TForm(AOwner)
 {
     setObjectName(QStringLiteral("AnaFormF"));
+    CreateControls();
+    // The first window is the main window the rows, the run and the dialogs talk to.
     if (!AnaFormF())
         SetAnaFormF(this);
-    CreateControls();
     OnCloseQuery = [this](vcl::TForm&, bool& ACanClose) { ACanClose = FormCloseQuery(); };
     FormCreate();
 }
