@@ -101,12 +101,12 @@ bool ParseRange(const QByteArray& AValue, qint64 ASize, qint64& AFrom, qint64& A
     AUnsatisfiable = false;
     if (!AValue.startsWith("bytes=") || AValue.contains(','))
         return false;
-    const QByteArray spec = AValue.mid(6).trimmed();
-    const qsizetype dash = spec.indexOf('-');
+    const QByteArray bytes = AValue.mid(6).trimmed();
+    const qsizetype dash = bytes.indexOf('-');
     if (dash < 0)
         return false;
     bool ok1 = true, ok2 = true;
-    const QByteArray a = spec.left(dash).trimmed(), b = spec.mid(dash + 1).trimmed();
+    const QByteArray a = bytes.left(dash).trimmed(), b = bytes.mid(dash + 1).trimmed();
     if (a.isEmpty()) {  // the last b bytes
         const qint64 n = b.toLongLong(&ok2);
         if (!ok2 || n <= 0)
@@ -270,18 +270,18 @@ void TKpServer::Serve(QTcpSocket* ASocket)
     if (request.Method == "HEAD" || length == 0)
         return finish();
 
-    // The body goes in pieces as the peer takes it, so a big package is never held whole.
+    // The body goes in chunks as the peer takes it, so a big package is never held whole.
     file->seek(from);
     auto left = std::make_shared<qint64>(length);
     auto pump = [ASocket, file, left] {
         while (*left > 0 && ASocket->bytesToWrite() < 4 * ChunkBytes) {
-            const QByteArray piece = file->read(qMin(ChunkBytes, *left));
-            if (piece.isEmpty()) {
+            const QByteArray chunk = file->read(qMin(ChunkBytes, *left));
+            if (chunk.isEmpty()) {
                 ASocket->abort();
                 return;
             }
-            *left -= piece.size();
-            ASocket->write(piece);
+            *left -= chunk.size();
+            ASocket->write(chunk);
         }
         if (*left == 0 && ASocket->bytesToWrite() == 0)
             ASocket->disconnectFromHost();
