@@ -376,7 +376,15 @@ TEST_F(E2eTest, NewerInstallerUpdatesItselfFirstAndEnds)
 {
     TLoopbackHttpServer panel;
     panel.setFile("/setupfiles.json", R"({"qvasetup":"26.03.01","qvcsetup":"26.04.04"})");
-    panel.setFile("/qvasetup.exe", SetupScript("QVA", "26.03.01"));
+    // The installer's own setup goes on only once the installer has ended; had the installer
+    // waited for it, it gives up after a while and says so.
+    const QString go = Path("installer-ended");
+    QByteArray own = SetupScript("QVA", "26.03.01");
+    own.insert(own.indexOf('\n') + 1,
+               ("i=0; while [ ! -f '" + go + "' ] && [ $i -lt 3000 ]; do sleep 0.01; i=$((i+1)); done\n"
+                "[ -f '" + go + "' ] || echo 'QVA was waited for' >> '" + Path("setups.log") + "'\n")
+                   .toUtf8());
+    panel.setFile("/qvasetup.exe", own);
     panel.setFile("/qvcsetup.exe", SetupScript("QVC", "26.04.04"));
     WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.port())}});
 
@@ -392,6 +400,7 @@ TEST_F(E2eTest, NewerInstallerUpdatesItselfFirstAndEnds)
     EXPECT_EQ(run.Of("shutdown").size(), 1);
     EXPECT_EQ(run.ReadyCount(), 1);
     // Its own setup runs on after it, without switches; the other rows wait for the next start.
+    WriteFile("installer-ended", "");
     ASSERT_TRUE(WaitForSetupRuns(1));
     EXPECT_EQ(SetupRuns(), QList<QStringList>{{"QVA"}});
     EXPECT_EQ(panel.requestCount("/qvcsetup.exe"), 0);
