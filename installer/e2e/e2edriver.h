@@ -1,0 +1,64 @@
+#pragma once
+// The hand of the end-to-end host: plays a script against the real installer as a user would,
+// and tells the observation log what the user would see.
+//
+// The script (a JSON file named by TAMRIX_E2E_SCRIPT) is {"steps": [...]}, played in order:
+//   {"window": "<class or object name>", "fill": {"<edit>": "<text>"}, "press": "<button>"}
+//       answers the next modal window: fills edits and combos by object name, then presses a
+//       button by object name or caption ("folder": "<path>" picks that folder in a folder
+//       dialog, "reject": true closes the window). A window that does not match, or comes up
+//       when no window step is next, is logged as "unexpected" and closed.
+//   {"when": "ready" | "file", ...} acts on the main window once it is ready again (rows shown,
+//       start button idle) or once the file "path" holds at least "size" bytes: "check" sets the
+//       window's check boxes ({"CheckBoxHizli": true}), "choose" picks versions in rows
+//       ({"QVC": "s26.03.01"}), "untick" and "tick" set rows' boxes by product code, "press"
+//       presses a window button, "close": true closes the window. A box that is hidden or locked
+//       is not touched, as a user could not; that is logged as "refused".
+// Each time the window becomes ready, the rows are logged ("ready"); every modal window is
+// logged ("window") before it is answered; the shutdown routines log "shutdown". When the script
+// is not played through within TAMRIX_E2E_TIMEOUT_MS (60000 by default), "timeout" is logged and
+// the process ends with 124, so that no test waits on a window nobody answers.
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QWidget;
+
+namespace vt {
+
+class TAnaFormF;
+
+namespace e2e {
+
+class TE2eDriver : public QObject {
+    Q_OBJECT
+public:
+    // Reads the script and starts watching AWindow and the modal windows of the application.
+    TE2eDriver(TAnaFormF* AWindow, QObject* AParent = nullptr);
+
+private:
+    void Poll();
+    bool IsReady() const;
+    bool StepDue(const QJsonObject& AStep) const;
+    void Answer(QWidget* AWindow, const QJsonObject& AStep);
+    void Act(const QJsonObject& AStep);
+    QJsonArray Rows() const;
+
+    QPointer<TAnaFormF> FWindow;
+    QList<QJsonObject> FSteps;
+    QList<QPointer<QWidget>> FAnswered;
+    QTimer FPoll;
+    QElapsedTimer FClock;
+    qint64 FTimeoutMs = 60000;
+    int FReadyCount = 0;
+    int FActedAtReady = 0;
+    bool FWasReady = false;
+};
+
+}  // namespace e2e
+}  // namespace vt
