@@ -407,6 +407,14 @@ void TAppPanel::SetIndirmeModu(bool AValue)
     QWidget* window = AnaFormF();
     LockRedraw(window, true);
     const auto unlock = qScopeGuard([window] { LockRedraw(window, false); });
+    // A version without a package (a product the catalogue does not offer) gives a run nothing
+    // to fetch: its box is never ticked, so that no run fails on it time after time.
+    const auto noPackage = qScopeGuard([this] {
+        if (URL().isEmpty()) {
+            CheckProcess->SetChecked(false);
+            CheckProcess->setEnabled(false);
+        }
+    });
 
     const TRunSettings settings = RunSettings();
     const bool self = FApp->IsCode(QStringLiteral("QVA"));
@@ -708,6 +716,8 @@ void TAppPanel::DownloadSteps(bool IsTry, QString& ASetupFile)
                                    : VersiyonStr(installed));
     const TVersiyonRec* chosen = SelectVersiyon();
     if (chosen && installed.FVersiyonInt == chosen->FVersiyonInt) {
+        // Done with: a tick left behind the hidden box would run the setup again next time.
+        CheckProcess->SetChecked(false);
         CheckProcess->setVisible(false);
         WarningImage->SetImageIndex(0);
     }

@@ -411,6 +411,7 @@ TEST_F(AnaFormTest, SelectAllTicksOnlyFreeBoxesAndLockedRowsStayTicked)
 {
     WriteSettings({{u"INSTALLTYPE"_s, u"1"_s}});
     Offer(u"QVA"_s, {u"26.02.07"_s});
+    Offer(u"QVB"_s, {u"26.03.01"_s});
     Offer(u"QVC"_s, {u"26.04.04"_s});
     Install(u"QVC"_s, u"26.01.01"_s);  // update: ticked, free
     Offer(u"QVD"_s, {u"26.05.03"_s});  // not installed: "Yükle", free
@@ -504,8 +505,9 @@ TEST_F(AnaFormTest, HelpMenuAndLogoOpenThePagesInTheInterfaceLanguage)
         const QString address = lines().last();
         EXPECT_TRUE(address.startsWith(u"https://"_s)) << address.toStdString();
         EXPECT_TRUE(address.contains(u".veltrosa.example/"_s)) << address.toStdString();
-        if (!c.language.isEmpty())
+        if (!c.language.isEmpty()) {
             EXPECT_TRUE(address.contains(c.language)) << address.toStdString();
+        }
     }
     const QStringList all = lines();
     EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size()) << "every choice has a page of its own";

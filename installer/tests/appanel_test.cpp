@@ -78,6 +78,11 @@ const TStateCase StateCases[] = {
      "Sürüm Uyuşmazlığı.", true, true, true, 1, true, 1, "s26.09.01", "Sürüm Uyuşmazlığı.", false},
     {"ClientControlPanelIsOfferedNotTicked", "QVB", itClient, "", {}, "26.03.01", -1, false,
      "Yükle", false, false, true, 1, false, 0, "Yüklü Değil", nullptr, false},
+    // A version the catalogue gives no package for leaves a run nothing to do: never ticked.
+    {"InstalledButNoLongerOfferedIsNotTicked", "QVC", itServer, "26.04.04", {}, "", -1, false,
+     "Versiyon Değiştir", false, true, true, 1, true, 3, "s26.04.04", "Yapılan güncellemeler", true},
+    {"ControlPanelWithoutAPackageIsNotTicked", "QVB", itServer, "", {}, "", -1, false,
+     "Yükle", false, true, true, -1, false, 0, "Yüklü Değil", nullptr, false},
     {"ClientControlPanelUpdateIsNotTicked", "QVB", itClient, "26.02.01", {}, "26.03.01", -1, false,
      "Güncelle", false, false, true, 1, true, 2, "s26.02.01", "Yapılan güncellemeler", false},
 };

@@ -186,7 +186,7 @@ TEST_P(SetupSwitchTest, SetupGetsItsSwitchesAndTheRowIsRefreshed)
 INSTANTIATE_TEST_SUITE_P(Switches, SetupSwitchTest, ::testing::ValuesIn(SwitchCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
-TEST_F(RunTest, RowsRunInOrderAndLockedBoxesStayTicked)
+TEST_F(RunTest, RowsRunInOrderAndInstalledRowsAreDoneWith)
 {
     Settings.InstallType = itServer;
     Offer("QVB", {"26.03.01"}, {Server.url("/qvb.zip")});
@@ -210,14 +210,24 @@ TEST_F(RunTest, RowsRunInOrderAndLockedBoxesStayTicked)
     EXPECT_EQ(Runs("QVB").size(), 1);
     EXPECT_EQ(Runs("QVC").size(), 1);
     EXPECT_EQ(InstallerList()->TotalInstall(), 2);
-    EXPECT_TRUE(RowOf("QVB")->CheckProcess->Checked());
-    EXPECT_FALSE(Enabled(RowOf("QVB")->CheckProcess));
     EXPECT_EQ(App("QVB")->vInstalled()->FVersiyonInt, 260301u);
+    // Installed, the locked control panel too: no box left ticked behind its hiding.
+    for (const char* code : {"QVB", "QVC"}) {
+        EXPECT_FALSE(Shown(RowOf(code)->CheckProcess)) << code;
+        EXPECT_FALSE(RowOf(code)->CheckProcess->Checked()) << code;
+    }
     // The progress shows the bytes read and the total.
     const qint64 size = QFileInfo(TempFolder() + "qvc.zip").size();
     EXPECT_EQ(RowOf("QVC")->LabelHız->Caption(),
               TUtils::FormatBytes(size, true) + "\r\n" + TUtils::FormatBytes(size, true));
     EXPECT_EQ(RowOf("QVC")->AProgres->Progress(), 100);
+
+    // A second press of the start button finds nothing to do: no setup runs again.
+    Messages.clear();
+    InstallerList()->StartInstall();
+    EXPECT_EQ(Runs("QVB").size(), 1);
+    EXPECT_EQ(Runs("QVC").size(), 1);
+    EXPECT_EQ(Messages, QStringList{"Yapılacak herhangi bir yükleme veya güncelleme işlemi bulunamadı."});
 }
 
 TEST_F(RunTest, SetupIsWaitedForWhileTheWindowWorksAndCancelDoesNotCutItShort)
