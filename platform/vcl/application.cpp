@@ -1,6 +1,8 @@
 #include "platform/vcl/application.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFont>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
@@ -26,7 +28,16 @@ QHash<int, QCursor>& CursorTable()
     return table;
 }
 
+// The forms are laid out for Windows' Tahoma, which is narrower than DejaVu Sans, the face
+// fontconfig falls back to: texts sized for it would be cut. DejaVu's condensed cut comes closest.
+void SubstituteWindowsFonts()
+{
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans Condensed"));
+}
+
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(SubstituteWindowsFonts)
 
 TApplication& TApplication::Instance()
 {
