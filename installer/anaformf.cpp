@@ -412,20 +412,8 @@ void TAnaFormF::CreateControls()
 TAnaFormF::~TAnaFormF()
 {
     // DoDestroy: the rows go with the window while the list still refers to them.
-    if (TInstallerList* list = InstallerList()) {
-        for (TAppInfo* app : list->List()) {
-            TAppPanel* row = TInstallerList::Row(app);
-            if (!row)
-                continue;
-            try {
-                delete row;
-                app->SetTempObject(nullptr);
-            } catch (const std::exception& e) {
-                TVtLogger::Instance()->Error(QStringLiteral("Panel temizlenemedi (") + app->Code()
-                                             + QStringLiteral("): ") + ExceptionMessage(e));
-            }
-        }
-    }
+    if (TInstallerList* list = InstallerList())
+        list->_Clear();
     if (AnaFormF() == this)
         SetAnaFormF(nullptr);
 }
