@@ -2,18 +2,16 @@
 
 #include "installer/anaformf.h"
 #include "installer/installerlist.h"
-#include "platform/rtl/exception.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/sweblabel.h"
-#include "platform/win/shellopen.h"
 #include "vtlib/core/appinfolist.h"
 #include "vtlib/core/caches.h"
 #include "vtlib/core/exceptiontracking.h"
 #include "vtlib/core/halt.h"
 #include "vtlib/core/helpervt.h"
-#include "vtlib/core/logger.h"
 #include "vtlib/core/sabitler.h"
 #include "vtlib/core/tamrixapp.h"
+#include "vtlib/genel/vtgenelcmp.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -46,14 +44,7 @@ int InstallerMain(int argc, char** argv, const std::function<void(TAnaFormF*)>& 
     TTamrixApp::SetDefaultApp(QStringLiteral("QVA"), 9, true);
 
     // The rows' news links open through the desktop's opener.
-    vcl::TsWebLabel::SetOpener([](const QString& AURL) {
-        try {
-            win::ShellOpen(AURL);
-        } catch (const std::exception& e) {
-            TVtLogger::Instance()->Error(QStringLiteral("Adres açılamadı (") + AURL + QStringLiteral("): ")
-                                         + ExceptionMessage(e));
-        }
-    });
+    vcl::TsWebLabel::SetOpener(&TVtGenelCmp::WebTo);
 
     // 4. The main window and the message loop.
     QPointer<TAnaFormF> form = new TAnaFormF(nullptr);
