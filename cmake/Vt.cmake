@@ -6,12 +6,16 @@ set(VT_PCH_QT
   <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo>
   <functional> <memory> <string> <vector> <mutex> <atomic>)
 
-# vt_add_library(<target> [DEPS <libs>...] [PRIVATE_DEPS <libs>...])
-# Takes every .cpp/.h of the calling folder (not its tests/).
+# vt_add_library(<target> [DEPS <libs>...] [PRIVATE_DEPS <libs>...] [SUBDIRS <folders>...])
+# Takes every .cpp/.h of the calling folder (not its tests/) and of the SUBDIRS named, a folder
+# per concern of a larger library.
 function(vt_add_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SUBDIRS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  foreach(dir IN LISTS ARG_SUBDIRS)
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.h)
+  endforeach()
+  file(GLOB srcs CONFIGURE_DEPENDS ${globs})
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})

@@ -14,13 +14,13 @@
 #include "platform/vcl/sweblabel.h"
 #include "platform/win/drives.h"
 #include "platform/win/process.h"
-#include "vtlib/core/appinfo.h"
-#include "vtlib/core/downloadthread.h"
-#include "vtlib/core/tamrixapp.h"
-#include "vtlib/core/utils_install.h"
-#include "vtlib/core/utils_ui.h"
-#include "vtlib/core/utils_version.h"
-#include "vtlib/core/utils_zip.h"
+#include "vtlib/core/product/appinfo.h"
+#include "vtlib/core/net/downloadthread.h"
+#include "vtlib/core/product/tamrixapp.h"
+#include "vtlib/core/product/utils_install.h"
+#include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/core/helpers/utils_version.h"
+#include "vtlib/core/helpers/utils_zip.h"
 
 #include <QDir>
 #include <QEvent>

@@ -4,7 +4,7 @@
 // progress.
 
 #include "platform/vcl/spanel.h"
-#include "vtlib/core/versiyonrec.h"
+#include "vtlib/core/base/versiyonrec.h"
 
 #include <QString>
 

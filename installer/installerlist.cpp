@@ -8,10 +8,10 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/messagebox.h"
 #include "platform/vcl/scheckbox.h"
-#include "vtlib/core/halt.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/tamrixapp.h"
-#include "vtlib/core/utils_ui.h"
+#include "vtlib/core/base/halt.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/product/tamrixapp.h"
+#include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // state of one download-and-install run, and what the run reads from the main window.
 
 #include "installer/installerglobals.h"
-#include "vtlib/core/appinfolist.h"
+#include "vtlib/core/product/appinfolist.h"
 
 #include <QPointer>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "platform/vcl/component.h"
 #include "platform/vcl/sbitbtn.h"
 #include "platform/vcl/slabel.h"
-#include "vtlib/core/vtstorage.h"
+#include "vtlib/core/settings/vtstorage.h"
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include <QLineEdit>

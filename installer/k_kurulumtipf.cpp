@@ -10,8 +10,8 @@
 #include "platform/vcl/scombobox.h"
 #include "platform/vcl/slabel.h"
 #include "platform/win/drives.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/vtstorage.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/settings/vtstorage.h"
 
 namespace vt {
 

@@ -2,9 +2,9 @@
 // command line enciphering the same data in the same run. Run by hand on a Release build:
 //   bench_crypto [MiB]   (64 by default); writes into a temp folder.
 #include "platform/crypto/digest.h"
-#include "vtlib/core/cryptostream.h"
-#include "vtlib/core/cryptoutils.h"
-#include "vtlib/core/keyprovider.h"
+#include "vtlib/core/crypto/cryptostream.h"
+#include "vtlib/core/crypto/cryptoutils.h"
+#include "vtlib/core/crypto/keyprovider.h"
 
 #include <QCoreApplication>
 #include <QFile>

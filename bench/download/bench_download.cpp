@@ -4,7 +4,7 @@
 // folder (TMPDIR), which needs about 2 GiB free, and removes what it wrote.
 #include "platform/json/json.h"
 #include "tests/support/httpserver.h"
-#include "vtlib/core/downloadthread.h"
+#include "vtlib/core/net/downloadthread.h"
 
 #include <QCoreApplication>
 #include <QFile>

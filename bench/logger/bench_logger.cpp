@@ -1,7 +1,7 @@
 // Throughput of the asynchronous logger: records queued per second from one and from eight
 // threads, the cost of a call at a level that is not written, and lines written per second by the
 // writer thread in text and HTML form. Run by hand on a Release build; writes into a temp folder.
-#include "vtlib/core/logger.h"
+#include "vtlib/core/log/logger.h"
 
 #include <QTemporaryDir>
 

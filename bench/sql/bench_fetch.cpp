@@ -5,8 +5,8 @@
 // framework's list queries. "open" is TVtAdQuery::Open, which fetches every row into the data
 // set; "walk" then reads every field of every record through the data set's fields.
 #include "tests/support/firebirddb.h"
-#include "vtlib/core/vtadconnection.h"
-#include "vtlib/core/vtadquery.h"
+#include "vtlib/core/data/vtadconnection.h"
+#include "vtlib/core/data/vtadquery.h"
 
 #include <QCoreApplication>
 #include <QDate>

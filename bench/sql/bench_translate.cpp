@@ -2,7 +2,7 @@
 // and for SQL Server. Run by hand on a Release build:
 //   bench_translate [corpus file]            figures, median of 5 rounds per target
 //   bench_translate --dump <driver> [file]   each statement and what a query sends for it
-#include "vtlib/core/sqldialect.h"
+#include "vtlib/core/data/sqldialect.h"
 
 #include <QFile>
 #include <QList>

@@ -3,7 +3,7 @@
 //   bench_md5file [MiB]   (1024 by default); writes the file into a temp folder (TMPDIR).
 // The file is read once before timing, so both read it from the page cache and the figures
 // compare the hashing and the reading loop, not the disk.
-#include "vtlib/core/utils_install.h"
+#include "vtlib/core/product/utils_install.h"
 
 #include <QCoreApplication>
 #include <QFile>

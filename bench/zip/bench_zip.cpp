@@ -3,7 +3,7 @@
 // content mixed) in the same run, alternating which goes first. Run by hand on a Release build;
 // works in a temp folder (TMPDIR), which needs about 2 GB free, and removes what it wrote.
 #include "platform/zip/zipcreate.h"
-#include "vtlib/core/utils_zip.h"
+#include "vtlib/core/helpers/utils_zip.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,8 +12,8 @@
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/sweblabel.h"
-#include "vtlib/core/appinfo.h"
-#include "vtlib/core/halt.h"
+#include "vtlib/core/product/appinfo.h"
+#include "vtlib/core/base/halt.h"
 
 #include <QAbstractButton>
 #include <QApplication>

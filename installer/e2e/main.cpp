@@ -4,7 +4,7 @@
 #include "installer/e2e/e2edriver.h"
 #include "installer/e2e/observationlog.h"
 #include "installer/installermain.h"
-#include "vtlib/core/utils_web.h"
+#include "vtlib/core/net/utils_web.h"
 
 #include <QCoreApplication>
 

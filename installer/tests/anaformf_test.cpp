@@ -19,12 +19,12 @@
 #include "installer/yardimpopup.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/modaldriver.h"
-#include "vtlib/core/appinfolist.h"
-#include "vtlib/core/caches.h"
-#include "vtlib/core/utils_install.h"
-#include "vtlib/core/versiyonrec.h"
-#include "vtlib/core/keyprovider.h"
-#include "vtlib/core/vtstorage.h"
+#include "vtlib/core/product/appinfolist.h"
+#include "vtlib/core/settings/caches.h"
+#include "vtlib/core/product/utils_install.h"
+#include "vtlib/core/base/versiyonrec.h"
+#include "vtlib/core/crypto/keyprovider.h"
+#include "vtlib/core/settings/vtstorage.h"
 #include "vtlib/genel/tests/previews.h"
 
 #include <QCoreApplication>

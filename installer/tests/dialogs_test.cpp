@@ -13,8 +13,8 @@
 #include "platform/vcl/scombobox.h"
 #include "platform/vcl/smemo.h"
 #include "tests/support/modaldriver.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/vtstorage.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/settings/vtstorage.h"
 #include "vtlib/genel/tests/previews.h"
 
 #include <QApplication>

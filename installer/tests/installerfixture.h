@@ -17,9 +17,9 @@
 #include "platform/win/registry.h"
 #include "tests/support/pewriter.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/appinfolist.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/tamrixapp.h"
+#include "vtlib/core/product/appinfolist.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/product/tamrixapp.h"
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "installerfixture.h"
 #include "installer/installer_p.h"
 #include "platform/rtl/ansi.h"
-#include "vtlib/core/utils_install.h"
+#include "vtlib/core/product/utils_install.h"
 #include "platform/zip/zipcreate.h"
 #include "tests/support/httpserver.h"
 

@@ -1,11 +1,11 @@
 // Fuzz target of the container readers: the headed and legacy reader and the enciphered string
 // list, fed arbitrary bytes. A format error is the expected outcome of most inputs; any other
 // exception escapes and is reported as a crash, as are reads past the input.
-#include "vtlib/core/cryptostream.h"
-#include "vtlib/core/keyprovider.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/stringscipher.h"
-#include "vtlib/core/vtexception.h"
+#include "vtlib/core/crypto/cryptostream.h"
+#include "vtlib/core/crypto/keyprovider.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/crypto/stringscipher.h"
+#include "vtlib/core/base/vtexception.h"
 
 #include <QBuffer>
 

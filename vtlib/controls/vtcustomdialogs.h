@@ -3,7 +3,7 @@
 // result it returns, one of them the default. Ctrl+C copies the whole dialog as text, so that a
 // user can paste an error into a support mail.
 
-#include "vtlib/core/utils_ui.h"
+#include "vtlib/core/helpers/utils_ui.h"
 
 #include "platform/vcl/form.h"
 

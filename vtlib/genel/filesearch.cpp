@@ -10,7 +10,7 @@
 #include "platform/vcl/properties.h"
 #include "platform/vcl/slistview.h"
 #include "platform/vcl/sstatusbar.h"
-#include "vtlib/core/utils_ui.h"
+#include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/formtrsobject.h"
 #include "vtlib/genel/langcoding.h"
 

@@ -7,7 +7,7 @@
 // The engine is a component: it is owned by a form (its QObject parent) and its objectName is
 // its component name.
 
-#include "vtlib/core/tamrixapp.h"
+#include "vtlib/core/product/tamrixapp.h"
 
 #include <QChar>
 #include <QObject>

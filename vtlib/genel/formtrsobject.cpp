@@ -1,7 +1,7 @@
 #include "vtlib/genel/formtrsobject.h"
 
 #include "platform/vcl/component.h"
-#include "vtlib/core/utils_ui.h"
+#include "vtlib/core/helpers/utils_ui.h"
 
 namespace vt {
 

@@ -1,12 +1,12 @@
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include "vtlib/controls/jvballoonhint.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/sabitler.h"
-#include "vtlib/core/tamrixapp.h"
-#include "vtlib/core/vtadquery.h"
-#include "vtlib/core/vtstorage.h"
-#include "vtlib/core/windowmessage.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/product/sabitler.h"
+#include "vtlib/core/product/tamrixapp.h"
+#include "vtlib/core/data/vtadquery.h"
+#include "vtlib/core/settings/vtstorage.h"
+#include "vtlib/core/base/windowmessage.h"
 #include "vtlib/genel/filesearch.h"
 #include "vtlib/genel/langcoding.h"
 

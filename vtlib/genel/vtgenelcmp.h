@@ -11,7 +11,7 @@
 // (it never points at a freed object), and the next component created takes it.
 
 #include "vtlib/controls/vtfiltretypes.h"
-#include "vtlib/core/utils_ui.h"
+#include "vtlib/core/helpers/utils_ui.h"
 
 #include "platform/rtl/datetime.h"
 

@@ -5,7 +5,7 @@
 
 #include "vtlib/controls/jvballoonhint.h"
 #include "vtlib/controls/vtcustomdialogs.h"
-#include "vtlib/core/windowmessage.h"
+#include "vtlib/core/base/windowmessage.h"
 #include "vtlib/genel/k_dsa_mesajf.h"
 
 #include "platform/db/dataset.h"

@@ -1,11 +1,11 @@
 // Product entries: the product table, creation, names and paths, installed versions read from PE
 // executables and the uninstall registry, installable versions, and updates from a loopback
 // server.
-#include "vtlib/core/appinfo.h"
+#include "vtlib/core/product/appinfo.h"
 
 #include "platform/zip/zipcreate.h"
 #include "tests/support/httpserver.h"
-#include "vtlib/core/downloadthread.h"
+#include "vtlib/core/net/downloadthread.h"
 #include "vtlib/core/tests/productfixture.h"
 
 #include <QDir>

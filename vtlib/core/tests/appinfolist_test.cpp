@@ -1,16 +1,16 @@
 // The product lists and the two catalogue loaders: the control-panel computer's setup catalogue
 // from a loopback HTTP server, and the maker's web catalogue from a loopback HTTPS peer that
 // deciphers and enciphers the web API's messages itself.
-#include "vtlib/core/appinfolist.h"
+#include "vtlib/core/product/appinfolist.h"
 
 #include "platform/crypto/digest.h"
 #include "platform/threads/synchronize.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/webapipeer.h"
-#include "vtlib/core/keyprovider.h"
+#include "vtlib/core/crypto/keyprovider.h"
 #include "vtlib/core/tests/productfixture.h"
-#include "vtlib/core/utils_install.h"
-#include "vtlib/core/utils_web.h"
+#include "vtlib/core/product/utils_install.h"
+#include "vtlib/core/net/utils_web.h"
 
 #include <QCryptographicHash>
 

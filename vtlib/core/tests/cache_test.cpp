@@ -1,12 +1,12 @@
 // The settings caches: entries and handlers, the JSON file forms, persistence, the process-wide
 // caches and concurrent use.
-#include "vtlib/core/caches.h"
+#include "vtlib/core/settings/caches.h"
 
 #include "platform/rtl/exception.h"
 #include "platform/threads/thread.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/utils.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/helpers/utils.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -7,11 +7,11 @@
 #include "tests/support/opensslcli.h"
 #include "vtlib/core/tests/cipher_reference.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/cryptoutils.h"
-#include "vtlib/core/jvcustomcipher.h"
-#include "vtlib/core/keyprovider.h"
-#include "vtlib/core/madcrypt.h"
-#include "vtlib/core/utils_cipher.h"
+#include "vtlib/core/crypto/cryptoutils.h"
+#include "vtlib/core/crypto/jvcustomcipher.h"
+#include "vtlib/core/crypto/keyprovider.h"
+#include "vtlib/core/crypto/madcrypt.h"
+#include "vtlib/core/crypto/utils_cipher.h"
 
 #include <QBuffer>
 #include <QFile>

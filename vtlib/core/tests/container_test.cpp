@@ -4,13 +4,13 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/format.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/cryptofile.h"
-#include "vtlib/core/cryptostream.h"
-#include "vtlib/core/keyprovider.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/stringscipher.h"
+#include "vtlib/core/crypto/cryptofile.h"
+#include "vtlib/core/crypto/cryptostream.h"
+#include "vtlib/core/crypto/keyprovider.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/crypto/stringscipher.h"
 #include "vtlib/core/tests/cipher_reference.h"
-#include "vtlib/core/vtexception.h"
+#include "vtlib/core/base/vtexception.h"
 
 #include <QBuffer>
 #include <QDir>

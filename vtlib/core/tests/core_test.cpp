@@ -1,10 +1,10 @@
 // The lockable base, the coded exception and the result record.
 #include "platform/threads/thread.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/lockable.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/result.h"
-#include "vtlib/core/vtexception.h"
+#include "vtlib/core/base/lockable.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/base/result.h"
+#include "vtlib/core/base/vtexception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The debug trace channel: chunking, the trace line, the switch messages and tracing from threads.
-#include "vtlib/core/debugtrace.h"
-#include "vtlib/core/windowmessage.h"
+#include "vtlib/core/base/debugtrace.h"
+#include "vtlib/core/base/windowmessage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // The resumable download thread against the loopback servers: fresh and resumed downloads, the
 // state file, restarts from zero, retries, stopping and cancelling, stalled servers, HTTPS, and
 // TUtils.DownloadFile.
-#include "vtlib/core/downloadthread.h"
+#include "vtlib/core/net/downloadthread.h"
 
 #include "platform/http/httpclient.h"
 #include "platform/json/json.h"
 #include "platform/threads/synchronize.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/utils_download.h"
+#include "vtlib/core/net/utils_download.h"
 
 #include <QElapsedTimer>
 #include <QFile>

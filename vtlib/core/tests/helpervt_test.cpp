@@ -1,13 +1,13 @@
 // Start-up and shutdown of unit HelperVt, and Halt.
-#include "vtlib/core/helpervt.h"
+#include "vtlib/core/startup/helpervt.h"
 
 #include "platform/rtl/files.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/caches.h"
-#include "vtlib/core/halt.h"
-#include "vtlib/core/keyprovider.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/utils_ui.h"
+#include "vtlib/core/settings/caches.h"
+#include "vtlib/core/base/halt.h"
+#include "vtlib/core/crypto/keyprovider.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/helpers/utils_ui.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/threads/synchronize.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/logger.h"
+#include "vtlib/core/log/logger.h"
 #include "vtlib/core/tests/fifogate.h"
 
 #include <gtest/gtest.h>

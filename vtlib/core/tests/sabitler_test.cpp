@@ -1,10 +1,10 @@
 // The constants object: its indexed values, the settings behind two of them, and the one object
 // of the process.
-#include "vtlib/core/sabitler.h"
+#include "vtlib/core/product/sabitler.h"
 
 #include "tests/support/tempdir.h"
-#include "vtlib/core/caches.h"
-#include "vtlib/core/tamrixapp.h"
+#include "vtlib/core/settings/caches.h"
+#include "vtlib/core/product/tamrixapp.h"
 
 #include <gtest/gtest.h>
 

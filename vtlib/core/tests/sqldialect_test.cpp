@@ -1,6 +1,6 @@
 // The SQL dialect rewrite: every rule for SQL Server and for Firebird, markers, what the rules
 // must leave alone, and the corpus of the framework's statements translated twice.
-#include "vtlib/core/sqldialect.h"
+#include "vtlib/core/data/sqldialect.h"
 
 #include <QDir>
 #include <QFile>

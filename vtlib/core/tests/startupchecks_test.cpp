@@ -1,8 +1,8 @@
 // The report library check and exception tracking. Both end the process, so each case runs the
 // start-up child program, copied with the case's report library into a scratch folder that
 // becomes its program folder.
-#include "vtlib/core/exceptiontracking.h"
-#include "vtlib/core/reportdll.h"
+#include "vtlib/core/base/exceptiontracking.h"
+#include "vtlib/core/startup/reportdll.h"
 
 #include "tests/support/tempdir.h"
 

@@ -2,7 +2,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/stringlist.h"
-#include "vtlib/core/str.h"
+#include "vtlib/core/base/str.h"
 
 #include <gtest/gtest.h>
 

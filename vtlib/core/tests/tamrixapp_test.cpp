@@ -1,12 +1,12 @@
 // The application identity: folders, the translator slot, the application object and its
 // seams, run-time values, and the start-up version check run in child processes.
-#include "vtlib/core/tamrixapp.h"
+#include "vtlib/core/product/tamrixapp.h"
 
-#include "vtlib/core/caches.h"
-#include "vtlib/core/sabitler.h"
+#include "vtlib/core/settings/caches.h"
+#include "vtlib/core/product/sabitler.h"
 #include "vtlib/core/tests/productfixture.h"
-#include "vtlib/core/utils_ui.h"
-#include "vtlib/core/utils_web.h"
+#include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/core/net/utils_web.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>

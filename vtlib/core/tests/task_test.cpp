@@ -1,14 +1,14 @@
 // Task threads: the run loop, callbacks on the main thread, waiting with a time-out, stopping and
 // freeing, the anonymous thread and TUtils.Wait.
-#include "vtlib/core/vttask.h"
+#include "vtlib/core/task/vttask.h"
 
 #include "platform/rtl/datetime.h"
 #include "platform/threads/synchronize.h"
-#include "vtlib/core/anonymousthread.h"
+#include "vtlib/core/task/anonymousthread.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/debugtrace.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/utils_task.h"
+#include "vtlib/core/base/debugtrace.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/task/utils_task.h"
 
 #include <QTimer>
 

@@ -1,6 +1,6 @@
 // The locked string list: forwarding, re-entrant locking and consistency under eight threads.
 #include "tests/support/tempdir.h"
-#include "vtlib/core/threadstringlist.h"
+#include "vtlib/core/base/threadstringlist.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "platform/rtl/formatsettings.h"
 #include "platform/win/shellopen.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/keyprovider.h"
-#include "vtlib/core/utils.h"
-#include "vtlib/core/utils_install.h"
+#include "vtlib/core/crypto/keyprovider.h"
+#include "vtlib/core/helpers/utils.h"
+#include "vtlib/core/product/utils_install.h"
 
 #include "platform/threads/synchronize.h"
 

@@ -1,13 +1,13 @@
 // TUtils' general share: dates, SQL literals, conversions, line-break codes, text files, process
 // flags, sets, object variants, JSON walks, and the unit's format defaults, GUIDs and version.
-#include "vtlib/core/utils.h"
+#include "vtlib/core/helpers/utils.h"
 
 #include "platform/rtl/exception.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/formatsettings.h"
-#include "vtlib/core/jvcustomcipher.h"
-#include "vtlib/core/keyprovider.h"
-#include "vtlib/core/stringscipher.h"
+#include "vtlib/core/crypto/jvcustomcipher.h"
+#include "vtlib/core/crypto/keyprovider.h"
+#include "vtlib/core/crypto/stringscipher.h"
 #include "tests/support/tempdir.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // Tray notices on a desktop without a tray (the offscreen platform), and the control helpers.
-#include "vtlib/core/utils_ui.h"
+#include "vtlib/core/helpers/utils_ui.h"
 
 #include "tests/support/tempdir.h"
-#include "vtlib/core/logger.h"
+#include "vtlib/core/log/logger.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
 // TUtils.ExeVersion over PE fixtures, and the program's own version read from this test binary,
 // which the build gives the version 26.02.07 as it gives the installer its own.
-#include "vtlib/core/utils_version.h"
+#include "vtlib/core/helpers/utils_version.h"
 
 #include "tests/support/pewriter.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/utils.h"
+#include "vtlib/core/helpers/utils.h"
 
 #include <QCoreApplication>
 

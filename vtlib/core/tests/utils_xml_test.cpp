@@ -1,6 +1,6 @@
 // TUtils' XML walks over documents whose elements are separated by white space, and what they
 // do with missing nodes and unreadable XML.
-#include "vtlib/core/utils_xml.h"
+#include "vtlib/core/helpers/utils_xml.h"
 
 #include "tests/support/tempdir.h"
 

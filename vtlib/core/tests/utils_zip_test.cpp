@@ -1,5 +1,5 @@
 // TUtils' zip extraction of update and setup packages.
-#include "vtlib/core/utils_zip.h"
+#include "vtlib/core/helpers/utils_zip.h"
 
 #include "platform/zip/zipcreate.h"
 #include "tests/support/tempdir.h"

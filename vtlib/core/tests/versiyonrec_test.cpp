@@ -1,5 +1,5 @@
 // The version record: parsing odd forms, display, float value and comparison.
-#include "vtlib/core/versiyonrec.h"
+#include "vtlib/core/base/versiyonrec.h"
 
 #include <gtest/gtest.h>
 

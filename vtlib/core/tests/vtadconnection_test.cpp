@@ -1,7 +1,7 @@
 // The framework's connection: the engine version per driver and per connect, read uncommitted on
 // SQL Server, and the background connection probe with its failure handler. SQL Server is played
 // by the recorder; Firebird runs embedded; SQLite on a file.
-#include "vtlib/core/vtadconnection.h"
+#include "vtlib/core/data/vtadconnection.h"
 
 #include "platform/db/recordingconnection.h"
 #include "platform/db/tests/dbtestutil.h"

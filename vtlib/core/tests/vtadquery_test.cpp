@@ -2,16 +2,16 @@
 // execute, the last error, the trace lines, the SQL debug file, the refresh of a keyed query,
 // indexes, and the lira sign it shares with the memory data set. SQL Server is played by the
 // recorder, SQLite runs on a file, Firebird embedded.
-#include "vtlib/core/vtadquery.h"
+#include "vtlib/core/data/vtadquery.h"
 
 #include "platform/db/recordingconnection.h"
 #include "platform/db/tests/dbtestutil.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/debugtrace.h"
-#include "vtlib/core/sqldebug.h"
-#include "vtlib/core/tamrixapp.h"
-#include "vtlib/core/vtadconnection.h"
-#include "vtlib/core/vtmemorydata.h"
+#include "vtlib/core/base/debugtrace.h"
+#include "vtlib/core/data/sqldebug.h"
+#include "vtlib/core/product/tamrixapp.h"
+#include "vtlib/core/data/vtadconnection.h"
+#include "vtlib/core/data/vtmemorydata.h"
 
 #include <QFile>
 #include <QRegularExpression>

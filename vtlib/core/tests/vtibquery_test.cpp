@@ -1,11 +1,11 @@
 // The framework's IBX query on embedded Firebird: marker stripping in text and parameters, the
 // debug file, the query's own transaction and the timing line.
-#include "vtlib/core/vtibquery.h"
+#include "vtlib/core/data/vtibquery.h"
 
 #include "platform/db/tests/dbtestutil.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/sqldebug.h"
-#include "vtlib/core/tamrixapp.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/data/sqldebug.h"
+#include "vtlib/core/product/tamrixapp.h"
 
 #include <QFile>
 #include <QRegularExpression>

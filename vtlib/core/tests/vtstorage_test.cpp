@@ -1,7 +1,7 @@
 // The INI settings component: file round trip, scrambling, name lookup and opening rules.
 #include "platform/rtl/exception.h"
 #include "tests/support/tempdir.h"
-#include "vtlib/core/vtstorage.h"
+#include "vtlib/core/settings/vtstorage.h"
 
 #include <gtest/gtest.h>
 

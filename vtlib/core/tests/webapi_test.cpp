@@ -1,16 +1,16 @@
 // The maker's web API client against a loopback HTTPS peer that plays the maker's service. The
 // peer deciphers and enciphers with its own OpenSSL code (tests/support/webapipeer.h), so the wire
 // form is checked from outside.
-#include "vtlib/core/utils_web.h"
+#include "vtlib/core/net/utils_web.h"
 
 #include "platform/rtl/exception.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/tempdir.h"
 #include "tests/support/webapipeer.h"
-#include "vtlib/core/caches.h"
-#include "vtlib/core/keyprovider.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/vtexception.h"
+#include "vtlib/core/settings/caches.h"
+#include "vtlib/core/crypto/keyprovider.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/base/vtexception.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>

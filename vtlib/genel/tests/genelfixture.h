@@ -3,7 +3,7 @@
 // <scratch>/VELTROSA/Tamrix9/program, two levels below the scratch root, so that every folder of
 // the helper component lands in the scratch folder.
 
-#include "vtlib/core/tamrixapp.h"
+#include "vtlib/core/product/tamrixapp.h"
 #include "vtlib/genel/filesearch.h"
 #include "vtlib/genel/vtgenelcmp.h"
 

@@ -4,7 +4,7 @@
 #include "vtlib/genel/tests/genelfixture.h"
 
 #include "vtlib/controls/jvballoonhint.h"
-#include "vtlib/core/windowmessage.h"
+#include "vtlib/core/base/windowmessage.h"
 
 #include "platform/db/memtable.h"
 #include "platform/rtl/exception.h"

@@ -3,9 +3,9 @@
 #include "vtlib/genel/tests/genelfixture.h"
 
 #include "vtlib/controls/jvballoonhint.h"
-#include "vtlib/core/vtadquery.h"
-#include "vtlib/core/vtstorage.h"
-#include "vtlib/core/windowmessage.h"
+#include "vtlib/core/data/vtadquery.h"
+#include "vtlib/core/settings/vtstorage.h"
+#include "vtlib/core/base/windowmessage.h"
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/inifiles.h"

@@ -1,12 +1,12 @@
 // A small program that starts as the installer does: it states that it is product QVA of
 // generation 9 with the version check on. Built twice, with the catalogue's release version and
 // with an older one. Argument 1: the log file. Prints the release version when it got through.
-#include "vtlib/core/appinfolist.h"
-#include "vtlib/core/halt.h"
-#include "vtlib/core/helpervt.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/sabitler.h"
-#include "vtlib/core/tamrixapp.h"
+#include "vtlib/core/product/appinfolist.h"
+#include "vtlib/core/base/halt.h"
+#include "vtlib/core/startup/helpervt.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/product/sabitler.h"
+#include "vtlib/core/product/tamrixapp.h"
 
 #include <QCoreApplication>
 

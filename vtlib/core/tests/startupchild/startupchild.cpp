@@ -9,10 +9,10 @@
 
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
-#include "vtlib/core/exceptiontracking.h"
-#include "vtlib/core/halt.h"
-#include "vtlib/core/logger.h"
-#include "vtlib/core/reportdll.h"
+#include "vtlib/core/base/exceptiontracking.h"
+#include "vtlib/core/base/halt.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/startup/reportdll.h"
 
 #include <QCoreApplication>
 

@@ -1,0 +1,395 @@
+#include "vtlib/core/crypto/cryptostream.h"
+
+#include "platform/crypto/base64.h"
+#include "platform/json/json.h"
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/sysutils.h"
+#include "vtlib/core/crypto/cryptoutils.h"
+#include "vtlib/core/crypto/jvcustomcipher.h"
+#include "vtlib/core/crypto/keyprovider.h"
+#include "vtlib/core/base/vtexception.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileDevice>
+#include <QSaveFile>
+#include <QtEndian>
+
+namespace vt {
+
+namespace {
+
+const QByteArray BlockMarker = QByteArrayLiteral("VT1");
+const QByteArray Utf8Bom = QByteArrayLiteral("\xEF\xBB\xBF");
+constexpr quint32 MaxMetadataSize = 1024 * 1024;
+
+[[noreturn]] void Fail(const QString& AFormat, std::initializer_list<FormatArg> AArgs)
+{
+    throw EVtCryptoStreamError(Format(AFormat, AArgs));
+}
+
+// Exactly ACount bytes from the device's position; a short read means the file changed under
+// the reader.
+QByteArray ReadExactly(QIODevice& ADevice, qint64 ACount)
+{
+    QByteArray data = ADevice.read(ACount);
+    if (data.size() != ACount)
+        throw EReadError(QStringLiteral("Stream read error"));
+    return data;
+}
+
+// The text of a block: "VT1", an optional byte-order mark, UTF-8. False when the block does not
+// decipher to a marked one; the failures a damaged block or a wrong key cause count as that.
+bool DecipherBlock(const QByteArray& ARaw, const QByteArray& AKey, TCryptoStream::TCryptoAlgo AAlgo,
+                   QString& AText)
+{
+    QByteArray plain;
+    try {
+        plain = TCryptoStream::CipherBytes(ARaw, AKey, AAlgo, false);
+    } catch (const EOSError&) {
+        return false;
+    } catch (const EStreamError&) {
+        return false;
+    } catch (const EConvertError&) {
+        return false;
+    } catch (const EEncodingError&) {
+        return false;
+    } catch (const EVtCryptoStreamError&) {
+        return false;
+    }
+    if (!plain.startsWith(BlockMarker))
+        return false;
+    QByteArrayView body = QByteArrayView(plain).sliced(BlockMarker.size());
+    if (body.startsWith(Utf8Bom))
+        body = body.sliced(Utf8Bom.size());
+    AText = QString::fromUtf8(body);
+    return true;
+}
+
+QByteArray MarkedBlock(const QString& AText)
+{
+    return BlockMarker + AText.toUtf8();
+}
+
+// The metadata as stored: "" for blank text, else the JSON object in compact form.
+QString NormaliseMetadata(const QString& AMetadataJson)
+{
+    const QString trimmed = Trim(AMetadataJson);
+    if (trimmed.isEmpty())
+        return {};
+    const json::TJson doc = json::TJson::Parse(trimmed);
+    if (!doc.IsObject())
+        throw EVtCryptoStreamError(QStringLiteral(
+            "Metadata bir JSON NESNESI olmali (orn '{\"tip\":\"lisans\"}'). Dizi/null/bozuk metin kabul edilmez."));
+    // The standard escapes: control characters written raw would make the stored text
+    // unreadable as JSON, and a later save of it would fail.
+    return doc.ToString(json::jlCompact);
+}
+
+// Opens a container file for reading; a missing one is the format's own error.
+void OpenForReading(QFile& AFile, const QString& AFileName)
+{
+    if (!FileExists(AFileName))
+        Fail(QStringLiteral("\"%s\" dosya bulunamadi."), {AFileName});
+    if (!AFile.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, AFile.errorString()));
+}
+
+// Sets the size of a device that holds its data: a buffer or a file.
+void SetDeviceSize(QIODevice& ADevice, qint64 ASize)
+{
+    if (auto* buffer = qobject_cast<QBuffer*>(&ADevice)) {
+        buffer->buffer().resize(ASize);
+        return;
+    }
+    if (auto* file = qobject_cast<QFileDevice*>(&ADevice)) {
+        if (!file->resize(ASize))
+            throw EStreamError(QStringLiteral("Stream size cannot be changed: %1").arg(file->errorString()));
+        return;
+    }
+    throw EStreamError(QStringLiteral("Stream size cannot be changed"));
+}
+
+}  // namespace
+
+QByteArray TVtkHeader::ToBytes() const
+{
+    QByteArray out(Size, Qt::Uninitialized);
+    char* p = out.data();
+    qToLittleEndian<quint32>(Magic, p);
+    qToLittleEndian<quint16>(FileVersion, p + 4);
+    qToLittleEndian<quint32>(VeriBaslangici, p + 6);
+    p[10] = char(Algo);
+    qToLittleEndian<quint32>(KeyVersion, p + 11);
+    return out;
+}
+
+TVtkHeader TVtkHeader::FromBytes(const char* ABytes)
+{
+    TVtkHeader h;
+    h.Magic = qFromLittleEndian<quint32>(ABytes);
+    h.FileVersion = qFromLittleEndian<quint16>(ABytes + 4);
+    h.VeriBaslangici = qFromLittleEndian<quint32>(ABytes + 6);
+    h.Algo = quint8(ABytes[10]);
+    h.KeyVersion = qFromLittleEndian<quint32>(ABytes + 11);
+    return h;
+}
+
+QByteArray TCryptoStream::CipherBytes(const QByteArray& AData, const QByteArray& AKey,
+                                      TCryptoAlgo AAlgo, bool AEncode)
+{
+    switch (AAlgo) {
+    case caVigenere:
+        return AEncode ? TJvVigenereCipher().EncodeString(AKey, AData)
+                       : TJvVigenereCipher().DecodeString(AKey, AData);
+    case caXOR:
+        return TJvXORCipher().EncodeString(AKey, AData);
+    case caCaesar:
+        return AEncode ? TJvCaesarCipher().EncodeString(AKey, AData)
+                       : TJvCaesarCipher().DecodeString(AKey, AData);
+    case caAES128:
+        return AEncode ? EncryptBytesAes(AData, FromAnsi(AKey)) : DecryptBytesAes(AData, FromAnsi(AKey));
+    }
+    throw EVtCryptoStreamError(QStringLiteral("TCryptoStream.Cipher: bilinmeyen algoritma."));
+}
+
+void TCryptoStream::Cipher(QIODevice& AStream, const QByteArray& AKey, TCryptoAlgo AAlgo, bool AEncode)
+{
+    if (AAlgo > caAES128)
+        throw EVtCryptoStreamError(QStringLiteral("TCryptoStream.Cipher: bilinmeyen algoritma."));
+    const qint64 start = AStream.pos();
+    const qint64 left = AStream.size() - start;
+    const QByteArray rest = left > 0 ? ReadExactly(AStream, left) : QByteArray();
+    const QByteArray out = CipherBytes(rest, AKey, AAlgo, AEncode);
+    if (!AStream.seek(start) || AStream.write(out) != out.size())
+        throw EWriteError(QStringLiteral("Stream write error"));
+    if (AAlgo == caAES128) {
+        if (out.size() < rest.size())
+            SetDeviceSize(AStream, start + out.size());
+        AStream.seek(start);
+    }
+}
+
+QString TCryptoStream::Cipher(const QString& AValue, const QByteArray& AKey, TCryptoAlgo AAlgo, bool AEncode)
+{
+    if (AEncode)
+        return QString::fromLatin1(crypto::Base64Encode(CipherBytes(AValue.toUtf8(), AKey, AAlgo, true)));
+    return QString::fromUtf8(CipherBytes(crypto::Base64Decode(AValue.toLatin1()), AKey, AAlgo, false));
+}
+
+QByteArray TCryptoStream::EffectiveKey(const QByteArray& AKey, quint32 AKeyVersion)
+{
+    return AKeyVersion == 0 ? AKey : AKey + QByteArray::number(AKeyVersion);
+}
+
+QByteArray TCryptoStream::LegacyKey()
+{
+    return ToAnsi(KeyByIndex(3));
+}
+
+QByteArray TCryptoStream::BuildContainer(const QString& AContent, const QByteArray& AKey, TCryptoAlgo AAlgo,
+                                         const QString& AMetadataJson, quint32 AKeyVersion,
+                                         quint16 AFileVersion)
+{
+    if (AFileVersion != 1)
+        throw EVtCryptoStreamError(QStringLiteral("Desteklenmeyen dosya yazma surumu."));
+    const QByteArray key = EffectiveKey(AKey, AKeyVersion);
+    const QString metadata = NormaliseMetadata(AMetadataJson);
+    const QByteArray metaBlock = metadata.isEmpty() ? QByteArray()
+                                                    : CipherBytes(MarkedBlock(metadata), key, AAlgo, true);
+    const QByteArray contentBlock = CipherBytes(MarkedBlock(AContent), key, AAlgo, true);
+    if (metaBlock.size() > qsizetype(0xFFFFFFFFu - TVtkHeader::Size))
+        throw EVtCryptoStreamError(QStringLiteral("Metadata blogu cok buyuk."));
+
+    TVtkHeader header;
+    header.Magic = TVtkHeader::VtkMagic;
+    header.FileVersion = 1;
+    header.VeriBaslangici = quint32(TVtkHeader::Size + metaBlock.size());
+    header.Algo = AAlgo;
+    header.KeyVersion = AKeyVersion;
+    QByteArray out;
+    out.reserve(TVtkHeader::Size + metaBlock.size() + contentBlock.size());
+    out += header.ToBytes();
+    out += metaBlock;
+    out += contentBlock;
+    return out;
+}
+
+QByteArray TCryptoStream::BuildLegacy(const QString& AContent)
+{
+    return CipherBytes(Utf8Bom + AContent.toUtf8(), LegacyKey(), caVigenere, true);
+}
+
+void TCryptoStream::WriteFileAtomic(const QString& AFileName, const QByteArray& AData)
+{
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+    if (file.write(AData) != AData.size())
+        throw EWriteError(QStringLiteral("Stream write error"));
+    if (!file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+}
+
+void TCryptoStream::SaveToFile(const QString& AFileName, const QString& AContent, const QByteArray& AKey,
+                               TCryptoAlgo AAlgo, const QString& AMetadataJson)
+{
+    SaveToFileEx(AFileName, AContent, AKey, AAlgo, AMetadataJson, CurrentKeyVersion.load(), 1);
+}
+
+void TCryptoStream::SaveToFileEx(const QString& AFileName, const QString& AContent, const QByteArray& AKey,
+                                 TCryptoAlgo AAlgo, const QString& AMetadataJson, quint32 AKeyVersion,
+                                 quint16 AFileVersion)
+{
+    WriteFileAtomic(AFileName, BuildContainer(AContent, AKey, AAlgo, AMetadataJson, AKeyVersion, AFileVersion));
+}
+
+void TCryptoStream::ReadContainer(QIODevice& ADevice, const QString& AFileName, const QByteArray& AKey,
+                                  bool AMetadataOnly, quint32 AEnBuyukKeyVersion, TVtkHeader& AHeader,
+                                  QString& AContent, QString& AMetadata)
+{
+    AHeader = TVtkHeader{};
+    AContent.clear();
+    AMetadata.clear();
+    TVtkHeader header;
+    const qint64 size = ADevice.size();
+
+    if (!ReadContainerHeader(ADevice, AFileName, header)) {
+        if (AMetadataOnly)
+            return;
+        ADevice.seek(0);
+        QByteArray plain = CipherBytes(ReadExactly(ADevice, size), LegacyKey(), caVigenere, false);
+        QByteArrayView body(plain);
+        if (body.startsWith(Utf8Bom))
+            body = body.sliced(Utf8Bom.size());
+        const QString content = QString::fromUtf8(body);
+        if (Trim(content).isEmpty())
+            Fail(QStringLiteral("\"%s\" gecerli bir \"vtk\" dosyasi degil."), {AFileName});
+        AContent = content;
+        return;
+    }
+
+    if (header.KeyVersion > AEnBuyukKeyVersion)
+        Fail(QStringLiteral("\"%s\" bilinmeyen bir dosya türü."), {AFileName});
+    const QByteArray key = EffectiveKey(AKey, header.KeyVersion);
+    const auto algo = TCryptoAlgo(header.Algo);
+    QString metadata;
+    const quint32 metaSize = header.VeriBaslangici - TVtkHeader::Size;
+    if (metaSize > 0) {
+        ADevice.seek(TVtkHeader::Size);
+        if (!DecipherBlock(ReadExactly(ADevice, metaSize), key, algo, metadata)) {
+            metadata.clear();
+            if (!AMetadataOnly)
+                Fail(QStringLiteral("\"%s\" cozulemedi: data cercevesi tutmuyor (bozuk dosya)."), {AFileName});
+        }
+    }
+    QString content;
+    if (!AMetadataOnly) {
+        ADevice.seek(header.VeriBaslangici);
+        if (!DecipherBlock(ReadExactly(ADevice, size - header.VeriBaslangici), key, algo, content))
+            Fail(QStringLiteral("\"%s\" cozulemedi: icerik cercevesi tutmuyor (bozuk dosya)."), {AFileName});
+    }
+    AHeader = header;
+    AContent = content;
+    AMetadata = metadata;
+}
+
+bool TCryptoStream::ReadContainerHeader(QIODevice& ADevice, const QString& AFileName, TVtkHeader& AHeader)
+{
+    AHeader = TVtkHeader{};
+    const qint64 size = ADevice.size();
+    if (!ADevice.seek(0))
+        throw EReadError(QStringLiteral("Stream read error"));
+    if (size < 6)
+        Fail(QStringLiteral("\"%s\" gecerli bir \"vtk\" dosyasi degil (dosya cok kucuk)."), {AFileName});
+    const QByteArray start = ReadExactly(ADevice, 6);
+    if (qFromLittleEndian<quint32>(start.constData()) != TVtkHeader::VtkMagic)
+        return false;
+    const quint16 fileVersion = qFromLittleEndian<quint16>(start.constData() + 4);
+    if (fileVersion > 1)
+        Fail(QStringLiteral("\"%s\" daha yeni bir \"vtk\" surumu tasiyor (%d); bu surum okuyamaz."),
+             {AFileName, int(fileVersion)});
+    if (fileVersion != 1)
+        Fail(QStringLiteral("\"%s\" desteklenmeyen bir \"vtk\" surumu tasiyor (%d)."), {AFileName, int(fileVersion)});
+    if (size < TVtkHeader::Size)
+        Fail(QStringLiteral("\"%s\" gecerli bir \"vtk\" dosyasi degil (onek eksik)."), {AFileName});
+    ADevice.seek(0);
+    const TVtkHeader header = TVtkHeader::FromBytes(ReadExactly(ADevice, TVtkHeader::Size).constData());
+    if (header.Algo > caAES128)
+        Fail(QStringLiteral("\"%s\" bilinmeyen bir sifreleme algoritmasi kodu tasiyor."), {AFileName});
+    if (header.VeriBaslangici < quint32(TVtkHeader::Size) || qint64(header.VeriBaslangici) > size)
+        Fail(QStringLiteral("\"%s\" gecersiz bir veri baslangic ofseti tasiyor (%d)."),
+             {AFileName, header.VeriBaslangici});
+    const quint32 metaSize = header.VeriBaslangici - TVtkHeader::Size;
+    if (metaSize > MaxMetadataSize)
+        Fail(QStringLiteral("\"%s\" makul olmayan buyuklukte bir metadata blogu bildiriyor (%d bayt)."),
+             {AFileName, metaSize});
+    AHeader = header;
+    return true;
+}
+
+QString TCryptoStream::LoadFromFileEx(const QString& AFileName, const QByteArray& AKey,
+                                      quint32 AEnBuyukKeyVersion, QString& AMetadata, TVtkHeader& AHeader)
+{
+    AMetadata.clear();
+    AHeader = TVtkHeader{};
+    QFile file(AFileName);
+    OpenForReading(file, AFileName);
+    QString content;
+    ReadContainer(file, AFileName, AKey, false, AEnBuyukKeyVersion, AHeader, content, AMetadata);
+    return content;
+}
+
+QString TCryptoStream::LoadFromFile(const QString& AFileName, const QByteArray& AKey)
+{
+    QString metadata;
+    TVtkHeader header;
+    return LoadFromFileEx(AFileName, AKey, CurrentKeyVersion.load(), metadata, header);
+}
+
+TResult<QString> TCryptoStream::TryLoadFromFile(const QString& AFileName, const QByteArray& AKey)
+{
+    TResult<QString> result;
+    try {
+        result.Ok(LoadFromFile(AFileName, AKey));
+    } catch (const std::exception& e) {
+        result.Fail(e);
+    }
+    return result;
+}
+
+QString TCryptoStream::LoadMetadata(const QString& AFileName, const QByteArray& AKey)
+{
+    QFile file(AFileName);
+    OpenForReading(file, AFileName);
+    TVtkHeader header;
+    QString content, metadata;
+    ReadContainer(file, AFileName, AKey, true, CurrentKeyVersion.load(), header, content, metadata);
+    return metadata;
+}
+
+TVtkHeader TCryptoStream::HeaderOku(const QString& AFileName)
+{
+    QFile file(AFileName);
+    OpenForReading(file, AFileName);
+    TVtkHeader header;
+    if (!ReadContainerHeader(file, AFileName, header))
+        Fail(QStringLiteral("\"%s\" eski headersiz bicimde; okunacak onek yok."), {AFileName});
+    return header;
+}
+
+QByteArray TCryptoStream::AnahtarDogrula(const QString& AKey)
+{
+    const QByteArray ansi = ToAnsi(AKey);
+    if (FromAnsi(ansi) != AKey)
+        throw EVtCryptoStreamError(QStringLiteral(
+            "Sifre anahtari bu makinenin ANSI kod sayfasinda kayipsiz temsil edilemiyor. Anahtari "
+            "temsil edilebilir karakterlerle (tercihen ASCII) secin; aksi halde dosya baska kod "
+            "sayfali makinelerde acilamaz."));
+    return ansi;
+}
+
+}  // namespace vt

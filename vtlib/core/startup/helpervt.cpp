@@ -1,0 +1,103 @@
+#include "vtlib/core/startup/helpervt.h"
+
+#include "platform/rtl/files.h"
+#include "vtlib/core/settings/caches.h"
+#include "vtlib/core/base/halt.h"
+#include "vtlib/core/crypto/keyprovider.h"
+#include "vtlib/core/log/logger.h"
+#include "vtlib/core/task/sharedthread.h"
+#include "vtlib/core/helpers/utils_ui.h"
+
+#include <mutex>
+
+namespace vt {
+
+namespace {
+
+struct TUnitState {
+    bool Started = false;
+    TModuleKind Kind = mkProgram;
+    TFormatSettings Settings1033;
+};
+
+TUnitState& State()
+{
+    static TUnitState state;
+    return state;
+}
+
+std::mutex BuilderLock;
+std::function<void()> KeyBuilder;
+
+}  // namespace
+
+void SetKeyMaterialBuilder(std::function<void()> ABuilder)
+{
+    std::lock_guard lock(BuilderLock);
+    KeyBuilder = std::move(ABuilder);
+}
+
+const TFormatSettings& FormatSettings1033()
+{
+    return State().Settings1033;
+}
+
+void InstallBuiltInKeys()
+{
+    SetKeyStore({[](const QString& AName) { return VarToStr(RuntimeCache()->Get(AName)); },
+                 [](const QString& AName, const QString& AValue) {
+                     RuntimeCache()->AddOrSet(AName, Variant(AValue));
+                 }});
+    SetKeySettingReader([](const QString& AName) { return VarToStr(GlobalCache()->Get(AName)); });
+    BuildBuiltInKeys();
+}
+
+void HelperVtStartup(TModuleKind AKind)
+{
+    TUnitState& state = State();
+    if (state.Started)
+        return;
+    state.Started = true;
+    state.Kind = AKind;
+    if (AKind == mkProgram)
+        AddShutdownRoutine(&TVtLogger::FreeInstance);
+    AddShutdownRoutine(&HelperVtShutdown);
+
+    state.Settings1033 = TFormatSettings::Create(1033);
+    if (AKind == mkLibrary)
+        return;
+
+    const QString exe = ApplicationExeName();
+    ApplyLoggerStartupDefaults(ExtractFileDir(exe), ChangeFileExt(ExtractFileName(exe), QString()));
+
+    SetTrayNoticeCounter(0);
+
+    InitKeyMaterial(GuidToText(NewGuid()).toUtf8());
+    std::function<void()> builder;
+    {
+        std::lock_guard lock(BuilderLock);
+        builder = KeyBuilder;
+    }
+    if (builder)
+        builder();
+    else
+        InstallBuiltInKeys();
+
+    VtFormat() = TVtFormat::Defaults();
+}
+
+void HelperVtShutdown()
+{
+    TUnitState& state = State();
+    if (!state.Started)
+        return;
+    state.Started = false;
+    if (state.Kind == mkProgram)
+        ReleaseCaches();
+    state.Settings1033 = TFormatSettings();
+    ClearKeyMaterial();
+    VtFormat() = TVtFormat();
+    TSharedThread::FreeEndedThreads();
+}
+
+}  // namespace vt
