@@ -3,8 +3,8 @@
 // carries the application's database settings, the logged-in user, the links to the language
 // table and a few shared controls, and the helpers built on them. This file holds its data
 // model, its creation and wiring, its hidden message window, the framework's folders, the error
-// log, the translation glue, the first-run language choice, the rights queries and the message
-// boxes. The other families of helpers live in further vtgenelcmp_*.cpp files.
+// log, the translation glue, the first-run language choice and the rights queries. Each further
+// family of methods is a base class of its own in vtgenelcmp_<family>.h and .cpp.
 //
 // The first component created is the process-wide one (DefaultGenelCmp), which components that
 // have no link of their own fall back on. When that component is destroyed the slot is cleared
@@ -12,6 +12,7 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_mesaj.h"
 
 #include "platform/rtl/datetime.h"
 
@@ -54,14 +55,6 @@ class TDataSet;
 enum TDatabaseType { dbtFirebird, dbtSQLServer };
 // How child forms are sized.
 enum TVtFormGosterimTipi { afgtNull, afgtSigdirBaslikGizle, afgtSigdir, afgtOrjBoyut };
-// Which message a message hook is offered.
-enum TMesajHookType { mhtMesajBilgi, mhtMesajBilgiExit, mhtMesajBilgiExitF, mhtMesajYesNo, mhtMesajOnay };
-// The message hook: sets AAccept to take the message over (no box is shown) and, for a question,
-// ADialogResult to the answer.
-using TMesajHook = std::function<void(bool& AAccept, TMesajHookType AMesajTuru, const QString& AMesajAciklama,
-                                      int& ADialogResult)>;
-// The two standard confirmations: deleting a record, saving the changes of a card form.
-enum TMesajGosterONAYTipi { mtKayitSil, mtFormClose };
 // The Windows versions a program may be limited to, oldest first.
 enum TWindowsVersion {
     wvOlder, wvNT40, wvWin95, wvWin98, wvWinME, wvServer2000, wvWinXP, wvServer2003, wvWinXP64,
@@ -102,7 +95,8 @@ TVtGenelWiring& GenelWiring();
 // The first component created, while it lives; nullptr otherwise.
 TVtGenelCmp* DefaultGenelCmp();
 
-class TVtGenelCmp : public QObject {
+// The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
+class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
@@ -228,8 +222,6 @@ public:
     bool TouchScreen = false;
     // Serialises database connections opened from worker threads.
     std::recursive_mutex ThreadCriticalSec;
-    TMesajHook FOnMessageHook;
-    TMesajHook FOnMessageHookTemp;
 
     // --- creation and wiring ------------------------------------------------------------------
     // Stores the ten links, then: the administrator settings (GenelWiring().AdminUser) when
@@ -349,44 +341,6 @@ public:
     // is visible and enabled; nothing for nullptr.
     void SetFocus(QWidget* Comp);
 
-    // --- messages -----------------------------------------------------------------------------
-    // Every method offers its message to FOnMessageHook first (where it names a hook kind); an
-    // accepting hook shows nothing, and its ADialogResult is the answer. Exceptions of the hook
-    // reach the caller.
-    // Information: with MesajTipiA other than 1, a Control and a BalloonHint, a 5-second balloon
-    // at the control headed "Bilgi"; otherwise a message box captioned with the application title,
-    // " - " and "Bilgi".
-    void MesajBilgi(const QString& Mesaj, quint16 MesajTipiA = 1, QWidget* Control = nullptr);
-    // MesajBilgi with the style MesajTipi.
-    void MesajBilgiB(const QString& Mesaj, QWidget* Control = nullptr);
-    // When Sart holds and the hook does not take it: focuses Control, shows MesajBilgi and raises
-    // EAbort (the silent abort). Nothing when Sart is false or the hook accepts.
-    void MesajBilgiExit(bool Sart, const QString& Mesaj, quint16 MesajTipiA = 1, QWidget* Control = nullptr);
-    void MesajBilgiExitB(bool Sart, const QString& Mesaj, QWidget* Control = nullptr);
-    // MesajBilgiExit that first re-enables Ds's controls once when they are disabled; an empty
-    // Mesaj shows nothing but still aborts.
-    void MesajBilgiExitDs(db::TDataSet* Ds, bool Sart, const QString& Mesaj, quint16 MesajTipi = 1,
-                          QWidget* Control = nullptr);
-    // True when Sart is false; when it holds, an accepting hook decides (true when its
-    // ADialogResult is 1), else Control is focused, MesajBilgi shown, and the result is false.
-    bool MesajBilgiExitF(bool Sart, const QString& Mesaj, quint16 MesajTipiA = 1, QWidget* Control = nullptr);
-    // A Yes/No question captioned with the application title, " " and "Soru", with the flags
-    // Pos + Iconx + MB_YESNO; returns IDYES (6) or IDNO (7).
-    int MesajYESNO(const QString& Mesaj, int Pos, int Iconx);
-    // The confirmation of deleting a record (Yes/No, DefaultButonState + question icon) or of
-    // saving a card form's changes (Yes/No/Cancel; DefaultButonState is not used), captioned "Soru".
-    int MesajGosterONAY(TMesajGosterONAYTipi MsgDrm, quint16 DefaultButonState = 0);
-    // A dialog with the caller's buttons (no hook); a blank Caption becomes the application title,
-    // " " and "Soru". Returns the clicked button's result, -1 when closed otherwise.
-    int OzelDiyalog(TMsgDlgType DlgType, const QString& Caption, const QString& Msg,
-                    const QStringList& ButtonCaptions, const QList<int>& ButtonResults, int DefaultResult);
-    // The message with a "Bu mesajı bir daha gösterme" box: nothing when the user ticked it for
-    // aDSAName before ("DSA.ini" in IniDizini, section "DSA"); with aOtoKapan the dialog closes
-    // itself after aKapanmaSuresi seconds. Every close stores the box's state. A "DSA.ini" that
-    // cannot be written raises after the dialog is gone.
-    void DSAMesajGoster(const QString& AMesaj, const QString& aDSAName, bool aOtoKapan = false,
-                        int aKapanmaSuresi = 0);
-
 private:
     class TWindow;
     struct TPostedMethod {
@@ -395,12 +349,6 @@ private:
         bool HasSender = false;
     };
 
-    // Offers a message to the hook; true when it accepted. ADialogResult starts at 0.
-    bool MesajHook(TMesajHookType AMesajTuru, const QString& AMesajAciklama, int& ADialogResult);
-    // Posts message 5147 to the hidden window, ahead of a message box.
-    void PostTouchScreen();
-    // Message 5147: the touch-screen enlargement of the message box that is up.
-    void TouchScreenBuyut();
     // Message 5143 or 5152.
     void RunPostedMethod(quint32 AMsg, quintptr AKey);
     // The folder, made when missing.

@@ -1,6 +1,8 @@
 // The message family of TVtGenelCmp: information boxes and balloons, the aborting checks, the
 // yes/no question, the two standard confirmations, the dialog with the caller's buttons, the
 // touch-screen enlargement of the standard boxes and the don't-show-again dialog.
+#include "vtlib/genel/vtgenelcmp_mesaj.h"
+
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include "vtlib/controls/jvballoonhint.h"
@@ -31,7 +33,13 @@ constexpr int kTouchGrow = 50;
 
 }  // namespace
 
-bool TVtGenelCmp::MesajHook(TMesajHookType AMesajTuru, const QString& AMesajAciklama, int& ADialogResult)
+TVtGenelCmp& TVtGenelCmpMesaj::Cmp()
+{
+    // Only TVtGenelCmp derives from a family, so this object is always one.
+    return static_cast<TVtGenelCmp&>(*this);
+}
+
+bool TVtGenelCmpMesaj::MesajHook(TMesajHookType AMesajTuru, const QString& AMesajAciklama, int& ADialogResult)
 {
     bool accept = false;
     ADialogResult = 0;
@@ -40,50 +48,50 @@ bool TVtGenelCmp::MesajHook(TMesajHookType AMesajTuru, const QString& AMesajAcik
     return accept;
 }
 
-void TVtGenelCmp::PostTouchScreen()
+void TVtGenelCmpMesaj::PostTouchScreen()
 {
     // Posted before the box is shown, so that the box's own modal loop handles it once the box
     // is up.
-    PostWindowMessage(Handle, WM_VT_TOUCHSCREEN);
+    PostWindowMessage(Cmp().Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN);
 }
 
-void TVtGenelCmp::MesajBilgi(const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
+void TVtGenelCmpMesaj::MesajBilgi(const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
 {
     int result = 0;
     if (MesajHook(mhtMesajBilgi, Mesaj, result))
         return;
-    if (MesajTipiA != 1 && Control && FBalloonHint) {
-        FBalloonHint->ShowBalloon(Control, _(QStringLiteral("Bilgi")), Mesaj, ikInformation, kBalloonTime);
+    if (MesajTipiA != 1 && Control && Cmp().BalloonHint()) {
+        Cmp().BalloonHint()->ShowBalloon(Control, Cmp()._(QStringLiteral("Bilgi")), Mesaj, ikInformation, kBalloonTime);
         return;
     }
     PostTouchScreen();
-    vcl::MessageBox(Mesaj, vcl::Application().Title() + QStringLiteral(" - ") + _(QStringLiteral("Bilgi")),
+    vcl::MessageBox(Mesaj, vcl::Application().Title() + QStringLiteral(" - ") + Cmp()._(QStringLiteral("Bilgi")),
                     vcl::MB_OK | vcl::MB_ICONINFORMATION);
 }
 
-void TVtGenelCmp::MesajBilgiB(const QString& Mesaj, QWidget* Control)
+void TVtGenelCmpMesaj::MesajBilgiB(const QString& Mesaj, QWidget* Control)
 {
-    MesajBilgi(Mesaj, FMesajTipi, Control);
+    MesajBilgi(Mesaj, Cmp().MesajTipi(), Control);
 }
 
-void TVtGenelCmp::MesajBilgiExit(bool Sart, const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
+void TVtGenelCmpMesaj::MesajBilgiExit(bool Sart, const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
 {
     if (!Sart)
         return;
     int result = 0;
     if (MesajHook(mhtMesajBilgiExit, Mesaj, result))
         return;
-    SetFocus(Control);
+    Cmp().SetFocus(Control);
     MesajBilgi(Mesaj, MesajTipiA, Control);
     Abort();
 }
 
-void TVtGenelCmp::MesajBilgiExitB(bool Sart, const QString& Mesaj, QWidget* Control)
+void TVtGenelCmpMesaj::MesajBilgiExitB(bool Sart, const QString& Mesaj, QWidget* Control)
 {
-    MesajBilgiExit(Sart, Mesaj, FMesajTipi, Control);
+    MesajBilgiExit(Sart, Mesaj, Cmp().MesajTipi(), Control);
 }
 
-void TVtGenelCmp::MesajBilgiExitDs(db::TDataSet* Ds, bool Sart, const QString& Mesaj, quint16 MesajTipi,
+void TVtGenelCmpMesaj::MesajBilgiExitDs(db::TDataSet* Ds, bool Sart, const QString& Mesaj, quint16 MesajTipi,
                                    QWidget* Control)
 {
     if (!Sart)
@@ -95,63 +103,63 @@ void TVtGenelCmp::MesajBilgiExitDs(db::TDataSet* Ds, bool Sart, const QString& M
     // the message is about.
     if (Ds && Ds->ControlsDisabled())
         Ds->EnableControls();
-    SetFocus(Control);
+    Cmp().SetFocus(Control);
     if (!Mesaj.isEmpty())
         MesajBilgi(Mesaj, MesajTipi, Control);
     Abort();
 }
 
-bool TVtGenelCmp::MesajBilgiExitF(bool Sart, const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
+bool TVtGenelCmpMesaj::MesajBilgiExitF(bool Sart, const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
 {
     if (!Sart)
         return true;
     int result = 0;
     if (MesajHook(mhtMesajBilgiExitF, Mesaj, result))
         return result == 1;
-    SetFocus(Control);
+    Cmp().SetFocus(Control);
     MesajBilgi(Mesaj, MesajTipiA, Control);
     return false;
 }
 
-int TVtGenelCmp::MesajYESNO(const QString& Mesaj, int Pos, int Iconx)
+int TVtGenelCmpMesaj::MesajYESNO(const QString& Mesaj, int Pos, int Iconx)
 {
     int result = 0;
     if (MesajHook(mhtMesajYesNo, Mesaj, result))
         return result;
     PostTouchScreen();
-    return vcl::MessageBox(Mesaj, vcl::Application().Title() + u' ' + _(QStringLiteral("Soru")),
+    return vcl::MessageBox(Mesaj, vcl::Application().Title() + u' ' + Cmp()._(QStringLiteral("Soru")),
                            Pos + Iconx + vcl::MB_YESNO);
 }
 
-int TVtGenelCmp::MesajGosterONAY(TMesajGosterONAYTipi MsgDrm, quint16 DefaultButonState)
+int TVtGenelCmpMesaj::MesajGosterONAY(TMesajGosterONAYTipi MsgDrm, quint16 DefaultButonState)
 {
     const QString text = MsgDrm == mtKayitSil
-                             ? _(QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?"))
-                             : _(QStringLiteral("Kart üzerindeki değişiklikleri kaydetmek ister misiniz?"));
+                             ? Cmp()._(QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?"))
+                             : Cmp()._(QStringLiteral("Kart üzerindeki değişiklikleri kaydetmek ister misiniz?"));
     int result = 0;
     if (MesajHook(mhtMesajOnay, text, result))
         return result;
     PostTouchScreen();
     if (MsgDrm == mtKayitSil)
-        return vcl::MessageBox(text, _(QStringLiteral("Soru")),
+        return vcl::MessageBox(text, Cmp()._(QStringLiteral("Soru")),
                                DefaultButonState + vcl::MB_YESNO + vcl::MB_ICONQUESTION);
-    return vcl::MessageBox(text, _(QStringLiteral("Soru")), vcl::MB_YESNOCANCEL + vcl::MB_ICONQUESTION);
+    return vcl::MessageBox(text, Cmp()._(QStringLiteral("Soru")), vcl::MB_YESNOCANCEL + vcl::MB_ICONQUESTION);
 }
 
-int TVtGenelCmp::OzelDiyalog(TMsgDlgType DlgType, const QString& Caption, const QString& Msg,
+int TVtGenelCmpMesaj::OzelDiyalog(TMsgDlgType DlgType, const QString& Caption, const QString& Msg,
                              const QStringList& ButtonCaptions, const QList<int>& ButtonResults, int DefaultResult)
 {
     QString caption = Caption;
     if (Trim(caption).isEmpty())
-        caption = vcl::Application().Title() + u' ' + _(QStringLiteral("Soru"));
+        caption = vcl::Application().Title() + u' ' + Cmp()._(QStringLiteral("Soru"));
     std::unique_ptr<TMessageForm> form(
         CreateCustomMessageDialog(DlgType, caption, Msg, DefaultResult, ButtonResults, ButtonCaptions));
     return form->ShowModal();
 }
 
-void TVtGenelCmp::TouchScreenBuyut()
+void TVtGenelCmpMesaj::TouchScreenBuyut()
 {
-    if (!TouchScreen)
+    if (!Cmp().TouchScreen)
         return;
     // The standard box that is up: the modal one on top, else the last one shown.
     QMessageBox* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -184,13 +192,13 @@ void TVtGenelCmp::TouchScreenBuyut()
         layout->activate();
 }
 
-void TVtGenelCmp::DSAMesajGoster(const QString& AMesaj, const QString& aDSAName, bool aOtoKapan,
+void TVtGenelCmpMesaj::DSAMesajGoster(const QString& AMesaj, const QString& aDSAName, bool aOtoKapan,
                                  int aKapanmaSuresi)
 {
     std::exception_ptr closeError;
     {
         auto form = std::make_unique<TK_DSA_MesajF>(vcl::Application().AsOwner());
-        form->FVtGenel = this;
+        form->FVtGenel = &Cmp();
         form->Goster(AMesaj, aDSAName, aOtoKapan, aKapanmaSuresi);
         closeError = form->CloseError;
     }
