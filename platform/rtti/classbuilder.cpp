@@ -1,0 +1,145 @@
+#include "platform/rtti/classbuilder.h"
+
+#include "platform/rtl/datetime.h"
+
+#include <climits>
+
+namespace vt::rtti {
+
+void ThrowInvalidCast()
+{
+    throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+}
+
+TValue TConvert<QDateTime>::ToValue(const QDateTime& AValue)
+{
+    return TValue::FromFloat(TTypeInfo::DateTime(), AValue.isValid() ? QDateTimeToDateTime(AValue) : 0.0);
+}
+
+QDateTime TConvert<QDateTime>::FromValue(const TValue& AValue)
+{
+    return DateTimeToQDateTime(AValue.Cast(TTypeInfo::DateTime()).AsExtended());
+}
+
+TValue TConvert<QStringList>::ToValue(const QStringList& AValue)
+{
+    QList<Variant> items;
+    for (const QString& s : AValue)
+        items.append(Variant(s));
+    return TValue::FromArray(TypeInfo(), items);
+}
+
+QStringList TConvert<QStringList>::FromValue(const TValue& AValue)
+{
+    QStringList result;
+    for (const Variant& item : AValue.Cast(TypeInfo()).AsArray())
+        result.append(item.ToString());
+    return result;
+}
+
+TValue TConvert<QList<int>>::ToValue(const QList<int>& AValue)
+{
+    QList<Variant> items;
+    for (int n : AValue)
+        items.append(Variant(n));
+    return TValue::FromArray(TypeInfo(), items);
+}
+
+QList<int> TConvert<QList<int>>::FromValue(const TValue& AValue)
+{
+    QList<int> result;
+    for (const Variant& item : AValue.Cast(TypeInfo()).AsArray())
+        result.append(item.ToInteger());
+    return result;
+}
+
+TValue TConvert<QByteArray>::ToValue(const QByteArray& AValue)
+{
+    QList<Variant> items;
+    for (char c : AValue)
+        items.append(Variant(quint8(c)));
+    return TValue::FromArray(TypeInfo(), items);
+}
+
+QByteArray TConvert<QByteArray>::FromValue(const TValue& AValue)
+{
+    QByteArray result;
+    for (const Variant& item : AValue.Cast(TypeInfo()).AsArray())
+        result.append(char(item.ToInteger()));
+    return result;
+}
+
+namespace detail {
+
+namespace {
+
+// The text split at commas outside quotes.
+QStringList SplitOutsideQuotes(const QString& AText)
+{
+    QStringList parts;
+    QString current;
+    bool quoted = false;
+    for (QChar c : AText) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c == u',' && !quoted) {
+            parts.append(current);
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.trimmed().isEmpty() || !parts.isEmpty())
+        parts.append(current);
+    return parts;
+}
+
+Variant DefaultValue(const QString& AText)
+{
+    const QString text = AText.trimmed();
+    if (SameIdent(text, u"nil") || text == u"[]")
+        return Variant();
+    if (SameIdent(text, u"True"))
+        return Variant(true);
+    if (SameIdent(text, u"False"))
+        return Variant(false);
+    if (text.size() >= 2 && text.startsWith(u'\'') && text.endsWith(u'\''))
+        return Variant(text.mid(1, text.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'")));
+    bool ok = false;
+    const qlonglong n = text.toLongLong(&ok);
+    if (ok)
+        return n >= INT_MIN && n <= INT_MAX ? Variant(int(n)) : Variant(n);
+    const double d = text.toDouble(&ok);
+    if (ok)
+        return Variant(d);
+    return Variant(text);
+}
+
+}  // namespace
+
+QList<TParamSpec> ParseParamSpec(const char* AText)
+{
+    QList<TParamSpec> result;
+    for (const QString& part : SplitOutsideQuotes(QString::fromUtf8(AText))) {
+        TParamSpec spec;
+        QString text = part.trimmed();
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            spec.HasDefault = true;
+            spec.Default = DefaultValue(text.mid(equals + 1));
+            text = text.left(equals).trimmed();
+        }
+        const qsizetype colon = text.indexOf(QLatin1Char(':'));
+        if (colon >= 0) {
+            spec.TypeName = text.mid(colon + 1).trimmed();
+            text = text.left(colon).trimmed();
+        }
+        spec.Name = text;
+        result.append(spec);
+    }
+    return result;
+}
+
+}  // namespace detail
+
+}  // namespace vt::rtti
