@@ -413,6 +413,7 @@ void DescribeFields(rtti::TRegistrar& r)
     FieldClass<TInterfaceField>(r);
     FieldClass<TIDispatchField>(r);
 
+    r.Family(typeid(TFieldDef)).Free = [](void* root) { delete static_cast<TFieldDef*>(root); };
     Class<TFields>(r, "TFields", "DB")
         .Parent("TObject")
         .Property("Count", &TFields::Count).Public()
@@ -478,6 +479,7 @@ void DescribeParams(rtti::TRegistrar& r)
         .Method("AssignField", &TParam::AssignField, "Field")
         .Method("AssignFieldValue", &TParam::AssignFieldValue, "Field, Value")
         .Method("Assign", &TParam::Assign, "Source");
+    r.Family(typeid(TParams)).Free = [](void* root) { delete static_cast<TParams*>(root); };
     Class<TParams>(r, "TParams", "DB")
         .Parent("TCollection")
         .Property("Count", &TParams::Count).Public()

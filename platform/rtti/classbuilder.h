@@ -711,6 +711,18 @@ public:
         }
         return *this;
     }
+    // A property this class declares (one its meta object gave) has the Delphi type of that name:
+    // an int Q_PROPERTY that is an enumeration or a set in the class library.
+    TClassBuilder& Retype(const char* AProperty, const char* ATypeName)
+    {
+        if (TRttiProperty* p = FRegistrar.DeclaredProperty(FClass, QString::fromLatin1(AProperty))) {
+            const QString name = QString::fromLatin1(ATypeName);
+            TRegistrar::SetPropertyType(*p, [name] { return FindType(name); });
+        } else {
+            FRegistrar.Problem(FClass.Name() + QStringLiteral(".%1: no such property to retype").arg(AProperty));
+        }
+        return *this;
+    }
     // Takes a member this class declares out (a Q_PROPERTY that is no published property).
     TClassBuilder& Remove(const char* AName)
     {

@@ -288,6 +288,14 @@ TRttiProperty& TRegistrar::AddProperty(TRttiClass& AClass, const QString& AName,
     return *result;
 }
 
+TRttiProperty* TRegistrar::DeclaredProperty(TRttiClass& AClass, const QString& AName)
+{
+    for (auto& p : AClass.FProperties)
+        if (SameIdent(p->Name(), AName))
+            return p.get();
+    return nullptr;
+}
+
 void TRegistrar::RemoveProperty(TRttiClass& AClass, const QString& AName)
 {
     std::erase_if(AClass.FProperties, [&](const auto& m) { return SameIdent(m->Name(), AName); });

@@ -138,6 +138,8 @@ public:
                                TMemberVisibility AVisibility, bool AField);
     TRttiMethod& AddMethod(TRttiClass& AClass, const QString& AName, TMethodKind AKind,
                            TRttiMethod::TInvoker AInvoke, std::function<void(TRttiMethod&)> AResolver);
+    // The property or event the class declares under that name; nullptr when none.
+    TRttiProperty* DeclaredProperty(TRttiClass& AClass, const QString& AName);
     // Removes a member the class declares (a Q_PROPERTY that is no published property).
     void RemoveProperty(TRttiClass& AClass, const QString& AName);
     static void SetMethodSignature(TRttiMethod& AMethod, QList<TRttiParameter> AParams, const TTypeInfo* AResult);

@@ -39,7 +39,7 @@ TSeedType OrdinalSeed(const TTypeInfo* AType)
 {
     return {[AType] { return AType; },
             [AType](QObject* o, const QMetaProperty& p) { return TValue::FromOrdinal(AType, p.read(o).toLongLong()); },
-            [](const TValue& v, const QMetaProperty&) { return QVariant(v.AsInt64()); }};
+            [](const TValue& v, const QMetaProperty&) { return QVariant(v.AsOrdinal()); }};
 }
 
 TSeedType SeedTypeOf(QMetaType AType)
@@ -154,7 +154,7 @@ public:
 TAdaptorHolder* HolderOf(QObject* AOwner)
 {
     for (QObject* child : AOwner->children())
-        if (child->objectName() == QLatin1String(TAdaptorHolder::Name))
+        if (child && child->objectName() == QLatin1String(TAdaptorHolder::Name))
             if (auto* holder = dynamic_cast<TAdaptorHolder*>(child))
                 return holder;
     return new TAdaptorHolder(AOwner);

@@ -6,7 +6,7 @@
 #include "vtlib/core/product/tamrixapp.h"
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/settings/vtstorage.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 #include "vtlib/genel/filesearch.h"
 #include "vtlib/genel/langcoding.h"
 
@@ -68,7 +68,7 @@ public:
 
     bool event(QEvent* AEvent) override
     {
-        if (TWindowMessageEvent* message = TWindowMessageEvent::From(AEvent)) {
+        if (vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent)) {
             FOwner.WndProc(*message);
             return true;
         }
@@ -258,7 +258,7 @@ int TVtGenelCmp::GetTamrixVersion() const
 
 // --- hidden window ------------------------------------------------------------------------------
 
-void TVtGenelCmp::WndProc(TWindowMessageEvent& Message)
+void TVtGenelCmp::WndProc(vcl::TWindowMessageEvent& Message)
 {
     switch (Message.Msg()) {
     case WM_VT_POSTMETHOD:
@@ -288,7 +288,7 @@ quintptr TVtGenelCmp::RegisterPostedMethod(TNotifyEvent AMethod, QObject* ASende
 void TVtGenelCmp::PostMethod(TNotifyEvent AMethod, QObject* ASender)
 {
     const quint32 msg = ASender ? WM_VT_POSTMETHODSENDER : WM_VT_POSTMETHOD;
-    PostWindowMessage(Handle, msg, RegisterPostedMethod(std::move(AMethod), ASender));
+    vcl::PostWindowMessage(Handle, msg, RegisterPostedMethod(std::move(AMethod), ASender));
 }
 
 int TVtGenelCmp::PostedMethodCount() const
@@ -550,7 +550,7 @@ void TVtGenelCmp::ControlExitMessage()
         return;
     QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
     QCoreApplication::sendEvent(control, &focusOut);
-    SendWindowMessage(control, CM_EXIT);
+    vcl::SendWindowMessage(control, CM_EXIT);
 }
 
 bool TVtGenelCmp::YetkilimiFunc() const

@@ -37,6 +37,7 @@ class TAction;
 class TActionList;
 class TForm;
 class TsDBNavigator;
+class TWindowMessageEvent;
 }  // namespace vcl
 
 class TFileSearch;
@@ -46,7 +47,6 @@ class TStringList;
 class TVtAdQuery;
 class TVtAdminUser;
 class TVtGenelCmp;
-class TWindowMessageEvent;
 namespace db {
 class TDataSet;
 }
@@ -247,7 +247,7 @@ public:
         WM_VT_POSTMETHODSENDER = 5152 // WParam: key of a registered method with its Sender
     };
     // Handles a message of the hidden window; others are left with the result 0.
-    virtual void WndProc(TWindowMessageEvent& Message);
+    virtual void WndProc(vcl::TWindowMessageEvent& Message);
     // Keeps AMethod (with ASender) for one message 5143 or 5152 and returns the key to put in its
     // WParam. The message releases the record whether or not it calls the method; an empty
     // method is released without a call. Any thread.

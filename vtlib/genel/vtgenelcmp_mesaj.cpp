@@ -7,7 +7,7 @@
 
 #include "vtlib/controls/jvballoonhint.h"
 #include "vtlib/controls/vtcustomdialogs.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 #include "vtlib/genel/k_dsa_mesajf.h"
 
 #include "platform/db/dataset.h"
@@ -52,7 +52,7 @@ void TVtGenelCmpMesaj::PostTouchScreen()
 {
     // Posted before the box is shown, so that the box's own modal loop handles it once the box
     // is up.
-    PostWindowMessage(Cmp().Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN);
+    vcl::PostWindowMessage(Cmp().Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN);
 }
 
 void TVtGenelCmpMesaj::MesajBilgi(const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
