@@ -617,13 +617,14 @@ public:
         return *this;
     }
 
-    // A public field; a std::function member is a field of a method type (an event).
+    // A public field; a std::function member is a field of a method type (an event), of the type
+    // ATypeName whose parameters AParams names.
     template <class M, class B>
-    TClassBuilder& Field(const char* AName, M B::*AMember)
+    TClassBuilder& Field(const char* AName, M B::*AMember, const char* ATypeName = "", const char* AParams = "")
     {
         static_assert(std::is_base_of_v<B, C>);
         if constexpr (detail::TIsFunction<M>::value) {
-            AddEvent<typename detail::TIsFunction<M>::Signature>(AName, AMember, "TMethod", "", true);
+            AddEvent<typename detail::TIsFunction<M>::Signature>(AName, AMember, ATypeName, AParams, true);
         } else {
             using Conv = TConvert<M>;
             FLastProperty = &FRegistrar.AddProperty(

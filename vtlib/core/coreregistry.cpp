@@ -7,6 +7,7 @@
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 #include "vtlib/core/data/vtmemorydata.h"
+#include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/core/settings/vtstorage.h"
 
 namespace vt {
@@ -15,6 +16,7 @@ namespace {
 
 void DescribeData(rtti::TRegistrar& r)
 {
+    rtti::Enum<TMsgDlgType>(r, "TMsgDlgType", {"mtWarning", "mtError", "mtInformation", "mtConfirmation", "mtCustom"});
     rtti::Class<TVtAdQuery>(r, "TVtAdQuery", "VtAdQuery")
         .Property("GetLastError", &TVtAdQuery::GetLastError)
         .Property("AliasList", &TVtAdQuery::AliasList).Public()
