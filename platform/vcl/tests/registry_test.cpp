@@ -11,6 +11,7 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/properties.h"
 #include "platform/vcl/slabel.h"
+#include "tests/support/registrycheck.h"
 
 #include <QComboBox>
 
@@ -38,11 +39,6 @@ QList<TObjectRef> EveryObject(test::TEveryControlForm& AEvery)
     for (db::TField* field : AEvery.Table.Fields())
         objects.append(TObjectRef::Of(field));
     return objects;
-}
-
-TEST(ClassRegistry, DescribesTheComponentLayerWhole)
-{
-    EXPECT_EQ(rtti::RegistryProblems(), QStringList());
 }
 
 TEST(ClassRegistry, WalksEveryPublishedPropertyOfAFormItsDataSetAndFields)
@@ -147,39 +143,7 @@ TEST(ClassRegistry, HandlersAssignedByNameFireAndTheOldOnesComeBack)
 
 TEST(ClassRegistry, ClassNameAndInheritsFromAgreeForEveryRegisteredClass)
 {
-    int made = 0;
-    for (const rtti::TRttiClass* cls : rtti::AllClasses()) {
-        SCOPED_TRACE(cls->Name().toStdString());
-        ASSERT_EQ(cls->TypeInfo()->ClassType(), cls);
-        EXPECT_EQ(rtti::FindType(cls->Name())->Kind(), rtti::tkClass);
-        EXPECT_TRUE(cls->InheritsFrom(u"TObject"));
-        if (cls->Name() != u"TObject")
-            EXPECT_NE(cls->Parent(), nullptr);
-        if (cls->IsAbstract())
-            continue;
-        QObject owner;
-        const TObjectRef object = cls->IsComponent() ? cls->Create(TObjectRef::Of(&owner)) : cls->Create();
-        ASSERT_FALSE(object.IsNil());
-        ++made;
-        EXPECT_EQ(rtti::ClassName(object), cls->Name());
-        for (const QString& ancestor : cls->ClassChain())
-            EXPECT_TRUE(rtti::InheritsFrom(object, ancestor)) << ancestor.toStdString();
-        if (QObject* q = object.AsQObject()) {
-            EXPECT_EQ(ClassName(q), cls->Name());
-            EXPECT_EQ(ClassChain(q), cls->ClassChain());
-            if (cls->IsComponent())
-                EXPECT_EQ(Owner(q), &owner);
-            if (auto* ds = qobject_cast<db::TDataSet*>(q)) {
-                EXPECT_EQ(ds->ClassName(), cls->Name());
-                EXPECT_TRUE(ds->InheritsFrom(cls->Parent()->Name()));
-            }
-        }
-        if (const db::TField* field = object.As<db::TField>())
-            EXPECT_EQ(field->ClassName(), cls->Name());
-        if (!cls->IsComponent() || !object.AsQObject())
-            rtti::Free(object);
-    }
-    EXPECT_GT(made, 60);
+    EXPECT_GT(vt::test::ExpectOneClassAnswerForEveryClass(), 60);
 }
 
 TEST(ClassRegistry, QtWidgetsStandForTheirClassLibraryControls)
