@@ -4,101 +4,6 @@
 
 namespace vt::rtti {
 
-// --- TRttiProperty ----------------------------------------------------------------------------
-
-TTypeKind TRttiProperty::Kind() const
-{
-    return FType ? FType->Kind() : tkUnknown;
-}
-
-QString TRttiProperty::TypeName() const
-{
-    return FType ? FType->Name() : QString();
-}
-
-TValue TRttiProperty::GetValue(const TObjectRef& AObject) const
-{
-    if (!FGetter)
-        throw EPropertyError(QStringLiteral("Property %1 is write-only").arg(FName));
-    if (AObject.IsNil())
-        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-    TValue value = FGetter(AObject);
-    // A member read as a number whose Delphi type is an enumeration, a set or a named integer
-    // (an int Q_PROPERTY given its class-library type) takes that type.
-    if (FType && value.TypeInfo() != FType && (FType->IsOrdinal() || FType->Kind() == tkSet) &&
-        value.TypeInfo() && (value.TypeInfo()->IsOrdinal() || value.Kind() == tkSet))
-        value = TValue::FromOrdinal(FType, value.AsOrdinal());
-    return value;
-}
-
-void TRttiProperty::SetValue(const TObjectRef& AObject, const TValue& AValue) const
-{
-    if (!FSetter)
-        throw EPropertyError(QStringLiteral("Property %1 is read-only").arg(FName));
-    if (AObject.IsNil())
-        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-    FSetter(AObject, FType ? AValue.Cast(FType) : AValue);
-}
-
-// --- TRttiMethod ------------------------------------------------------------------------------
-
-TValue TRttiMethod::Invoke(const TObjectRef& ASelf, QList<TValue>& AArgs) const
-{
-    const int given = int(AArgs.size());
-    int required = int(FParams.size());
-    while (required > 0 && FParams[required - 1].HasDefault)
-        --required;
-    if (given < required || given > FParams.size())
-        throw EInvocationError(QStringLiteral("Parameter count mismatch"));
-    if (!IsClassMethod() && !IsConstructor() && ASelf.IsNil())
-        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-    for (int i = given; i < FParams.size(); ++i)
-        AArgs.append(FParams[i].Default.IsEmpty() ? TValue() : TValue::FromVariant(FParams[i].Default));
-    for (int i = 0; i < FParams.size(); ++i)
-        if (FParams[i].ParamType)
-            AArgs[i] = AArgs[i].Cast(FParams[i].ParamType);
-    TValue result = FInvoke(ASelf, AArgs);
-    AArgs.resize(given);
-    return result;
-}
-
-QString TRttiMethod::ToString() const
-{
-    QString text;
-    switch (FKind) {
-    case mkFunction: text = QStringLiteral("function "); break;
-    case mkConstructor: text = QStringLiteral("constructor "); break;
-    case mkDestructor: text = QStringLiteral("destructor "); break;
-    case mkClassProcedure: text = QStringLiteral("class procedure "); break;
-    case mkClassFunction: text = QStringLiteral("class function "); break;
-    default: text = QStringLiteral("procedure "); break;
-    }
-    text += FName;
-    if (!FParams.isEmpty()) {
-        QStringList params;
-        for (const TRttiParameter& p : FParams) {
-            QString param;
-            if (p.Flags & pfVar)
-                param = QStringLiteral("var ");
-            else if (p.Flags & pfOut)
-                param = QStringLiteral("out ");
-            else if (p.Flags & pfConst)
-                param = QStringLiteral("const ");
-            param += p.Name + QStringLiteral(": ");
-            if (p.Flags & pfArray)
-                param += QStringLiteral("array of ") +
-                         (p.ParamType && p.ParamType->ElementType() ? p.ParamType->ElementType()->Name() : QString());
-            else
-                param += p.ParamType ? p.ParamType->Name() : QString();
-            params.append(param);
-        }
-        text += QLatin1Char('(') + params.join(QStringLiteral("; ")) + QLatin1Char(')');
-    }
-    if (FResult)
-        text += QStringLiteral(": ") + FResult->Name();
-    return text;
-}
-
 // --- TRttiClass -------------------------------------------------------------------------------
 
 bool TRttiClass::InheritsFrom(const TRttiClass* AClass) const
@@ -221,34 +126,36 @@ QList<const TRttiMethod*> TRttiClass::Methods() const
     return result;
 }
 
-const TRttiProperty* TRttiClass::FindProperty(QStringView AName) const
+namespace {
+
+// The first member of that name, most derived class first.
+template <class T>
+const T* FindIn(const TRttiClass* AClass, QStringView AName,
+                const std::vector<std::unique_ptr<T>> TRttiClass::*AList)
 {
     const QStringView name = AName.trimmed();
-    for (const TRttiClass* c = this; c; c = c->FParent)
-        for (const auto& p : c->FProperties)
-            if (SameIdent(p->Name(), name))
-                return p.get();
+    for (const TRttiClass* c = AClass; c; c = c->Parent())
+        for (const auto& member : c->*AList)
+            if (SameIdent(member->Name(), name))
+                return member.get();
     return nullptr;
+}
+
+}  // namespace
+
+const TRttiProperty* TRttiClass::FindProperty(QStringView AName) const
+{
+    return FindIn(this, AName, &TRttiClass::FProperties);
 }
 
 const TRttiProperty* TRttiClass::FindField(QStringView AName) const
 {
-    const QStringView name = AName.trimmed();
-    for (const TRttiClass* c = this; c; c = c->FParent)
-        for (const auto& f : c->FFields)
-            if (SameIdent(f->Name(), name))
-                return f.get();
-    return nullptr;
+    return FindIn(this, AName, &TRttiClass::FFields);
 }
 
 const TRttiMethod* TRttiClass::FindMethod(QStringView AName) const
 {
-    const QStringView name = AName.trimmed();
-    for (const TRttiClass* c = this; c; c = c->FParent)
-        for (const auto& m : c->FMethods)
-            if (SameIdent(m->Name(), name))
-                return m.get();
-    return nullptr;
+    return FindIn(this, AName, &TRttiClass::FMethods);
 }
 
 QList<const TRttiMethod*> TRttiClass::FindMethods(QStringView AName) const

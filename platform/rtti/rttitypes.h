@@ -6,6 +6,8 @@
 
 #include <QFlags>
 
+class QMetaObject;
+
 namespace vt::rtti {
 
 // Delphi's TTypeKind, in its order.
@@ -39,6 +41,25 @@ VT_DECLARE_EXCEPTION(EPropertyConvertError, Exception);
 VT_DECLARE_EXCEPTION(EClassNotFound, EFilerError);
 // A method or handler called with arguments that do not fit it.
 VT_DECLARE_EXCEPTION(EInvocationError, Exception);
+
+// The registry's own functions, which fill the descriptions of classes, properties and methods.
+class TRegistrar;
+class TRttiClass;
+
+namespace detail {
+struct TRegistryState;
+void ResolvePending(TRegistryState& AState);
+QString MetaParentName(TRegistryState& AState, TRttiClass& AClass);
+void SeedProperties(TRegistryState& AState, TRttiClass& AClass, const QMetaObject* AMeta);
+TRttiClass* ClassOfMetaLocked(TRegistryState& AState, const QMetaObject* AMeta);
+}  // namespace detail
+
+#define VT_RTTI_REGISTRY_FRIENDS                                                                   \
+    friend class TRegistrar;                                                                        \
+    friend void detail::ResolvePending(detail::TRegistryState&);                                   \
+    friend QString detail::MetaParentName(detail::TRegistryState&, TRttiClass&);                   \
+    friend void detail::SeedProperties(detail::TRegistryState&, TRttiClass&, const QMetaObject*);   \
+    friend TRttiClass* detail::ClassOfMetaLocked(detail::TRegistryState&, const QMetaObject*)
 
 }  // namespace vt::rtti
 

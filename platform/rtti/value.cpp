@@ -39,36 +39,6 @@ bool SameType(const TTypeInfo* A, const TTypeInfo* B)
 
 }  // namespace
 
-// --- TObjectRef -------------------------------------------------------------------------------
-
-QObject* TObjectRef::AsQObject() const
-{
-    return FRoot && FRootType && *FRootType == typeid(QObject) ? static_cast<QObject*>(FRoot) : nullptr;
-}
-
-// --- TMethod ----------------------------------------------------------------------------------
-
-TMethod::TMethod(const void* ACode, const void* AData, TInvoker AInvoke)
-    : FCode(ACode), FData(AData), FInvoke(std::move(AInvoke))
-{
-}
-
-TMethod TMethod::FromNative(const void* ACode, const void* AData, TInvoker AInvoke,
-                            std::shared_ptr<const void> ANative, const std::type_info& ANativeType)
-{
-    TMethod method(ACode, AData, std::move(AInvoke));
-    method.FNative = std::move(ANative);
-    method.FNativeType = &ANativeType;
-    return method;
-}
-
-TValue TMethod::Invoke(QList<TValue>& AArgs) const
-{
-    if (!FCode || !FInvoke)
-        throw EInvocationError(QStringLiteral("No handler is assigned"));
-    return FInvoke(AArgs);
-}
-
 // --- TValue: making ---------------------------------------------------------------------------
 
 TValue TValue::FromOrdinal(const TTypeInfo* AType, qint64 AValue)

@@ -1,141 +1,21 @@
 #pragma once
-// Delphi's TValue, with the two references it may carry: an object (TObjectRef) and an event
-// handler (TMethod).
-//
-// Objects. Not every class of the class library is a QObject here (a field, a parameter, a string
-// list are plain C++ classes), so an object is reached through its root: the topmost C++ class of
-// its family, which a family names with a RttiRootOf declaration beside its classes (QObject for
-// every QObject, TField for the fields, ...). A reference keeps the pointer as its root, the
-// root's type, and the registry's class of the object; members of a class cast the root back
-// with a checked cast.
-//
-// Handlers. A TMethod has a code and a data identity, as Delphi's method pointer has, so that
-// code outside C++ can ask whether both halves are set and give an old handler back exactly.
+// Delphi's TValue: a typed value of any kind the class registry describes, with the references it
+// may carry, an object (TObjectRef) and an event handler (TMethod).
 
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "platform/rtti/method.h"
+#include "platform/rtti/objectref.h"
 #include "platform/rtti/rttitypes.h"
 
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
-#include <type_traits>
-#include <typeinfo>
-
-class QObject;
-
-namespace vt {
-class Exception;
-class TStringList;
-// The roots of the run-time library's own classes.
-TStringList* RttiRootOf(const TStringList*);
-Exception* RttiRootOf(const Exception*);
-}  // namespace vt
 
 namespace vt::rtti {
 
-class TRttiClass;
 class TTypeInfo;
-class TValue;
-
-// Every QObject is reached as a QObject.
-QObject* RttiRootOf(const QObject*);
-
-// The root class of T's family.
-template <class T>
-using TRootOf = std::remove_cv_t<std::remove_pointer_t<decltype(RttiRootOf(static_cast<const T*>(nullptr)))>>;
-
-class TObjectRef {
-public:
-    TObjectRef() = default;
-
-    // The object as the registry knows it; a nil reference for nullptr.
-    template <class T>
-    static TObjectRef Of(T* AObject)
-    {
-        if (!AObject)
-            return TObjectRef();
-        using R = TRootOf<T>;
-        R* root = const_cast<std::remove_cv_t<T>*>(AObject);
-        if constexpr (std::is_polymorphic_v<T>)
-            return Make(root, typeid(R), typeid(*AObject));
-        else
-            return Make(root, typeid(R), typeid(T));
-    }
-    // The reference of a root pointer whose most derived C++ type is ADynamicType.
-    static TObjectRef Make(void* ARoot, const std::type_info& ARootType, const std::type_info& ADynamicType);
-
-    bool IsNil() const { return FRoot == nullptr; }
-    void* Root() const { return FRoot; }
-    const std::type_info* RootType() const { return FRootType; }
-    // The registry's class of the object (nullptr for nil).
-    const TRttiClass* Class() const { return FClass; }
-
-    // The object as a T; nullptr when it is nil or no T.
-    template <class T>
-    T* As() const
-    {
-        using R = TRootOf<T>;
-        if (!FRoot || !FRootType || *FRootType != typeid(R))
-            return nullptr;
-        R* root = static_cast<R*>(FRoot);
-        if constexpr (std::is_same_v<T, R>)
-            return root;
-        else if constexpr (std::is_polymorphic_v<R>)
-            return dynamic_cast<T*>(root);
-        else
-            return static_cast<T*>(root);
-    }
-    // The object as a QObject; nullptr for other families.
-    QObject* AsQObject() const;
-
-    friend bool operator==(const TObjectRef& A, const TObjectRef& B) { return A.FRoot == B.FRoot; }
-
-private:
-    void* FRoot = nullptr;
-    const std::type_info* FRootType = nullptr;
-    const TRttiClass* FClass = nullptr;
-};
-
-class TMethod {
-public:
-    // Runs a handler with the event's arguments in order; it writes var arguments back into the
-    // list and gives the result of a function type (an empty value for a procedure).
-    using TInvoker = std::function<TValue(QList<TValue>& AArgs)>;
-
-    TMethod() = default;
-    // A handler given from outside C++: ACode names the routine, AData the instance it runs on.
-    TMethod(const void* ACode, const void* AData, TInvoker AInvoke);
-
-    const void* Code() const { return FCode; }
-    const void* Data() const { return FData; }
-    // Delphi's Assigned: the code half is set.
-    bool Assigned() const { return FCode != nullptr; }
-    // Both halves are set (a handler of an object, not a bare routine).
-    bool BothHalvesSet() const { return FCode != nullptr && FData != nullptr; }
-    // Runs the handler; raises EInvocationError when none is assigned.
-    TValue Invoke(QList<TValue>& AArgs) const;
-
-    // The C++ handler this value was read from, kept whole so that writing the value back restores
-    // exactly that handler; empty for handlers made outside C++.
-    const std::shared_ptr<const void>& Native() const { return FNative; }
-    const std::type_info* NativeType() const { return FNativeType; }
-    // A value that carries a C++ handler.
-    static TMethod FromNative(const void* ACode, const void* AData, TInvoker AInvoke,
-                              std::shared_ptr<const void> ANative, const std::type_info& ANativeType);
-
-    // The same code and data identity.
-    friend bool operator==(const TMethod& A, const TMethod& B) { return A.FCode == B.FCode && A.FData == B.FData; }
-
-private:
-    const void* FCode = nullptr;
-    const void* FData = nullptr;
-    TInvoker FInvoke;
-    std::shared_ptr<const void> FNative;
-    const std::type_info* FNativeType = nullptr;
-};
 
 class TValue {
 public:

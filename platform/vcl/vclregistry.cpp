@@ -235,40 +235,36 @@ TStringList* ListOf(QObject& AObject, const QString& AKey)
         return rtti::StringsAdaptor(
             t, AKey, [t, lines] { return lines(t->toPlainText()); },
             [t](const QStringList& v) { t->setPlainText(v.join(QLatin1Char('\n'))); });
-    if (auto* c = qobject_cast<QComboBox*>(&AObject))
+    // Items whose texts only changed keep their objects and the choice.
+    auto items = [&AKey](QObject* AOwner, auto ACount, auto AText, auto ASetText, auto AReplace) {
         return rtti::StringsAdaptor(
-            c, AKey,
-            [c] {
-                QStringList items;
-                for (int i = 0; i < c->count(); ++i)
-                    items.append(c->itemText(i));
-                return items;
+            AOwner, AKey,
+            [=] {
+                QStringList list;
+                for (int i = 0; i < ACount(); ++i)
+                    list.append(AText(i));
+                return list;
             },
+            [=](const QStringList& v) {
+                if (v.size() != ACount())
+                    return AReplace(v);
+                for (int i = 0; i < v.size(); ++i)
+                    ASetText(i, v[i]);
+            });
+    };
+    if (auto* c = qobject_cast<QComboBox*>(&AObject))
+        return items(
+            c, [c] { return c->count(); }, [c](int i) { return c->itemText(i); },
+            [c](int i, const QString& t) { c->setItemText(i, t); },
             [c](const QStringList& v) {
-                // Text that only changed keeps the items and the choice.
-                if (v.size() == c->count()) {
-                    for (int i = 0; i < v.size(); ++i)
-                        c->setItemText(i, v[i]);
-                    return;
-                }
                 c->clear();
                 c->addItems(v);
             });
     if (auto* l = qobject_cast<QListWidget*>(&AObject))
-        return rtti::StringsAdaptor(
-            l, AKey,
-            [l] {
-                QStringList items;
-                for (int i = 0; i < l->count(); ++i)
-                    items.append(l->item(i)->text());
-                return items;
-            },
+        return items(
+            l, [l] { return l->count(); }, [l](int i) { return l->item(i)->text(); },
+            [l](int i, const QString& t) { l->item(i)->setText(t); },
             [l](const QStringList& v) {
-                if (v.size() == l->count()) {
-                    for (int i = 0; i < v.size(); ++i)
-                        l->item(i)->setText(v[i]);
-                    return;
-                }
                 l->clear();
                 l->addItems(v);
             });
