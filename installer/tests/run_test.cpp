@@ -2,12 +2,9 @@
 // program, or the setup program itself; setup programs that are small scripts noting their
 // arguments and "installing" the product with the PE writer.
 
-#include "installerfixture.h"
+#include "runfixture.h"
 #include "installer/installer_p.h"
-#include "platform/rtl/ansi.h"
 #include "vtlib/core/product/utils_install.h"
-#include "platform/zip/zipcreate.h"
-#include "tests/support/httpserver.h"
 
 #include <QTest>
 #include <QTimer>
@@ -22,104 +19,20 @@ const QString NoSetup = QStringLiteral("Kurulum dosyası bulunamadı. Paket geç
 const QString SelfUpdate =
     QStringLiteral("Tamam butonuna bastıktan sonra Tamrix Installer programı kendisini güncelleyecek.");
 
-class RunTest : public InstallerTest {
-protected:
-    void SetUp() override
-    {
-        InstallerTest::SetUp();
-        ASSERT_TRUE(Server.isListening()) << Server.errorString().toStdString();
-        FOldLogFile = TVtLogger::Instance()->DefaultLogFile();
-        FOldTypes = TVtLogger::Instance()->AllowedTypes();
-        TVtLogger::Instance()->SetDefaultLogFile(Path("test.log"));
-        TVtLogger::Instance()->SetAllowedTypes(TLogEventTypes::All());
-    }
-    void TearDown() override
-    {
-        TVtLogger::Instance()->Flush();
-        TVtLogger::Instance()->SetAllowedTypes(FOldTypes);
-        TVtLogger::Instance()->SetDefaultLogFile(FOldLogFile);
-        Server.stop();
-        InstallerTest::TearDown();
-    }
+using RunTest = TRunFixture<InstallerTest>;
 
-    // A setup program as the family's setups behave here: it appends its arguments to ALog, one a
-    // line and "--" after the last, then writes AExe as an executable of AVersion.
-    static QByteArray SetupScript(const QString& ALog, const QString& AExe = QString(),
-                                  const QString& AVersion = QString())
-    {
-        QString s = QStringLiteral("#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; "
-                                   "echo --; } >> '")
-                    + ALog + QStringLiteral("'\n");
-        if (!AExe.isEmpty())
-            s += QStringLiteral("mkdir -p '") + QFileInfo(AExe).absolutePath()
-                 + QStringLiteral("'\n'") + QStringLiteral(VT_PEWRITER) + QStringLiteral("' --out '")
-                 + AExe + QStringLiteral("' --set ProductVersion=") + AVersion
-                 + QStringLiteral(" >/dev/null\n");
-        return s.toUtf8();
-    }
+// Every box unticked, locked ones too: each test ticks what it runs.
+void UntickAll()
+{
+    for (const TAppInfo* app : InstallerList()->List())
+        if (TAppPanel* row = TInstallerList::Row(app))
+            row->CheckProcess->SetChecked(false);
+}
 
-    // A zip package holding the files.
-    QByteArray Zip(const QString& AName, const QList<QPair<QString, QByteArray>>& AFiles)
-    {
-        QStringList items;
-        for (const auto& [name, data] : AFiles)
-            items << WriteFile(QStringLiteral("stage/") + AName + u'/' + name, data);
-        const QString archive = Path(QStringLiteral("stage/") + AName + QStringLiteral(".zip"));
-        const zip::TZipResult result = zip::Create(archive, items);
-        EXPECT_TRUE(result.Ok) << result.Error.toStdString();
-        return ReadFile(archive);
-    }
-
-    // The product's package: a zip on the server holding its setup, which installs AVersion and
-    // notes its arguments in the log of the code.
-    void ServeSetupZip(const QString& ACode, const QString& AVersion)
-    {
-        const QString lower = ACode.toLower();
-        Server.setFile(u'/' + lower + QStringLiteral(".zip"),
-                       Zip(lower, {{lower + QStringLiteral("setup.exe"),
-                                    SetupScript(Log(ACode), App(ACode)->ExeFile(), AVersion)}}));
-    }
-
-    // The log the setup of the code writes.
-    QString Log(const QString& ACode) const { return Path(ACode + QStringLiteral(".args")); }
-    // Each run of that setup: its arguments.
-    QList<QStringList> Runs(const QString& ACode) const
-    {
-        QList<QStringList> runs;
-        QStringList current;
-        const QString text = QString::fromUtf8(ReadFile(Log(ACode)));
-        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-            if (line == u"--") {
-                runs << current;
-                current.clear();
-            } else {
-                current << line;
-            }
-        }
-        return runs;
-    }
-
-    // Every box unticked, locked ones too: each test ticks what it runs.
-    static void UntickAll()
-    {
-        for (const TAppInfo* app : InstallerList()->List())
-            if (TAppPanel* row = TInstallerList::Row(app))
-                row->CheckProcess->SetChecked(false);
-    }
-    static void Tick(const QString& ACode) { RowOf(ACode)->CheckProcess->SetChecked(true); }
-
-    QString LogText()
-    {
-        EXPECT_TRUE(TVtLogger::Instance()->Flush());
-        return FromAnsi(ReadFile(Path("test.log")));
-    }
-
-    TLoopbackHttpServer Server;
-
-private:
-    QString FOldLogFile;
-    TLogEventTypes FOldTypes;
-};
+void Tick(const QString& ACode)
+{
+    TInstallerList::Row(GlobalAppList()->AddOrGet(ACode))->CheckProcess->SetChecked(true);
+}
 
 // --- a setup that runs ---------------------------------------------------------------------------
 
@@ -550,7 +463,8 @@ const TDownloadOnlyCase DownloadOnlyCases[] = {
     {"CopiesEveryTickedPackage", {"QVC", "QVD"}, "out", false, {DownloadDone}, 2},
     {"NothingTickedSaysBoth", {}, "out", false, {NothingToDo, DownloadDone}, 0},
     {"NoFolderEndsTheRun", {"QVC"}, "", false, {}, 0},
-    {"CopyThatFailsIsNotCounted", {"QVC"}, "out", true, {"*", NothingToDo, DownloadDone}, 0},
+    // The row was ticked: it failed, and said so; there was something to do.
+    {"CopyThatFailsIsNotCounted", {"QVC"}, "out", true, {"*", DownloadDone}, 0},
     {"ChosenFolderIsTempItself", {"QVC"}, "temp", false, {DownloadDone}, 1},
 };
 
