@@ -3,6 +3,8 @@
 // arguments and "installing" the product with the PE writer.
 
 #include "runfixture.h"
+#include "tests/support/lockedfolder.h"
+#include "tests/support/zipsizes.h"
 #include "installer/installer_p.h"
 #include "vtlib/core/product/utils_install.h"
 
@@ -369,8 +371,13 @@ TEST_P(FailureTest, UserIsToldAndTheRunGoesOnUnlessItIsTheInstaller)
         EXPECT_EQ(Runs(next).size(), 1);
         EXPECT_FALSE(InstallerList()->Iptal);
     }
-    // Failures the user is shown are not logged as row errors.
-    EXPECT_FALSE(LogText().contains("Kurulum hatası"));
+    // Failures the user is shown are not logged as row errors; they are logged all the same, at
+    // error level, one line each.
+    const QString log = LogText();
+    EXPECT_FALSE(log.contains("Kurulum hatası"));
+    QString shown = Messages.last();
+    shown.replace("\r\n", " ");
+    EXPECT_TRUE(log.contains("[Error] Kurulum başarısız (" + code + "9): " + shown)) << log.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(FailureCases),
@@ -396,6 +403,112 @@ TEST_F(RunTest, FailureInOneRowIsLoggedShownAndTheRunGoesOn)
     EXPECT_EQ(Server.requests().size(), 1);
     // The failed row is back to its size.
     EXPECT_EQ(RowOf("QVC")->height(), 50);
+}
+
+TEST_F(RunTest, SetupEndingWithAnErrorIsShownLoggedAndNotCounted)
+{
+    // A setup that fails after noting its arguments; the row after it has one that works.
+    QByteArray script = SetupScript(Log("QVC"), App("QVC")->ExeFile(), "26.04.04");
+    script += "exit 5\n";
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    Server.setFile("/qvc.zip", Zip("qvc", {{"qvcsetup.exe", script}}));
+    Offer("QVD", {"26.05.02"}, {Server.url("/qvd.zip")});
+    ServeSetupZip("QVD", "26.05.02");
+    BuildRows();
+    UntickAll();
+    Tick("QVC");
+    Tick("QVD");
+
+    InstallerList()->StartInstall();
+
+    const QString reason = "Kurulum programı 5 çıkış koduyla sona erdi: " + TempFolder() + "setup/qvcsetup.exe";
+    EXPECT_EQ(Messages, QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason});
+    EXPECT_TRUE(LogText().contains("[Error] Kurulum hatası (QVC9): " + reason)) << LogText().toStdString();
+    EXPECT_EQ(Runs("QVC").size(), 1);
+    EXPECT_EQ(Runs("QVD").size(), 1);
+    EXPECT_EQ(InstallerList()->TotalInstall(), 1);
+    // The failed row is still to be done: its box is offered again.
+    EXPECT_TRUE(Shown(RowOf("QVC")->CheckProcess));
+}
+
+TEST_F(RunTest, TickedRowsThatFailLeaveNothingToDoUnsaid)
+{
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    BuildRows();
+    InstallerList()->DownloadRetryDelayMs = 10;
+    UntickAll();
+    Tick("QVC");
+
+    InstallerList()->StartInstall();
+
+    EXPECT_EQ(Messages, QStringList{"Dosya indirilemedi.\r\nHTTP/1.1 404 Not Found"});
+}
+
+TEST_F(RunTest, InstallerFolderThatCannotBeWrittenIsToldAtOnceWithTheSystemsReason)
+{
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    ServeSetupZip("QVC", "26.04.04");
+    BuildRows();
+    UntickAll();
+    Tick("QVC");
+    TLockedFolder locked(ProgramDir);
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+
+    InstallerList()->StartInstall();
+
+    // The cause is the folder, not the network: nothing was fetched, and nothing retried.
+    const QString reason = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\n" + locked.Reason();
+    EXPECT_EQ(Messages, QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason});
+    EXPECT_EQ(Server.requestCount("/qvc.zip"), 0);
+    EXPECT_TRUE(LogText().contains("[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: "));
+}
+
+TEST_F(RunTest, PackageLargerThanTheFreeSpaceIsKeptAndTheReasonTold)
+{
+    QList<QPair<QString, QByteArray>> parts{{"qvcsetup.exe", SetupScript(Log("QVC"))}};
+    for (int i = 0; i < EntriesToPass(Path()); ++i)
+        parts.append({QStringLiteral("data%1.bin").arg(i), "x"});
+    Server.setFile("/qvc.zip", DeclareSizes(Zip("qvc", parts), kLargeEntrySize));
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    BuildRows();
+    UntickAll();
+    Tick("QVC");
+
+    InstallerList()->StartInstall();
+
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(Messages.first().startsWith(
+        "Tamrix Muhasebe için işlem sırasında hata oluştu.\r\nnot enough free space in " + TempFolder()
+        + "setup/: the archive needs "))
+        << Messages.first().toStdString();
+    // The package is whole: it stays for when there is room, and is not fetched again.
+    EXPECT_TRUE(QFileInfo::exists(TempFolder() + "qvc.zip"));
+    EXPECT_EQ(Server.requestCount("/qvc.zip"), 1);
+    EXPECT_TRUE(Runs("QVC").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(TempFolder() + "setup"));
+    EXPECT_TRUE(LogText().contains("[Error] Kurulum hatası (QVC9): not enough free space in "));
+}
+
+TEST_F(RunTest, LogLinesKeepNoSecretOfTheAddress)
+{
+    // An address whose last segment is no file name: its text goes into the failure.
+    const QString address =
+        Server.url("/indir?anahtar=gizli123/").replace("http://", "http://kullanici:parola99@");
+    Offer("QVC", {"26.04.04"}, {address});
+    BuildRows();
+    UntickAll();
+    Tick("QVC");
+
+    InstallerList()->StartInstall();
+
+    ASSERT_EQ(Messages.size(), 1);
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains("[Error] Kurulum hatası (QVC9): Kurulum paketinin adı geçersiz: "
+                             + Server.url("/indir")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("parola99")) << log.toStdString();
+    EXPECT_FALSE(log.contains("gizli123")) << log.toStdString();
 }
 
 TEST_F(RunTest, NothingTickedSaysThereIsNothingToDo)
