@@ -269,6 +269,9 @@ void TE2eDriver::Act(const QJsonObject& AStep)
 {
     if (!FWindow)
         return;
+    // A file step comes in the middle of a run: the picture shows the rows at work.
+    if (AStep.value(QStringLiteral("when")).toString() == u"file")
+        Shoot(FWindow, QStringLiteral("running"));
     const QJsonObject check = AStep.value(QStringLiteral("check")).toObject();
     for (auto it = check.begin(); it != check.end(); ++it) {
         auto* box = FWindow->findChild<QCheckBox*>(it.key());

@@ -16,8 +16,8 @@
 //       is not touched, as a user could not; that is logged as "refused".
 // Each time the window becomes ready, the rows are logged ("ready"); every modal window is
 // logged ("window") before it is answered; the shutdown routines log "shutdown". With
-// TAMRIX_E2E_SHOTS naming a folder, the window at each ready and every modal window are drawn
-// there as PNG files, numbered in the order they were seen. When the script
+// TAMRIX_E2E_SHOTS naming a folder, the window at each ready and at each file step, and every
+// modal window, are drawn there as PNG files, numbered in the order they were seen. When the script
 // is not played through within TAMRIX_E2E_TIMEOUT_MS (60000 by default), "timeout" is logged and
 // the process ends with 124, so that no test waits on a window nobody answers.
 
