@@ -584,18 +584,7 @@ void TForm::SetWindowState(int AValue)
 void TForm::ApplyWindowState()
 {
     if (FSubWindow) {
-        switch (FWindowState) {
-        case wsMinimized:
-            FSubWindow->showMinimized();
-            break;
-        case wsMaximized:
-            FSubWindow->showMaximized();
-            break;
-        case wsNormal:
-            if (FSubWindow->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized))
-                FSubWindow->showNormal();
-            break;
-        }
+        ApplyMDIChildState();
         return;
     }
     Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);

@@ -218,6 +218,7 @@ private:
     // MDI: the child's side.
     static TForm* MDIFrame();
     void SetMDIChildVisible(bool AVisible);
+    void ApplyMDIChildState();
     void EnterMDIClient(TForm* AFrame);
     static TForm* FormOf(const QMdiSubWindow* ASubWindow);
 

@@ -117,8 +117,19 @@ void TForm::SetMDIChildVisible(bool AVisible)
     const QScopedValueRollback own(FOwnVisibilityChange, true);
     if (!AVisible) {
         QDialog::setVisible(false);
-        if (FSubWindow)
-            FSubWindow->hide();
+        if (!FSubWindow)
+            return;
+        FSubWindow->hide();
+        // The client area would keep a hidden child active: the next shown child takes over.
+        QMdiArea* area = FSubWindow->mdiArea();
+        if (area && area->currentSubWindow() == FSubWindow) {
+            const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+            QMdiSubWindow* next = nullptr;
+            for (auto it = stack.crbegin(); it != stack.crend() && !next; ++it)
+                if (*it != FSubWindow && !(*it)->isHidden())
+                    next = *it;
+            area->setActiveSubWindow(next);
+        }
         return;
     }
     if (!FSubWindow) {
@@ -131,6 +142,42 @@ void TForm::SetMDIChildVisible(bool AVisible)
     QDialog::setVisible(true);
     FSubWindow->show();
     ApplyWindowState();
+}
+
+void TForm::ApplyMDIChildState()
+{
+    QMdiArea* area = FSubWindow->mdiArea();
+    const Qt::WindowStates state = FSubWindow->windowState();
+    switch (FWindowState) {
+    case wsMinimized: {
+        if (state & Qt::WindowMinimized)
+            break;
+        // Qt activates the child it minimises, and maximises it when the active child is
+        // maximised; a child minimised in the background stays there.
+        QMdiSubWindow* active = area ? area->currentSubWindow() : nullptr;
+        TForm* frame = area ? qobject_cast<TForm*>(area->parentWidget()) : nullptr;
+        const bool background = active && active != FSubWindow;
+        const QScopedValueRollback held(frame ? frame->FActivationHeld : FActivationHeld,
+                                        background || FActivationHeld);
+        const bool dontMaximize = area && area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+        if (area)
+            area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+        FSubWindow->showMinimized();
+        if (area)
+            area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, dontMaximize);
+        if (background)
+            area->setActiveSubWindow(active);
+        break;
+    }
+    case wsMaximized:
+        if (!(state & Qt::WindowMaximized))
+            FSubWindow->showMaximized();
+        break;
+    case wsNormal:
+        if (state & (Qt::WindowMinimized | Qt::WindowMaximized))
+            FSubWindow->showNormal();
+        break;
+    }
 }
 
 void TForm::CloseMDIChild(QCloseEvent* AEvent)
@@ -219,8 +266,8 @@ void TForm::Next()
     TForm* next = MDIChildren(1);
     if (!active || !next)
         return;
-    active->FSubWindow->lower();
     MDIActivate(next);
+    active->FSubWindow->lower();
 }
 
 void TForm::Previous()
@@ -242,8 +289,9 @@ void TForm::MDIRestore(TForm* AChild)
 {
     if (!FMDIClient || !AChild || !AChild->FSubWindow || AChild->FSubWindow->mdiArea() != FMDIClient)
         return;
-    AChild->SetWindowState(wsNormal);
+    // Activating first: the client area maximises a child it activates while the active one is.
     MDIActivate(AChild);
+    AChild->SetWindowState(wsNormal);
 }
 
 }  // namespace vt::vcl
