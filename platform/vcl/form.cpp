@@ -7,25 +7,17 @@
 #include "platform/vcl/shortcut.h"
 #include "platform/vcl/sizeconstraints.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QPushButton>
 #include <QScreen>
 
 namespace vt::vcl {
 
 namespace {
-
-bool CanPress(const QAbstractButton* button, const QWidget* form)
-{
-    return button->window() == form && button->isVisibleTo(form) && button->isEnabledTo(form);
-}
 
 bool Sizeable(TFormBorderStyle style)
 {
@@ -39,6 +31,7 @@ TForm::TForm(QObject* AOwner, QWidget* AParent) : QDialog(AParent)
     if (AOwner)
         SetOwner(this, AOwner);
     ApplyBorder();
+    WatchShortCuts();
 }
 
 TForm::~TForm()
@@ -594,90 +587,6 @@ void TForm::ApplyWindowState()
         state |= Qt::WindowMaximized;
     if (state != windowState())
         setWindowState(state);
-}
-
-void TForm::SetKeyPreview(bool AValue)
-{
-    if (AValue == FKeyPreview)
-        return;
-    FKeyPreview = AValue;
-    if (AValue)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
-}
-
-bool TForm::eventFilter(QObject* AWatched, QEvent* AEvent)
-{
-    if (AWatched == FSubWindow) {
-        const QEvent::Type type = AEvent->type();
-        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::WindowStateChange)
-            KeepNormalBounds();
-    }
-    if (FKeyPreview && AEvent->type() == QEvent::KeyPress) {
-        auto* target = qobject_cast<QWidget*>(AWatched);
-        auto* key = static_cast<QKeyEvent*>(AEvent);
-        // A key the control did not take goes on to its parents: it is previewed once, when it
-        // reaches the first of them.
-        const bool passedOn = key == FPreviewed && key->timestamp() == FPreviewedTime && FPreviewedTarget &&
-                              target && target != FPreviewedTarget && target->isAncestorOf(FPreviewedTarget);
-        if (target && target->window() == this && !passedOn) {
-            FPreviewed = key;
-            FPreviewedTime = key->timestamp();
-            FPreviewedTarget = target;
-            return PreviewKey(key);
-        }
-    }
-    return QDialog::eventFilter(AWatched, AEvent);
-}
-
-bool TForm::PreviewKey(QKeyEvent* AEvent)
-{
-    if (OnKeyDown) {
-        if (int key = VirtualKeyOf(AEvent->key())) {
-            OnKeyDown(*this, key, AEvent->modifiers());
-            if (key == 0)
-                return true;
-        }
-    }
-    if (OnKeyPress && !AEvent->text().isEmpty()) {
-        QChar ch = AEvent->text().at(0);
-        OnKeyPress(*this, ch);
-        if (ch.isNull())
-            return true;
-    }
-    return false;
-}
-
-void TForm::keyPressEvent(QKeyEvent* AEvent)
-{
-    const auto modifiers = AEvent->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::NoModifier) {
-        if (AEvent->key() == Qt::Key_Escape) {
-            for (QAbstractButton* button : findChildren<QAbstractButton*>())
-                if (button->property("Cancel").toBool() && CanPress(button, this)) {
-                    button->click();
-                    return;
-                }
-            AEvent->ignore();
-            return;
-        }
-        if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) {
-            auto* focused = qobject_cast<QPushButton*>(focusWidget());
-            if (focused && CanPress(focused, this)) {
-                focused->click();
-                return;
-            }
-            for (QAbstractButton* button : findChildren<QAbstractButton*>())
-                if (button->property("Default").toBool() && CanPress(button, this)) {
-                    button->click();
-                    return;
-                }
-            AEvent->ignore();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(AEvent);
 }
 
 }  // namespace vt::vcl

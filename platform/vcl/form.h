@@ -27,6 +27,7 @@
 // stacking order; closing the frame asks every child's OnCloseQuery before its own.
 
 #include "platform/vcl/controls.h"
+#include "platform/vcl/shortcut.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -182,6 +183,11 @@ public:
     std::function<void(TForm& Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
     // Key preview: the character typed; setting it to a null character swallows it.
     std::function<void(TForm& Sender, QChar& Key)> OnKeyPress;
+    // Every key pressed in the form is offered here first, before the menus' shortcuts, the MDI
+    // client area's Ctrl+Tab, key preview and the focused control; keys pressed in another form
+    // come here after that form's OnShortCut while this is the main form (an MDI frame hears its
+    // children's keys) and no modal window is up. Handled swallows the key.
+    std::function<void(TForm& Sender, TShortCut Key, bool& Handled)> OnShortCut;
 
     void setVisible(bool AVisible) override;
     void done(int AResult) override;
@@ -207,6 +213,7 @@ private:
     void ApplyWindowState();
     void KeepFixedSize();
     bool PreviewKey(QKeyEvent* AEvent);
+    static void WatchShortCuts();
     void CloseMDIChild(QCloseEvent* AEvent);
     QRect FrameBounds() const;
     void SetFrameBounds(const QRect& ABounds);

@@ -76,6 +76,9 @@ void TForm::SetMDIFrame(bool AOn)
     FMDIClient = new QMdiArea(this);
     SetAlign(FMDIClient, alClient);
     FMDIClient->show();
+    // The client area watches the application's keys for its Ctrl+Tab: the forms' OnShortCut
+    // goes first.
+    WatchShortCuts();
     connect(FMDIClient, &QMdiArea::subWindowActivated, this, [this] { MDIChildActivated(); });
 }
 

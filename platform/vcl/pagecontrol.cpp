@@ -17,12 +17,10 @@ namespace {
 // The first control inside APage that takes the focus by the Tab key.
 QWidget* FirstFocusable(QWidget* page)
 {
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (!page->isAncestorOf(w))
-            break;
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) && w->isEnabledTo(page))
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(page) &&
+            w->isEnabledTo(page))
             return w;
-    }
     return nullptr;
 }
 
