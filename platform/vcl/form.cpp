@@ -542,7 +542,16 @@ void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 QRect TForm::NormalBounds() const
 {
-    return WindowState() == wsNormal || !FNormalBounds.isValid() ? FrameBounds() : FNormalBounds;
+    if (WindowState() == wsNormal)
+        return FrameBounds();
+    // A window Qt has shown in another state knows its normal geometry, without the frame.
+    if (isWindow() && normalGeometry().isValid()) {
+        const QRect frame = frameGeometry();
+        const QRect inside = geometry();
+        return normalGeometry().adjusted(frame.left() - inside.left(), frame.top() - inside.top(),
+                                         frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    }
+    return FNormalBounds.isValid() ? FNormalBounds : FrameBounds();
 }
 
 void TForm::KeepNormalBounds()
