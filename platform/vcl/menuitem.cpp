@@ -11,8 +11,6 @@ namespace vt::vcl {
 
 namespace {
 
-const QString kLineCaption = QStringLiteral("-");
-
 [[noreturn]] void IndexError(int index)
 {
     throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
@@ -47,8 +45,10 @@ TMenuItem::~TMenuItem()
 
 void TMenuItem::SetCaption(const QString& AValue)
 {
-    setText(AValue);
-    setSeparator(AValue == kLineCaption);
+    // Some styles print a separator's text as a heading: the line carries none.
+    const bool line = AValue == cLineCaption;
+    setSeparator(line);
+    setText(line ? QString() : AValue);
 }
 
 void TMenuItem::SetHint(const QString& AValue)

@@ -21,6 +21,9 @@ namespace vt::vcl {
 
 class TImageList;
 
+// The caption that makes an item a separator line.
+inline const QString cLineCaption = QStringLiteral("-");
+
 class TMenuItem : public QAction {
     Q_OBJECT
     Q_CLASSINFO("VclAncestors", "")
@@ -37,7 +40,7 @@ public:
     explicit TMenuItem(QObject* AOwner = nullptr);
     ~TMenuItem() override;
 
-    QString Caption() const { return text(); }
+    QString Caption() const { return isSeparator() ? cLineCaption : text(); }
     // "-" turns the item into a separator line.
     void SetCaption(const QString& AValue);
     QString Hint() const { return statusTip(); }
