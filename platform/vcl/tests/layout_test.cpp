@@ -1,6 +1,6 @@
 // Layout of forms and controls: a panel lent to a temporary dialog and given back, anchors beside
 // Align, size constraints, window states of a top-level form and showing without activation.
-#include "picture.h"
+#include "windowtest.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/controlloan.h"
 #include "platform/vcl/form.h"
@@ -21,11 +21,7 @@
 namespace vt::vcl {
 namespace {
 
-void Pump()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
+using test::Pump;
 
 // A form holding, hidden, the settings panel it shows in a dialog of its own.
 struct TStyleForm {

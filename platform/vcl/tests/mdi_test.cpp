@@ -1,6 +1,6 @@
 // MDI: a frame form with its children in MDI order, the active child and its events, window
 // states, cascade, restore, activation and closing.
-#include "picture.h"
+#include "windowtest.h"
 #include "platform/rtl/exception.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/form.h"
@@ -22,11 +22,7 @@
 namespace vt::vcl {
 namespace {
 
-void Pump()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
+using test::Pump;
 
 // The program's frame with a menu, a tool bar panel, a status panel and an MDI client between.
 class MdiFrame : public ::testing::Test {

@@ -1,6 +1,6 @@
 // Main and popup menus: the bar on a form, items in order, separators, check marks, images,
 // shortcuts after the form's OnShortCut, and a control's popup menu.
-#include "picture.h"
+#include "windowtest.h"
 #include "platform/rtl/exception.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/imagelist.h"
@@ -22,11 +22,7 @@
 namespace vt::vcl {
 namespace {
 
-void Pump()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
+using test::Pump;
 
 TMenuItem* Item(QObject* AOwner, const QString& ACaption, TMenuItem* AParent)
 {

@@ -1,6 +1,6 @@
 // Page control and tab sheets: pages with and without tabs, the active page and its events,
 // OnChanging refusing a tab choice, Ctrl+Tab, and the control drawn.
-#include "picture.h"
+#include "windowtest.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/pagecontrol.h"
@@ -20,11 +20,7 @@
 namespace vt::vcl {
 namespace {
 
-void Pump()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
+using test::Pump;
 
 QStringList TabTexts(const TPageControl& pages)
 {

@@ -1,6 +1,6 @@
 // Form placement kept in an INI file: restored when the form shows, saved when it closes, for
 // top-level forms and MDI children.
-#include "picture.h"
+#include "windowtest.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/form.h"
@@ -21,11 +21,7 @@
 namespace vt::vcl {
 namespace {
 
-void Pump()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
+using test::Pump;
 
 QRect Bounds(const TForm& form)
 {

@@ -1,5 +1,6 @@
 #pragma once
-// Draws a window or control into a PNG file beside the test binary, to be looked at.
+// What the tests of windows share: letting the events waiting be handled, and drawing a window
+// or control into a PNG file beside the test binary, to be looked at.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,6 +11,13 @@
 #include <iostream>
 
 namespace vt::vcl::test {
+
+// Handles the events waiting, and those they post.
+inline void Pump()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
 
 // Grabs AWidget as it is drawn now, saves it as AName (a ".png" name) beside the test binary and
 // returns the picture.
