@@ -6,18 +6,15 @@
 // rules that join them are free functions in vt::genel that need no component: the methods pass
 // them the component's translation of the Turkish words.
 
-#include <QString>
+#include "vtlib/genel/langcoding.h"
 
-#include <functional>
+#include <QString>
 
 namespace vt {
 
 class TVtGenelCmp;
 
 namespace genel {
-
-// The translation the Turkish words pass through; an empty function leaves them as they are.
-using TKelimeCevir = std::function<QString(const QString&)>;
 
 // The Turkish words of a text of decimal digits, each group of three capitalised by
 // TVtGenelCmp::VtUpperCase ("1001" gives "BinBir"); empty for zeros. EConvertError for a character
