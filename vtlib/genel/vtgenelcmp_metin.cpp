@@ -32,7 +32,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // Windows maps case one character to one character: where the locale's full mapping would
-// lengthen the text (ß to SS), the character takes its simple mapping, which keeps it.
+// change the length (ß to SS, İ to i and a combining dot), the character takes the simple mapping
+// that Windows' own case functions apply.
 QString MapCase(const QString& AValue, bool AUpper)
 {
     if (AValue.isEmpty())
@@ -46,12 +47,7 @@ QString MapCase(const QString& AValue, bool AUpper)
     for (const char32_t code : AValue.toUcs4()) {
         const QString one = QString::fromUcs4(&code, 1);
         const QString mapped = AUpper ? locale.toUpper(one) : locale.toLower(one);
-        if (mapped.size() == one.size()) {
-            result += mapped;
-        } else {
-            const char32_t simple = AUpper ? QChar::toUpper(code) : QChar::toLower(code);
-            result += QString::fromUcs4(&simple, 1);
-        }
+        result += mapped.size() == one.size() ? mapped : AUpper ? AnsiUpperCase(one) : AnsiLowerCase(one);
     }
     return result;
 }
