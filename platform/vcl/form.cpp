@@ -13,7 +13,6 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <QScreen>
 
 namespace vt::vcl {
 

@@ -24,7 +24,9 @@
 // (caNone without a minimise icon), as in the class library; caFree frees it, caHide hides it.
 // OnActivate and OnDeactivate of a child follow the client area's active child. The frame's
 // MDIChildren lists its children in MDI order: the active (topmost) one first, then down the
-// stacking order; closing the frame asks every child's OnCloseQuery before its own.
+// stacking order; closing the frame asks every child's OnCloseQuery before its own. A frame
+// with children and a child inside a client area keep their FormStyle: changing it raises
+// EInvalidOperation.
 
 #include "platform/vcl/controls.h"
 #include "platform/vcl/shortcut.h"
