@@ -17,15 +17,15 @@ struct TQREvResult {
     TQREvResultType Kind = resError;
     qint64 intResult = 0;
     double dblResult = 0;
-    QString strResult = QString::fromUtf16(QREvErrorText);
+    QString strResult;
     bool booResult = false;
 
-    static TQREvResult Int(qint64 AValue);
-    static TQREvResult Double(double AValue);
-    static TQREvResult String(const QString& AValue);
-    static TQREvResult Bool(bool AValue);
+    static TQREvResult Int(qint64 AValue) { return {resInt, AValue}; }
+    static TQREvResult Double(double AValue) { return {resDouble, 0, AValue}; }
+    static TQREvResult String(const QString& AValue) { return {resString, 0, 0, AValue}; }
+    static TQREvResult Bool(bool AValue) { return {resBool, 0, 0, QString(), AValue}; }
     // The error result: kind error, text "ERROR: ".
-    static TQREvResult Error();
+    static TQREvResult Error() { return {resError, 0, 0, QString::fromUtf16(QREvErrorText)}; }
 };
 
 // A function that report expressions call by name. The engine evaluates the arguments in order

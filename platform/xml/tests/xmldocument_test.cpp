@@ -2,22 +2,13 @@
 // text written anew after a change, and files in their encodings.
 #include "platform/xml/xmldocument.h"
 
+#include "tests/support/raised.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 namespace vt {
 namespace {
-
-QString Error(const std::function<void()>& AAction)
-{
-    try {
-        AAction();
-    } catch (const Exception& e) {
-        return e.ClassName() + QStringLiteral(": ") + e.Message();
-    }
-    return QStringLiteral("no error");
-}
 
 // One line per node: depth, kind, name and value.
 void Dump(const TXMLNode& ANode, int ADepth, QStringList& AOut)
@@ -97,7 +88,7 @@ TEST(XmlDocument, ParseErrorsGiveLineAndColumn)
     for (const Row& row : rows) {
         TXMLDocument doc;
         doc.SetXML(row.text);
-        EXPECT_EQ(Error([&] { doc.SetActive(true); }), row.error) << row.name;
+        EXPECT_EQ(test::Raised([&] { doc.SetActive(true); }), row.error) << row.name;
         EXPECT_FALSE(doc.Active()) << row.name;
     }
 }
@@ -106,15 +97,15 @@ TEST(XmlDocument, NestingIsBounded)
 {
     const auto nested = [](int depth) { return QString("<a>").repeated(depth) + QString("</a>").repeated(depth); };
     EXPECT_EQ(Dump(nested(256)).size(), 256);
-    EXPECT_TRUE(Error([&] { Dump(nested(257)); }).startsWith(u"EXMLDocError: Elements are nested deeper than 256 levels"));
-    EXPECT_TRUE(Error([&] { Dump(nested(100000)); }).startsWith(u"EXMLDocError: "));
+    EXPECT_TRUE(test::Raised([&] { Dump(nested(257)); }).startsWith(u"EXMLDocError: Elements are nested deeper than 256 levels"));
+    EXPECT_TRUE(test::Raised([&] { Dump(nested(100000)); }).startsWith(u"EXMLDocError: "));
 }
 
 TEST(XmlDocument, InactiveDocumentRefusesItsTree)
 {
     TXMLDocument doc;
-    EXPECT_EQ(Error([&] { doc.DocumentElement(); }), "EXMLDocError: No active document");
-    EXPECT_EQ(Error([&] { doc.SaveToFile("x.xml"); }), "EXMLDocError: No active document");
+    EXPECT_EQ(test::Raised([&] { doc.DocumentElement(); }), "EXMLDocError: No active document");
+    EXPECT_EQ(test::Raised([&] { doc.SaveToFile("x.xml"); }), "EXMLDocError: No active document");
     EXPECT_EQ(doc.XML(), "");
 }
 
@@ -127,11 +118,11 @@ TEST(XmlDocument, ElementValues)
     EXPECT_EQ(r->FindChild("T")->NodeValue(), "x");
     EXPECT_EQ(r->FindChild("c")->NodeValue(), "y");
     EXPECT_EQ(r->FindChild("e")->NodeValue(), "");
-    EXPECT_EQ(Error([&] { r->FindChild("m")->NodeValue(); }),
+    EXPECT_EQ(test::Raised([&] { r->FindChild("m")->NodeValue(); }),
               "EXMLDocError: Element \"m\" does not contain a single text node");
-    EXPECT_EQ(Error([&] { r->FindChild("n")->NodeValue(); }),
+    EXPECT_EQ(test::Raised([&] { r->FindChild("n")->NodeValue(); }),
               "EXMLDocError: Element \"n\" does not contain a single text node");
-    EXPECT_EQ(Error([&] { r->FindChild("m")->SetNodeValue("z"); }),
+    EXPECT_EQ(test::Raised([&] { r->FindChild("m")->SetNodeValue("z"); }),
               "EXMLDocError: Element \"m\" does not contain a single text node");
     EXPECT_FALSE(doc.Modified());
 
@@ -203,15 +194,15 @@ TEST_F(XmlFile, TheDeclaredEncodingOrAMarkDecides)
 TEST_F(XmlFile, BadFilesAreRefused)
 {
     TXMLDocument doc;
-    EXPECT_EQ(Error([&] { doc.LoadFromFile(WriteFile("bad.xml", "<a>\xFF</a>")); }),
+    EXPECT_EQ(test::Raised([&] { doc.LoadFromFile(WriteFile("bad.xml", "<a>\xFF</a>")); }),
               "EXMLDocError: The text is not valid UTF-8");
-    EXPECT_EQ(Error([&] { doc.LoadFromFile(WriteFile("enc.xml", "<?xml version='1.0' encoding='x-none'?><a/>")); }),
+    EXPECT_EQ(test::Raised([&] { doc.LoadFromFile(WriteFile("enc.xml", "<?xml version='1.0' encoding='x-none'?><a/>")); }),
               "EXMLDocError: Unsupported encoding \"x-none\"");
-    EXPECT_TRUE(Error([&] { doc.LoadFromFile(Path("missing.xml")); }).startsWith(u"EFOpenError: Cannot open file"));
-    EXPECT_TRUE(Error([&] { doc.LoadFromFile(Path()); }).startsWith(u"EFOpenError: Cannot open file"));
+    EXPECT_TRUE(test::Raised([&] { doc.LoadFromFile(Path("missing.xml")); }).startsWith(u"EFOpenError: Cannot open file"));
+    EXPECT_TRUE(test::Raised([&] { doc.LoadFromFile(Path()); }).startsWith(u"EFOpenError: Cannot open file"));
     doc.SetXML("<a/>");
     doc.SetActive(true);
-    EXPECT_TRUE(Error([&] { doc.SaveToFile(Path("no/such/folder.xml")); }).startsWith(u"EFCreateError: Cannot create file"));
+    EXPECT_TRUE(test::Raised([&] { doc.SaveToFile(Path("no/such/folder.xml")); }).startsWith(u"EFCreateError: Cannot create file"));
 }
 
 }  // namespace

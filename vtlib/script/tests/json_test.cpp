@@ -5,9 +5,9 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/formatsettings.h"
 #include "tests/fuzz/json_fuzz_input.h"
+#include "tests/support/fuzzreplay.h"
+#include "tests/support/raised.h"
 #include "tests/support/tempdir.h"
-
-#include <QDir>
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,7 @@ namespace {
 QString ParseError(const QString& AText)
 {
     TJSON json;
-    try {
-        json.SetCode(AText);
-    } catch (const Exception& e) {
-        return e.ClassName() + QStringLiteral(": ") + e.Message();
-    }
-    return QStringLiteral("no error");
+    return test::Raised([&] { json.SetCode(AText); });
 }
 
 TEST(Json, ParsesAndWritesBack)
@@ -384,16 +379,7 @@ TEST_F(JsonFile, FileErrorsNameTheFile)
 // The fuzzer's seeds, whole and cut at every length, through the fuzzer's own checks.
 TEST(Json, FuzzSeedsReplay)
 {
-    const QDir corpus(QStringLiteral(VT_TEST_DATA_DIR "/json"));
-    const QStringList names = corpus.entryList(QDir::Files);
-    ASSERT_GE(names.size(), 5) << "the seed corpus is missing: " << corpus.path().toStdString();
-    for (const QString& name : names) {
-        QFile file(corpus.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray seed = file.readAll();
-        for (qsizetype n = 0; n <= seed.size(); ++n)
-            EXPECT_EQ(fuzz::FuzzJsonInput(seed.left(n)), "") << name.toStdString() << " cut at " << n;
-    }
+    test::ReplayFuzzSeeds(QStringLiteral(VT_TEST_DATA_DIR "/json"), fuzz::FuzzJsonInput);
 }
 
 }  // namespace

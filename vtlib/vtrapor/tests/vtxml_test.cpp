@@ -3,22 +3,13 @@
 #include "vtlib/vtrapor/vtxml.h"
 
 #include "platform/xml/xmlnode.h"
+#include "tests/support/raised.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
 namespace vt {
 namespace {
-
-QString Error(const std::function<void()>& AAction)
-{
-    try {
-        AAction();
-    } catch (const Exception& e) {
-        return e.ClassName() + QStringLiteral(": ") + e.Message();
-    }
-    return QStringLiteral("no error");
-}
 
 const QString Sample = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
@@ -32,10 +23,10 @@ TEST(VtXML, PathOperationsNeedADocument)
 {
     TVtXML xml;
     const QString inactive = QStringLiteral("EXMLDocError: No active document");
-    EXPECT_EQ(Error([&] { xml.NodeExists({}); }), inactive);
-    EXPECT_EQ(Error([&] { xml.GetValue({}, "a"); }), inactive);
-    EXPECT_EQ(Error([&] { xml.SetValue({}, "a", "v"); }), inactive);
-    EXPECT_EQ(Error([&] { xml.AddNode({}, "a", "v"); }), inactive);
+    EXPECT_EQ(test::Raised([&] { xml.NodeExists({}); }), inactive);
+    EXPECT_EQ(test::Raised([&] { xml.GetValue({}, "a"); }), inactive);
+    EXPECT_EQ(test::Raised([&] { xml.SetValue({}, "a", "v"); }), inactive);
+    EXPECT_EQ(test::Raised([&] { xml.AddNode({}, "a", "v"); }), inactive);
     EXPECT_EQ(xml.XMLText(), "");
 }
 
@@ -75,7 +66,7 @@ TEST(VtXML, PathsResolveBelowTheDocumentElement)
     };
     for (const ValueRow& row : values)
         EXPECT_EQ(xml.GetValue(row.path, row.name), row.value) << row.name.toStdString();
-    EXPECT_EQ(Error([&] { xml.GetValue({}, "Baslik"); }),
+    EXPECT_EQ(test::Raised([&] { xml.GetValue({}, "Baslik"); }),
               "EXMLDocError: Element \"Baslik\" does not contain a single text node");
     EXPECT_EQ(xml.XMLText(), Sample);  // reading changes nothing
 }
@@ -111,9 +102,9 @@ TEST(VtXML, SetValueAndAddNodeChangeTheDocument)
                              "  <Not>ilk</Not>\n"
                              "  <Ek>son</Ek>\n"
                              "</Fatura>\n");
-    EXPECT_EQ(Error([&] { xml.SetValue({}, "Baslik", "x"); }),
+    EXPECT_EQ(test::Raised([&] { xml.SetValue({}, "Baslik", "x"); }),
               "EXMLDocError: Element \"Baslik\" does not contain a single text node");
-    EXPECT_EQ(Error([&] { xml.AddNode({}, "bad name", "x"); }), "EXMLDocError: \"bad name\" is not a valid element name");
+    EXPECT_EQ(test::Raised([&] { xml.AddNode({}, "bad name", "x"); }), "EXMLDocError: \"bad name\" is not a valid element name");
 }
 
 TEST(VtXML, NewXML)
@@ -125,7 +116,7 @@ TEST(VtXML, NewXML)
     EXPECT_EQ(xml.GetValue({}, "x"), "");
     EXPECT_TRUE(xml.AddNode({}, "x", "1"));
     EXPECT_EQ(xml.XMLText(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Kok>\n  <x>1</x>\n</Kok>\n");
-    EXPECT_TRUE(Error([&] { xml.NewXML("a><b"); }).startsWith(u"EXMLDocError: "));
+    EXPECT_TRUE(test::Raised([&] { xml.NewXML("a><b"); }).startsWith(u"EXMLDocError: "));
 }
 
 class VtXMLFile : public test::TempDirTest {};
@@ -140,7 +131,7 @@ TEST_F(VtXMLFile, LoadAndSave)
     xml.SetValue({}, "a", QStringLiteral("ə"));
     xml.SaveToFile(Path("changed.xml"));
     EXPECT_EQ(ReadFile(Path("changed.xml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<r>\n  <a>\xC9\x99</a>\n</r>\n");
-    EXPECT_TRUE(Error([&] { xml.LoadFromFile(Path("missing.xml")); }).startsWith(u"EFOpenError: "));
+    EXPECT_TRUE(test::Raised([&] { xml.LoadFromFile(Path("missing.xml")); }).startsWith(u"EFOpenError: "));
 }
 
 }  // namespace

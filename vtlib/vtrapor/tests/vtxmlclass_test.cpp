@@ -6,9 +6,10 @@
 #include "platform/vcl/component.h"
 #include "platform/xml/xmlnode.h"
 #include "tests/fuzz/xml_fuzz_input.h"
+#include "tests/support/fuzzreplay.h"
+#include "tests/support/raised.h"
 #include "tests/support/tempdir.h"
 
-#include <QDir>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -17,16 +18,6 @@ namespace vt {
 namespace {
 
 const QString Decl = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
-
-QString Error(const std::function<void()>& AAction)
-{
-    try {
-        AAction();
-    } catch (const Exception& e) {
-        return e.ClassName() + QStringLiteral(": ") + e.Message();
-    }
-    return QStringLiteral("no error");
-}
 
 // The tree as lines: kind, prefix:name, value, attributes; children indented.
 void Dump(const TVtXMLNode& ANode, int ADepth, QStringList& AOut)
@@ -120,8 +111,8 @@ TEST(VtXMLClass, FindOperations)
     EXPECT_EQ(root->ParentNode(), root);
     EXPECT_EQ(a->GetAttribute(0)->ParentNode(), a);
     EXPECT_EQ(root->GetChildNode(1)->NodeValue(), "second");
-    EXPECT_EQ(Error([&] { root->GetChildNode(4); }), "EListError: List index out of bounds (4)");
-    EXPECT_EQ(Error([&] { a->GetAttribute(-1); }), "EListError: List index out of bounds (-1)");
+    EXPECT_EQ(test::Raised([&] { root->GetChildNode(4); }), "EListError: List index out of bounds (4)");
+    EXPECT_EQ(test::Raised([&] { a->GetAttribute(-1); }), "EListError: List index out of bounds (-1)");
 }
 
 TEST(VtXMLClass, XMLTextWritesTheTreeLineByLine)
@@ -250,7 +241,7 @@ TEST(VtXMLClass, NewXMLUsesVersionAndEncoding)
     xml.NewXML("Fatura");
     EXPECT_EQ(Dump(xml), QStringList({"1 Fatura="}));
     EXPECT_EQ(xml.XMLText(), "<?xml version=\"1.0\" encoding=\"windows-1254\"?>\r\n<Fatura/>\r\n");
-    EXPECT_TRUE(Error([&] { xml.NewXML("bad name"); }).startsWith(u"EXMLDocError: "));
+    EXPECT_TRUE(test::Raised([&] { xml.NewXML("bad name"); }).startsWith(u"EXMLDocError: "));
     EXPECT_EQ(Dump(xml), QStringList({"1 Fatura="}));  // the tree is kept
 }
 
@@ -267,7 +258,7 @@ TEST(VtXMLClass, AFailedLoadKeepsTheTreeAndClearKeepsTheDocument)
 {
     TVtXMLClass xml;
     xml.LoadFromText("<r><a>1</a></r>");
-    EXPECT_TRUE(Error([&] { xml.LoadFromText("<r><a>1</r>"); }).startsWith(u"EXMLDocError: Opening and ending tag mismatch."));
+    EXPECT_TRUE(test::Raised([&] { xml.LoadFromText("<r><a>1</r>"); }).startsWith(u"EXMLDocError: Opening and ending tag mismatch."));
     EXPECT_EQ(Dump(xml), QStringList({"1 r=", "  1 a=1"}));
     xml.Clear();
     EXPECT_EQ(Dump(xml), QStringList({"1 ="}));
@@ -279,7 +270,7 @@ class VtXMLClassFile : public test::TempDirTest {};
 TEST_F(VtXMLClassFile, SaveToFileWritesTheTextAsLastSet)
 {
     TVtXMLClass xml;
-    EXPECT_EQ(Error([&] { xml.SaveToFile(Path("none.xml")); }), "EXMLDocError: No active document");
+    EXPECT_EQ(test::Raised([&] { xml.SaveToFile(Path("none.xml")); }), "EXMLDocError: No active document");
     const QByteArray original = "<?xml version=\"1.0\" encoding=\"windows-1254\"?>\r\n<r>\r\n  <a>\xDE</a>\r\n</r>\r\n";
     xml.LoadFromFile(WriteFile("in.xml", original));
     EXPECT_EQ(xml.RootNode()->FindNode("a")->NodeValue(), QStringLiteral("Ş"));
@@ -294,7 +285,7 @@ TEST_F(VtXMLClassFile, SaveToFileWritesTheTextAsLastSet)
     xml.NewXML("yeni");
     xml.SaveToFile(Path("new.xml"));
     EXPECT_EQ(ReadFile(Path("new.xml")), "<?xml version=\"1.0\" encoding=\"windows-1254\"?>\r\n<yeni>\r\n</yeni>\r\n");
-    EXPECT_TRUE(Error([&] { xml.LoadFromFile(Path("missing.xml")); }).startsWith(u"EFOpenError: "));
+    EXPECT_TRUE(test::Raised([&] { xml.LoadFromFile(Path("missing.xml")); }).startsWith(u"EFOpenError: "));
 }
 
 TEST(VtXMLClass, AnOwnerFreesIt)
@@ -311,16 +302,7 @@ TEST(VtXMLClass, AnOwnerFreesIt)
 // The fuzzer's seeds, whole and cut at every length, through the fuzzer's own checks.
 TEST(VtXMLClass, FuzzSeedsReplay)
 {
-    const QDir corpus(QStringLiteral(VT_TEST_DATA_DIR "/xml"));
-    const QStringList names = corpus.entryList(QDir::Files);
-    ASSERT_GE(names.size(), 5) << "the seed corpus is missing: " << corpus.path().toStdString();
-    for (const QString& name : names) {
-        QFile file(corpus.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        const QByteArray seed = file.readAll();
-        for (qsizetype n = 0; n <= seed.size(); ++n)
-            EXPECT_EQ(fuzz::FuzzXmlInput(seed.left(n)), "") << name.toStdString() << " cut at " << n;
-    }
+    test::ReplayFuzzSeeds(QStringLiteral(VT_TEST_DATA_DIR "/xml"), fuzz::FuzzXmlInput);
 }
 
 }  // namespace
