@@ -40,7 +40,8 @@ inline QString FuzzXmlInput(const QByteArray& AData)
     QStringList path;
     for (TVtXMLNode* node = tree.RootNode(); !node->ChildNodes().isEmpty();) {
         node = node->ChildNodes().first();
-        if (node->NodeType() != ntElement && node->NodeType() != ntCData)
+        // Elements only: a CDATA section among other children is a node without a name.
+        if ((node->NodeType() != ntElement && node->NodeType() != ntCData) || node->NodeName().isEmpty())
             break;
         const QString name = node->NodePrefix().isEmpty() ? node->NodeName() : node->NodePrefix() + u':' + node->NodeName();
         try {
