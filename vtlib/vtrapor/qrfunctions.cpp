@@ -2,6 +2,7 @@
 
 #include "vtlib/vtrapor/qrevenvironment.h"
 #include "vtlib/vtrapor/qrevreplacefunction.h"
+#include "vtlib/vtrapor/qrevyaziilefunction.h"
 #include "vtlib/vtrapor/qrfunctionlibrary.h"
 
 namespace vt {
@@ -16,6 +17,9 @@ void QRFunctionsStartup()
     RegisterQRFunction<TQREvReplaceFunction>(QStringLiteral("STRINGREPLACE"),
                                              QStringLiteral("STRINGREPLACE(<INPUTVAL>, <OLDVAL>, <NEWVAL>)|StringReplace Function"),
                                              QStringLiteral("VELTROSA"), QStringLiteral("5ZVV"));
+    RegisterQRFunction<TQREvYaziIleFunction>(
+        QStringLiteral("YAZIILE"), QStringLiteral("YAZIILE(<INPUTVAL>, <PARASIMGE>, <KURUSSIMGE>, <DIL>)|SayiyiYaziyaCevir Function"),
+        QStringLiteral("VELTROSA"), QStringLiteral("5ZVY"));
 }
 
 }  // namespace vt

@@ -3,10 +3,12 @@
 #include "vtlib/vtrapor/qrevaluator.h"
 #include "vtlib/vtrapor/qrevenvironment.h"
 #include "vtlib/vtrapor/qrevreplacefunction.h"
+#include "vtlib/vtrapor/qrevyaziilefunction.h"
 #include "vtlib/vtrapor/qrfunctionlibrary.h"
 #include "vtlib/vtrapor/qrfunctions.h"
 
 #include "platform/rtl/exception.h"
+#include "vtlib/genel/tests/genelfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -131,6 +133,14 @@ TEST(QRFunctions, StartupRegistersTheSystemsFunctionsOnce)
             EXPECT_NE(dynamic_cast<TQREvReplaceFunction*>(entry.Factory().get()), nullptr);
         }
     EXPECT_EQ(replaces, 1);
+
+    const TQRLibraryEntry* yazi = QRFunctionLibrary().Find("yaziile");
+    ASSERT_NE(yazi, nullptr);
+    EXPECT_EQ(yazi->Name, "YAZIILE");
+    EXPECT_EQ(yazi->Description, "YAZIILE(<INPUTVAL>, <PARASIMGE>, <KURUSSIMGE>, <DIL>)|SayiyiYaziyaCevir Function");
+    EXPECT_EQ(yazi->Vendor, "VELTROSA");
+    EXPECT_EQ(yazi->ArgCode, "5ZVY");
+    EXPECT_NE(dynamic_cast<TQREvYaziIleFunction*>(yazi->Factory().get()), nullptr);
 }
 
 TEST(QRFunctions, LineBreakAndStringReplaceThroughTheEvaluator)
@@ -169,6 +179,62 @@ TEST(QRFunctions, StringReplaceCalculate)
     EXPECT_EQ(Show(function.Calculate({TQREvResult::Int(1), s("1"), s("2")})), Error);
     EXPECT_EQ(Show(function.Calculate({s("a"), TQREvResult::Error(), s("2")})), Error);
     EXPECT_EQ(Show(function.Calculate({s("a"), s("a"), TQREvResult::Bool(true)})), Error);
+}
+
+// YAZIILE with the process-wide helper component the fixture creates.
+class YaziIle : public test::GenelTest {};
+
+TEST_F(YaziIle, ThroughTheEvaluator)
+{
+    ASSERT_EQ(DefaultGenelCmp(), Genel.get());
+    QRFunctionsStartup();
+    const TQREvaluator evaluator;
+    struct Row {
+        QString expression;
+        QString result;
+    } rows[] = {
+        {"YAZIILE(12.5)", "string Oniki . TL Elli . Kr "},
+        {"YAZIILE(12)", "string Oniki . TL "},
+        {"YAZIILE('12,50')", "string Oniki . TL Elli . Kr "},
+        {"YAZIILE('1.050')", "string BinElli . TL "},
+        {"YAZIILE('1.050,5', 'dollar', 'cent', 'EN')", "string one thousand, fifty dollars and fifty cents."},
+        {"YAZIILE(123.45, 'manat', 'qəpik', 'AZR')", "string yüz iyirmi üç manat qırx beş qəpik"},
+        {"YAZIILE(5, 'dollar', 'cent', 'tr')", "string five dollars."},
+        {"YAZIILE(5, 'dollar', 'cent', 'EN')", "string five dollars."},
+        {"YAZIILE(5, 7, 'x')", "string Beş . TL "},
+        {"YAZIILE(0.5, 7, 'x')", "string Elli . x "},
+        {"YAZIILE(5, 'Lira', 1, 2)", "string Beş . Lira "},
+        {"YAZIILE(5, 'Lira', 'Kuruş', 'TR', 'extra')", "string Beş . Lira "},
+        {"YAZIILE()", Error},
+        {"YAZIILE('')", Error},
+        {"YAZIILE('12 TL')", Error},
+        {"YAZIILE(True)", Error},
+        {"YAZIILE(YAZIILE())", Error},
+        {"YAZIILE(1000000000000000)", Error},  // beyond the Turkish words
+        {"YAZIILE(STRINGREPLACE('1x5', 'x', ','))", "string Bir . TL Elli . Kr "},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Show(evaluator.Evaluate(row.expression)), row.result) << row.expression.toStdString();
+}
+
+TEST_F(YaziIle, Calculate)
+{
+    TQREvYaziIleFunction function;
+    const auto s = TQREvResult::String;
+    EXPECT_EQ(Show(function.Calculate({TQREvResult::Double(2.5), s("manat"), s("qəpik"), s("AZR")})),
+              "string iki manat əlli qəpik");
+    EXPECT_EQ(Show(function.Calculate({TQREvResult::Int(7)})), "string Yedi . TL ");
+    EXPECT_EQ(Show(function.Calculate({})), Error);
+    EXPECT_EQ(Show(function.Calculate({TQREvResult::Bool(true)})), Error);
+    EXPECT_EQ(Show(function.Calculate({TQREvResult::Error()})), Error);
+    EXPECT_EQ(Show(function.Calculate({s(""), s("TL")})), Error);
+}
+
+TEST(YaziIleWithoutHelper, GivesTheErrorResult)
+{
+    ASSERT_EQ(DefaultGenelCmp(), nullptr);
+    TQREvYaziIleFunction function;
+    EXPECT_EQ(Show(function.Calculate({TQREvResult::Int(5)})), Error);
 }
 
 }  // namespace
