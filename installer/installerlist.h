@@ -73,7 +73,6 @@ public:
     quint16 TotalInstall() const { return FTotalInstall; }
 
 private:
-    friend class TAppPanel;
     // Scrolls the scroll box that holds the rows to AValue.
     void ScrollRowsTo(int AValue);
 
