@@ -47,6 +47,9 @@ QByteArray SafeValidator(const QString& AText)
     return AText.toLatin1();
 }
 
+// Appended to the state file's name for the new state while it is written.
+const QString NewSuffix = QStringLiteral(".new");
+
 int PercentOf(qint64 ABytesRead, qint64 ATotalBytes)
 {
     return ATotalBytes > 0 ? int(ABytesRead * 100 / ATotalBytes) : -1;
@@ -262,7 +265,7 @@ void TDownloadThread::SaveDownInfo()
     FSavedAt = std::chrono::steady_clock::now();
     // Written beside and renamed over the old one: a process killed meanwhile leaves the old state
     // or the new one, never half of one.
-    const QString part = FDownInfoFileName + QStringLiteral(".new");
+    const QString part = FDownInfoFileName + NewSuffix;
     TUtils::StrToFile(part, info.ToString(), false);
     if (std::rename(QFile::encodeName(part).constData(),
                     QFile::encodeName(FDownInfoFileName).constData())
@@ -320,6 +323,7 @@ void TDownloadThread::DeleteFiles()
 {
     QFile::remove(FDownloadFileName);
     QFile::remove(FDownInfoFileName);
+    QFile::remove(FDownInfoFileName + NewSuffix);
 }
 
 // --- the partial file --------------------------------------------------------------------------
@@ -641,8 +645,10 @@ void TDownloadThread::FinishDownload()
             FErrorMsg = QStringLiteral("Failed to rename file");
         }
         DoProgress();
-    } else if (QFile::exists(FDownInfoFileName)) {
+    } else {
+        // A state a killed run was writing goes with the one it would have replaced.
         QFile::remove(FDownInfoFileName);
+        QFile::remove(FDownInfoFileName + NewSuffix);
     }
 }
 

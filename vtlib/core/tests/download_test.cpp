@@ -554,6 +554,8 @@ TEST_F(DownloadTest, KilledDownloadResumesFromTheStateWrittenOnTheWay)
 
     EXPECT_EQ(result.Status, dsCompleted) << result.ErrorMsg.toStdString();
     EXPECT_TRUE(ReadFile(Target) == Data) << "the resumed file differs";
+    EXPECT_FALSE(QFile::exists(DownInfo()));
+    EXPECT_FALSE(QFile::exists(DownInfo() + QStringLiteral(".new")));
     // "bytes=<from>-": at most one state write's worth is fetched again.
     const QByteArray range = RangesSent().value(0);
     const qint64 from = range.mid(6).chopped(1).toLongLong();
