@@ -16,8 +16,12 @@
 #include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
+#include "vtlib/genel/vtgenelcmp_metin.h"
+#include "vtlib/genel/vtgenelcmp_sayi.h"
 #include "vtlib/genel/vtgenelcmp_sistem.h"
+#include "vtlib/genel/vtgenelcmp_tarih.h"
 #include "vtlib/genel/vtgenelcmp_web.h"
+#include "vtlib/genel/vtgenelcmp_yazi.h"
 
 #include "platform/rtl/datetime.h"
 
@@ -97,6 +101,10 @@ TVtGenelCmp* DefaultGenelCmp();
 // The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
 class TVtGenelCmp : public QObject,
                     public TVtGenelCmpMesaj,
+                    public TVtGenelCmpMetin,
+                    public TVtGenelCmpSayi,
+                    public TVtGenelCmpTarih,
+                    public TVtGenelCmpYazi,
                     public TVtGenelCmpSistem,
                     public TVtGenelCmpWeb,
                     public TVtGenelCmpKontrol {
