@@ -411,6 +411,13 @@ public:
             TRegistrar::SetMethodVisibility(*FLastMethod, mvPublic);
         return *this;
     }
+    // The last method's result has the Delphi type of that name (TDateTime for a double).
+    TClassBuilder& Returns(const char* ATypeName)
+    {
+        if (FLastMethod)
+            FRegistrar.SetMethodResultType(*FLastMethod, QString::fromLatin1(ATypeName));
+        return *this;
+    }
     // The last property has the Delphi type of that name (TDateTime for a double, TAlign for an int).
     TClassBuilder& Type(const char* ATypeName)
     {

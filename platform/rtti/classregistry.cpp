@@ -138,6 +138,8 @@ void ResolvePending(TRegistryState& AState)
             auto resolver = std::move(method->FResolver);
             method->FResolver = nullptr;
             resolver(*method);
+            if (!method->FResultTypeName.isEmpty())
+                method->FResult = FindType(method->FResultTypeName);
             for (const TRttiParameter& p : method->Parameters())
                 if (!p.ParamType)
                     AState.Problems.append(
@@ -336,6 +338,15 @@ void TRegistrar::SetMethodVisibility(TRttiMethod& AMethod, TMemberVisibility AVi
 void TRegistrar::SetMethodKind(TRttiMethod& AMethod, TMethodKind AKind)
 {
     AMethod.FKind = AKind;
+}
+
+void TRegistrar::SetMethodResultType(TRttiMethod& AMethod, const QString& ATypeName)
+{
+    TRegistryState& state = RawState();
+    std::lock_guard lock(state.Lock);
+    AMethod.FResultTypeName = ATypeName;
+    if (state.Stage == 2 && !AMethod.FResolver)
+        AMethod.FResult = FindType(ATypeName);
 }
 
 const TTypeInfo* TRegistrar::MethodType(const QString& AName, QList<TRttiParameter> AParams, const TTypeInfo* AResult)

@@ -145,6 +145,8 @@ public:
     static void SetMethodSignature(TRttiMethod& AMethod, QList<TRttiParameter> AParams, const TTypeInfo* AResult);
     static void SetMethodVisibility(TRttiMethod& AMethod, TMemberVisibility AVisibility);
     static void SetMethodKind(TRttiMethod& AMethod, TMethodKind AKind);
+    // The method's result has the Delphi type of that name.
+    void SetMethodResultType(TRttiMethod& AMethod, const QString& ATypeName);
     // A method (event) type, kept by the registry.
     const TTypeInfo* MethodType(const QString& AName, QList<TRttiParameter> AParams, const TTypeInfo* AResult);
     static void SetPropertyType(TRttiProperty& AProperty, std::function<const TTypeInfo*()> AType);

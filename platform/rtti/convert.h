@@ -51,7 +51,14 @@ struct TConvert<T> {
             return std::is_signed_v<T> ? TTypeInfo::Int64() : TTypeInfo::UInt64();
     }
     static TValue ToValue(T AValue) { return TValue::FromOrdinal(TypeInfo(), qint64(AValue)); }
-    static T FromValue(const TValue& AValue) { return T(AValue.Cast(TypeInfo()).AsOrdinal()); }
+    // A set or an enumeration (a C++ int that the class library types so) gives its ordinal.
+    static T FromValue(const TValue& AValue)
+    {
+        const TTypeKind kind = AValue.Kind();
+        if (kind == tkSet || (kind == tkEnumeration && !AValue.TypeInfo()->IsBoolean()))
+            return T(AValue.AsOrdinal());
+        return T(AValue.Cast(TypeInfo()).AsOrdinal());
+    }
 };
 
 template <>

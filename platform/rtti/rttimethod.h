@@ -56,6 +56,8 @@ private:
     const TRttiClass* FParent = nullptr;
     TInvoker FInvoke;
     std::function<void(TRttiMethod&)> FResolver;
+    // The Delphi type of the result when the C++ one does not tell it (TDateTime for a double).
+    QString FResultTypeName;
 };
 
 }  // namespace vt::rtti

@@ -8,6 +8,7 @@
 #include "platform/vcl/action.h"
 #include "platform/vcl/actionlist.h"
 #include "platform/vcl/application.h"
+#include "platform/vcl/color.h"
 #include "platform/vcl/bitbtn.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/column.h"
@@ -18,9 +19,15 @@
 #include "platform/vcl/form.h"
 #include "platform/vcl/frame.h"
 #include "platform/vcl/imagelist.h"
+#include "platform/vcl/jvappinifilestorage.h"
+#include "platform/vcl/jvformstorage.h"
 #include "platform/vcl/labelededit.h"
+#include "platform/vcl/mainmenu.h"
+#include "platform/vcl/menu.h"
 #include "platform/vcl/menuitem.h"
+#include "platform/vcl/pagecontrol.h"
 #include "platform/vcl/panel.h"
+#include "platform/vcl/popupmenu.h"
 #include "platform/vcl/radiogroup.h"
 #include "platform/vcl/sbitbtn.h"
 #include "platform/vcl/scheckbox.h"
@@ -28,14 +35,19 @@
 #include "platform/vcl/sdbnavigator.h"
 #include "platform/vcl/sgauge.h"
 #include "platform/vcl/simage.h"
+#include "platform/vcl/sizeconstraints.h"
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/slistbox.h"
 #include "platform/vcl/slistview.h"
 #include "platform/vcl/smemo.h"
+#include "platform/vcl/spagecontrol.h"
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/sskinmanager.h"
 #include "platform/vcl/sstatusbar.h"
+#include "platform/vcl/stabsheet.h"
+#include "platform/vcl/stbarcode.h"
 #include "platform/vcl/sweblabel.h"
+#include "platform/vcl/tabsheet.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/toolbutton.h"
 #include "platform/vcl/treeview.h"
@@ -45,7 +57,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QColor>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -350,7 +361,30 @@ void DescribeCounterparts(rtti::TRegistrar& r)
         .Property(
             "Align", [](QObject& o) { return GetAlign(&static_cast<QWidget&>(o)); },
             [](QObject& o, TAlign v) { SetAlign(&static_cast<QWidget&>(o), v); })
-        .Public();
+        .Public()
+        .Property(
+            "Anchors", [](QObject& o) { return GetAnchors(&static_cast<QWidget&>(o)); },
+            [](QObject& o, TAnchors v) { SetAnchors(&static_cast<QWidget&>(o), v); })
+        .Type("TAnchors")
+        .Property(
+            "Constraints", [](QObject& o) { return Constraints(&static_cast<QWidget&>(o)); },
+            [](QObject& o, TSizeConstraints* v) {
+                TSizeConstraints* own = Constraints(&static_cast<QWidget&>(o));
+                if (v && v != own) {
+                    own->SetMaxHeight(v->MaxHeight());
+                    own->SetMaxWidth(v->MaxWidth());
+                    own->SetMinHeight(v->MinHeight());
+                    own->SetMinWidth(v->MinWidth());
+                }
+            })
+        .Property(
+            "Color", [](QObject& o) { return ControlColor(&static_cast<QWidget&>(o)); },
+            [](QObject& o, TColor v) { SetControlColor(&static_cast<QWidget&>(o), v); })
+        .Type("TColor")
+        .Public()
+        .Property(
+            "PopupMenu", [](QObject& o) { return GetPopupMenu(&static_cast<QWidget&>(o)); },
+            [](QObject& o, TPopupMenu* v) { SetPopupMenu(&static_cast<QWidget&>(o), v); });
 
     Text(Named(r, "TButtonControl"), "Caption", &QAbstractButton::text, &QAbstractButton::setText);
     Text(Named(r, "TSpeedButton"), "Caption", &QAbstractButton::text, &QAbstractButton::setText);
@@ -447,6 +481,12 @@ void DescribeTypes(rtti::TRegistrar& r)
     r.Enumeration(nullptr, QStringLiteral("TBorderIcon"), {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"});
     r.Set(nullptr, QStringLiteral("TBorderIcons"), QStringLiteral("TBorderIcon"));
     rtti::Enum<TCloseAction>(r, "TCloseAction", {"caNone", "caHide", "caFree", "caMinimize"});
+    rtti::Enum<TFormStyle>(r, "TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"});
+    rtti::Enum<TWindowState>(r, "TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"});
+    rtti::Enum<TAnchorKind>(r, "TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"});
+    r.Set(nullptr, QStringLiteral("TAnchors"), QStringLiteral("TAnchorKind"));
+    rtti::Enum<TPlacementOption>(r, "TPlacementOption", {"fpState", "fpSize", "fpLocation", "fpActiveControl"});
+    r.Set(nullptr, QStringLiteral("TPlacementOptions"), QStringLiteral("TPlacementOption"));
     rtti::Enum<TLabelPosition>(r, "TLabelPosition", {"lpAbove", "lpBelow", "lpLeft", "lpRight"});
     rtti::Enum<TComboBoxStyle>(r, "TComboBoxStyle",
                                {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"});
@@ -457,12 +497,13 @@ void DescribeTypes(rtti::TRegistrar& r)
     rtti::Enum<TFontStyle>(r, "TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
     rtti::SetOf<TFontStyles>(r, "TFontStyles", "TFontStyle");
     rtti::Enum<TOperation>(r, "TOperation", {"opInsert", "opRemove"});
+    r.Alias(rtti::TTypeInfo::MakeInteger(QStringLiteral("TShortCut"), 0, 65535));
     r.Enumeration(nullptr, QStringLiteral("TShiftStateItem"),
                   {"ssShift", "ssAlt", "ssCtrl", "ssLeft", "ssRight", "ssMiddle", "ssDouble"});
     r.Set(&typeid(Qt::KeyboardModifiers), QStringLiteral("TShiftState"), QStringLiteral("TShiftStateItem"));
 
-    // Qt's fonts are the class library's font objects, its colours TColor numbers (blue in the
-    // high byte).
+    // Qt's fonts are the class library's font objects, its colours TColor numbers (system colours
+    // as the palette roles they stand for).
     rtti::TQtValueType font;
     font.Type = [] {
         const rtti::TRttiClass* cls = rtti::FindRttiClass(u"TFont");
@@ -482,14 +523,9 @@ void DescribeTypes(rtti::TRegistrar& r)
     rtti::TQtValueType color;
     color.Type = [] { return rtti::FindType(u"TColor"); };
     color.Get = [](QObject*, const QString&, std::function<QVariant()> get, std::function<void(const QVariant&)>) {
-        const QColor c = get().value<QColor>();
-        return TValue::FromOrdinal(rtti::FindType(u"TColor"),
-                                   c.isValid() ? (c.blue() << 16) | (c.green() << 8) | c.red() : 0);
+        return TValue::FromOrdinal(rtti::FindType(u"TColor"), QColorToColor(get().value<QColor>()));
     };
-    color.ToQt = [](const TValue& v) {
-        const qint64 n = v.AsOrdinal();
-        return QVariant(QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF)));
-    };
+    color.ToQt = [](const TValue& v) { return QVariant(ColorToQColor(TColor(v.AsOrdinal()))); };
     r.QtValueType(QMetaType::QColor, color);
 }
 
@@ -508,15 +544,30 @@ void DescribeControls(rtti::TRegistrar& r)
         .Retype("BorderStyle", "TFormBorderStyle")
         .Retype("BorderIcons", "TBorderIcons")
         .Retype("ModalResult", "TModalResult")
+        .Retype("FormStyle", "TFormStyle")
+        .Retype("WindowState", "TWindowState")
         .Event("OnCreate", &TForm::OnCreate, "TNotifyEvent", "Sender")
         .Event("OnDestroy", &TForm::OnDestroy, "TNotifyEvent", "Sender")
         .Event("OnShow", &TForm::OnShow, "TNotifyEvent", "Sender")
         .Event("OnHide", &TForm::OnHide, "TNotifyEvent", "Sender")
+        .Event("OnActivate", &TForm::OnActivate, "TNotifyEvent", "Sender")
+        .Event("OnDeactivate", &TForm::OnDeactivate, "TNotifyEvent", "Sender")
         .Event("OnCloseQuery", &TForm::OnCloseQuery, "TCloseQueryEvent", "Sender, CanClose")
         .Event("OnClose", &TForm::OnClose, "TCloseEvent", "Sender, Action")
         .Event("OnKeyDown", &TForm::OnKeyDown, "TKeyEvent", "Sender, Key: Word, Shift")
         .Event("OnKeyPress", &TForm::OnKeyPress, "TKeyPressEvent", "Sender, Key")
+        .Event("OnShortCut", &TForm::OnShortCut, "TShortCutEvent", "Sender, Msg: TShortCut, Handled")
         .Property("Modal", &TForm::Modal).Public()
+        .Property("MDIChildCount", &TForm::MDIChildCount).Public()
+        .Property("ActiveMDIChild", &TForm::ActiveMDIChild).Public()
+        .Method("MDIChildren", &TForm::MDIChildren, "I")
+        .Method("ShowNoActivate", &TForm::ShowNoActivate)
+        .Method("Cascade", &TForm::Cascade)
+        .Method("Tile", &TForm::Tile)
+        .Method("Next", &TForm::Next)
+        .Method("Previous", &TForm::Previous)
+        .Method("MDIActivate", &TForm::MDIActivate, "AChild")
+        .Method("MDIRestore", &TForm::MDIRestore, "AChild")
         .Method("ShowModal", &TForm::ShowModal)
         .Method("Close", &TForm::Close)
         .Method("Release", &TForm::Release)
@@ -616,6 +667,33 @@ void DescribeControls(rtti::TRegistrar& r)
     Class<TTimer>(r, "TTimer", "ExtCtrls").Event("OnTimer", &TTimer::OnTimer, "TNotifyEvent", "Sender");
     Class<TsSkinManager>(r, "TsSkinManager", "sSkinManager");
 
+    Class<TMenu>(r, "TMenu", "Menus").Property("Items", &TMenu::Items);
+    Class<TMainMenu>(r, "TMainMenu", "Menus");
+    Class<TPopupMenu>(r, "TPopupMenu", "Menus")
+        .Property("PopupComponent", &TPopupMenu::PopupComponent, &TPopupMenu::SetPopupComponent).Public()
+        .Event("OnPopup", &TPopupMenu::OnPopup, "TNotifyEvent", "Sender")
+        .Method("Popup", &TPopupMenu::Popup, "X, Y");
+    Class<TPageControl>(r, "TPageControl", "ComCtrls")
+        .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
+        .Event("OnChange", &TPageControl::OnChange, "TNotifyEvent", "Sender")
+        .Event("OnChanging", &TPageControl::OnChanging, "TTabChangingEvent", "Sender, AllowChange")
+        .Method("Pages", &TPageControl::Pages, "Index")
+        .Method("FindNextPage", &TPageControl::FindNextPage, "CurPage, GoForward, CheckTabVisible")
+        .Method("SelectNextPage", &TPageControl::SelectNextPage, "GoForward, CheckTabVisible = True");
+    Class<TTabSheet>(r, "TTabSheet", "ComCtrls")
+        .Property("PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl)
+        .Event("OnShow", &TTabSheet::OnShow, "TNotifyEvent", "Sender")
+        .Event("OnHide", &TTabSheet::OnHide, "TNotifyEvent", "Sender");
+    Class<TsPageControl>(r, "TsPageControl", "sPageControl");
+    Class<TsTabSheet>(r, "TsTabSheet", "sPageControl");
+    Class<TSizeConstraints>(r, "TSizeConstraints", "Controls");
+    Class<TStBarCode>(r, "TStBarCode", "StBarC");
+    Class<TJvAppIniFileStorage>(r, "TJvAppIniFileStorage", "JvAppIniStorage");
+    Class<TJvFormStorage>(r, "TJvFormStorage", "JvFormPlacement")
+        .Retype("Options", "TPlacementOptions")
+        .Method("SaveFormPlacement", &TJvFormStorage::SaveFormPlacement)
+        .Method("RestoreFormPlacement", &TJvFormStorage::RestoreFormPlacement);
+
     rtti::TRootFamily& application = r.Family(typeid(TApplication));
     application.GetName = [](void*) { return QStringLiteral("Application"); };
     Class<TApplication>(r, "TApplication", "Forms")
@@ -631,7 +709,9 @@ void DescribeControls(rtti::TRegistrar& r)
                              "TsListBox", "TsMemo", "TsLabel", "TsWebLabel", "TPanel", "TsPanel", "TRadioGroup",
                              "TsGauge", "TsImage", "TToolButton", "TTreeView", "TsListView", "TsStatusBar",
                              "TLabeledEdit", "TsDBNavigator", "TDBGrid", "TAction", "TActionList", "TMenuItem",
-                             "TImageList", "TTimer", "TsSkinManager"})
+                             "TImageList", "TTimer", "TsSkinManager", "TMainMenu", "TPopupMenu", "TPageControl",
+                             "TTabSheet", "TsPageControl", "TsTabSheet", "TStBarCode", "TJvAppIniFileStorage",
+                             "TJvFormStorage"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));
 }
 

@@ -46,6 +46,12 @@ TEST_F(GenelRegistryTest, DescribesTheComponentWhole)
         {"UserFolderName", "class function UserFolderName(const AUserName: string): string"},
         {"_", "function _(const Value: string): string"},
         {"ProgramOSControl", "function ProgramOSControl(MaxVers: TWindowsVersion; const ProgramAdi: string): Boolean"},
+        {"VtUpperCase", "class function VtUpperCase(const Value: string): string"},
+        {"StringToTevkifat", "class procedure StringToTevkifat(const Str: string; var Tev1: Integer; var Tev2: Integer)"},
+        {"SayiYuvarla", "class function SayiYuvarla(GelSayi: Extended; Hassasiyet: Extended; YuvarlamaTuru: TSayiYuvarlaDrmA): Extended"},
+        {"GetDate", "class function GetDate(Tarih: TDateTime): TDateTime"},
+        {"SureyiYaziyaCevir", "function SureyiYaziyaCevir(aSaniye: Integer): string"},
+        {"VtAbort", "procedure VtAbort(Form: TWinControl; ActionList: TActionList; Ds: TDataSet)"},
     };
     for (const auto& m : methods) {
         const rtti::TRttiMethod* method = genel.Class()->FindMethod(QString::fromLatin1(m.Name));
@@ -71,6 +77,12 @@ TEST_F(GenelRegistryTest, PropertiesFieldsAndMethodsByName)
     EXPECT_EQ(genel.Class()->FindMethod(u"UserFolderName")->Call(TObjectRef(), {TValue::From("..")}).AsString(),
               u"%2E%2E");
     EXPECT_EQ(genel.Class()->FindMethod(u"GetWindowsVersion")->Call(genel).ToString(), u"wvWindows10");
+    QList<TValue> tevkifat{TValue::From("5/10"), TValue(), TValue()};
+    genel.Class()->FindMethod(u"StringToTevkifat")->Invoke(TObjectRef(), tevkifat);
+    EXPECT_EQ(tevkifat[1].AsInteger(), 5);
+    EXPECT_EQ(tevkifat[2].AsInteger(), 10);
+    EXPECT_EQ(genel.Class()->FindMethod(u"VtUpperCase")->Call(TObjectRef(), {TValue::From("istanbul")}).AsString(),
+              u"İSTANBUL");
     EXPECT_TRUE(genel.Class()->FindMethod(u"ProgramOSControl")
                     ->Call(genel, {TValue::FromOrdinal(rtti::FindType(u"TWindowsVersion"), wvWindows10), TValue::From("X")})
                     .AsBoolean());
