@@ -52,25 +52,25 @@ Variant DefaultValue(const QString& AText)
 
 }  // namespace
 
-QList<TParamSpec> ParseParamSpec(const char* AText)
+QList<TParamDecl> ParseParamList(const char* AText)
 {
-    QList<TParamSpec> result;
+    QList<TParamDecl> result;
     for (const QString& part : SplitOutsideQuotes(QString::fromUtf8(AText))) {
-        TParamSpec spec;
+        TParamDecl decl;
         QString text = part.trimmed();
         const qsizetype equals = text.indexOf(QLatin1Char('='));
         if (equals >= 0) {
-            spec.HasDefault = true;
-            spec.Default = DefaultValue(text.mid(equals + 1));
+            decl.HasDefault = true;
+            decl.Default = DefaultValue(text.mid(equals + 1));
             text = text.left(equals).trimmed();
         }
         const qsizetype colon = text.indexOf(QLatin1Char(':'));
         if (colon >= 0) {
-            spec.TypeName = text.mid(colon + 1).trimmed();
+            decl.TypeName = text.mid(colon + 1).trimmed();
             text = text.left(colon).trimmed();
         }
-        spec.Name = text;
-        result.append(spec);
+        decl.Name = text;
+        result.append(decl);
     }
     return result;
 }

@@ -49,13 +49,13 @@ namespace vt::rtti {
 namespace detail {
 
 // One entry of a parameter list text.
-struct TParamSpec {
+struct TParamDecl {
     QString Name;
     QString TypeName;
     bool HasDefault = false;
     Variant Default;
 };
-QList<TParamSpec> ParseParamSpec(const char* AText);
+QList<TParamDecl> ParseParamList(const char* AText);
 
 // Calls ACall with the arguments made from AArgs, writes var arguments back, gives the result.
 template <class... A, class F, size_t... I>
@@ -83,25 +83,25 @@ TValue CallWithValues(F&& ACall, QList<TValue>& AArgs)
 // The parameters of a C++ signature named by a parameter list text; a list that does not fit is
 // noted as a problem of AWhat.
 template <class... A>
-QList<TRttiParameter> MakeParams(const QList<TParamSpec>& ASpec, const QString& AWhat)
+QList<TRttiParameter> MakeParams(const QList<TParamDecl>& ADecls, const QString& AWhat)
 {
     QList<TRttiParameter> params;
     const QList<TParamFlags> flags = {TArg<A>::Flags()...};
     const QList<const TTypeInfo*> types = {TArg<A>::Type()...};
-    if (ASpec.size() != flags.size()) {
+    if (ADecls.size() != flags.size()) {
         TRegistrar().Problem(QStringLiteral("%1: %2 parameter names for %3 parameters")
-                                 .arg(AWhat).arg(ASpec.size()).arg(flags.size()));
+                                 .arg(AWhat).arg(ADecls.size()).arg(flags.size()));
     }
     for (int i = 0; i < flags.size(); ++i) {
         TRttiParameter p;
         p.Flags = flags[i];
         p.ParamType = types[i];
-        if (i < ASpec.size()) {
-            p.Name = ASpec[i].Name;
-            if (!ASpec[i].TypeName.isEmpty())
-                p.ParamType = FindType(ASpec[i].TypeName);
-            p.HasDefault = ASpec[i].HasDefault;
-            p.Default = ASpec[i].Default;
+        if (i < ADecls.size()) {
+            p.Name = ADecls[i].Name;
+            if (!ADecls[i].TypeName.isEmpty())
+                p.ParamType = FindType(ADecls[i].TypeName);
+            p.HasDefault = ADecls[i].HasDefault;
+            p.Default = ADecls[i].Default;
         } else {
             p.Name = QStringLiteral("A%1").arg(i + 1);
         }
@@ -123,9 +123,9 @@ struct TFunction<R (B::*)(A...)> {
     {
         return CallWithValues<A...>([&](auto&&... args) -> R { return (ASelf.*AFunction)(std::forward<decltype(args)>(args)...); }, AArgs);
     }
-    static QList<TRttiParameter> Params(const QList<TParamSpec>& ASpec, const QString& AWhat)
+    static QList<TRttiParameter> Params(const QList<TParamDecl>& ADecls, const QString& AWhat)
     {
-        return MakeParams<A...>(ASpec, AWhat);
+        return MakeParams<A...>(ADecls, AWhat);
     }
 };
 template <class R, class B, class... A>
@@ -149,9 +149,9 @@ struct TFunction<R (*)(A...)> {
     {
         return CallWithValues<A...>([&](auto&&... args) -> R { return AFunction(std::forward<decltype(args)>(args)...); }, AArgs);
     }
-    static QList<TRttiParameter> Params(const QList<TParamSpec>& ASpec, const QString& AWhat)
+    static QList<TRttiParameter> Params(const QList<TParamDecl>& ADecls, const QString& AWhat)
     {
-        return MakeParams<A...>(ASpec, AWhat);
+        return MakeParams<A...>(ADecls, AWhat);
     }
 };
 template <class R, class... A>
@@ -169,9 +169,9 @@ struct TSelfLambda<R (L::*)(S, A...) const> {
     {
         return CallWithValues<A...>([&](auto&&... args) -> R { return AFunction(ASelf, std::forward<decltype(args)>(args)...); }, AArgs);
     }
-    static QList<TRttiParameter> Params(const QList<TParamSpec>& ASpec, const QString& AWhat)
+    static QList<TRttiParameter> Params(const QList<TParamDecl>& ADecls, const QString& AWhat)
     {
-        return MakeParams<A...>(ASpec, AWhat);
+        return MakeParams<A...>(ADecls, AWhat);
     }
 };
 
@@ -235,9 +235,9 @@ struct TEventSlot<R(A...)> {
             ASlot = TEventThunk<R(A...)>{method};
     }
 
-    static QList<TRttiParameter> Params(const QList<TParamSpec>& ASpec, const QString& AWhat)
+    static QList<TRttiParameter> Params(const QList<TParamDecl>& ADecls, const QString& AWhat)
     {
-        return MakeParams<A...>(ASpec, AWhat);
+        return MakeParams<A...>(ADecls, AWhat);
     }
     static const TTypeInfo* Result() { return ResultType<R>(); }
 };
@@ -361,7 +361,7 @@ public:
     TClassBuilder& Method(const char* AName, M AMethod, const char* AParams = "")
     {
         const QString name = QString::fromLatin1(AName);
-        const QList<detail::TParamSpec> spec = detail::ParseParamSpec(AParams);
+        const QList<detail::TParamDecl> decls = detail::ParseParamList(AParams);
         const QString what = FClass.Name() + QLatin1Char('.') + name;
         TRttiMethod::TInvoker invoke;
         std::function<QList<TRttiParameter>()> params;
@@ -373,12 +373,12 @@ public:
             invoke = [AMethod](const TObjectRef& self, QList<TValue>& args) {
                 return T::template Call<C>(AMethod, detail::SelfOf<C>(self), args);
             };
-            params = [spec, what] { return T::Params(spec, what); };
+            params = [decls, what] { return T::Params(decls, what); };
             result = &ResultType<typename T::Result>;
         } else if constexpr (std::is_pointer_v<M> && std::is_function_v<std::remove_pointer_t<M>>) {
             using T = detail::TFunction<M>;
             invoke = [AMethod](const TObjectRef&, QList<TValue>& args) { return T::Call(AMethod, args); };
-            params = [spec, what] { return T::Params(spec, what); };
+            params = [decls, what] { return T::Params(decls, what); };
             result = &ResultType<typename T::Result>;
             isClassMethod = true;
         } else {
@@ -387,7 +387,7 @@ public:
             invoke = [AMethod](const TObjectRef& self, QList<TValue>& args) {
                 return T::Call(AMethod, detail::SelfOf<C>(self), args);
             };
-            params = [spec, what] { return T::Params(spec, what); };
+            params = [decls, what] { return T::Params(decls, what); };
             result = &ResultType<typename T::Result>;
         }
         const TTypeInfo* (*resultOf)() = result;
@@ -473,7 +473,7 @@ private:
     {
         using Slot = detail::TEventSlot<Sig>;
         const QString typeName = QString::fromLatin1(ATypeName);
-        const QList<detail::TParamSpec> spec = detail::ParseParamSpec(AParams);
+        const QList<detail::TParamDecl> decls = detail::ParseParamList(AParams);
         const QString what = FClass.Name() + QLatin1Char('.') + QString::fromLatin1(AName);
         // The method type is made when the registry resolves member types, once its parameters'
         // types are known; the holder keeps it for the accessors.
@@ -486,8 +486,8 @@ private:
         };
         FLastProperty = &FRegistrar.AddProperty(
             FClass, QString::fromLatin1(AName), std::move(getter), std::move(setter),
-            [type, typeName, spec, what] {
-                *type = TRegistrar().MethodType(typeName, Slot::Params(spec, what), Slot::Result());
+            [type, typeName, decls, what] {
+                *type = TRegistrar().MethodType(typeName, Slot::Params(decls, what), Slot::Result());
                 return *type;
             },
             AField ? mvPublic : mvPublished, AField);

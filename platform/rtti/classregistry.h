@@ -1,5 +1,5 @@
 #pragma once
-// The class registry: one answer, for every class a Part reads by name or a script may touch,
+// The class registry: one answer, for every class that code reads by name or a script may touch,
 // to "what class is this object", "does it derive from X", "what can be read, written, called and
 // handled on it by name". Widgets, non-visual components, data sets, fields and string lists all
 // read from here.
