@@ -7,6 +7,7 @@ struct TOleRecorder::TState {
     QHash<QString, OleVariant> Answers;     // by the case-folded member
     QHash<QString, QString> Failures;       // by the case-folded member
     QHash<QString, OleVariant> Values;      // by path and case-folded member
+    QMultiHash<QString, int> OutParams;     // by the case-folded member
 };
 
 class TRecordedObject final : public IDispatch {
@@ -31,8 +32,8 @@ public:
 
     OleVariant Invoke(const QString& AName, QList<OleVariant>& AArgs) override
     {
-        for (qsizetype i = 0; i < AArgs.size(); ++i)
-            if (AArgs[i].IsEmpty())
+        for (const int i : FState->OutParams.values(AName.toCaseFolded()))
+            if (i < AArgs.size())
                 AArgs[i] = OleVariant(TDispatchPtr(std::make_shared<TRecordedObject>(
                     FState, AName + u'#' + QString::number(i), FPath + u'.' + AName + u'#' + QString::number(i))));
         const QString text = AName + ArgText(AArgs);
@@ -118,6 +119,11 @@ void TOleRecorder::ClearCalls()
 void TOleRecorder::Answer(const QString& AMember, const OleVariant& AValue)
 {
     FState->Answers.insert(AMember.toCaseFolded(), AValue);
+}
+
+void TOleRecorder::OutParam(const QString& AMember, int AIndex)
+{
+    FState->OutParams.insert(AMember.toCaseFolded(), AIndex);
 }
 
 void TOleRecorder::Fail(const QString& AMember, const QString& AMessage)

@@ -10,8 +10,8 @@
 // Unless answered otherwise, a read or call gives a new recorded object. What an object was given
 // it gives back: a written property, or the argument of a one-argument "setX" call, is what a
 // later read of the same member ("X", "getX") answers on any object of the same path (the chain
-// of members from the root), so a cell written and read back through two objects agrees. An empty
-// argument counts as an out parameter and receives a new object (as COM fills them).
+// of members from the root), so a cell written and read back through two objects agrees. An
+// argument declared an out parameter receives a new object, as the server would fill it.
 
 #include "platform/ole/dispatch.h"
 
@@ -38,6 +38,9 @@ public:
     void ClearCalls();
     // A read or call of AMember (on any object, without regard to case) answers AValue.
     void Answer(const QString& AMember, const OleVariant& AValue);
+    // Argument AIndex of calls of AMember is an out parameter: it receives a new object named
+    // "AMember#AIndex".
+    void OutParam(const QString& AMember, int AIndex);
     // A read, write or call of AMember raises EOleException with AMessage (an empty message
     // lifts it).
     void Fail(const QString& AMember, const QString& AMessage);

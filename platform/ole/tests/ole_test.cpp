@@ -65,6 +65,7 @@ TEST(OleRecorder, RecordsAndRemembers)
     EXPECT_EQ(sheet->Call(QStringLiteral("getCell"), {2, 2}).ToDispatch()->Get(QStringLiteral("String")).Kind(),
               OleVariant::okDispatch);  // another cell was given nothing
 
+    recorder.OutParam(QStringLiteral("CreateObject"), 0);
     QList<OleVariant> args{OleVariant()};
     root->Invoke(QStringLiteral("createObject"), args);
     args[0].ToDispatch()->Set(QStringLiteral("Name"), "Hidden");
