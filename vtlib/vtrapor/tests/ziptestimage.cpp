@@ -151,7 +151,8 @@ TZipImage ReadZip(const QByteArray& ABytes)
         h.ExtraLength = local.U16();
         h.Name = local.Bytes(h.NameLength);
         local.Bytes(h.ExtraLength);
-        h.Data = local.Bytes(h.ZipSize);
+        // Other writers may put the sizes in a data descriptor after the data: the directory has them.
+        h.Data = local.Bytes(c.ZipSize);
         if (!local.Ok()) {
             image.Error = QStringLiteral("local entry %1 cut short").arg(QString::fromLatin1(c.Name));
             return image;
