@@ -39,7 +39,7 @@ class TVtExcel : public QObject {
     Q_PROPERTY(QString DosyaAdi READ DosyaAdi WRITE SetDosyaAdi)
     Q_PROPERTY(int SayfaNo READ SayfaNo WRITE SetSayfaNo)
     Q_PROPERTY(bool Active READ Active WRITE SetActive)
-    Q_PROPERTY(QString VeriSifre READ VeriSifre WRITE SetVeriSifre)
+    Q_PROPERTY(QString VeriSifre READ VeriSifre WRITE SetVeriSifre STORED false)
 
 public:
     // Registers with AOwner (which frees it).
@@ -59,7 +59,8 @@ public:
     // Stores the flag, then connects (true) or disconnects (false); nothing when it is unchanged.
     // A failed connection disconnects and raises Exception with the failure's message.
     void SetActive(bool AValue);
-    // The data password; blank means texts are written and read as they are. Never logged.
+    // The data password; blank means texts are written and read as they are. Never logged, and
+    // not stored by a walk of the stored properties.
     QString VeriSifre() const { return FVeriSifre; }
     void SetVeriSifre(const QString& AValue) { FVeriSifre = AValue; }
     // The current sheet's automation object; empty while not connected.

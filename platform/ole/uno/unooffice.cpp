@@ -26,6 +26,10 @@
 
 #include <mutex>
 
+#include <sys/prctl.h>
+
+#include <csignal>
+
 namespace vt::ole::uno {
 
 using css::uno::Reference;
@@ -234,6 +238,8 @@ void TUnoOffice::Start()
     FProcess->setProcessChannelMode(QProcess::MergedChannels);
     FProcess->setStandardOutputFile(FDir->filePath(QStringLiteral("office.log")));
     FProcess->setStandardInputFile(QProcess::nullDevice());
+    // An office left behind by a program that died would hold its private profile for ever.
+    FProcess->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     FProcess->start();
     if (!FProcess->waitForStarted())
         throw EOleSysError(QStringLiteral("LibreOffice could not be started: %1").arg(FProcess->errorString()));
