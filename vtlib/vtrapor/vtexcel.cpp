@@ -147,7 +147,7 @@ void TVtExcel::Connect()
         p.PropValue->Set(QStringLiteral("Name"), "Hidden");
         p.PropValue->Set(QStringLiteral("Value"), true);
         p.LoadArgs = OleVariant(QList<OleVariant>{p.PropValue});
-        if (QFileInfo::exists(LocalPath(FDosyaAdi))) {
+        if (QFileInfo(LocalPath(FDosyaAdi)).isFile()) {
             p.Document = p.Desktop->Call(QStringLiteral("LoadComponentFromURL"), {FileUrl(FDosyaAdi), "_blank", 0, p.LoadArgs})
                              .ToDispatch();
         } else {
