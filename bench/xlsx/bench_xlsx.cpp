@@ -69,7 +69,7 @@ void WriteOurs(const QString& AFile, int ARows, int ALevel)
     w->SheetName(QStringLiteral("Veri")).FreezeRows(1).AutoFitColumns(true).CompressionLevel(ALevel);
     TXlsxStyle head;
     head.Bold = true;
-    head.FillColor = clBtnFace;
+    head.FillColor = vcl::clBtnFace;
     TXlsxStyle plain;
     TXlsxStyle money;
     money.NumFmt = QStringLiteral("#,##0.00");

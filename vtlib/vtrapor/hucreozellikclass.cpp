@@ -6,7 +6,7 @@ THucreOzellikClass::THucreOzellikClass() : FFont(std::make_unique<THucreFont>())
 {
     FFont->Name = QStringLiteral("Tahoma");
     FFont->Size = 10;
-    FFont->Color = clBlack;
+    FFont->Color = vcl::clBlack;
 }
 
 THucreOzellikClass::~THucreOzellikClass() = default;

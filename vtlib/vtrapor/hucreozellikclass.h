@@ -2,6 +2,7 @@
 // The cell formats of spreadsheet automation: the enumerations, the records callers fill, and
 // THucreOzellikClass, the default format a TVtExcel keeps.
 
+#include "platform/vcl/color.h"
 #include "platform/vcl/graphics.h"
 
 #include <QString>
@@ -20,9 +21,9 @@ enum THucreHiza { hhNone, hhLeft, hhCenter, hhRight };
 struct THucreFontRec {
     QString Name;
     qint32 Size = 0;
-    TColor BackColor = 0;
-    TColor Color = 0;
-    TFontStyles Style;
+    vcl::TColor BackColor = 0;
+    vcl::TColor Color = 0;
+    vcl::TFontStyles Style;
 };
 
 struct THucreOzellikRec {
@@ -35,8 +36,8 @@ struct THucreOzellikRec {
 struct THucreFont {
     QString Name;
     qint32 Size = 0;
-    TColor Color = clBlack;
-    TFontStyles Style;
+    vcl::TColor Color = vcl::clBlack;
+    vcl::TFontStyles Style;
 };
 
 class THucreOzellikClass {
@@ -50,15 +51,15 @@ public:
     THucreHiza HucreHiza() const { return FHucreHiza; }
     void SetHucreHiza(THucreHiza AValue) { FHucreHiza = AValue; }
     // The background colour.
-    TColor Color() const { return FColor; }
-    void SetColor(TColor AValue) { FColor = AValue; }
+    vcl::TColor Color() const { return FColor; }
+    void SetColor(vcl::TColor AValue) { FColor = AValue; }
     // The font, owned by this object.
     THucreFont* Font() const { return FFont.get(); }
 
 private:
     THucreFormati FHucreFormati = hfGenel;
     THucreHiza FHucreHiza = hhNone;
-    TColor FColor = clWindow;
+    vcl::TColor FColor = vcl::clWindow;
     std::unique_ptr<THucreFont> FFont;
 };
 

@@ -75,9 +75,9 @@ QString FileUrl(const QString& AFileName)
 }
 
 // A platform colour as Calc takes it: red in the high byte.
-qint64 CalcRgb(TColor AColor)
+qint64 CalcRgb(vcl::TColor AColor)
 {
-    const quint32 c = quint32(ColorToRGB(AColor));
+    const quint32 c = quint32(vcl::ColorToDefaultRGB(AColor));
     return qint64(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
 }
 
@@ -377,7 +377,7 @@ void TVtExcel::SetDegerExt(qint32 Sutun, qint32 Satir, double Value, const QStri
 }
 
 void TVtExcel::SetDeger(qint32 Sutun, qint32 Satir, const QString& Deger, THucreFormati HucreFormati,
-                        qint32 FontSize, const QString& FontName, TColor FontColor, TColor Backcolor,
+                        qint32 FontSize, const QString& FontName, vcl::TColor FontColor, vcl::TColor Backcolor,
                         THucreHiza HucreHiza, qint32 FontBold, qint32 FontItalic, qint32 FontUnderline)
 {
     SetDeger2(Sutun, Satir, Deger);
@@ -418,9 +418,9 @@ void TVtExcel::SetHucreOzellikleri(qint32 Sutun, qint32 Satir, const THucreOzell
         SetBackColor(Sutun, Satir, r.Font.BackColor);
     if (r.Hiza != hhNone)
         SetHucreHiza(Sutun, Satir, r.Hiza);
-    SetFontBold(Sutun, Satir, r.Font.Style.testFlag(fsBold));
-    SetFontItalic(Sutun, Satir, r.Font.Style.testFlag(fsItalic));
-    SetFontUnderline(Sutun, Satir, r.Font.Style.testFlag(fsUnderline));
+    SetFontBold(Sutun, Satir, r.Font.Style.testFlag(vcl::fsBold));
+    SetFontItalic(Sutun, Satir, r.Font.Style.testFlag(vcl::fsItalic));
+    SetFontUnderline(Sutun, Satir, r.Font.Style.testFlag(vcl::fsUnderline));
 }
 
 void TVtExcel::SetHucreOzellikleri(qint32 Sutun, qint32 Satir, const THucreOzellikClass* AHucreOzellik)
@@ -432,9 +432,9 @@ void TVtExcel::SetHucreOzellikleri(qint32 Sutun, qint32 Satir, const THucreOzell
     SetBackColor(Sutun, Satir, o.Color());
     SetFontColor(Sutun, Satir, o.Font()->Color);
     SetHucreHiza(Sutun, Satir, o.HucreHiza());
-    SetFontBold(Sutun, Satir, o.Font()->Style.testFlag(fsBold));
-    SetFontItalic(Sutun, Satir, o.Font()->Style.testFlag(fsItalic));
-    SetFontUnderline(Sutun, Satir, o.Font()->Style.testFlag(fsUnderline));
+    SetFontBold(Sutun, Satir, o.Font()->Style.testFlag(vcl::fsBold));
+    SetFontItalic(Sutun, Satir, o.Font()->Style.testFlag(vcl::fsItalic));
+    SetFontUnderline(Sutun, Satir, o.Font()->Style.testFlag(vcl::fsUnderline));
 }
 
 void TVtExcel::SetHucreFormati(qint32 Sutun, qint32 Satir, THucreFormati AValue)
@@ -470,12 +470,12 @@ void TVtExcel::SetFontSize(qint32 Sutun, qint32 Satir, qint32 AValue)
     Cell(Sutun, Satir)->Call(QStringLiteral("setPropertyValue"), {"CharHeight", AValue});
 }
 
-void TVtExcel::SetFontColor(qint32 Sutun, qint32 Satir, TColor AValue)
+void TVtExcel::SetFontColor(qint32 Sutun, qint32 Satir, vcl::TColor AValue)
 {
     Cell(Sutun, Satir)->Set(QStringLiteral("Charcolor"), CalcRgb(AValue));
 }
 
-void TVtExcel::SetBackColor(qint32 Sutun, qint32 Satir, TColor AValue)
+void TVtExcel::SetBackColor(qint32 Sutun, qint32 Satir, vcl::TColor AValue)
 {
     Cell(Sutun, Satir)->Call(QStringLiteral("setPropertyValue"), {"CellBackColor", CalcRgb(AValue)});
 }

@@ -113,7 +113,7 @@ public:
     // Writes the text enciphered, then applies each format member under its condition (see
     // SetHucreOzellikleri); the last three are 1 for on, 0 or more for off, below 0 untouched.
     void SetDeger(qint32 Sutun, qint32 Satir, const QString& Deger, THucreFormati HucreFormati, qint32 FontSize,
-                  const QString& FontName, TColor FontColor, TColor Backcolor, THucreHiza HucreHiza,
+                  const QString& FontName, vcl::TColor FontColor, vcl::TColor Backcolor, THucreHiza HucreHiza,
                   qint32 FontBold, qint32 FontItalic, qint32 FontUnderline);
     // Writes the text enciphered.
     void SetDeger2(qint32 Sutun, qint32 Satir, const QString& Value);
@@ -135,8 +135,8 @@ public:
     void SetFontName(qint32 Sutun, qint32 Satir, const QString& AValue);
     void SetFontSize(qint32 Sutun, qint32 Satir, qint32 AValue);
     // Colours are the platform's (red in the low byte); system colours take Windows' defaults.
-    void SetFontColor(qint32 Sutun, qint32 Satir, TColor AValue);
-    void SetBackColor(qint32 Sutun, qint32 Satir, TColor AValue);
+    void SetFontColor(qint32 Sutun, qint32 Satir, vcl::TColor AValue);
+    void SetBackColor(qint32 Sutun, qint32 Satir, vcl::TColor AValue);
     void SetFontBold(qint32 Sutun, qint32 Satir, bool AValue);
     void SetFontItalic(qint32 Sutun, qint32 Satir, bool AValue);
     void SetFontUnderline(qint32 Sutun, qint32 Satir, bool AValue);

@@ -19,7 +19,7 @@ constexpr qint32 MaxRows = 1048576;
 constexpr qint32 MaxCols = 16384;
 constexpr qint32 ProgressStep = 500;
 
-QString FontKey(const QString& AName, qint32 ASize, bool ABold, TColor AColor)
+QString FontKey(const QString& AName, qint32 ASize, bool ABold, vcl::TColor AColor)
 {
     return AName + u'|' + QString::number(ASize) + u'|' + (ABold ? u'1' : u'0') + u'|' +
            QString::number(AColor);
@@ -57,9 +57,9 @@ TXlsxWriter::TXlsxWriter(const QString& AFileName)
     : FFileName(AFileName), FBodyPath(AFileName + QStringLiteral(".body.tmp"))
 {
     const QString calibri = QStringLiteral("Calibri");
-    FFonts.append(TXlsxFontDef{calibri, 11, false, clNone});
-    FFontKey.insert(FontKey(calibri, 11, false, clNone), 0);
-    FFills = {clNone, clNone};
+    FFonts.append(TXlsxFontDef{calibri, 11, false, vcl::clNone});
+    FFontKey.insert(FontKey(calibri, 11, false, vcl::clNone), 0);
+    FFills = {vcl::clNone, vcl::clNone};
     FXfs.append(TXlsxXfDef());
     FXfKey.insert(QStringLiteral("0|0|0|0"), 0);
 }
@@ -270,7 +270,7 @@ qint32 TXlsxWriter::AddStyle(const TXlsxStyle& AStyle)
     }
 
     qint32 fillId = 0;
-    if (AStyle.FillColor != clNone) {
+    if (AStyle.FillColor != vcl::clNone) {
         const QString fillKey = QString::number(AStyle.FillColor);
         auto fill = FFillKey.constFind(fillKey);
         if (fill == FFillKey.cend()) {
@@ -451,9 +451,9 @@ QByteArray WorkbookRels()
 }
 
 // "FF" and the colour's red, green and blue in upper-case hexadecimal.
-QByteArray Argb(TColor AColor)
+QByteArray Argb(vcl::TColor AColor)
 {
-    const quint32 rgb = quint32(ColorToRGB(AColor));
+    const quint32 rgb = quint32(vcl::ColorToDefaultRGB(AColor));
     char text[9];
     std::snprintf(text, sizeof text, "FF%02X%02X%02X", rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
     return QByteArray(text, 8);
@@ -578,7 +578,7 @@ void TXlsxWriter::WriteStyles()
         b.AddA(f.Bold ? "<font><b/><sz val=\"" : "<font><sz val=\"");
         b.AddInt(f.Size);
         b.AddA("\"/>");
-        if (f.Color != clNone) {
+        if (f.Color != vcl::clNone) {
             b.AddA("<color rgb=\"");
             b.AddA(Argb(f.Color));
             b.AddA("\"/>");

@@ -11,7 +11,7 @@
 #include "vtlib/vtrapor/xlsxerror.h"
 
 #include "platform/rtl/datetime.h"
-#include "platform/vcl/graphics.h"
+#include "platform/vcl/color.h"
 
 #include <QString>
 
@@ -27,8 +27,8 @@ struct TXlsxStyle {
     QString FontName;          // "" means "Calibri"
     qint32 FontSize = 0;       // points; 0 or less means 11
     bool Bold = false;
-    TColor FontColor = clNone; // clNone: none; a system colour resolves when the file is written
-    TColor FillColor = clNone;
+    vcl::TColor FontColor = vcl::clNone; // clNone: none; a system colour is written as Windows shows it by default
+    vcl::TColor FillColor = vcl::clNone;
     QString NumFmt;            // a SpreadsheetML number-format code; "" means General
     TXlsxHAlign HAlign = xhaGeneral;
 };

@@ -24,7 +24,7 @@ struct TXlsxFontDef {
     QString Name;
     qint32 Size = 11;
     bool Bold = false;
-    TColor Color = clNone;
+    vcl::TColor Color = vcl::clNone;
 };
 
 // A row of the cell-format table.
@@ -67,8 +67,8 @@ private:
         QString FontName;
         QString NumFmt;
         qint32 FontSize;
-        TColor FontColor;
-        TColor FillColor;
+        vcl::TColor FontColor;
+        vcl::TColor FillColor;
         qint32 Flags;  // bold and alignment
         bool operator==(const TStyleKey&) const = default;
     };
@@ -127,7 +127,7 @@ private:
     QHash<QString, qint32> FNumFmtKey;  // by the case-folded code
     QList<TXlsxFontDef> FFonts;
     QHash<QString, qint32> FFontKey;
-    QList<TColor> FFills;
+    QList<vcl::TColor> FFills;
     QHash<QString, qint32> FFillKey;
     QList<TXlsxXfDef> FXfs;
     QHash<QString, qint32> FXfKey;

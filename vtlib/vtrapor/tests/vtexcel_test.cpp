@@ -131,7 +131,7 @@ TEST_F(VtExcelTest, SetDegerAppliesEachMemberUnderItsCondition)
 {
     TVtExcel excel;
     Open(excel);
-    excel.SetDeger(2, 3, QStringLiteral("abc"), hfPara, 12, QStringLiteral("Arial"), clRed, clYellow, hhRight, 1, 2, -1);
+    excel.SetDeger(2, 3, QStringLiteral("abc"), hfPara, 12, QStringLiteral("Arial"), vcl::clRed, vcl::clYellow, hhRight, 1, 2, -1);
     EXPECT_EQ(CellCalls(), (QStringList{
                                "getCellByPosition(1, 2).setstring('abc')",
                                "getCellByPosition(1, 2).NumberFormat := 106",
@@ -152,7 +152,7 @@ TEST_F(VtExcelTest, SetDegerAppliesEachMemberUnderItsCondition)
 
     // Black, system colours, no size, no name, no alignment and styles below 0 are left alone.
     Recorder.ClearCalls();
-    excel.SetDeger(1, 1, QStringLiteral("x"), hfNone, -1, QString(), clBlack, clWindow, hhNone, 2, -1, -1);
+    excel.SetDeger(1, 1, QStringLiteral("x"), hfNone, -1, QString(), vcl::clBlack, vcl::clWindow, hhNone, 2, -1, -1);
     EXPECT_EQ(CellCalls(), (QStringList{
                                "getCellByPosition(0, 0).setstring('x')",
                                "getCellByPosition(0, 0).getText()",
@@ -166,7 +166,7 @@ TEST_F(VtExcelTest, SetValueAndItsHandler)
     TVtExcel excel;
     Open(excel, QStringLiteral("gizli"));
     excel.HucreOzellik()->SetHucreHiza(hhCenter);
-    excel.HucreOzellik()->Font()->Style = fsBold | fsUnderline;
+    excel.HucreOzellik()->Font()->Style = vcl::fsBold | vcl::fsUnderline;
     QList<QPair<qint32, qint32>> seen;
     excel.OnSetValue = [&](qint32 aSutun, qint32 aSatir, THucreOzellikRec& aHucreOzellik, QString& aValue, bool& aYazilsin) {
         EXPECT_TRUE(aYazilsin);
@@ -211,9 +211,9 @@ TEST_F(VtExcelTest, SetValueAndItsHandler)
     THucreOzellikRec blue;
     blue.Format = hfTarih;
     blue.Font.Size = -1;
-    blue.Font.Color = clBlue;
+    blue.Font.Color = vcl::clBlue;
     blue.Font.BackColor = -5;  // a system colour in a record is left alone
-    blue.Font.Style = fsItalic;
+    blue.Font.Style = vcl::fsItalic;
     excel.SetValue(2, 1, QStringLiteral("mavi"), blue);
     EXPECT_EQ(CellCalls(), (QStringList{
                                "getCellByPosition(1, 0).setstring('" + TUtils::MadSifrele(QStringLiteral("mavi"), QStringLiteral("gizli")) + "')",
@@ -255,7 +255,7 @@ TEST_F(VtExcelTest, ObjectFormAppliesAllNineAndResolvesSystemColours)
     THucreOzellikRec rec;
     rec.Format = hfSayi;
     rec.Hiza = hhRight;
-    rec.Font = {QStringLiteral("Arial"), 8, clYellow, clRed, fsBold};
+    rec.Font = {QStringLiteral("Arial"), 8, vcl::clYellow, vcl::clRed, vcl::fsBold};
     TVtExcel::AssignHucreOzellikleri(rec, &target);
     TVtExcel::AssignHucreOzellikleri(&target, excel.HucreOzellik());
     THucreOzellikRec back;
@@ -264,9 +264,9 @@ TEST_F(VtExcelTest, ObjectFormAppliesAllNineAndResolvesSystemColours)
     EXPECT_EQ(back.Hiza, hhRight);
     EXPECT_EQ(back.Font.Name, QStringLiteral("Arial"));
     EXPECT_EQ(back.Font.Size, 8);
-    EXPECT_EQ(back.Font.BackColor, clYellow);
-    EXPECT_EQ(back.Font.Color, clRed);
-    EXPECT_EQ(back.Font.Style, TFontStyles(fsBold));
+    EXPECT_EQ(back.Font.BackColor, vcl::clYellow);
+    EXPECT_EQ(back.Font.Color, vcl::clRed);
+    EXPECT_EQ(back.Font.Style, vcl::TFontStyles(vcl::fsBold));
 }
 
 TEST_F(VtExcelTest, DataPassword)

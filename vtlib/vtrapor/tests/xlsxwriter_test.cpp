@@ -120,8 +120,8 @@ TEST_F(XlsxWriterTest, CellsStylesAndSharedStrings)
         TXlsxStyle plain;
         TXlsxStyle head;
         head.Bold = true;
-        head.FontColor = clRed;
-        head.FillColor = clBtnFace;  // a system colour: Windows' default grey
+        head.FontColor = vcl::clRed;
+        head.FillColor = vcl::clBtnFace;  // a system colour: Windows' default grey
         head.HAlign = xhaCenter;
         TXlsxStyle money;
         money.NumFmt = QStringLiteral("#,##0.00 \"TL\"");

@@ -116,9 +116,9 @@ TEST_F(VtExcelCalcTest, FormatsAsCalcHoldsThem)
     const QString file = Path(QStringLiteral("format.ods"));
     TVtExcel excel;
     excel.OpenFile(file, QString(), 1, nullptr, OOExcel);
-    excel.SetDeger(1, 1, QStringLiteral("kalın"), hfSayi, 14, QStringLiteral("DejaVu Serif"), clRed, clYellow, hhCenter, 1, 1, 1);
+    excel.SetDeger(1, 1, QStringLiteral("kalın"), hfSayi, 14, QStringLiteral("DejaVu Serif"), vcl::clRed, vcl::clYellow, hhCenter, 1, 1, 1);
     excel.SetDeger(1, 2, QStringLiteral("düz"), hfNone, -1, QString(), 0, 0, hhRight, 2, 0, 0);
-    excel.HucreOzellik()->SetColor(clBtnFace);
+    excel.HucreOzellik()->SetColor(vcl::clBtnFace);
     excel.SetHucreOzellikleri(2, 1, excel.HucreOzellik());
     excel.Save();
     TDispatchPtr sheet = excel.WorkSheet();

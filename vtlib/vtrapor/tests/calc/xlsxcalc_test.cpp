@@ -40,8 +40,8 @@ TEST_F(XlsxCalcTest, StyledWorkbook)
         w->SheetName(QStringLiteral("Veri")).FreezeRows(1);
         TXlsxStyle head;
         head.Bold = true;
-        head.FontColor = clRed;
-        head.FillColor = clBtnFace;
+        head.FontColor = vcl::clRed;
+        head.FillColor = vcl::clBtnFace;
         head.HAlign = xhaCenter;
         TXlsxStyle money;
         money.NumFmt = QStringLiteral("#,##0.00 \"TL\"");
