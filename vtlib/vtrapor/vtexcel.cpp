@@ -27,6 +27,8 @@ using ole::TDispatchPtr;
 namespace {
 
 const QString ServiceManagerClass = QStringLiteral("com.sun.star.ServiceManager");
+// com.sun.star.table.TableOrientation ROWS.
+constexpr int TableOrientationRows = 1;
 // Hundredths of a millimetre per unit of the sizes callers pass.
 constexpr double SizeToCalc = 28.368794326241134;
 
@@ -161,11 +163,6 @@ void TVtExcel::Connect()
         }
         p.WorkBook = p.Document->Get(QStringLiteral("Sheets")).ToDispatch();
         p.WorkSheet = p.WorkBook->Call(QStringLiteral("getByIndex"), {FSayfaNo - 1}).ToDispatch();
-        p.Dispatcher =
-            p.ServiceManager->Call(QStringLiteral("createInstance"), {"com.sun.star.frame.DispatchHelper"}).ToDispatch();
-        p.Frame = p.Document->Call(QStringLiteral("getCurrentController")).ToDispatch()->Call(QStringLiteral("getFrame")).ToDispatch();
-        p.DispArgs = OleVariant(QList<OleVariant>{
-            p.ServiceManager->Call(QStringLiteral("Bridge_GetStruct"), {"com.sun.star.beans.PropertyValue"})});
     } catch (const std::exception& e) {
         const QString message = ExceptionMessage(e);
         FActive = false;
@@ -575,38 +572,38 @@ void TVtExcel::SetRowsHeight(qint32 Satir, qint32 Boyut)
         ->Set(QStringLiteral("height"), Boyut * SizeToCalc);
 }
 
-void TVtExcel::SetDispatchArgument(const QString& AName, const OleVariant& AValue)
+// Calc's dispatcher runs view commands (".uno:GoToCell", ".uno:Group", ".uno:ToggleMergeCells") on
+// the caller's thread, which in an office without a window brings it down now and then, taking
+// the unsaved workbook with it; the sheet and its view do the same through their own methods.
+
+TDispatchPtr TVtExcel::Range(const QString& AFirst, const QString& ALast) const
 {
-    if (d->DispArgs.Items().isEmpty())
-        throw ole::EOleError(InvalidVariantOperation());
-    const TDispatchPtr arg = d->DispArgs.Items().first().ToDispatch();
-    arg->Set(QStringLiteral("Name"), AName);
-    arg->Set(QStringLiteral("Value"), AValue);
+    return Ref(d->WorkSheet)->Call(QStringLiteral("getCellRangeByName"), {AFirst + u':' + ALast}).ToDispatch();
 }
 
-void TVtExcel::Dispatch(const QString& ACommand)
+void TVtExcel::Select(const TDispatchPtr& ARange)
 {
-    Ref(d->Dispatcher)->Call(QStringLiteral("executeDispatch"), {OleVariant(d->Frame), ACommand, "", 0, d->DispArgs});
+    Ref(d->Document)->Call(QStringLiteral("getCurrentController")).ToDispatch()->Call(QStringLiteral("select"), {ARange});
 }
 
 void TVtExcel::SelectRows(const QString& IlkSatir, const QString& Sonsatir)
 {
-    SetDispatchArgument(QStringLiteral("ToPoint"), IlkSatir + u':' + Sonsatir);
-    Dispatch(QStringLiteral(".uno:GoToCell"));
+    Select(Range(IlkSatir, Sonsatir));
 }
 
 void TVtExcel::SatirGruplandir(const QString& IlkSatir, const QString& Sonsatir)
 {
-    SelectRows(IlkSatir, Sonsatir);
-    SetDispatchArgument(QStringLiteral("RowOrCol"), 82);  // 'R'
-    Dispatch(QStringLiteral(".uno:Group"));
+    const TDispatchPtr rows = Range(IlkSatir, Sonsatir);
+    Select(rows);
+    Ref(d->WorkSheet)->Call(QStringLiteral("group"), {rows->Call(QStringLiteral("getRangeAddress")), TableOrientationRows});
 }
 
 void TVtExcel::SetHucreBirlestir(const QString& IlkHucre, const QString& SonHucre)
 {
-    SetDispatchArgument(QStringLiteral("ToPoint"), IlkHucre + u':' + SonHucre);
-    Dispatch(QStringLiteral(".uno:GoToCell"));
-    Dispatch(QStringLiteral(".uno:ToggleMergeCells"));
+    const TDispatchPtr cells = Range(IlkHucre, SonHucre);
+    Select(cells);
+    // A toggle, as the menu command is: merged cells are split again.
+    cells->Call(QStringLiteral("merge"), {!cells->Call(QStringLiteral("getIsMerged")).ToBool()});
 }
 
 }  // namespace vt

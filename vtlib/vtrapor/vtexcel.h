@@ -26,7 +26,6 @@ class TVtGenelCmp;
 class TVtExcelPrivate;
 namespace ole {
 class IDispatch;
-class OleVariant;
 }
 
 // Called before a cell is written by SetValue: it may change the format and the text, or set
@@ -148,6 +147,8 @@ public:
     static void AssignHucreOzellikleri(const THucreOzellikRec& ASource, THucreOzellikClass* ATarget);
 
     // --- layout (ranges in the spreadsheet's notation: "3", "A1") ------------------------------
+    // Selection, row groups and merged cells go through the sheet and its view, not through the
+    // dispatcher's menu commands, which bring down an office without a window now and then.
     void SetColumsAutoWidth(qint32 Sutun);
     // Fits columns 1 to UsedColums.
     void SetAutoWidth();
@@ -155,8 +156,11 @@ public:
     // millimetre in Calc.
     void SetColumsWidth(qint32 Sutun, qint32 Boyut);
     void SetRowsHeight(qint32 Satir, qint32 Boyut);
+    // Selects the rows (or cells) IlkSatir to Sonsatir.
     void SelectRows(const QString& IlkSatir, const QString& Sonsatir);
+    // Selects the rows and groups them.
     void SatirGruplandir(const QString& IlkSatir, const QString& Sonsatir);
+    // Selects the cells and merges them, or splits them when they are merged.
     void SetHucreBirlestir(const QString& IlkHucre, const QString& SonHucre);
 
 private:
@@ -165,8 +169,8 @@ private:
     void CheckConnected() const;
     std::shared_ptr<ole::IDispatch> Cell(qint32 Sutun, qint32 Satir) const;
     QString Encipher(const QString& AText) const;
-    void SetDispatchArgument(const QString& AName, const ole::OleVariant& AValue);
-    void Dispatch(const QString& ACommand);
+    std::shared_ptr<ole::IDispatch> Range(const QString& AFirst, const QString& ALast) const;
+    void Select(const std::shared_ptr<ole::IDispatch>& ARange);
     qint32 UsedArea(bool ARows);
 
     TExcelTuru FExcelTuru = MSExcel;

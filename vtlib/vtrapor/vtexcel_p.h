@@ -16,9 +16,6 @@ public:
     ole::TDispatchPtr PropValue;  // the property value of the load and save arguments
     ole::OleVariant LoadArgs;
     ole::OleVariant SaveArgs;
-    ole::TDispatchPtr Dispatcher;
-    ole::TDispatchPtr Frame;
-    ole::OleVariant DispArgs;     // one property value for the dispatched commands
 
     bool Connected() const { return Document != nullptr; }
     void Clear() { *this = TVtExcelPrivate(); }

@@ -79,10 +79,6 @@ TEST_F(VtExcelTest, ConnectsToAnExistingWorkbook)
                       "', '_blank', 0, [<createObject#0>])",
                   "LoadComponentFromURL('" + url + "', '_blank', 0, [<createObject#0>]).Sheets",
                   "Sheets.getByIndex(1)",
-                  "SM.createInstance('com.sun.star.frame.DispatchHelper')",
-                  "LoadComponentFromURL('" + url + "', '_blank', 0, [<createObject#0>]).getCurrentController()",
-                  "getCurrentController().getFrame()",
-                  "SM.Bridge_GetStruct('com.sun.star.beans.PropertyValue')",
               }));
     ASSERT_TRUE(excel.WorkSheet());
     EXPECT_EQ(excel.WorkSheet()->DebugName(), QStringLiteral("getByIndex(1)"));
@@ -417,26 +413,20 @@ TEST_F(VtExcelTest, UsedAreaLayoutAndSheets)
                            "getByIndex(1).setPropertyValue('OptimalWidth', True)"}));
 
     Recorder.ClearCalls();
+    Recorder.Answer(QStringLiteral("getIsMerged"), true);
     excel.SatirGruplandir(QStringLiteral("3"), QStringLiteral("5"));
     excel.SetHucreBirlestir(QStringLiteral("A1"), QStringLiteral("C2"));
-    const QString frame = QStringLiteral("<getFrame()>");
-    EXPECT_EQ(Recorder.Calls(),
-              (QStringList{
-                  "Bridge_GetStruct('com.sun.star.beans.PropertyValue').Name := 'ToPoint'",
-                  "Bridge_GetStruct('com.sun.star.beans.PropertyValue').Value := '3:5'",
-                  "createInstance('com.sun.star.frame.DispatchHelper').executeDispatch(" + frame +
-                      ", '.uno:GoToCell', '', 0, [<Bridge_GetStruct('com.sun.star.beans.PropertyValue')>])",
-                  "Bridge_GetStruct('com.sun.star.beans.PropertyValue').Name := 'RowOrCol'",
-                  "Bridge_GetStruct('com.sun.star.beans.PropertyValue').Value := 82",
-                  "createInstance('com.sun.star.frame.DispatchHelper').executeDispatch(" + frame +
-                      ", '.uno:Group', '', 0, [<Bridge_GetStruct('com.sun.star.beans.PropertyValue')>])",
-                  "Bridge_GetStruct('com.sun.star.beans.PropertyValue').Name := 'ToPoint'",
-                  "Bridge_GetStruct('com.sun.star.beans.PropertyValue').Value := 'A1:C2'",
-                  "createInstance('com.sun.star.frame.DispatchHelper').executeDispatch(" + frame +
-                      ", '.uno:GoToCell', '', 0, [<Bridge_GetStruct('com.sun.star.beans.PropertyValue')>])",
-                  "createInstance('com.sun.star.frame.DispatchHelper').executeDispatch(" + frame +
-                      ", '.uno:ToggleMergeCells', '', 0, [<Bridge_GetStruct('com.sun.star.beans.PropertyValue')>])",
-              }));
+    const QStringList calls = Recorder.Calls();
+    ASSERT_EQ(calls.size(), 10);
+    EXPECT_EQ(calls[0], QStringLiteral("getByIndex(0).getCellRangeByName('3:5')"));
+    EXPECT_TRUE(calls[2].endsWith(QStringLiteral("getCurrentController().select(<getCellRangeByName('3:5')>)")));
+    EXPECT_EQ(calls[3], QStringLiteral("getCellRangeByName('3:5').getRangeAddress()"));
+    EXPECT_EQ(calls[4], QStringLiteral("getByIndex(0).group(<getRangeAddress()>, 1)"));
+    EXPECT_EQ(calls[5], QStringLiteral("getByIndex(0).getCellRangeByName('A1:C2')"));
+    EXPECT_TRUE(calls[7].endsWith(QStringLiteral("getCurrentController().select(<getCellRangeByName('A1:C2')>)")));
+    // Merged cells are split again, as the menu command toggles.
+    EXPECT_EQ(calls.mid(8), (QStringList{"getCellRangeByName('A1:C2').getIsMerged()",
+                                         "getCellRangeByName('A1:C2').merge(False)"}));
 
     Recorder.ClearCalls();
     Recorder.Answer(QStringLiteral("getCount"), 2);
