@@ -58,15 +58,21 @@ function(vt_add_library target)
   vt_use_pch(${target})
 endfunction()
 
-# vt_add_tests(<target> [DEPS <libs>...])
-# Takes every .cpp of the calling folder's tests/ into one binary run by CTest.
+# vt_add_tests(<target> [DEPS <libs>...] [DIR <folder>] [ONE_TEST])
+# Takes every .cpp of the calling folder's tests/ (or of DIR, relative to the calling folder) into
+# one binary run by CTest, each test case as a CTest test of its own. With ONE_TEST the whole
+# binary is one CTest test, so its cases share what a suite starts once (a spreadsheet office);
+# it counts as skipped when a case was skipped.
 function(vt_add_tests target)
   if(NOT VT_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_TEST" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR tests)
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+       ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} vt_test_support GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
@@ -75,10 +81,16 @@ function(vt_add_tests target)
   # The Qt printers go into every test source: a source that saw gtest's default printer for
   # QString and one that saw ours would break the one-definition rule.
   vt_use_pch(${target} TESTS)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  if(ARG_ONE_TEST)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  endif()
 endfunction()
 
 # vt_embed_version(<target> PRODUCT_VERSION <text> [FILE_VERSION <text>] [PRODUCT_NAME <text>]
