@@ -12,6 +12,7 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_kontrol.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
@@ -55,10 +56,7 @@ namespace db {
 class TDataSet;
 }
 
-// The SQL dialect of the application's database.
-enum TDatabaseType { dbtFirebird, dbtSQLServer };
-// How child forms are sized.
-enum TVtFormGosterimTipi { afgtNull, afgtSigdirBaslikGizle, afgtSigdir, afgtOrjBoyut };
+// TDatabaseType and TVtFormGosterimTipi come with the controls' face (vtlib/controls/ivtgenel.h).
 // The Windows versions a program may be limited to, oldest first.
 enum TWindowsVersion {
     wvOlder, wvNT40, wvWin95, wvWin98, wvWinME, wvServer2000, wvWinXP, wvServer2003, wvWinXP64,
@@ -101,7 +99,7 @@ TVtGenelCmp* DefaultGenelCmp();
 
 // The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
 class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj, public TVtGenelCmpMetin, public TVtGenelCmpSayi,
-                    public TVtGenelCmpTarih, public TVtGenelCmpYazi {
+                    public TVtGenelCmpTarih, public TVtGenelCmpYazi, public TVtGenelCmpKontrol {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
