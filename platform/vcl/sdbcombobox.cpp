@@ -7,6 +7,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QAbstractItemView>
 #include <QLineEdit>
 
@@ -162,6 +163,22 @@ void TsDBComboBox::hidePopup()
 
 void TsDBComboBox::keyPressEvent(QKeyEvent* AEvent)
 {
+    // The keys that move the chosen item ask the data set to edit first; refused, they do nothing.
+    switch (AEvent->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (!(AEvent->modifiers() & Qt::AltModifier) && !FDataLink->Edit()) {
+            AEvent->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
     QChar ch = KeyCharOf(*AEvent);
     if (!ch.isNull()) {
         KeyPress(ch);
@@ -171,6 +188,15 @@ void TsDBComboBox::keyPressEvent(QKeyEvent* AEvent)
         }
     }
     TsComboBox::keyPressEvent(AEvent);
+}
+
+void TsDBComboBox::wheelEvent(QWheelEvent* AEvent)
+{
+    if (!FDataLink->Edit()) {
+        AEvent->ignore();
+        return;
+    }
+    TsComboBox::wheelEvent(AEvent);
 }
 
 void TsDBComboBox::focusOutEvent(QFocusEvent* AEvent)

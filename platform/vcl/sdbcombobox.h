@@ -1,8 +1,9 @@
 #pragma once
 // The skin library's data-aware combo box: shows the text of one field of its data source and
 // writes the chosen item's caption (the typed text, when it has an edit part) back when the
-// record is written. Opening the list, choosing an item and typing ask the data set to edit; a
-// choice the data set cannot take is undone.
+// record is written. Opening the list, the keys and the wheel that move the chosen item, and
+// typing ask the data set to edit first (the data set's edit re-reads the field); a choice the
+// data set cannot take is undone.
 
 #include "platform/vcl/scombobox.h"
 
@@ -72,6 +73,7 @@ protected:
     void Change() override;
 
     void keyPressEvent(QKeyEvent* AEvent) override;
+    void wheelEvent(QWheelEvent* AEvent) override;
     void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:

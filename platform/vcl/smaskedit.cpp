@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPointer>
 
 namespace vt::vcl {
 
@@ -51,7 +50,14 @@ QString TsMaskEdit::Text() const
 
 void TsMaskEdit::SetText(const QString& AValue)
 {
-    setText(FMask.IsMasked() ? FMask.EditTextOf(AValue) : AValue);
+    if (!FMask.IsMasked()) {
+        setText(AValue);
+        return;
+    }
+    // The caret stays where it was, as typing goes on after a data-aware edit re-reads its field.
+    const QString edit = FMask.EditTextOf(AValue);
+    if (edit != text())
+        SetMaskedText(edit, std::min(cursorPosition(), FMask.Length()));
 }
 
 void TsMaskEdit::ValidateEdit()
@@ -341,25 +347,29 @@ void TsMaskEdit::focusOutEvent(QFocusEvent* AEvent)
 
 void TsMaskEdit::contextMenuEvent(QContextMenuEvent* AEvent)
 {
-    QPointer<QMenu> menu = createStandardContextMenu();
-    // The menu's editing commands go the edit's own roads, so the mask and the paste rules hold.
-    for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
-        std::function<void()> road;
-        if (name == u"edit-paste")
-            road = [this] { PasteFromClipboard(); };
-        else if (name == u"edit-cut")
-            road = [this] { CutToClipboard(); };
-        else if (name == u"edit-delete")
-            road = [this] { DeleteKey(false); };
-        else if (name == u"edit-undo" || name == u"edit-redo")
-            action->setEnabled(action->isEnabled() && !FMask.IsMasked());
-        if (road) {
-            action->disconnect();
-            connect(action, &QAction::triggered, this, road);
-        }
-    }
+    // Qt's own menu would edit round the mask and the paste rules: this one goes the edit's roads.
+    // Its texts are Qt's, so they come translated as Qt's are.
+    auto* menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool writable = !isReadOnly();
+    const auto add = [this, menu](const char* AText, const char* AName, bool AEnabled, std::function<void()> ARoad) {
+        QAction* action = menu->addAction(QCoreApplication::translate("QLineEdit", AText));
+        action->setObjectName(QLatin1String(AName));
+        action->setEnabled(AEnabled);
+        connect(action, &QAction::triggered, this, std::move(ARoad));
+    };
+    if (!FMask.IsMasked()) {
+        add("&Undo", "edit-undo", writable && isUndoAvailable(), [this] { undo(); });
+        add("&Redo", "edit-redo", writable && isRedoAvailable(), [this] { redo(); });
+        menu->addSeparator();
+    }
+    add("Cu&t", "edit-cut", writable && hasSelectedText(), [this] { CutToClipboard(); });
+    add("&Copy", "edit-copy", hasSelectedText(), [this] { copy(); });
+    add("&Paste", "edit-paste", writable && !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { PasteFromClipboard(); });
+    add("Delete", "edit-delete", writable && hasSelectedText(), [this] { DeleteKey(false); });
+    menu->addSeparator();
+    add("Select All", "select-all", !text().isEmpty(), [this] { selectAll(); });
     menu->popup(AEvent->globalPos());
 }
 

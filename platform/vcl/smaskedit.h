@@ -40,7 +40,7 @@ public:
     bool IsMasked() const { return FMask.IsMasked(); }
     // The value: with a mask, blanks read as spaces (see TEditMask::TextOf).
     QString Text() const;
-    // With a mask, AValue is put into it place by place.
+    // With a mask, AValue is put into it place by place; the caret stays where it was.
     void SetText(const QString& AValue);
     // What the edit shows.
     QString EditText() const { return text(); }
