@@ -28,6 +28,7 @@ void TVtDBComboBox::Loaded()
     if (FDataLink)
         FDataLink->OnDataChange = [this](db::TFieldDataLink&) { RefreshData(); };
     FValues->OnChange = [this](TStringList*) { RefreshData(); };
+    RefreshData();
 }
 
 QStringList TVtDBComboBox::ValuesStrings() const
@@ -97,8 +98,8 @@ void TVtDBComboBox::ShowValue(const QString& AValue)
         if (index < 0 && AValue.isEmpty())
             index = int(list.indexOf(QString()));
         SetItemIndex(index < count() ? index : -1);
-    } else {
-        setEditText(AValue);
+    } else if (currentText() != AValue) {
+        setEditText(AValue);  // the same text set again would lose the selection being typed over
     }
     FValue = AValue;
     FColor = FOutItemColor;

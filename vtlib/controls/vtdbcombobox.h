@@ -26,14 +26,13 @@ class TVtDBComboBox : public vcl::TsDBComboBox {
     Q_PROPERTY(int OutItemColor READ OutItemColor WRITE SetOutItemColor)
     Q_PROPERTY(bool OutItemControl READ OutItemControl WRITE SetOutItemControl)
     Q_PROPERTY(QString About READ About)
-    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
 
 public:
     explicit TVtDBComboBox(QWidget* AParent = nullptr);
     ~TVtDBComboBox() override;
 
     // Fetches the data link (CM_GETDATALINK), puts the combo's own data-change handling on it,
-    // and makes every change of Values show the field again.
+    // makes every change of Values show the field again, and shows it now.
     virtual void Loaded();
 
     // The stored value of each item (used with EnableValues).
