@@ -89,12 +89,6 @@ TPopupForm::TPopupForm(QObject* AOwner)
     OnCreate = [this](vcl::TForm&) { FormCreate(); };
     OnShow = [this](vcl::TForm&) { FormShow(); };
     OnClose = [this](vcl::TForm&, vcl::TCloseAction& Action) { FormClose(Action); };
-    OnDeactivate = [this](vcl::TForm&) {
-        // Another form of the application took the activation (with another program active Qt
-        // has none): whether the popup may close is seen once the focus has moved there.
-        if (QApplication::activeWindow() && QApplication::activeWindow() != this)
-            QMetaObject::invokeMethod(this, [this] { FormDeactivate(); }, Qt::QueuedConnection);
-    };
     DoCreate();
 }
 
@@ -215,10 +209,26 @@ bool TPopupForm::event(QEvent* AEvent)
 {
     const bool deactivated = AEvent->type() == QEvent::WindowDeactivate;
     const bool result = vcl::TForm::event(AEvent);
-    if (deactivated && isVisible() && IsOpenPopup())
-        TimerClose->SetEnabled(true);
-    if (AEvent->type() == QEvent::WindowActivate)
+    if (AEvent->type() == QEvent::WindowActivate) {
         TActiveFormTracker::Instance().Note();
+        // Active again before the close check ticked: the activation was not lost after all.
+        TimerClose->SetEnabled(false);
+    }
+    if (!deactivated || !isVisible() || !IsOpenPopup())
+        return result;
+    if (QApplication::activeWindow() && QApplication::activeWindow() != this) {
+        // Another form of this program took the activation: the form's deactivation, looked at
+        // once the focus has moved there, and only then the close check of the lost activation
+        // (the class library runs the one before the other can tick).
+        QMetaObject::invokeMethod(this, [this] {
+            FormDeactivate();
+            if (isVisible() && IsOpenPopup())
+                TimerClose->SetEnabled(true);
+        }, Qt::QueuedConnection);
+    } else {
+        // Another program took it.
+        TimerClose->SetEnabled(true);
+    }
     return result;
 }
 

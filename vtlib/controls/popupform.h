@@ -61,7 +61,8 @@ public:
     std::exception_ptr TakeShowError();
 
 protected:
-    // After the form's own handling of a lost activation, a visible form starts TimerClose.
+    // After the form's own handling of a lost activation, a visible form starts TimerClose; when
+    // another form of the program took the activation, FormDeactivate runs first.
     bool event(QEvent* AEvent) override;
 
 private:
