@@ -49,6 +49,17 @@ TEST(TVtLangComboBox, GivesTheValueOfTheChosenItem)
     vcl::SetPropValue(&combo, QStringLiteral("LinkComponent1"), QVariant::fromValue(&link));
     EXPECT_EQ(combo.LinkComponent1(), &link);
     EXPECT_EQ(combo.GetTanim().split(QStringLiteral("\r\n")).value(0), "VELTROSA TVtLangCombo");
+
+    QWidget host;
+    host.resize(170, 40);
+    host.setAutoFillBackground(true);
+    combo.setParent(&host);
+    combo.setGeometry(5, 8, 160, 24);
+    combo.SetItemIndex(1);
+    host.show();
+    Pump();
+    vcl::test::SavePicture(&host, QStringLiteral("vtlangcombobox.png"));
+    combo.setParent(nullptr);
 }
 
 // --- the data-aware combo ------------------------------------------------------------------
