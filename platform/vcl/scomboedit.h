@@ -10,7 +10,6 @@ namespace vt::vcl {
 
 class TsComboEdit : public TsMaskEdit {
     Q_OBJECT
-    Q_CLASSINFO("VclAncestors", "TsCustomComboEdit TsCustomMaskEdit TCustomMaskEdit TCustomEdit TWinControl TControl")
     Q_PROPERTY(bool ShowButton READ ShowButton WRITE SetShowButton)
 
 public:

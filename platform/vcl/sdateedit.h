@@ -16,7 +16,6 @@ namespace vt::vcl {
 
 class TsDateEdit : public TsComboEdit {
     Q_OBJECT
-    Q_CLASSINFO("VclAncestors", "TsCustomDateEdit TsCustomComboEdit TsCustomMaskEdit TCustomMaskEdit TCustomEdit TWinControl TControl")
     Q_PROPERTY(double Date READ Date WRITE SetDate)
 
 public:

@@ -4,6 +4,7 @@
 #include "platform/db/fields.h"
 #include "platform/vcl/handleexception.h"
 #include "platform/vcl/shortcut.h"
+#include "platform/vcl/windowmessage.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -204,6 +205,15 @@ void TsDBComboBox::focusOutEvent(QFocusEvent* AEvent)
     TsComboBox::focusOutEvent(AEvent);
     if (AEvent->reason() != Qt::ActiveWindowFocusReason && AEvent->reason() != Qt::PopupFocusReason)
         CMExit();
+}
+
+bool TsDBComboBox::event(QEvent* AEvent)
+{
+    if (TWindowMessageEvent* message = TWindowMessageEvent::From(AEvent); message && message->Msg() == CM_GETDATALINK) {
+        message->SetResult(qintptr(FDataLink.get()));
+        return true;
+    }
+    return TsComboBox::event(AEvent);
 }
 
 }  // namespace vt::vcl

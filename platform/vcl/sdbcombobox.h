@@ -21,7 +21,6 @@ namespace vt::vcl {
 
 class TsDBComboBox : public TsComboBox {
     Q_OBJECT
-    Q_CLASSINFO("VclAncestors", "TsCustomComboBox TCustomComboBox TCustomCombo TCustomListControl TWinControl TControl")
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(vt::db::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -72,6 +71,8 @@ protected:
     // A change the data set cannot take is undone; otherwise OnChange and the link is modified.
     void Change() override;
 
+    // Answers CM_GETDATALINK with the data link.
+    bool event(QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
     void focusOutEvent(QFocusEvent* AEvent) override;

@@ -3,6 +3,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/vcl/shortcut.h"
+#include "platform/vcl/windowmessage.h"
 
 #include <cmath>
 
@@ -135,6 +136,15 @@ void TsDBDateEdit::PasteText(const QString& AText)
 {
     FDataLink->Edit();
     TsDateEdit::PasteText(AText);
+}
+
+bool TsDBDateEdit::event(QEvent* AEvent)
+{
+    if (TWindowMessageEvent* message = TWindowMessageEvent::From(AEvent); message && message->Msg() == CM_GETDATALINK) {
+        message->SetResult(qintptr(FDataLink.get()));
+        return true;
+    }
+    return TsDateEdit::event(AEvent);
 }
 
 }  // namespace vt::vcl

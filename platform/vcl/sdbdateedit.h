@@ -21,7 +21,6 @@ namespace vt::vcl {
 
 class TsDBDateEdit : public TsDateEdit {
     Q_OBJECT
-    Q_CLASSINFO("VclAncestors", "TsCustomDateEdit TsCustomComboEdit TsCustomMaskEdit TCustomMaskEdit TCustomEdit TWinControl TControl")
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(vt::db::TDataSource* DataSource READ DataSource WRITE SetDataSource)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
@@ -58,6 +57,8 @@ protected:
     // Writes the record from the edit; a failure keeps the focus here with the text selected.
     void CMExit() override;
     void PasteText(const QString& AText) override;
+    // Answers CM_GETDATALINK with the data link.
+    bool event(QEvent* AEvent) override;
 
 private:
     std::unique_ptr<db::TFieldDataLink> FDataLink;

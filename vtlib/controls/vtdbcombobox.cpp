@@ -3,8 +3,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/stringlist.h"
-#include "platform/vcl/component.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 
 #include <QAbstractItemView>
 #include <QStyleOptionComboBox>
@@ -24,7 +23,9 @@ TVtDBComboBox::~TVtDBComboBox()
 
 void TVtDBComboBox::Loaded()
 {
-    FDataLink = reinterpret_cast<db::TFieldDataLink*>(SendWindowMessage(this, CM_GETDATALINK));
+    if (vcl::ComponentState(this) & vcl::csDesigning)
+        return;
+    FDataLink = reinterpret_cast<db::TFieldDataLink*>(vcl::SendWindowMessage(this, vcl::CM_GETDATALINK));
     if (FDataLink)
         FDataLink->OnDataChange = [this](db::TFieldDataLink&) { RefreshData(); };
     FValues->OnChange = [this](TStringList*) { RefreshData(); };
@@ -80,11 +81,12 @@ void TVtDBComboBox::RefreshData()
         ShowValue(field->DisplayText());
         return;
     }
-    if (FDataLink) {
+    if (vcl::ComponentState(this) & vcl::csDesigning)
+        ShowValue(objectName());
+    else if (FDataLink)
         FDataLink->UpdateRecord();
-        return;
-    }
-    ShowValue(QString());
+    else
+        ShowValue(QString());
 }
 
 void TVtDBComboBox::ShowValue(const QString& AValue)
@@ -151,16 +153,11 @@ void TVtDBComboBox::CMExit()
 
 bool TVtDBComboBox::event(QEvent* AEvent)
 {
-    if (TWindowMessageEvent* message = TWindowMessageEvent::From(AEvent)) {
-        if (message->Msg() == CM_GETDATALINK) {
-            message->SetResult(qintptr(DataLink()));
-            return true;
-        }
-        if (message->Msg() == WM_SETREDRAW) {
-            // LockRedraw has switched the drawing already; the chosen item follows it.
-            FSetChange = message->WParam() == 1;
-            return true;
-        }
+    if (vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent);
+        message && message->Msg() == vcl::WM_SETREDRAW) {
+        // LockRedraw has switched the drawing already; the chosen item follows it.
+        FSetChange = message->WParam() == 1;
+        return true;
     }
     return vcl::TsDBComboBox::event(AEvent);
 }

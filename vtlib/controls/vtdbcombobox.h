@@ -4,10 +4,11 @@
 // (OutItemColor while OutItemControl holds), and ignores changes of the chosen item while the
 // control's drawing is locked (LockRedraw). The grid's in-cell combo editor derives from it.
 //
-// A form that makes one calls Loaded once its properties are set, as loading a form does: only
-// then does the combo show the field's values its own way.
+// It shows the field's values its own way once loaded (EndLoading of its form, or Loaded called
+// by code that sets one up without loading).
 
 #include "platform/vcl/color.h"
+#include "platform/vcl/component.h"
 #include "platform/vcl/sdbcombobox.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ class TStringList;
 // Lets the form change the shown value and its colour.
 using TOutValueControlEvent = std::function<void(QString& AValue, vcl::TColor& AColor)>;
 
-class TVtDBComboBox : public vcl::TsDBComboBox {
+class TVtDBComboBox : public vcl::TsDBComboBox, public vcl::IComponentLifeCycle {
     Q_OBJECT
     Q_PROPERTY(QStringList Values READ ValuesStrings WRITE SetValues)
     Q_PROPERTY(bool EnableValues READ EnableValues WRITE SetEnableValues)
@@ -31,9 +32,10 @@ public:
     explicit TVtDBComboBox(QWidget* AParent = nullptr);
     ~TVtDBComboBox() override;
 
-    // Fetches the data link (CM_GETDATALINK), puts the combo's own data-change handling on it,
-    // makes every change of Values show the field again, and shows it now.
-    virtual void Loaded();
+    // Outside design time: fetches the data link (CM_GETDATALINK), puts the combo's own
+    // data-change handling on it, makes every change of Values show the field again, and shows
+    // it now.
+    void Loaded() override;
 
     // The stored value of each item (used with EnableValues).
     TStringList* Values() const { return FValues.get(); }
@@ -55,7 +57,8 @@ public:
     bool ItemState() const;
     // Shows the field's display text the combo's way (after Loaded, every change of the field
     // does); nothing while the list is open. Without an active field the last value stays (the
-    // link's pending update is handed on); before Loaded an empty value is shown.
+    // link's pending update is handed on); at design time the name is shown, before Loaded an
+    // empty value.
     void RefreshData();
     // The value last shown or stored.
     const QString& Value() const { return FValue; }

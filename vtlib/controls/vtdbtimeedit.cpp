@@ -3,7 +3,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/vcl/shortcut.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 
 #include <cmath>
 
@@ -144,7 +144,8 @@ void TVtDBTimeEdit::CMExit()
 
 bool TVtDBTimeEdit::event(QEvent* AEvent)
 {
-    if (TWindowMessageEvent* message = TWindowMessageEvent::From(AEvent); message && message->Msg() == CM_GETDATALINK) {
+    if (vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent);
+        message && message->Msg() == vcl::CM_GETDATALINK) {
         message->SetResult(qintptr(FDataLink.get()));
         return true;
     }

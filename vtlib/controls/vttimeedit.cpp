@@ -1,6 +1,7 @@
 #include "vtlib/controls/vttimeedit.h"
 
 #include "platform/rtl/sysutils.h"
+#include "platform/vcl/component.h"
 
 namespace vt {
 
@@ -171,7 +172,8 @@ void TVtTimeEdit::KeyPress(QChar& Key)
 
 void TVtTimeEdit::CMExit()
 {
-    NormalizeTimeText();
+    if (!(vcl::ComponentState(this) & vcl::csDesigning))
+        NormalizeTimeText();
 }
 
 }  // namespace vt

@@ -74,7 +74,7 @@ protected:
     // Only Backspace, Enter, ".", the digits and ":" pass; every other character is dropped,
     // so the clipboard keys do nothing.
     void KeyPress(QChar& Key) override;
-    // Leaving the editor only normalises it: no mask check, no OnExit.
+    // Leaving the editor only normalises it (not at design time): no mask check, no OnExit.
     void CMExit() override;
 
 private:

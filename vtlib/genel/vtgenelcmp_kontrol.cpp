@@ -1,85 +1,18 @@
+// The control family of TVtGenelCmp.
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
 
-#include "vtlib/controls/ivtformheader.h"
-#include "vtlib/core/base/vtexception.h"
-#include "vtlib/genel/vtformheader.h"
 #include "vtlib/genel/vtgenelcmp.h"
+
+#include "platform/rtti/classbuilder.h"
+
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QWidget>
 
 namespace vt {
 
-// The component's answers to the controls. A service of the component that this build does not
-// have yet raises EVtException naming it, as does a service that needs a component when there
-// is none (the class-level object).
-class TVtGenelCmpKontrol::TServisler : public IVtGenel {
-public:
-    explicit TServisler(TVtGenelCmp* AComponent) : FComponent(AComponent) {}
-
-    QObject* Component() override { return FComponent; }
-
-    QString GridDizini() override { return Cmp(u"GridDizini").GridDizini(); }
-    QString IniDizini() override { return Cmp(u"IniDizini").IniDizini(); }
-    QString TempDizini() override { return Cmp(u"TempDizini").TempDizini(); }
-    QString KisayolDizini() override { return Cmp(u"KisayolDizini").KisayolDizini(); }
-    QString ProgramDizini() override { return Cmp(u"ProgramDizini").ProgramDizini(); }
-
-    QString _(const QString& Value) override { return Cmp(u"_")._(Value); }
-    void MesajBilgi(const QString& Mesaj, quint16 MesajTipiA, QWidget* Control) override
-    {
-        Cmp(u"MesajBilgi").MesajBilgi(Mesaj, MesajTipiA, Control);
-    }
-    void ControlDilYukle(QWidget* Control) override { Cmp(u"ControlDilYukle").ControlDilYukle(Control); }
-    void ControlsEnabled(QWidget*, bool) override { Missing(u"ControlsEnabled"); }
-    void ComboDropDown(QComboBox*) override { Missing(u"ComboDropDown"); }
-    int PanelFormGoster(QWidget*, const QString&, bool, bool, bool) override { Missing(u"PanelFormGoster"); }
-    bool ShellExec(const QString&, const QString&) override { Missing(u"ShellExec"); }
-    double ExecuteMathScript(const QString&, double) override { Missing(u"ExecuteMathScript"); }
-
-    QString VtUpperCase(const QString& Value) override { return TVtGenelCmp::VtUpperCase(Value); }
-    QString FUPEng(const QString& AStr) override { return TVtGenelCmp::FUPEng(AStr); }
-    QString AccellTemizle(const QString& MenuCaption) override { return TVtGenelCmp::AccellTemizle(MenuCaption); }
-    QString MadSifrele(const QString&, const QString&) override { Missing(u"MadSifrele"); }
-    QString GetMachine() override { Missing(u"GetMachine"); }
-
-    TDatabaseType DatabaseType() override { return Cmp(u"DatabaseType").DatabaseType(); }
-    TVtFormGosterimTipi FormGosterimTipi() override { return Cmp(u"FormGosterimTipi").FormGosterimTipi; }
-    TJvBalloonHint* BalloonHint() override { return Cmp(u"BalloonHint").BalloonHint(); }
-
-private:
-    TVtGenelCmp& Cmp(const char16_t* AService)
-    {
-        if (!FComponent)
-            throw EVtException(QStringLiteral("TVtGenelCmp.%1 needs a general helper component")
-                                   .arg(QString::fromUtf16(AService)));
-        return *FComponent;
-    }
-    [[noreturn]] static void Missing(const char16_t* AService)
-    {
-        throw EVtException(QStringLiteral("TVtGenelCmp.%1 is not available in this build")
-                               .arg(QString::fromUtf16(AService)));
-    }
-
-    TVtGenelCmp* FComponent;
-};
-
-TVtGenelCmpKontrol::TVtGenelCmpKontrol()
-{
-    TVtGenelProvider provider;
-    provider.Default = []() -> IVtGenel* {
-        TVtGenelCmp* component = DefaultGenelCmp();
-        return component ? &component->Servisler() : nullptr;
-    };
-    provider.Of = [](QObject* AComponent) -> IVtGenel* {
-        auto* component = qobject_cast<TVtGenelCmp*>(AComponent);
-        return component ? &component->Servisler() : nullptr;
-    };
-    provider.Class = &SinifServisleri();
-    SetVtGenelProvider(std::move(provider));
-    SetFormHeaderFactory([](QObject* AOwner, QWidget* AParent) -> IVTFormHeader* {
-        return new TVTFormHeader(AOwner, AParent);
-    });
-}
-
-TVtGenelCmpKontrol::~TVtGenelCmpKontrol() = default;
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpKontrol::TVtGenelCmpKontrol() = default;
 
 TVtGenelCmp& TVtGenelCmpKontrol::Cmp()
 {
@@ -87,18 +20,29 @@ TVtGenelCmp& TVtGenelCmpKontrol::Cmp()
     return static_cast<TVtGenelCmp&>(*this);
 }
 
-IVtGenel& TVtGenelCmpKontrol::Servisler()
+void TVtGenelCmpKontrol::SetFocus(QWidget* Comp)
 {
-    // Made on first use: the component is whole by then.
-    if (!FServisler)
-        FServisler = std::make_unique<TServisler>(&Cmp());
-    return *FServisler;
-}
-
-IVtGenel& TVtGenelCmpKontrol::SinifServisleri()
-{
-    static TServisler services(nullptr);
-    return services;
+    if (!Comp)
+        return;
+    // The innermost tab page that holds the control comes to the front.
+    for (QWidget* page = Comp; page; page = page->parentWidget()) {
+        QWidget* stack = page->parentWidget();
+        if (qobject_cast<QStackedWidget*>(stack)) {
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
+                tabs->setCurrentWidget(page);
+                break;
+            }
+        }
+    }
+    QWidget* form = Comp->window();
+    if (Comp->focusPolicy() != Qt::NoFocus && Comp->isEnabled() && Comp->isVisible() && form
+        && form->isVisible() && form->isEnabled())
+        Comp->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_kontrol)
+{
+    vt::rtti::Extend<vt::TVtGenelCmp>(r).Method("SetFocus", &vt::TVtGenelCmp::SetFocus, "Comp");
+}

@@ -1,14 +1,11 @@
 #pragma once
-// The controls' family of TVtGenelCmp: the component as the controls call it. The controls'
-// library cannot name the component (this library links it), so it calls it through IVtGenel
-// (vtlib/controls/ivtgenel.h); this family answers for the component and, when a component is
-// made, plugs the component in there, together with the maker of form headers.
+// The control family of TVtGenelCmp: helpers for the controls of a form. The menu, shortcut,
+// combo and grid helpers join it.
 //
-// A base class of TVtGenelCmp like every family (see vtgenelcmp_mesaj.h).
+// Like every family of the component, this is a base class of TVtGenelCmp with no life of its
+// own (see vtgenelcmp_mesaj.h for the pattern).
 
-#include "vtlib/controls/ivtgenel.h"
-
-#include <memory>
+class QWidget;
 
 namespace vt {
 
@@ -16,26 +13,18 @@ class TVtGenelCmp;
 
 class TVtGenelCmpKontrol {
 public:
-    // The component as the controls call it (what a control's VtGenel link resolves to).
-    IVtGenel& Servisler();
-
-    // The services that need no component, answered by the component's own class-level
-    // helpers; the others raise EVtException, as there is no component to ask.
-    static IVtGenel& SinifServisleri();
+    // Shows the tab pages that hold Comp, then focuses it when it can take the focus and its form
+    // is visible and enabled; nothing for nullptr.
+    void SetFocus(QWidget* Comp);
 
 protected:
-    // Plugs the component's class into the controls' seams: the process-wide component, the
-    // services of any component, the class-level services and the form header.
     TVtGenelCmpKontrol();
-    ~TVtGenelCmpKontrol();
+    ~TVtGenelCmpKontrol() = default;
     TVtGenelCmpKontrol(const TVtGenelCmpKontrol&) = delete;
     TVtGenelCmpKontrol& operator=(const TVtGenelCmpKontrol&) = delete;
 
 private:
-    class TServisler;
     TVtGenelCmp& Cmp();
-
-    std::unique_ptr<TServisler> FServisler;
 };
 
 }  // namespace vt

@@ -11,7 +11,7 @@
 #include "platform/vcl/properties.h"
 #include "platform/vcl/tests/windowtest.h"
 #include "tests/support/modaldriver.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -134,7 +134,7 @@ TEST(TVtTimeEdit, RebuildsTheMaskWhenItsPropertiesChange)
     EXPECT_EQ(edit.EditMask(), "!99.99.99;1;#");
     edit.SetTime(1.0);
     EXPECT_EQ(edit.EditText(), "##.##.##");
-    EXPECT_EQ(vcl::GetPropValue(&edit, QStringLiteral("TimeSeperator")).value<QChar>(), u'.');
+    EXPECT_EQ(vcl::GetPropValue(&edit, QStringLiteral("TimeSeperator")).toString(), ".");
 
     // A half-typed text is brought into range by the rebuild too.
     edit.SetTimeFormat(AtfSSDD);
@@ -332,7 +332,7 @@ TEST(TVtDBTimeEdit, AFailedWriteOnLeavingKeepsTheFocusWithTheTextSelected)
 TEST(TVtDBTimeEdit, AnswersForItsDataLinkAndPublishesTheLinkProperties)
 {
     TTimeTable t;
-    EXPECT_EQ(SendWindowMessage(&t.Edit, CM_GETDATALINK), qintptr(t.Edit.DataLink()));
+    EXPECT_EQ(vcl::SendWindowMessage(&t.Edit, vcl::CM_GETDATALINK), qintptr(t.Edit.DataLink()));
     EXPECT_EQ(vcl::GetPropValue(&t.Edit, QStringLiteral("DataField")).toString(), "STAMP");
     EXPECT_EQ(vcl::GetObjectProp(&t.Edit, QStringLiteral("DataSource")), &t.Source);
     vcl::SetPropValue(&t.Edit, QStringLiteral("ReadOnly"), true);

@@ -14,7 +14,7 @@
 #include "platform/vcl/form.h"
 #include "platform/vcl/properties.h"
 #include "platform/vcl/tests/windowtest.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 #include "vtlib/core/helpers/utils_ui.h"
 
 #include <QLineEdit>
@@ -184,7 +184,7 @@ TEST(TVtDBComboBox, ClosingTheDataSetLeavesTheLastValue)
     t.Table.Close();
     EXPECT_EQ(t.Combo->currentText(), "Ankara");
     EXPECT_EQ(t.Combo->Value(), "06");
-    EXPECT_EQ(SendWindowMessage(t.Combo, CM_GETDATALINK), qintptr(t.Combo->DataLink()));
+    EXPECT_EQ(vcl::SendWindowMessage(t.Combo, vcl::CM_GETDATALINK), qintptr(t.Combo->DataLink()));
 }
 
 TEST(TVtDBComboBox, ATypedTextIsStoredAsItIs)

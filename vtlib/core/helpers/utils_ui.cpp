@@ -2,7 +2,7 @@
 
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 #include "vtlib/core/log/logger.h"
 
 #include <QApplication>
@@ -179,7 +179,7 @@ void LockRedraw(QWidget* AControl, bool ALock)
         AControl->update();
     }
     // Controls that do more than stop drawing while locked hear it as Windows tells them.
-    SendWindowMessage(AControl, WM_SETREDRAW, ALock ? 0 : 1);
+    vcl::SendWindowMessage(AControl, vcl::WM_SETREDRAW, ALock ? 0 : 1);
 }
 
 TStringList* AddItemObject(TStringList* AList, const QString& AText, void* AObject)

@@ -1,6 +1,6 @@
 // Tray notices on a desktop without a tray (the offscreen platform), and the control helpers.
 #include "vtlib/core/helpers/utils_ui.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 
 #include "tests/support/tempdir.h"
 #include "vtlib/core/log/logger.h"
@@ -191,7 +191,7 @@ TEST(UtilsControls, LockRedraw)
     protected:
         bool event(QEvent* AEvent) override
         {
-            if (const TWindowMessageEvent* m = TWindowMessageEvent::From(AEvent); m && m->Msg() == WM_SETREDRAW)
+            if (const vcl::TWindowMessageEvent* m = vcl::TWindowMessageEvent::From(AEvent); m && m->Msg() == vcl::WM_SETREDRAW)
                 Heard.append(m->WParam());
             return QWidget::event(AEvent);
         }
