@@ -22,9 +22,9 @@
 namespace vt {
 namespace {
 
-using KontrolTest = test::GenelTest;
+using ArayuzTest = test::GenelTest;
 
-TEST_F(KontrolTest, TheComponentPlugsItselfIntoTheControls)
+TEST_F(ArayuzTest, TheComponentPlugsItselfIntoTheControls)
 {
     IVtGenel* services = DefaultVtGenel();
     ASSERT_NE(services, nullptr);
@@ -43,7 +43,7 @@ TEST_F(KontrolTest, TheComponentPlugsItselfIntoTheControls)
     EXPECT_EQ(link.OrDefault(), &second.Servisler());
 }
 
-TEST_F(KontrolTest, AnswersWithTheComponentsOwnServices)
+TEST_F(ArayuzTest, AnswersWithTheComponentsOwnServices)
 {
     Genel->LoginUserName = QStringLiteral("ayse");
     IVtGenel& services = Genel->Servisler();
@@ -72,7 +72,7 @@ TEST_F(KontrolTest, AnswersWithTheComponentsOwnServices)
     EXPECT_TRUE(hooked);
 }
 
-TEST_F(KontrolTest, ServicesNotBuiltYetAndClassLevelServicesWithoutAComponent)
+TEST_F(ArayuzTest, ServicesNotBuiltYetAndClassLevelServicesWithoutAComponent)
 {
     IVtGenel& services = Genel->Servisler();
     QComboBox combo;
@@ -107,7 +107,7 @@ TEST_F(KontrolTest, ServicesNotBuiltYetAndClassLevelServicesWithoutAComponent)
     }
 }
 
-TEST_F(KontrolTest, TheControlsMakeTheFormHeaderOfThisLibrary)
+TEST_F(ArayuzTest, TheControlsMakeTheFormHeaderOfThisLibrary)
 {
     QWidget form;
     IVTFormHeader* header = CreateFormHeader(&form, &form);
@@ -122,7 +122,7 @@ TEST_F(KontrolTest, TheControlsMakeTheFormHeaderOfThisLibrary)
     EXPECT_EQ(changes, 1);
 }
 
-TEST_F(KontrolTest, ThePanelPopupFormWithItsRealHeader)
+TEST_F(ArayuzTest, ThePanelPopupFormWithItsRealHeader)
 {
     vcl::TForm owner;
     owner.resize(340, 160);
