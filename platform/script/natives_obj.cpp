@@ -55,6 +55,13 @@ void DeclareObjectNatives(Checker& k)
 
     auto method = [&](TPSCompileTimeClass* cls, const QString& header, NativeFn fn, bool ctor = false) {
         RoutineInfo* r = k.AddNativeMember(header, fn);
+        if (ctor) {
+            // A constructor hands back the new object.
+            auto sig = std::make_shared<Signature>(*r->Sig);
+            sig->Result = obj->ClassT;
+            r->Sig = sig;
+            r->Layout = LayoutFor(*sig);
+        }
         auto m = std::make_unique<TPSMethodDecl>();
         m->Name = r->Name;
         m->DeclText = header;
