@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace vt::script {
 
 class TPSExec;
@@ -69,6 +71,10 @@ private:
     const Type* FType = nullptr;
     void* FData = nullptr;
 };
+
+class TPSCallContext;
+// A host routine, method or property helper as the executor calls it.
+using TPSNativeProc = std::function<void(TPSCallContext&)>;
 
 // The argument list of the property write in progress: the value first, then the index
 // arguments.

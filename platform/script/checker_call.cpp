@@ -85,7 +85,7 @@ Operand Checker::IndexOf(Operand base, const AExpr& e)
     Operand op;
     op.Pos = e.Pos;
     op.K = Operand::Value;
-    if (base.K == Operand::Property) {
+    if (base.K == Operand::Property && !base.Prop->Index.empty()) {
         op.E = ReadProperty(std::move(base), index, e.Pos);
         return op;
     }

@@ -134,8 +134,10 @@ StmtP Checker::CheckAssign(const AStmt& s)
         target = CheckOperand(*t.Kids[0]);
         for (size_t i = 1; i < t.Kids.size(); ++i)
             index.push_back(t.Kids[i].get());
-        if (target.K == Operand::Property)
-            return WriteProperty(std::move(target), index, CheckExpr(*s.Value, target.Prop->T), pos);
+        if (target.K == Operand::Property && !target.Prop->Index.empty()) {
+            const SrcPos at = target.Pos;
+            return WriteProperty(std::move(target), index, CheckExpr(*s.Value, target.Prop->T), at);
+        }
         ExprP base = ToValue(std::move(target));
         const Type* bt = base->T;
         if (bt->Kind == TypeKind::Class) {
@@ -178,7 +180,8 @@ StmtP Checker::CheckAssign(const AStmt& s)
     switch (target.K) {
     case Operand::Property: {
         const Type* pt = target.Prop->T;
-        return WriteProperty(std::move(target), {}, CheckExpr(*s.Value, pt), pos);
+        const SrcPos at = target.Pos;
+        return WriteProperty(std::move(target), {}, CheckExpr(*s.Value, pt), at);
     }
     case Operand::Automation:
         CheckExpr(*s.Value);

@@ -26,7 +26,6 @@ namespace vt::script {
 class Program;
 class Runner;
 struct RoutineInfo;
-using TPSNativeProc = std::function<void(TPSCallContext&)>;
 
 // The run-time side of one host class.
 class TPSRuntimeClass {

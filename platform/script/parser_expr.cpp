@@ -169,7 +169,7 @@ AExprP Parser::ParseSelectors(AExprP base)
             base = std::move(m);
         } else if (Accept(Tok::LBracket)) {
             DepthGuard guard(*this);
-            AExprP m = MakeExpr(AExpr::Index, pos);
+            AExprP m = MakeExpr(AExpr::Index, base->Pos);
             m->Depth = base->Depth + 1;
             m->Kids.push_back(std::move(base));
             do {
@@ -181,7 +181,7 @@ AExprP Parser::ParseSelectors(AExprP base)
             base = std::move(m);
         } else if (Accept(Tok::LParen)) {
             DepthGuard guard(*this);
-            AExprP m = MakeExpr(AExpr::Call, pos);
+            AExprP m = MakeExpr(AExpr::Call, base->Pos);
             m->HasParens = true;
             m->Depth = base->Depth + 1;
             m->Kids.push_back(std::move(base));

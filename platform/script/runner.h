@@ -4,6 +4,7 @@
 // down: recursion depth against the machine stack, and the host's stop request and time limit,
 // looked at on every loop turn and call.
 
+#include "platform/script/callcontext.h"
 #include "platform/script/program.h"
 #include "platform/script/scripterror.h"
 
@@ -18,7 +19,6 @@ namespace vt::script {
 class TPSExec;
 class TObjectRef;
 struct TPSExternalProcRec;
-using TPSNativeProc = std::function<void(TPSCallContext&)>;
 
 // One host binding of the program's imports.
 struct ImportBinding {

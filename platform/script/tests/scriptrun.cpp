@@ -4,7 +4,7 @@
 
 namespace vt::script::test {
 
-ScriptRun RunScriptText(const QString& text, const Declare& declare, const Bind& bind)
+ScriptRun RunScriptText(const QString& text, const Declare& declare, const Binder& bind)
 {
     ScriptRun r;
     TPSPascalCompiler c;

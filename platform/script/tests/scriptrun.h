@@ -23,9 +23,9 @@ struct ScriptRun {
 };
 
 using Declare = std::function<void(TPSPascalCompiler&)>;
-using Bind = std::function<void(TPSExec&)>;
+using Binder = std::function<void(TPSExec&)>;
 
 // Compiles text (Print(const V: Variant) declared), loads and runs it.
-ScriptRun RunScriptText(const QString& text, const Declare& declare = {}, const Bind& bind = {});
+ScriptRun RunScriptText(const QString& text, const Declare& declare = {}, const Binder& bind = {});
 
 }  // namespace vt::script::test
