@@ -110,7 +110,8 @@ StmtP Checker::CheckExprStmt(const AStmt& s)
             args.push_back(e.Kids[i].get());
     } else if (e.K == AExpr::Ident || e.K == AExpr::Member) {
         callee = CheckOperand(e);
-        if (callee.K == Operand::Value || callee.K == Operand::Property || callee.K == Operand::TypeRef)
+        const bool procValue = callee.K == Operand::Value && callee.E->T->Kind == TypeKind::Proc;
+        if ((callee.K == Operand::Value && !procValue) || callee.K == Operand::Property || callee.K == Operand::TypeRef)
             Fail(e.Pos, QStringLiteral("Statement expected but expression found"));
     } else {
         Fail(e.Pos, QStringLiteral("Statement expected but expression found"));

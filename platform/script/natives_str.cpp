@@ -45,14 +45,14 @@ void DeclareStringNatives(Checker& k)
                 });
     k.AddNative(QStringLiteral("function StringOfChar(Ch: Char; Count: Integer): String;"), [](TPSCallContext& c) {
         const qint64 n = c.Int(1);
-        if (n > kMaxArrayBytes / 2)
+        if (n > kMaxStringChars)
             RaiseScriptError(erOutOfMemory, QStringLiteral("Out of memory"), SrcPos());
         Str(c, StringOfChar(QChar(char16_t(c.Int(0))), int(n)));
     });
     k.AddNative(QStringLiteral("function DupeString(const AText: String; ACount: Integer): String;"), [](TPSCallContext& c) {
         const QString s = c.Str(0);
         const qint64 n = c.Int(1);
-        if (n > 0 && qint64(s.size()) * n > kMaxArrayBytes / 2)
+        if (n > 0 && qint64(s.size()) * n > kMaxStringChars)
             RaiseScriptError(erOutOfMemory, QStringLiteral("Out of memory"), SrcPos());
         Str(c, DupeString(s, int(n)));
     });

@@ -193,7 +193,7 @@ public:
         const qint64 n = std::max<qint64>(0, N->EvalInt(c));
         void* p = V->Address(c);
         if (V->T->Kind == TypeKind::String) {
-            if (n > kMaxArrayBytes / 2)
+            if (n > kMaxStringChars)
                 RaiseScriptError(erOutOfMemory, QStringLiteral("Out of memory"), Pos);
             QString& s = *static_cast<QString*>(p);
             const qsizetype old = s.size();
@@ -233,7 +233,7 @@ public:
         const QString src = Src->EvalStr(c);
         const qint64 i = I->EvalInt(c);
         QString& s = *static_cast<QString*>(S->Address(c));
-        if (qint64(s.size()) + src.size() > kMaxArrayBytes / 2)
+        if (qint64(s.size()) + src.size() > kMaxStringChars)
             RaiseScriptError(erOutOfMemory, QStringLiteral("Out of memory"), Pos);
         s.insert(qsizetype(std::clamp<qint64>(i - 1, 0, s.size())), src);
         return Flow::Normal;

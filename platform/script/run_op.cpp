@@ -308,7 +308,7 @@ public:
         QString r = Parts[0]->EvalStr(c);
         for (size_t i = 1; i < Parts.size(); ++i) {
             const QString p = Parts[i]->EvalStr(c);
-            if (qint64(r.size()) + p.size() > kMaxArrayBytes / 2)
+            if (qint64(r.size()) + p.size() > kMaxStringChars)
                 RaiseScriptError(erOutOfMemory, QStringLiteral("Out of memory"), Pos);
             r += p;
         }

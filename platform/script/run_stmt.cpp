@@ -99,7 +99,7 @@ public:
         for (const ExprP& p : Parts) {
             const QString v = p->EvalStr(c);
             QString& s = *static_cast<QString*>(T->Address(c));
-            if (qint64(s.size()) + v.size() > kMaxArrayBytes / 2)
+            if (qint64(s.size()) + v.size() > kMaxStringChars)
                 RaiseScriptError(erOutOfMemory, QStringLiteral("Out of memory"), Pos);
             s += v;
         }

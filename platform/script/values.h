@@ -34,8 +34,10 @@ struct DynArray {
     static constexpr int HeaderSize = 32;
 };
 
-// Largest element count times element size of a dynamic array or string built by a script.
-constexpr qint64 kMaxArrayBytes = qint64(512) * 1024 * 1024;
+// Largest element count times element size of a dynamic array a script builds, and the longest
+// text: beyond them a script gets an out-of-memory error instead of taking the process's memory.
+constexpr qint64 kMaxArrayBytes = qint64(256) * 1024 * 1024;
+constexpr qint64 kMaxStringChars = qint64(64) * 1024 * 1024;
 
 // A new block of len initialised elements (null for 0); raises when too large.
 DynArray* DynAlloc(const Type* elem, qint64 len);
