@@ -147,10 +147,7 @@ bool Lexer::Run(const QString& AText, std::vector<Token>& AOut)
     }
     Token eof;
     eof.Kind = Tok::Eof;
-    eof.Pos = AOut.empty() ? SrcPos{0, 1, 1, 0} : AOut.back().Pos;
-    if (!AOut.empty()) {
-        eof.Pos.Col += 1;
-    }
+    eof.Pos = FEnd;
     AOut.push_back(eof);
     return true;
 }
@@ -377,6 +374,8 @@ void Lexer::ScanModule(const QString& text, int module, int depth, std::vector<T
         if (Active())
             out.push_back(std::move(t));
     }
+    if (module == 0)
+        FEnd = c.Here();
 }
 
 void Lexer::Directive(const QString& body, const SrcPos& pos, int depth, std::vector<Token>& out)

@@ -47,6 +47,7 @@ private:
     QSet<QString> FDefines;
     std::vector<Cond> FConds;
     qint64 FTotalChars = 0;
+    SrcPos FEnd{0, 1, 1, 0};  // just past the script's last character
 
     void ScanModule(const QString& text, int module, int depth, std::vector<Token>& out);
     bool Active() const { return FConds.empty() || FConds.back().Active; }
