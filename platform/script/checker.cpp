@@ -376,8 +376,9 @@ ExprP Checker::Fold(ExprP e)
         case TypeKind::Currency: return MakeConstValue(EvalConst(*e), e->Pos);
         default: return e;
         }
-    } catch (const Exception& ex) {
-        Fail(e->Pos, ex.Message());
+    } catch (const Exception&) {
+        // Left to fail when it runs, where a script can handle it.
+        return e;
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_mathscript.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 
 #include "platform/rtl/datetime.h"
@@ -96,7 +97,7 @@ TVtGenelWiring& GenelWiring();
 TVtGenelCmp* DefaultGenelCmp();
 
 // The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
-class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj {
+class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj, public TVtGenelCmpMathScript {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
