@@ -52,6 +52,20 @@ void Checker::DebugClass(const QString& name)
     FComp.AddDebugClassList(name);
 }
 
+QString Checker::Key(const QString& name)
+{
+    // Names are nearly always ASCII: fold those without Unicode's tables.
+    QString key(name.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 128)
+            return name.toUpper();
+        out[i] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+    }
+    return key;
+}
+
 Symbol* Checker::Lookup(const QString& name, Scope** where) const
 {
     const QString key = Key(name);

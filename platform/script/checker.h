@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <functional>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -40,11 +41,36 @@ struct Symbol {
     Intrinsic Intr = Intrinsic::Length;
 };
 
+// Names to symbols. The keys are already folded to upper case and short, so a plain FNV hash
+// beats the general one of QHash, and a name is looked up in several scopes in turn.
+class SymbolMap {
+public:
+    Symbol* value(const QString& key) const
+    {
+        auto it = FMap.find(key);
+        return it == FMap.end() ? nullptr : it->second;
+    }
+    bool contains(const QString& key) const { return FMap.count(key) != 0; }
+    void insert(const QString& key, Symbol* s) { FMap[key] = s; }
+
+private:
+    struct Hash {
+        size_t operator()(const QString& k) const noexcept
+        {
+            size_t h = 1469598103934665603ULL;
+            for (QChar c : k)
+                h = (h ^ c.unicode()) * 1099511628211ULL;
+            return h;
+        }
+    };
+    std::unordered_map<QString, Symbol*, Hash> FMap;
+};
+
 // One level of names: the System unit, the host's declarations, the script's globals, a
 // routine's locals, or the members a with statement opens.
 struct Scope {
     Scope* Parent = nullptr;
-    QHash<QString, Symbol*> Map;
+    SymbolMap Map;
     std::vector<std::unique_ptr<Symbol>> Owned;
     // A with scope: the record or object at a frame slot whose members are names here.
     const Type* WithType = nullptr;
@@ -126,7 +152,7 @@ private:
     void DebugClass(const QString& name);
 
     // ---- names ----
-    static QString Key(const QString& name) { return name.toUpper(); }
+    static QString Key(const QString& name);
     Symbol* Lookup(const QString& name, Scope** where = nullptr) const;
     Symbol* Declare(Scope& s, const QString& name, Symbol::Kind k, const SrcPos& pos, bool allowRedeclare = false);
 

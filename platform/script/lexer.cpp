@@ -1,5 +1,7 @@
 #include "platform/script/lexer.h"
 
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 namespace vt::script {
@@ -31,11 +33,35 @@ constexpr Keyword kKeywords[] = {
     {"VAR", Tok::KwVar}, {"WHILE", Tok::KwWhile}, {"WITH", Tok::KwWith}, {"XOR", Tok::KwXor},
 };
 
-Tok KeywordOf(const QString& upper)
+// The keyword an identifier spells, without allocating: keywords are short and ASCII.
+Tok KeywordOf(QStringView word)
 {
-    for (const Keyword& k : kKeywords)
-        if (upper == QLatin1StringView(k.Text))
-            return k.Kind;
+    if (word.size() < 2 || word.size() > 11)
+        return Tok::Ident;
+    char up[12];
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            up[i] = char(c - 32);
+        else if (c >= u'A' && c <= u'Z')
+            up[i] = char(c);
+        else
+            return Tok::Ident;
+    }
+    up[word.size()] = 0;
+    // kKeywords is in alphabetical order.
+    const Keyword* lo = std::begin(kKeywords);
+    const Keyword* hi = std::end(kKeywords);
+    while (lo < hi) {
+        const Keyword* mid = lo + (hi - lo) / 2;
+        const int c = std::strcmp(mid->Text, up);
+        if (c == 0)
+            return mid->Kind;
+        if (c < 0)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
     return Tok::Ident;
 }
 
@@ -199,8 +225,9 @@ void Lexer::ScanModule(const QString& text, int module, int depth, std::vector<T
         if (IsIdentStart(ch)) {
             while (!c.AtEnd() && IsIdentPart(c.Peek()))
                 c.Next();
-            t.Text = text.mid(start.Pos, c.I - start.Pos);
-            t.Kind = KeywordOf(t.Text.toUpper());
+            t.Kind = KeywordOf(QStringView(text).mid(start.Pos, c.I - start.Pos));
+            if (t.Kind == Tok::Ident)
+                t.Text = text.mid(start.Pos, c.I - start.Pos);
         } else if (ch.isDigit() && ch.unicode() < 128) {
             quint64 v = 0;
             bool overflow = false;

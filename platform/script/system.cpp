@@ -6,6 +6,8 @@
 #include "platform/script/parser.h"
 #include "platform/script/system_p.h"
 
+#include <mutex>
+
 namespace vt::script {
 
 void Checker::AddBuiltin(const char* name, Intrinsic i)
@@ -36,17 +38,34 @@ void Checker::AddAlias(const char* name, const Type* t)
     s->T = t;
 }
 
+namespace {
+
+// The System unit's headers, read once for the process: every compile declares them again.
+std::shared_ptr<const AHeader> ParsedHeader(const QString& header)
+{
+    static std::mutex lock;
+    static QHash<QString, std::shared_ptr<const AHeader>> cache;
+    std::lock_guard<std::mutex> guard(lock);
+    std::shared_ptr<const AHeader>& h = cache[header];
+    if (!h) {
+        MessageList msgs;
+        std::vector<Token> toks;
+        Lexer lex(msgs, LexerOptions{false, {}, {}});
+        if (!lex.Run(header, toks))
+            qFatal("System unit header: %s", qPrintable(header));
+        Parser parser(toks, msgs);
+        h = parser.ParseHeaderOnly();
+        if (!h)
+            qFatal("System unit header: %s", qPrintable(header));
+    }
+    return h;
+}
+
+}  // namespace
+
 std::shared_ptr<Signature> Checker::ParseSignature(const QString& header, QString* name)
 {
-    MessageList msgs;
-    std::vector<Token> toks;
-    Lexer lex(msgs, LexerOptions{false, {}, {}});
-    if (!lex.Run(header, toks))
-        qFatal("System unit header: %s", qPrintable(header));
-    Parser parser(toks, msgs);
-    std::shared_ptr<AHeader> h = parser.ParseHeaderOnly();
-    if (!h)
-        qFatal("System unit header: %s", qPrintable(header));
+    const std::shared_ptr<const AHeader> h = ParsedHeader(header);
     *name = h->Name;
     return SignatureOf(*h, true, false);
 }
