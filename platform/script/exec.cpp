@@ -238,13 +238,13 @@ bool TPSExec::RunScript()
             FProg->Main->Exec(c);
         return true;
     } catch (const ScriptStopped&) {
-        SetError(erStopped, QStringLiteral("Script stopped"), r.Pos);
+        SetError(erStopped, QStringLiteral("Script stopped"), r.Pos());
     } catch (const Exception& e) {
         const auto* se = dynamic_cast<const EScriptError*>(&e);
-        SetError(ErrorCodeOf(e), e.Message(), se && se->Pos.Row > 0 ? se->Pos : r.Pos);
+        SetError(ErrorCodeOf(e), e.Message(), se && se->Pos.Row > 0 ? se->Pos : r.Pos());
         FErrorObject = e.CloneWithMessage(e.Message());
     } catch (const std::exception& e) {
-        SetError(erException, ExceptionMessage(e), r.Pos);
+        SetError(erException, ExceptionMessage(e), r.Pos());
     }
     return false;
 }

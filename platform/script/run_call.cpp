@@ -121,7 +121,7 @@ auto RunScript(Ctx& c, const RoutineInfo* r, const std::vector<ArgW>& args, bool
         Ctx callee{frame.F, c.G, &run};
         r->Body->Exec(callee);
     }
-    run.Pos = pos;
+    run.At = &pos;
     return take(frame.F + r->Layout.ResultOffset);
 }
 
@@ -244,7 +244,7 @@ public:
         Pins pins;
         for (size_t i = 0; i < Args.size(); ++i)
             Args[i].Write(c, block, D.Layout.ParamOffsets[i], &pins);
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         CallHost(c, Import, D, ctx);
         return take(block + D.Layout.ResultOffset);
     }
@@ -282,7 +282,7 @@ public:
         Pins pins;
         for (size_t i = 0; i < Args.size(); ++i)
             Args[i].Write(c, block, R->Layout.ParamOffsets[i], &pins);
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         R->Native(ctx);
         return take(block + R->Layout.ResultOffset);
     }
@@ -355,7 +355,7 @@ public:
         Pins pins;
         for (size_t i = 0; i < Args.size(); ++i)
             Args[i].Write(c, block, layout.ParamOffsets[i], &pins);
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         if (r->K == RoutineInfo::Import) {
             CallHost(c, r->ImportIndex, c.R->Prog->Imports[size_t(r->ImportIndex)], ctx);
         } else {
@@ -447,7 +447,7 @@ public:
     }
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         quint8* block = c.L + BlockOff;
         const Signature& sig = D ? *D->Sig : *Native->Sig;
         const FrameLayout& layout = D ? D->Layout : Native->Layout;

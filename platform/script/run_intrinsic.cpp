@@ -170,7 +170,7 @@ public:
     IncDecStmt(ExprP v, ExprP n, bool inc, const SrcPos& pos) : Stmt(pos), V(std::move(v)), N(std::move(n)), Inc(inc) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const qint64 n = N ? N->EvalInt(c) : 1;
         void* p = V->Address(c);
         const Type* t = V->T;
@@ -189,7 +189,7 @@ public:
     SetLengthStmt(ExprP v, ExprP n, const SrcPos& pos) : Stmt(pos), V(std::move(v)), N(std::move(n)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const qint64 n = std::max<qint64>(0, N->EvalInt(c));
         void* p = V->Address(c);
         if (V->T->Kind == TypeKind::String) {
@@ -213,7 +213,7 @@ public:
     DeleteStmt(ExprP s, ExprP i, ExprP n, const SrcPos& pos) : Stmt(pos), S(std::move(s)), I(std::move(i)), N(std::move(n)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const qint64 i = I->EvalInt(c);
         const qint64 n = N->EvalInt(c);
         QString& s = *static_cast<QString*>(S->Address(c));
@@ -229,7 +229,7 @@ public:
     InsertStmt(ExprP src, ExprP s, ExprP i, const SrcPos& pos) : Stmt(pos), Src(std::move(src)), S(std::move(s)), I(std::move(i)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const QString src = Src->EvalStr(c);
         const qint64 i = I->EvalInt(c);
         QString& s = *static_cast<QString*>(S->Address(c));
@@ -246,7 +246,7 @@ public:
     IncludeStmt(ExprP s, ExprP e, bool include, const SrcPos& pos) : Stmt(pos), S(std::move(s)), E(std::move(e)), Include(include) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const qint64 v = E->EvalInt(c);
         if (v < 0 || v > 255)
             RaiseScriptError(ErOutOfRange, QStringLiteral("Set element out of range (%1)").arg(v), Pos);

@@ -62,16 +62,110 @@ public:
     ExprP A, B;
 };
 
+// The same operation with a constant right operand (i * 3, x mod 1000003), and with a local
+// Integer variable on the left: the commonest shapes in loops, one call fewer each.
+template <IOp Op, typename R>
+inline qint64 IntOp(qint64 a, qint64 b)
+{
+    using U = std::make_unsigned_t<R>;
+    if constexpr (Op == IOp::Add)
+        return qint64(R(U(a) + U(b)));
+    else if constexpr (Op == IOp::Sub)
+        return qint64(R(U(a) - U(b)));
+    else if constexpr (Op == IOp::Mul)
+        return qint64(R(U(a) * U(b)));
+    else if constexpr (Op == IOp::Div)
+        return qint64(R(R(a) / R(b)));  // b is neither 0 nor -1 here
+    else if constexpr (Op == IOp::Mod)
+        return qint64(R(R(a) % R(b)));
+    else if constexpr (Op == IOp::And)
+        return qint64(R(a & b));
+    else if constexpr (Op == IOp::Or)
+        return qint64(R(a | b));
+    else if constexpr (Op == IOp::Xor)
+        return qint64(R(a ^ b));
+    else if constexpr (Op == IOp::Shl)
+        return qint64(R(U(a) << (b & (sizeof(R) * 8 - 1))));
+    else
+        return qint64(R(U(R(a)) >> (b & (sizeof(R) * 8 - 1))));
+}
+
+template <IOp Op, typename R>
+class IntBinConstNode final : public Expr {
+public:
+    IntBinConstNode(ExprP a, qint64 k, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)), K(k) {}
+    qint64 EvalInt(Ctx& c) const override { return IntOp<Op, R>(A->EvalInt(c), K); }
+    double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
+    bool IsConst() const override { return A->IsConst(); }
+    ExprP A;
+    qint64 K;
+};
+
+template <IOp Op, typename R>
+class IntBinLocalConstNode final : public Expr {
+public:
+    IntBinLocalConstNode(ExprP a, qint64 k, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), A(std::move(a)), Off(A->LocalOffset()), K(k)
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override { return IntOp<Op, R>(*reinterpret_cast<const qint32*>(c.L + Off), K); }
+    double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
+    ExprP A;
+    int Off;
+    qint64 K;
+};
+
+template <IOp Op, typename R>
+class IntBinLocalNode final : public Expr {
+public:
+    IntBinLocalNode(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), A(std::move(a)), B(std::move(b)), Off(A->LocalOffset())
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override
+    {
+        const qint64 a = *reinterpret_cast<const qint32*>(c.L + Off);
+        return IntOp<Op, R>(a, B->EvalInt(c));
+    }
+    double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
+    ExprP A, B;
+    int Off;
+};
+
+bool IsLocalInt32(const Expr& e)
+{
+    return e.LocalOffset() >= 0 && e.T->IsOrdinal() && e.T->Int == IntKind::S32;
+}
+
+template <IOp Op, typename R>
+ExprP MakeIntBinR(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+{
+    constexpr bool divides = Op == IOp::Div || Op == IOp::Mod;
+    if (b->IsConst() && !std::is_same_v<R, quint64>) {
+        Runner r;
+        Ctx c{nullptr, nullptr, &r};
+        const qint64 k = b->EvalInt(c);
+        if (!divides || (R(k) != 0 && !(std::is_signed_v<R> && R(k) == R(-1)))) {
+            if (IsLocalInt32(*a))
+                return std::make_unique<IntBinLocalConstNode<Op, R>>(std::move(a), k, t, pos);
+            return std::make_unique<IntBinConstNode<Op, R>>(std::move(a), k, t, pos);
+        }
+    }
+    if (!divides && IsLocalInt32(*a))
+        return std::make_unique<IntBinLocalNode<Op, R>>(std::move(a), std::move(b), t, pos);
+    return std::make_unique<IntBinNode<Op, R>>(std::move(a), std::move(b), t, pos);
+}
+
 template <IOp Op>
 ExprP MakeIntBinT(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
 {
     switch (t->Int) {
-    case IntKind::U64: return std::make_unique<IntBinNode<Op, quint64>>(std::move(a), std::move(b), t, pos);
-    case IntKind::S64: return std::make_unique<IntBinNode<Op, qint64>>(std::move(a), std::move(b), t, pos);
+    case IntKind::U64: return MakeIntBinR<Op, quint64>(std::move(a), std::move(b), t, pos);
+    case IntKind::S64: return MakeIntBinR<Op, qint64>(std::move(a), std::move(b), t, pos);
     case IntKind::U32:
     case IntKind::U16:
-    case IntKind::U8: return std::make_unique<IntBinNode<Op, quint32>>(std::move(a), std::move(b), t, pos);
-    default: return std::make_unique<IntBinNode<Op, qint32>>(std::move(a), std::move(b), t, pos);
+    case IntKind::U8: return MakeIntBinR<Op, quint32>(std::move(a), std::move(b), t, pos);
+    default: return MakeIntBinR<Op, qint32>(std::move(a), std::move(b), t, pos);
     }
 }
 
@@ -298,6 +392,33 @@ public:
     bool IsConst() const override { return A->IsConst() && B->IsConst(); }
     Tok Op;
     ExprP A, B;
+};
+
+// An integer comparison with a constant right operand, and with a local Integer on the left.
+template <bool Local>
+class CmpIntConstNode final : public Expr {
+public:
+    CmpIntConstNode(Tok op, ExprP a, qint64 k, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Op(op), A(std::move(a)), Off(A->LocalOffset()), K(k)
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override
+    {
+        const qint64 a = Local ? *reinterpret_cast<const qint32*>(c.L + Off) : A->EvalInt(c);
+        switch (Op) {
+        case Tok::Eq: return a == K;
+        case Tok::NotEq: return a != K;
+        case Tok::Less: return a < K;
+        case Tok::Greater: return a > K;
+        case Tok::LessEq: return a <= K;
+        default: return a >= K;
+        }
+    }
+    bool IsConst() const override { return A->IsConst(); }
+    Tok Op;
+    ExprP A;
+    int Off;
+    qint64 K;
 };
 
 class ConcatNode final : public Expr {
@@ -556,6 +677,14 @@ ExprP MakeCurrNeg(ExprP a, const SrcPos& pos)
 
 ExprP MakeCompare(Tok op, ExprP a, ExprP b, CmpKind kind, const Type* boolT, const SrcPos& pos)
 {
+    if (kind == CmpKind::Int && b->IsConst()) {
+        Runner r;
+        Ctx c{nullptr, nullptr, &r};
+        const qint64 k = b->EvalInt(c);
+        if (IsLocalInt32(*a))
+            return std::make_unique<CmpIntConstNode<true>>(op, std::move(a), k, boolT, pos);
+        return std::make_unique<CmpIntConstNode<false>>(op, std::move(a), k, boolT, pos);
+    }
     switch (kind) {
     case CmpKind::Int: return std::make_unique<CmpNode<CmpKind::Int>>(op, std::move(a), std::move(b), boolT, pos);
     case CmpKind::UInt: return std::make_unique<CmpNode<CmpKind::UInt>>(op, std::move(a), std::move(b), boolT, pos);

@@ -31,7 +31,7 @@ public:
     AssignStmt(ExprP t, ExprP v, const SrcPos& pos) : Stmt(pos), T(std::move(t)), V(std::move(v)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         V->EvalInto(c, T->Address(c));
         return Flow::Normal;
     }
@@ -43,7 +43,7 @@ public:
     AssignOrdStmt(ExprP t, ExprP v, const SrcPos& pos) : Stmt(pos), T(std::move(t)), V(std::move(v)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const qint64 v = V->EvalInt(c);
         WriteOrd(T->T, T->Address(c), v);
         return Flow::Normal;
@@ -56,7 +56,7 @@ public:
     AssignLocalInt32Stmt(int off, ExprP v, const SrcPos& pos) : Stmt(pos), Off(off), V(std::move(v)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         *reinterpret_cast<qint32*>(c.L + Off) = qint32(V->EvalInt(c));
         return Flow::Normal;
     }
@@ -69,7 +69,7 @@ public:
     AssignFloatStmt(ExprP t, ExprP v, const SrcPos& pos) : Stmt(pos), T(std::move(t)), V(std::move(v)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const double v = V->EvalFloat(c);
         WriteFloat(T->T, T->Address(c), v);
         return Flow::Normal;
@@ -82,7 +82,7 @@ public:
     AssignStrStmt(ExprP t, ExprP v, const SrcPos& pos) : Stmt(pos), T(std::move(t)), V(std::move(v)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         QString v = V->EvalStr(c);
         *static_cast<QString*>(T->Address(c)) = std::move(v);
         return Flow::Normal;
@@ -95,7 +95,7 @@ public:
     AppendStmt(ExprP t, std::vector<ExprP> parts, const SrcPos& pos) : Stmt(pos), T(std::move(t)), Parts(std::move(parts)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         for (const ExprP& p : Parts) {
             const QString v = p->EvalStr(c);
             QString& s = *static_cast<QString*>(T->Address(c));
@@ -114,7 +114,7 @@ public:
     ExprStmt(ExprP e, const SrcPos& pos) : Stmt(pos), E(std::move(e)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         switch (E->T->Kind) {
         case TypeKind::Boolean:
         case TypeKind::Integer:
@@ -139,7 +139,7 @@ public:
     IfStmt(ExprP cond, StmtP t, StmtP e, const SrcPos& pos) : Stmt(pos), Cond(std::move(cond)), Then(std::move(t)), Else(std::move(e)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         if (Cond->EvalInt(c))
             return Then ? Then->Exec(c) : Flow::Normal;
         return Else ? Else->Exec(c) : Flow::Normal;
@@ -155,7 +155,7 @@ public:
     {
         for (;;) {
             c.R->Tick();
-            c.R->Pos = Pos;
+            c.R->At = &Pos;
             if (!Cond->EvalInt(c))
                 return Flow::Normal;
             if (Body) {
@@ -183,7 +183,7 @@ public:
                 return Flow::Normal;
             if (f == Flow::Exit)
                 return f;
-            c.R->Pos = Cond->Pos;
+            c.R->At = &Cond->Pos;
             if (Cond->EvalInt(c))
                 return Flow::Normal;
         }
@@ -201,7 +201,7 @@ public:
     }
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const qint64 from = From->EvalInt(c);
         const qint64 to = To->EvalInt(c);
         if (Down ? from < to : from > to)
@@ -237,7 +237,7 @@ public:
     }
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const qint64 v = Sel->EvalInt(c);
         for (const CaseArm& a : Arms)
             for (const auto& [lo, hi] : a.Ranges)
@@ -258,7 +258,7 @@ public:
     }
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const QString v = Sel->EvalStr(c);
         for (const CaseArm& a : Arms)
             for (const auto& [lo, hi] : a.Texts)
@@ -346,7 +346,7 @@ public:
     RaiseStmt(ExprP obj, const SrcPos& pos) : Stmt(pos), Obj(std::move(obj)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         if (!Obj) {
             if (!std::current_exception())
                 RaiseScriptError(erCustomError, QStringLiteral("Re-raising an exception is only allowed in an exception handler"), Pos);
@@ -385,7 +385,7 @@ public:
     }
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         if (!ByAddress) {
             Obj->EvalInto(c, c.L + Slot);
             return Body ? Body->Exec(c) : Flow::Normal;
@@ -418,7 +418,7 @@ public:
     StrCharWriteStmt(ExprP s, ExprP i, ExprP v, const SrcPos& pos) : Stmt(pos), S(std::move(s)), I(std::move(i)), V(std::move(v)) {}
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         const qint64 i = I->EvalInt(c);
         qint64 v = V->EvalInt(c);
         if (V->T->Kind == TypeKind::AnsiChar) {
@@ -442,7 +442,7 @@ public:
     }
     Flow Exec(Ctx& c) const override
     {
-        c.R->Pos = Pos;
+        c.R->At = &Pos;
         Variant value;
         V->EvalInto(c, &value);
         Variant* target = static_cast<Variant*>(B->Address(c));

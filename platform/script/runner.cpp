@@ -7,39 +7,22 @@ namespace vt::script {
 Runner::Runner() = default;
 Runner::~Runner() = default;
 
-quint8* Runner::PushFrame(int size)
+void Runner::NextChunk(qint64 need)
 {
-    const qint64 need = (qint64(size) + 15) / 16 * 16;
-    if (FChunks.empty() || FTop + need > FChunks[FChunk].Size) {
-        // The next chunk that is large enough, or a new one.
-        size_t next = FChunks.empty() ? 0 : FChunk + 1;
-        while (next < FChunks.size() && FChunks[next].Size < need)
-            ++next;
-        if (next >= FChunks.size()) {
-            const qint64 chunkSize = std::max(kChunk, need);
-            if (FTotal + chunkSize > kMaxFrames)
-                RaiseScriptError(erOutOfStackRange, QStringLiteral("Stack overflow"), Pos);
-            FChunks.push_back(Chunk{std::make_unique<quint8[]>(size_t(chunkSize)), chunkSize});
-            FTotal += chunkSize;
-            next = FChunks.size() - 1;
-        }
-        FMarks.emplace_back(FChunk, FTop);
-        FChunk = next;
-        FTop = 0;
-    } else {
-        FMarks.emplace_back(FChunk, FTop);
+    // The next chunk that is large enough, or a new one.
+    size_t next = FChunks.empty() ? 0 : FChunk + 1;
+    while (next < FChunks.size() && FChunks[next].Size < need)
+        ++next;
+    if (next >= FChunks.size()) {
+        const qint64 chunkSize = std::max(kChunk, need);
+        if (FTotal + chunkSize > kMaxFrames)
+            RaiseScriptError(erOutOfStackRange, QStringLiteral("Stack overflow"), Pos());
+        FChunks.push_back(Chunk{std::make_unique<quint8[]>(size_t(chunkSize)), chunkSize});
+        FTotal += chunkSize;
+        next = FChunks.size() - 1;
     }
-    quint8* f = FChunks[FChunk].Mem.get() + FTop;
-    FTop += need;
-    std::memset(f, 0, size_t(need));
-    return f;
-}
-
-void Runner::PopFrame(quint8*)
-{
-    FChunk = FMarks.back().first;
-    FTop = FMarks.back().second;
-    FMarks.pop_back();
+    FChunk = next;
+    FTop = 0;
 }
 
 void Runner::Fail(TPSError code, const QString& text, const SrcPos& pos)
@@ -53,6 +36,7 @@ void Runner::BeginRun()
         char base;
         CStackBase = &base;
         Depth = 0;
+        At = &kNowhere;
         FPoll = kPollEvery;
         FClock.start();
     }

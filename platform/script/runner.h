@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 
 #include <atomic>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -38,11 +39,33 @@ public:
     quint8* Globals = nullptr;
     std::vector<ImportBinding> Imports;
     std::vector<void*> PointerVars;
-    SrcPos Pos;  // what runs now
+    // What runs now (a node's position), for error reports.
+    const SrcPos* At = &kNowhere;
+    SrcPos Pos() const { return *At; }
+    static inline const SrcPos kNowhere{};
 
-    // Frame memory: zeroed, valid until the matching PopFrame.
-    quint8* PushFrame(int size);
-    void PopFrame(quint8* frame);
+    // Where the frame stack stood before a push.
+    struct FrameMark {
+        size_t Chunk;
+        qint64 Top;
+    };
+    // Frame memory: zeroed, valid until PopFrame with the mark the push filled in.
+    quint8* PushFrame(int size, FrameMark& mark)
+    {
+        const qint64 need = (qint64(size) + 15) & ~qint64(15);
+        mark = FrameMark{FChunk, FTop};
+        if (FChunks.empty() || FTop + need > FChunks[FChunk].Size)
+            NextChunk(need);
+        quint8* f = FChunks[FChunk].Mem.get() + FTop;
+        FTop += need;
+        std::memset(f, 0, size_t(need));
+        return f;
+    }
+    void PopFrame(const FrameMark& mark)
+    {
+        FChunk = mark.Chunk;
+        FTop = mark.Top;
+    }
 
     // Counts a call; raises a stack overflow when too deep for the machine stack.
     void EnterCall(const SrcPos& pos)
@@ -85,12 +108,12 @@ private:
     size_t FChunk = 0;
     qint64 FTop = 0;
     qint64 FTotal = 0;
-    std::vector<std::pair<size_t, qint64>> FMarks;
     int FPoll = kPollEvery;
     QElapsedTimer FClock;
     const char* CStackBase = nullptr;
 
     void Poll();
+    void NextChunk(qint64 need);
     [[noreturn]] void StackOverflow(const SrcPos& pos);
 };
 
@@ -98,7 +121,7 @@ private:
 struct FrameGuard {
     FrameGuard(Runner& r, const FrameLayout& layout, int size) : R(r), Layout(layout)
     {
-        F = R.PushFrame(size);
+        F = R.PushFrame(size, Mark);
         for (const auto& [off, t] : Layout.Managed)
             InitValue(t, F + off);
     }
@@ -106,10 +129,11 @@ struct FrameGuard {
     {
         for (const auto& [off, t] : Layout.Managed)
             FinalizeValue(t, F + off);
-        R.PopFrame(F);
+        R.PopFrame(Mark);
     }
     Runner& R;
     const FrameLayout& Layout;
+    Runner::FrameMark Mark;
     quint8* F;
 };
 

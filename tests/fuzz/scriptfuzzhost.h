@@ -1,6 +1,8 @@
 #pragma once
 // The host the script fuzz target and its seed replay compile and run scripts against: a Print
-// routine and one class with a constructor, a method, plain and indexed properties.
+// routine and one class with a constructor, a method, plain and indexed properties. Its objects
+// belong to an owner that goes after the run, as a form's components do, so an object a script
+// leaves behind is no leak.
 
 #include "platform/script/bind.h"
 #include "platform/script/compiler.h"
@@ -8,7 +10,8 @@
 
 namespace vt::script::fuzz {
 
-struct TThing {
+struct TThing : QObject {
+    explicit TThing(QObject* owner) : QObject(owner) {}
     double Value = 0;
     QString Name;
     QStringList Items{QString(), QString()};
@@ -27,11 +30,11 @@ inline void Declare(TPSPascalCompiler& c)
     c.AddClassN(nullptr, QStringLiteral("THelper"));
 }
 
-inline void Bind(TPSExec& e)
+inline void Bind(TPSExec& e, QObject* owner)
 {
     e.RegisterFunctionName(QStringLiteral("Print"), [](TPSCallContext& ctx) { (void)ctx.Var(0); });
     TPSRuntimeClass* k = e.ClassImporter().Add<TThing>(QStringLiteral("TThing"));
-    k->RegisterConstructor(QStringLiteral("Create"), script::Bind([] { return TObjectRef::Of(new TThing); }));
+    k->RegisterConstructor(QStringLiteral("Create"), script::Bind([owner] { return TObjectRef::Of(new TThing(owner)); }));
     k->RegisterMethod(QStringLiteral("Twice"), BindSelf([](TThing* t, int a) { return t->Value * 2 + a; }));
     k->RegisterPropertyHelper(BindSelf([](TThing* t) { return t->Value; }), nullptr, QStringLiteral("Value"));
     k->RegisterPropertyHelper(nullptr, [](TPSCallContext& c) { c.Self().As<TThing>()->Value = c.Float(0); }, QStringLiteral("Value"));
@@ -70,8 +73,9 @@ inline bool CompileAndRun(const QString& text, qint64 runMs)
     };
     if (!c.Compile(text))
         return false;
+    QObject owner;
     TPSExec e;
-    Bind(e);
+    Bind(e, &owner);
     e.SetTimeLimit(runMs);
     if (e.LoadData(c.GetOutput()))
         e.RunScript();
