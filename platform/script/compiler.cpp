@@ -185,7 +185,7 @@ std::shared_ptr<Signature> TPSPascalCompiler::ParseHeader(const QString& AText, 
     if (AIsConstructor)
         *AIsConstructor = h->K == AHeader::Constructor;
     try {
-        return FChecker->SignatureOf(*h, false, true);
+        return FChecker->SignatureOf(*h, false, false);
     } catch (const CompileAbort&) {
         if (AError)
             *AError = FMsgs.TakeLast().Text;

@@ -233,6 +233,9 @@ TEST(ScriptForwarding, DebugModeCollectsUsedClasses)
         comp.AddClassN(nullptr, QStringLiteral("TDataSet"));
         comp.AddClassN(nullptr, QStringLiteral("TStringList"));
         comp.AddFunction(QStringLiteral("procedure Open(Ds: TDataSet);"));
+        // A class's method texts name types too; those count only when the script uses them.
+        comp.AddClassN(nullptr, QStringLiteral("TOther"));
+        comp.FindClass(QStringLiteral("TStringList"))->RegisterMethod(QStringLiteral("procedure Assign(Source: TOther);"));
         return true;
     };
     ASSERT_TRUE(c.Compile(QStringLiteral("var L: TStringList; l2: tstringlist; begin L := nil; end."), true, &used));
@@ -242,6 +245,7 @@ TEST(ScriptForwarding, DebugModeCollectsUsedClasses)
     for (int i = 0; i < used.Count(); ++i)
         stringLists += used[i].compare(QLatin1StringView("TStringList"), Qt::CaseInsensitive) == 0;
     EXPECT_EQ(stringLists, 1);
+    EXPECT_LT(used.IndexOf(QStringLiteral("TOther")), 0);
     EXPECT_TRUE(c.DebugMode);
     EXPECT_EQ(c.UsedClassListHash, &used);
 
