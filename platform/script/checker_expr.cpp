@@ -269,8 +269,10 @@ ExprP Checker::CheckBinary(const AExpr& e, const Type* expected)
             for (const ExprP& p : parts)
                 ansi = ansi && (p->T->Kind == TypeKind::AnsiChar || (p->T->Kind == TypeKind::String && p->T->Str == StrKind::Ansi));
             const Type* rt = ansi ? TS.TAnsiString : TS.TString;
-            for (ExprP& p : parts)
-                p = Coerce(std::move(p), rt, p->Pos);
+            for (ExprP& p : parts) {
+                const SrcPos at = p->Pos;
+                p = Coerce(std::move(p), rt, at);
+            }
             return Fold(MakeConcat(std::move(parts), rt, e.Pos));
         }
         ExprP acc = std::move(parts[0]);

@@ -219,8 +219,10 @@ StmtP Checker::CheckAssign(const AStmt& s)
                     allStr = allStr && (pt->Kind == TypeKind::String || pt->IsCharLike());
                 }
                 if (allStr) {
-                    for (ExprP& p : parts)
-                        p = Coerce(std::move(p), dt, p->Pos);
+                    for (ExprP& p : parts) {
+                        const SrcPos at = p->Pos;
+                        p = Coerce(std::move(p), dt, at);
+                    }
                     return MakeAppend(std::move(dst), std::move(parts), pos);
                 }
             }

@@ -16,11 +16,18 @@ using namespace vt::script::test;
 
 namespace {
 
-class TThing {
+// Owned by the test's owner, so objects a script leaves behind go with it.
+class TThing : public QObject {
 public:
+    using QObject::QObject;
     double Value = 0;
-    QString Seen;
 };
+
+QObject& Owner()
+{
+    static QObject owner;
+    return owner;
+}
 
 // A class whose Value setter behaves as the generic member writer does with a Double: it clears
 // the forwarding switch, then fails.
@@ -48,7 +55,7 @@ void BindThing(TPSExec& e, Seen& seen)
     e.RegisterFunctionName(QStringLiteral("HostFails"), Bind([](QString m) { throw EConvertError(m); }));
     e.RegisterFunctionName(QStringLiteral("HostFailsWithResult"), Bind([](QString m) -> int { throw EConvertError(m); }));
     TPSRuntimeClass* k = e.ClassImporter().Add<TThing>(QStringLiteral("TThing"));
-    k->RegisterConstructor(QStringLiteral("Create"), Bind([] { return TObjectRef::Of(new TThing); }));
+    k->RegisterConstructor(QStringLiteral("Create"), Bind([] { return TObjectRef::Of(new TThing(&Owner())); }));
     k->RegisterPropertyHelper([](TPSCallContext& c) { c.Result().SetDouble(c.Self().As<TThing>()->Value); },
                               [&seen](TPSCallContext& c) {
                                   seen.ProcName = CurrentExternalProc ? CurrentExternalProc->Name : QString();
