@@ -351,6 +351,27 @@ TPSMethod TPSExec::GetProcAsMethod(const QString& AName)
     return m;
 }
 
+TPSMethod TPSExec::MethodOf(const TPSValueRef& AValue)
+{
+    TPSMethod m;
+    if (AValue.Kind() != TypeKind::Proc || !AValue.IsValid())
+        return m;
+    const ProcVal& p = *static_cast<const ProcVal*>(AValue.Data());
+    if (!p.Code || p.Code->K != RoutineInfo::Script)
+        return m;
+    m.Code = p.Code;
+    m.Data = this;
+    m.Life = FLife;
+    return m;
+}
+
+void TPSExec::SetMethod(const TPSValueRef& AValue, const TPSMethod& AMethod)
+{
+    if (AValue.Kind() != TypeKind::Proc || !AValue.IsValid())
+        return;
+    *static_cast<ProcVal*>(AValue.Data()) = AMethod.IsAssigned() && !AMethod.Life.expired() ? ProcVal{AMethod.Code, nullptr} : ProcVal{};
+}
+
 void TPSExec::Stop()
 {
     FRunner->StopRequested.store(true);

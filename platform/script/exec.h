@@ -126,6 +126,11 @@ public:
     Variant RunProc(const QString& AName, const QList<Variant>& AArgs);
     // Calls a method value the way an event handler is called (see the class comment).
     static Variant CallMethod(const TPSMethod& AMethod, const QList<Variant>& AArgs);
+    // A procedure value of this executor's script (an event property's value a script wrote)
+    // as a method value; unassigned for nil or a routine that is not the script's.
+    TPSMethod MethodOf(const TPSValueRef& AValue);
+    // Stores a method value into a procedure value (an event property a script reads).
+    void SetMethod(const TPSValueRef& AValue, const TPSMethod& AMethod);
 
     // Errors the event rules cannot raise: "Class.Member: text".
     std::function<void(const QString& AExceptText)> OnExceptionAs;

@@ -200,6 +200,42 @@ TEST(ScriptHost, HostDeclarationTextsCompileAsWritten)
     EXPECT_EQ(declared, 254);
 }
 
+// A script procedure stored in a host object's event property, then fired by the host.
+TEST(ScriptHost, EventPropertiesHoldScriptProcedures)
+{
+    struct TButtonish {
+        TPSMethod OnClick;
+    };
+    TButtonish button;
+    QStringList out;
+    TPSPascalCompiler c;
+    c.OnUses = [](TPSPascalCompiler& comp, const QString&) {
+        comp.AddFunction(QStringLiteral("procedure Print(const V: Variant);"));
+        comp.AddTypeS(QStringLiteral("TNotifyEvent"), QStringLiteral("procedure(Sender: TObject) of object"));
+        TPSCompileTimeClass* k = comp.AddClassN(nullptr, QStringLiteral("TButtonish"));
+        k->RegisterProperty(QStringLiteral("OnClick"), QStringLiteral("TNotifyEvent"), iptRW);
+        EXPECT_TRUE(comp.AddUsedVariable(QStringLiteral("Button"), QStringLiteral("TButtonish")));
+        return true;
+    };
+    ASSERT_TRUE(c.Compile(QStringLiteral(
+        "procedure Clicked(Sender: TObject); begin Print('clicked'); end;\n"
+        "begin Button.OnClick := @Clicked; Print(Assigned(Button.OnClick)); end.")))
+        << c.Msg(0).MessageToString().toStdString();
+    TPSExec e;
+    e.RegisterFunctionName(QStringLiteral("Print"), [&out](TPSCallContext& ctx) { out << ctx.Str(0); });
+    TPSRuntimeClass* k = e.ClassImporter().Add<TButtonish>(QStringLiteral("TButtonish"));
+    k->RegisterPropertyHelper([&e](TPSCallContext& ctx) { e.SetMethod(ctx.Result(), ctx.Self().As<TButtonish>()->OnClick); },
+                              [&e](TPSCallContext& ctx) { ctx.Self().As<TButtonish>()->OnClick = e.MethodOf(ctx.Param(0)); },
+                              QStringLiteral("OnClick"));
+    ASSERT_TRUE(e.LoadData(c.GetOutput()));
+    const TObjectRef ref = TObjectRef::Of(&button);
+    ASSERT_TRUE(e.SetVarObject(QStringLiteral("Button"), ref));
+    ASSERT_TRUE(e.RunScript()) << e.LastErrorText().toStdString();
+    ASSERT_TRUE(button.OnClick.IsAssigned());
+    TPSExec::CallMethod(button.OnClick, {VariantOf(ref)});
+    EXPECT_EQ(out, (QStringList{QStringLiteral("True"), QStringLiteral("clicked")}));
+}
+
 TEST(ScriptHost, DeclaringOutsideOnUsesRaises)
 {
     TPSPascalCompiler c;
