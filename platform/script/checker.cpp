@@ -245,7 +245,7 @@ const Type* Checker::ResolveType(const AType& a, const QString& name)
     }
     case AType::Proc: {
         Type* t = TS.New(TypeKind::Proc, name);
-        t->Sig = SignatureOf(*a.Sig, true, false);
+        t->Sig = SignatureOf(*a.Sig, false);
         t->Size = sizeof(ProcVal);
         t->Align = alignof(ProcVal);
         t->Base = btProcPtr;
@@ -275,7 +275,7 @@ const Type* Checker::ResolveParamType(const AType& a)
     return ResolveType(a);
 }
 
-std::shared_ptr<Signature> Checker::SignatureOf(const AHeader& h, bool report, bool hostTypes)
+std::shared_ptr<Signature> Checker::SignatureOf(const AHeader& h, bool hostTypes)
 {
     auto sig = std::make_shared<Signature>();
     sig->OfObject = h.OfObject;
@@ -300,7 +300,6 @@ std::shared_ptr<Signature> Checker::SignatureOf(const AHeader& h, bool report, b
     }
     if (h.K == AHeader::Function && !sig->Result)
         Fail(h.Pos, QStringLiteral("Function needs a result type"));
-    Q_UNUSED(report);
     return sig;
 }
 
@@ -500,7 +499,7 @@ void Checker::CheckRoutine(const ARoutine& ar)
         Fail(h.Pos, QStringLiteral("Constructors and destructors cannot be declared in scripts"));
     if (h.External && !FComp.AllowExternalDeclarations)
         Fail(h.Pos, QStringLiteral("External declarations are not allowed"));
-    std::shared_ptr<Signature> sig = SignatureOf(h, true, false);
+    std::shared_ptr<Signature> sig = SignatureOf(h, false);
     if (sig->Result && sig->Result->Kind == TypeKind::Class)
         DebugClass(sig->Result->Name.toUpper());
     for (const ParamInfo& p : sig->Params)
@@ -611,7 +610,7 @@ bool Checker::CheckProgram(const AProgram& prog)
 
 // ---- host declarations ----
 
-RoutineInfo* Checker::DeclareHostRoutine(const AHeader& h, bool report)
+RoutineInfo* Checker::DeclareHostRoutine(const AHeader& h)
 {
     Scope* saved = FScope;
     FScope = &FHost;
@@ -620,7 +619,7 @@ RoutineInfo* Checker::DeclareHostRoutine(const AHeader& h, bool report)
         Scope* S;
         ~Restore() { C.FScope = S; }
     } restore{*this, saved};
-    std::shared_ptr<Signature> sig = SignatureOf(h, report, true);
+    std::shared_ptr<Signature> sig = SignatureOf(h, true);
     Symbol* sym = FHost.Map.value(Key(h.Name));
     if (sym && sym->K != Symbol::RoutineSet)
         Fail(h.NamePos, QStringLiteral("Duplicate identifier '%1'").arg(h.Name));
@@ -644,7 +643,7 @@ RoutineInfo* Checker::DeclareHostRoutine(const AHeader& h, bool report)
     return p;
 }
 
-const Type* Checker::ResolveTypeText(const AType& t, const QString& name, bool report)
+const Type* Checker::ResolveTypeText(const AType& t, const QString& name)
 {
     Scope* saved = FScope;
     FScope = &FHost;
@@ -653,7 +652,6 @@ const Type* Checker::ResolveTypeText(const AType& t, const QString& name, bool r
         Scope* S;
         ~Restore() { C.FScope = S; }
     } restore{*this, saved};
-    Q_UNUSED(report);
     return ResolveType(t, name);
 }
 

@@ -100,12 +100,12 @@ public:
     ~Checker();
 
     TypeStore& Types() { return *FProg.Types; }
-    Scope& HostScope() { return FHost; }
 
     // Host declarations. Each returns null (and adds a message when report is set) on failure.
-    RoutineInfo* DeclareHostRoutine(const AHeader& h, bool report);
-    std::shared_ptr<Signature> SignatureOf(const AHeader& h, bool report, bool hostTypes);
-    const Type* ResolveTypeText(const AType& t, const QString& name, bool report);
+    RoutineInfo* DeclareHostRoutine(const AHeader& h);
+    // hostTypes: the header is a host routine's, whose types count for the used-class list.
+    std::shared_ptr<Signature> SignatureOf(const AHeader& h, bool hostTypes);
+    const Type* ResolveTypeText(const AType& t, const QString& name);
     const Type* FindType(const QString& name) const;
     TPSCompileTimeClass* FindClass(const QString& name) const;
     TPSCompileTimeClass* AddClass(const QString& name, TPSCompileTimeClass* parent);
@@ -142,7 +142,6 @@ private:
     RoutineInfo* FRoutine = nullptr;  // the routine being checked; null in the main block
     FrameLayout* FFrame = nullptr;    // where temporaries of the code being checked go
     int FLoops = 0;
-    int FErrorsInStmt = 0;
     QHash<QString, int> FImportIndex;
     const Type* FArrayOfConst = nullptr;
 
@@ -194,8 +193,7 @@ private:
     // ---- members and calls ----
     Operand MemberOf(Operand base, const QString& name, const SrcPos& pos);
     Operand IndexOf(Operand base, const AExpr& e);
-    ExprP CallOperand(Operand callee, const std::vector<const AExpr*>& args, const SrcPos& pos, bool statement,
-                      StmtP* asStmt);
+    ExprP CallOperand(Operand callee, const std::vector<const AExpr*>& args, const SrcPos& pos, StmtP* asStmt);
     ExprP CallRoutines(const std::vector<RoutineInfo*>& cands, const std::vector<const AExpr*>& args, const SrcPos& pos);
     ExprP CallMethod(Operand m, const std::vector<const AExpr*>& args, const SrcPos& pos);
     ExprP CallBuiltin(Intrinsic i, const std::vector<const AExpr*>& args, const SrcPos& pos, StmtP* asStmt);

@@ -374,10 +374,8 @@ StmtP Checker::WriteProperty(Operand p, std::vector<const AExpr*> index, ExprP v
     return MakePropWrite(FProg, import, nullptr, std::move(p.E), std::move(args), AddBlock(FProg.Imports[size_t(import)].Layout), pos);
 }
 
-ExprP Checker::CallOperand(Operand callee, const std::vector<const AExpr*>& args, const SrcPos& pos, bool statement,
-                           StmtP* asStmt)
+ExprP Checker::CallOperand(Operand callee, const std::vector<const AExpr*>& args, const SrcPos& pos, StmtP* asStmt)
 {
-    Q_UNUSED(statement);
     switch (callee.K) {
     case Operand::RoutineSet: return CallRoutines(callee.Routines, args, pos);
     case Operand::Builtin: return CallBuiltin(callee.Intr, args, pos, asStmt);

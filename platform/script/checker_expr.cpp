@@ -137,7 +137,7 @@ Operand Checker::CheckOperand(const AExpr& e)
         for (size_t i = 1; i < e.Kids.size(); ++i)
             args.push_back(e.Kids[i].get());
         op.K = Operand::Value;
-        op.E = CallOperand(CheckOperand(*e.Kids[0]), args, e.Pos, false, nullptr);
+        op.E = CallOperand(CheckOperand(*e.Kids[0]), args, e.Pos, nullptr);
         return op;
     }
     case AExpr::Range: Fail(e.Pos, QStringLiteral("Range not allowed here"));

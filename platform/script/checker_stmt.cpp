@@ -117,7 +117,7 @@ StmtP Checker::CheckExprStmt(const AStmt& s)
         Fail(e.Pos, QStringLiteral("Statement expected but expression found"));
     }
     StmtP asStmt;
-    ExprP call = CallOperand(std::move(callee), args, e.Pos, true, &asStmt);
+    ExprP call = CallOperand(std::move(callee), args, e.Pos, &asStmt);
     if (asStmt)
         return asStmt;
     return MakeExprStmt(std::move(call), s.Pos);

@@ -185,7 +185,7 @@ std::shared_ptr<Signature> TPSPascalCompiler::ParseHeader(const QString& AText, 
     if (AIsConstructor)
         *AIsConstructor = h->K == AHeader::Constructor;
     try {
-        return FChecker->SignatureOf(*h, false, false);
+        return FChecker->SignatureOf(*h, false);
     } catch (const CompileAbort&) {
         if (AError)
             *AError = FMsgs.TakeLast().Text;
@@ -209,7 +209,7 @@ const RoutineInfo* TPSPascalCompiler::DeclareFunction(const QString& AText)
     if (!h)
         throw EPSCompilerException(QStringLiteral("Unable to register function %1: %2").arg(AText, error));
     try {
-        const RoutineInfo* r = FChecker->DeclareHostRoutine(*h, true);
+        const RoutineInfo* r = FChecker->DeclareHostRoutine(*h);
         TPSDeclaration d;
         d.K = TPSDeclaration::Routine;
         d.Name = r->Name;
@@ -281,7 +281,7 @@ const Type* TPSPascalCompiler::AddTypeS(const QString& AName, const QString& ADe
     if (!a)
         return nullptr;
     try {
-        const Type* t = FChecker->ResolveTypeText(*a, AName, true);
+        const Type* t = FChecker->ResolveTypeText(*a, AName);
         FChecker->AddType(AName, t);
         FDeclarations.append(TPSDeclaration{TPSDeclaration::TypeDecl, AName, QString(), {}});
         return t;

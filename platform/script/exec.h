@@ -172,7 +172,6 @@ private:
 
     void ReleaseGlobals();
     void SetError(TPSError code, const QString& text, const SrcPos& pos);
-    void RecordFailure();
     Variant Invoke(const RoutineInfo* r, const QList<Variant>& args);
 };
 

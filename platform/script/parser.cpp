@@ -337,17 +337,17 @@ void Parser::ParseDirectives(AHeader& h, bool headerOnly)
                 Fail(pos, QStringLiteral("EXTERNAL is not allowed here"));
             ++P;
             h.External = true;
-            const QString spec = Expect(Tok::StrLit).Text;
-            const qsizetype at = spec.indexOf(u'@');
+            const QString target = Expect(Tok::StrLit).Text;
+            const qsizetype at = target.indexOf(u'@');
             if (at >= 0) {
                 // 'Name@library.dll [stdcall]'
-                h.ExternalName = spec.left(at).trimmed();
-                const QStringList rest = spec.mid(at + 1).split(u' ', Qt::SkipEmptyParts);
+                h.ExternalName = target.left(at).trimmed();
+                const QStringList rest = target.mid(at + 1).split(u' ', Qt::SkipEmptyParts);
                 h.ExternalLib = rest.value(0);
                 if (rest.size() > 1)
                     h.CallConv = rest[1].toLower();
             } else {
-                h.ExternalLib = spec.trimmed();
+                h.ExternalLib = target.trimmed();
                 h.ExternalName = h.Name;
                 if (IsWord("NAME")) {
                     ++P;

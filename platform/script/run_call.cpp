@@ -176,7 +176,8 @@ public:
     bool AnyPins = false;
 };
 
-// Calls a host binding with the 5.104 rules on forwarding and on the current member.
+// Calls a host binding: the current member for property helpers, and the forwarding rules for
+// host procedures.
 void CallHost(Ctx& c, int import, const ImportDecl& d, TPSCallContext& ctx)
 {
     const ImportBinding& b = c.R->Imports[size_t(import)];

@@ -67,7 +67,7 @@ std::shared_ptr<Signature> Checker::ParseSignature(const QString& header, QStrin
 {
     const std::shared_ptr<const AHeader> h = ParsedHeader(header);
     *name = h->Name;
-    return SignatureOf(*h, true, false);
+    return SignatureOf(*h, false);
 }
 
 const Type* Checker::AddSystemType(const QString& name, const QString& text)

@@ -116,6 +116,33 @@ TEST(ScriptHost, FreedAndNilObjectsAreScriptErrors)
     }
 }
 
+// A host object that is not a QObject, freed by the host, which tells the engine so: the script's
+// next use of it is an error, not a use of freed memory.
+TEST(ScriptHost, ObjectsTheHostFreesAreGoneForTheScript)
+{
+    auto* counter = new TCounter(1);
+    const TObjectRef ref = TObjectRef::Of(counter);
+    TPSPascalCompiler c;
+    c.OnUses = [](TPSPascalCompiler& comp, const QString&) {
+        DeclareCounter(comp);
+        comp.AddFunction(QStringLiteral("procedure DropIt;"));
+        return comp.AddUsedVariable(QStringLiteral("Counter"), QStringLiteral("TCounter"));
+    };
+    ASSERT_TRUE(c.Compile(QStringLiteral("begin\n  Counter.Add(1);\n  DropIt;\n  Counter.Add(1);\nend.")));
+    TPSExec e;
+    BindCounter(e);
+    e.RegisterFunctionName(QStringLiteral("DropIt"), [counter](TPSCallContext&) {
+        delete counter;
+        NotifyObjectFreed(counter);
+    });
+    ASSERT_TRUE(e.LoadData(c.GetOutput()));
+    ASSERT_TRUE(e.SetVarObject(QStringLiteral("Counter"), ref));
+    EXPECT_FALSE(e.RunScript());
+    EXPECT_EQ(e.ExceptionCode(), erNullPointerException);
+    EXPECT_EQ(e.ExceptionRow(), 4u);
+    EXPECT_TRUE(ref.IsFreed());
+}
+
 // Every routine header, type text and method text a host declares compiles as written.
 TEST(ScriptHost, HostDeclarationTextsCompileAsWritten)
 {
