@@ -156,6 +156,17 @@ Lexer::Lexer(MessageList& AMessages, const LexerOptions& AOptions) : FMsgs(AMess
         FDefines.insert(d.trimmed().toUpper());
 }
 
+const QString& Lexer::Intern(QStringView word)
+{
+    auto it = FNames.find(word);
+    if (it != FNames.end())
+        return it->second;
+    // The key views the stored string's own characters, which stay put when the string moves in.
+    QString copy = word.toString();
+    const QStringView key(copy);
+    return FNames.emplace(key, std::move(copy)).first->second;
+}
+
 void Lexer::Fail(const SrcPos& pos, const QString& text)
 {
     FMsgs.Add(mkError, pos, text);
@@ -164,6 +175,7 @@ void Lexer::Fail(const SrcPos& pos, const QString& text)
 
 bool Lexer::Run(const QString& AText, std::vector<Token>& AOut)
 {
+    AOut.reserve(size_t(AText.size() / 4));
     try {
         ScanModule(AText, 0, 0, AOut);
         if (!FConds.empty())
@@ -225,9 +237,10 @@ void Lexer::ScanModule(const QString& text, int module, int depth, std::vector<T
         if (IsIdentStart(ch)) {
             while (!c.AtEnd() && IsIdentPart(c.Peek()))
                 c.Next();
-            t.Kind = KeywordOf(QStringView(text).mid(start.Pos, c.I - start.Pos));
+            const QStringView word = QStringView(text).mid(start.Pos, c.I - start.Pos);
+            t.Kind = KeywordOf(word);
             if (t.Kind == Tok::Ident)
-                t.Text = text.mid(start.Pos, c.I - start.Pos);
+                t.Text = Intern(word);
         } else if (ch.isDigit() && ch.unicode() < 128) {
             quint64 v = 0;
             bool overflow = false;

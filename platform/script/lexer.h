@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 namespace vt::script {
@@ -46,6 +47,18 @@ private:
     LexerOptions FOpt;
     QSet<QString> FDefines;
     std::vector<Cond> FConds;
+    // One QString per distinct identifier: the tokens share it instead of each copying its text.
+    struct ViewHash {
+        size_t operator()(QStringView v) const noexcept
+        {
+            size_t h = 1469598103934665603ULL;
+            for (QChar c : v)
+                h = (h ^ c.unicode()) * 1099511628211ULL;
+            return h;
+        }
+    };
+    std::unordered_map<QStringView, QString, ViewHash> FNames;
+    const QString& Intern(QStringView word);
     qint64 FTotalChars = 0;
     SrcPos FEnd{0, 1, 1, 0};  // just past the script's last character
 
