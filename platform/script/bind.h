@@ -41,7 +41,7 @@ Bare<T> Read(const TPSValueRef& v)
         return v.ToVariant();
     else if constexpr (std::is_same_v<U, Currency>)
         return v.ToCurrency();
-    else if constexpr (std::is_same_v<U, TObjectRef>)
+    else if constexpr (std::is_same_v<U, TScriptRef>)
         return v.ToObject();
     else if constexpr (std::is_same_v<U, QStringList>)
         return v.ToStringList();
@@ -71,10 +71,10 @@ void Write(const TPSValueRef& v, const T& value)
         v.SetVariant(value);
     else if constexpr (std::is_same_v<U, Currency>)
         v.SetCurrency(value);
-    else if constexpr (std::is_same_v<U, TObjectRef>)
+    else if constexpr (std::is_same_v<U, TScriptRef>)
         v.SetObject(value);
     else if constexpr (std::is_pointer_v<U>)
-        v.SetObject(TObjectRef::Of(value));
+        v.SetObject(TScriptRef::Of(value));
     else
         static_assert(sizeof(U) == 0, "no script conversion for this result type");
 }

@@ -68,14 +68,14 @@ Variant TPSValueRef::ToVariant() const
     return ValueToVariant(FType, FData);
 }
 
-TObjectRef TPSValueRef::ToObject() const
+TScriptRef TPSValueRef::ToObject() const
 {
     if (!IsValid())
         NotThere();
     if (FType->Kind == TypeKind::Class)
-        return *static_cast<const TObjectRef*>(FData);
+        return *static_cast<const TScriptRef*>(FData);
     const Variant v = ValueToVariant(FType, FData);
-    return v.IsByRef() ? TObjectRef::Find(v.ToPointer()) : TObjectRef();
+    return v.IsByRef() ? TScriptRef::Find(v.ToPointer()) : TScriptRef();
 }
 
 SetVal TPSValueRef::ToSet() const
@@ -205,12 +205,12 @@ void TPSValueRef::SetVariant(const Variant& v) const
     VariantToValue(v, FType, FData);
 }
 
-void TPSValueRef::SetObject(const TObjectRef& v) const
+void TPSValueRef::SetObject(const TScriptRef& v) const
 {
     if (!IsValid())
         NotThere();
     if (FType->Kind == TypeKind::Class)
-        *static_cast<TObjectRef*>(FData) = v;
+        *static_cast<TScriptRef*>(FData) = v;
     else
         VariantToValue(Variant::FromPointer(v.Get()), FType, FData);
 }

@@ -4,7 +4,7 @@
 // view of script memory that reads and writes with conversions (a var parameter's view is the
 // caller's own variable).
 
-#include "platform/script/objectref.h"
+#include "platform/script/scriptref.h"
 #include "platform/script/types.h"
 #include "platform/script/values.h"
 
@@ -42,7 +42,7 @@ public:
     QString ToString() const;
     Currency ToCurrency() const;
     Variant ToVariant() const;
-    TObjectRef ToObject() const;
+    TScriptRef ToObject() const;
     // A set's elements as a bit mask (element ordinal i is bit i).
     SetVal ToSet() const;
     // The items of a string, dynamic, static or open array (strings: characters).
@@ -60,7 +60,7 @@ public:
     void SetString(const QString& v) const;
     void SetCurrency(Currency v) const;
     void SetVariant(const Variant& v) const;
-    void SetObject(const TObjectRef& v) const;
+    void SetObject(const TScriptRef& v) const;
     void SetSet(const SetVal& v) const;
     // A dynamic array's length (new items empty).
     void SetLength(qint64 n) const;
@@ -93,7 +93,7 @@ public:
     // The result; invalid for a procedure.
     TPSValueRef Result() const;
     // The object of a method call or property access; nil otherwise.
-    const TObjectRef& Self() const { return FSelf; }
+    const TScriptRef& Self() const { return FSelf; }
     // The class a constructor call names (TButton in TButton.Create); empty otherwise.
     const QString& ClassName() const { return FClassName; }
     TPSExec* Exec() const { return FExec; }
@@ -105,9 +105,9 @@ public:
     bool Bool(int i) const { return Param(i).ToBool(); }
     QString Str(int i) const { return Param(i).ToString(); }
     Variant Var(int i) const { return Param(i).ToVariant(); }
-    TObjectRef Obj(int i) const { return Param(i).ToObject(); }
+    TScriptRef Obj(int i) const { return Param(i).ToObject(); }
 
-    void SetSelf(const TObjectRef& s) { FSelf = s; }
+    void SetSelf(const TScriptRef& s) { FSelf = s; }
     void SetClassName(const QString& n) { FClassName = n; }
     void SetExec(TPSExec* e) { FExec = e; }
     void SetRecord(const TPSExternalProcRec* r) { FRec = r; }
@@ -120,7 +120,7 @@ private:
     quint8* FBlock;
     const std::vector<int>& FOffsets;
     int FResultOffset;
-    TObjectRef FSelf;
+    TScriptRef FSelf;
     QString FClassName;
     TPSExec* FExec = nullptr;
     const TPSExternalProcRec* FRec = nullptr;

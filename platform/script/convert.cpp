@@ -1,6 +1,6 @@
 #include "platform/script/convert.h"
 
-#include "platform/script/objectref.h"
+#include "platform/script/scriptref.h"
 #include "platform/script/run_p.h"
 #include "platform/script/types.h"
 #include "platform/script/values.h"
@@ -59,7 +59,7 @@ Variant ValueToVariant(const Type* t, const void* p)
     case TypeKind::Currency: return Variant(Currency::FromScaled(*static_cast<const qint64*>(p)));
     case TypeKind::String: return Variant(*static_cast<const QString*>(p));
     case TypeKind::Variant: return *static_cast<const Variant*>(p);
-    case TypeKind::Class: return Variant::FromPointer(static_cast<const TObjectRef*>(p)->Get());
+    case TypeKind::Class: return Variant::FromPointer(static_cast<const TScriptRef*>(p)->Get());
     case TypeKind::Pointer:
     case TypeKind::Nil: return Variant::FromPointer(*static_cast<void* const*>(p));
     case TypeKind::DynArray:
@@ -123,11 +123,11 @@ void VariantToValue(const Variant& v, const Type* t, void* p)
     case TypeKind::Variant: *static_cast<Variant*>(p) = v; return;
     case TypeKind::Class:
         if (v.IsEmpty() || v.IsNull()) {
-            *static_cast<TObjectRef*>(p) = TObjectRef();
+            *static_cast<TScriptRef*>(p) = TScriptRef();
             return;
         }
         if (v.IsByRef()) {
-            *static_cast<TObjectRef*>(p) = TObjectRef::Find(v.ToPointer());
+            *static_cast<TScriptRef*>(p) = TScriptRef::Find(v.ToPointer());
             return;
         }
         break;

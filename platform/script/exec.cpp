@@ -97,7 +97,7 @@ void TPSRuntimeClassImporter::Clear()
 TPSExec::TPSExec() : FRunner(std::make_unique<Runner>())
 {
     FRunner->Exec = this;
-    FRunner->ClassNameOf = [this](const TObjectRef& o) -> QString {
+    FRunner->ClassNameOf = [this](const TScriptRef& o) -> QString {
         const std::type_info* t = o.CppType();
         const TPSRuntimeClass* c = t ? FImporter.FindByCppType(*t) : nullptr;
         return c ? c->ClassName() : QString();
@@ -285,7 +285,7 @@ bool TPSExec::SetVarVariant(const QString& AName, const Variant& AValue)
     return true;
 }
 
-bool TPSExec::SetVarObject(const QString& AName, const TObjectRef& AValue)
+bool TPSExec::SetVarObject(const QString& AName, const TScriptRef& AValue)
 {
     TPSValueRef v = GetVar(AName);
     if (!v.IsValid() || v.Kind() != TypeKind::Class)
@@ -469,7 +469,7 @@ Variant TPSExec::CallMethod(const TPSMethod& AMethod, const QList<Variant>& AArg
     return Variant();
 }
 
-Variant VariantOf(const TObjectRef& AObject)
+Variant VariantOf(const TScriptRef& AObject)
 {
     return Variant::FromPointer(AObject.Get());
 }

@@ -108,7 +108,7 @@ public:
     bool SetVarFloat(const QString& AName, double AValue);
     bool SetVarString(const QString& AName, const QString& AValue);
     bool SetVarVariant(const QString& AName, const Variant& AValue);
-    bool SetVarObject(const QString& AName, const TObjectRef& AValue);
+    bool SetVarObject(const QString& AName, const TScriptRef& AValue);
     // A pointer variable on the host's memory: the base-type code must describe the memory
     // (btU8 bool, btS16 qint16, btS32 qint32, btSingle float, btDouble/btExtended double,
     // btString/btUnicodeString/btWideString QString, btPointer void*, btVariant Variant, btS64
@@ -176,6 +176,6 @@ private:
 };
 
 // A Variant that carries a script-held object (by address), for RunProc and CallMethod.
-Variant VariantOf(const TObjectRef& AObject);
+Variant VariantOf(const TScriptRef& AObject);
 
 }  // namespace vt::script

@@ -13,7 +13,7 @@ namespace {
 
 Exception* ExceptionOf(TPSCallContext& c)
 {
-    const TObjectRef& self = c.Self();
+    const TScriptRef& self = c.Self();
     if (!self.CppType() || *self.CppType() != typeid(Exception))
         RaiseScriptError(erInvalidCast, QStringLiteral("Cannot cast an object"), SrcPos());
     return static_cast<Exception*>(self.Get());
@@ -23,10 +23,10 @@ void MakeException(TPSCallContext& c, const QString& message)
 {
     for (const TPSExceptionClass* e : ScriptExceptionClasses())
         if (e->Name.compare(c.ClassName(), Qt::CaseInsensitive) == 0) {
-            c.Result().SetObject(TObjectRef::Of<Exception>(e->Create(message).release()));
+            c.Result().SetObject(TScriptRef::Of<Exception>(e->Create(message).release()));
             return;
         }
-    c.Result().SetObject(TObjectRef::Of<Exception>(new Exception(message)));
+    c.Result().SetObject(TScriptRef::Of<Exception>(new Exception(message)));
 }
 
 QList<FormatArg> ArgsOf(const TPSValueRef& args)

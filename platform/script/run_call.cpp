@@ -5,7 +5,7 @@
 #include "platform/script/callcontext.h"
 #include "platform/script/classes.h"
 #include "platform/script/engineglobals.h"
-#include "platform/script/objectref.h"
+#include "platform/script/scriptref.h"
 
 namespace vt::script {
 
@@ -215,9 +215,9 @@ void CallHost(Ctx& c, int import, const ImportDecl& d, TPSCallContext& ctx)
     ScriptErrorForwarding = true;
 }
 
-TObjectRef LiveSelf(Ctx& c, const Expr& self, const SrcPos& pos)
+TScriptRef LiveSelf(Ctx& c, const Expr& self, const SrcPos& pos)
 {
-    TObjectRef r;
+    TScriptRef r;
     self.EvalInto(c, &r);
     if (!r.Get())
         RaiseScriptError(erNullPointerException, r.IsNil() ? TextNilObject() : TextFreedObject(), pos);
@@ -271,7 +271,7 @@ public:
         quint8* block = c.L + BlockOff;
         TPSCallContext ctx(*R->Sig, block, R->Layout.ParamOffsets, R->Layout.ResultOffset);
         if (Self && R->NilSelfOk) {
-            TObjectRef s;
+            TScriptRef s;
             Self->EvalInto(c, &s);
             ctx.SetSelf(s);
         } else if (Self) {

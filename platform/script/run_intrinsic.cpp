@@ -2,7 +2,7 @@
 // Sqr, Assigned, Copy, and the statements Inc, Dec, SetLength, Delete, Insert, Include, Exclude.
 #include "platform/script/run_p.h"
 
-#include "platform/script/objectref.h"
+#include "platform/script/scriptref.h"
 #include "platform/script/variantops.h"
 
 #include <cmath>
@@ -106,7 +106,7 @@ public:
     {
         switch (A->T->Kind) {
         case TypeKind::Class: {
-            TObjectRef r;
+            TScriptRef r;
             A->EvalInto(c, &r);
             return !r.IsNil();
         }

@@ -3,7 +3,7 @@
 
 #include "platform/script/classes.h"
 #include "platform/script/exceptionclasses.h"
-#include "platform/script/objectref.h"
+#include "platform/script/scriptref.h"
 #include "platform/script/variantops.h"
 
 #include "platform/rtl/exception.h"
@@ -381,7 +381,7 @@ public:
     static const void* RefOf(Ctx& c, const Expr& e)
     {
         if (e.T->Kind == TypeKind::Class) {
-            TObjectRef r;
+            TScriptRef r;
             e.EvalInto(c, &r);
             return r.Get();
         }
@@ -547,7 +547,7 @@ public:
     }
     qint64 EvalInt(Ctx& c) const override
     {
-        TObjectRef r;
+        TScriptRef r;
         O->EvalInto(c, &r);
         return r.Get() && ObjectIsA(*c.R, r, Cls);
     }
@@ -560,11 +560,11 @@ public:
     ClassCastNode(ExprP o, const Type* t, bool checked, const SrcPos& pos) : Expr(t, pos), O(std::move(o)), Checked(checked) {}
     void EvalInto(Ctx& c, void* dst) const override
     {
-        TObjectRef r;
+        TScriptRef r;
         O->EvalInto(c, &r);
         if (Checked && r.Get() && !ObjectIsA(*c.R, r, T->Class))
             RaiseScriptError(erInvalidCast, QStringLiteral("Cannot cast an object"), Pos);
-        *static_cast<TObjectRef*>(dst) = std::move(r);
+        *static_cast<TScriptRef*>(dst) = std::move(r);
     }
     ExprP O;
     bool Checked;
@@ -572,7 +572,7 @@ public:
 
 }  // namespace
 
-QString DynamicClassName(const Runner& r, const TObjectRef& o)
+QString DynamicClassName(const Runner& r, const TScriptRef& o)
 {
     if (QObject* q = o.GetQObject()) {
         for (const QMetaObject* m = q->metaObject(); m; m = m->superClass()) {
@@ -592,7 +592,7 @@ QString DynamicClassName(const Runner& r, const TObjectRef& o)
     return QStringLiteral("TObject");
 }
 
-bool ObjectIsA(const Runner& r, const TObjectRef& o, const TPSCompileTimeClass* cls)
+bool ObjectIsA(const Runner& r, const TScriptRef& o, const TPSCompileTimeClass* cls)
 {
     if (o.CppType() == &typeid(Exception)) {
         const auto* e = static_cast<const Exception*>(o.Get());

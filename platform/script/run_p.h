@@ -36,10 +36,10 @@ QString TextFreedObject();
 // The object a reference holds; raises for nil and for freed objects.
 void* LiveObject(Ctx& c, const void* refSlot, const SrcPos& pos);
 
-class TObjectRef;
+class TScriptRef;
 // The class name of a live object as scripts see it.
-QString DynamicClassName(const Runner& r, const TObjectRef& o);
+QString DynamicClassName(const Runner& r, const TScriptRef& o);
 // The live object is of the class or a descendant.
-bool ObjectIsA(const Runner& r, const TObjectRef& o, const TPSCompileTimeClass* cls);
+bool ObjectIsA(const Runner& r, const TScriptRef& o, const TPSCompileTimeClass* cls);
 
 }  // namespace vt::script

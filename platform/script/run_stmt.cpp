@@ -3,7 +3,7 @@
 
 #include "platform/script/classes.h"
 #include "platform/script/exceptionclasses.h"
-#include "platform/script/objectref.h"
+#include "platform/script/scriptref.h"
 
 #include <exception>
 
@@ -297,14 +297,14 @@ public:
                 continue;
             if (h.Class && !h.Class->ExceptionClass && !e)
                 continue;
-            TObjectRef obj;
+            TScriptRef obj;
             if (h.VarOffset >= 0 && e) {
-                obj = TObjectRef::Of<Exception>(e->CloneWithMessage(e->Message()).release());
-                *reinterpret_cast<TObjectRef*>(c.L + h.VarOffset) = obj;
+                obj = TScriptRef::Of<Exception>(e->CloneWithMessage(e->Message()).release());
+                *reinterpret_cast<TScriptRef*>(c.L + h.VarOffset) = obj;
             }
             // The handler's object goes with the handler, as Delphi frees it.
             struct FreeAfter {
-                TObjectRef& O;
+                TScriptRef& O;
                 ~FreeAfter() { O.Free(); }
             } freeAfter{obj};
             return h.Body ? h.Body->Exec(c) : Flow::Normal;
@@ -352,7 +352,7 @@ public:
                 RaiseScriptError(erCustomError, QStringLiteral("Re-raising an exception is only allowed in an exception handler"), Pos);
             throw;
         }
-        TObjectRef r;
+        TScriptRef r;
         Obj->EvalInto(c, &r);
         if (!r.Get())
             RaiseScriptError(erNullPointerException, r.IsNil() ? TextNilObject() : TextFreedObject(), Pos);

@@ -1,7 +1,7 @@
 // Constants, variables, fields, elements and the defaults every node falls back on.
 #include "platform/script/run_p.h"
 
-#include "platform/script/objectref.h"
+#include "platform/script/scriptref.h"
 
 namespace vt::script {
 
@@ -89,7 +89,7 @@ QString TextFreedObject()
 
 void* LiveObject(Ctx&, const void* refSlot, const SrcPos& pos)
 {
-    const TObjectRef& r = *static_cast<const TObjectRef*>(refSlot);
+    const TScriptRef& r = *static_cast<const TScriptRef*>(refSlot);
     if (void* p = r.Get())
         return p;
     RaiseScriptError(erNullPointerException, r.IsNil() ? TextNilObject() : TextFreedObject(), pos);

@@ -18,7 +18,7 @@
 namespace vt::script {
 
 class TPSExec;
-class TObjectRef;
+class TScriptRef;
 struct TPSExternalProcRec;
 
 // One host binding of the program's imports.
@@ -35,7 +35,7 @@ public:
     const Program* Prog = nullptr;
     TPSExec* Exec = nullptr;
     // The class name of a host object that is not a QObject; empty when unknown.
-    std::function<QString(const TObjectRef&)> ClassNameOf;
+    std::function<QString(const TScriptRef&)> ClassNameOf;
     quint8* Globals = nullptr;
     std::vector<ImportBinding> Imports;
     std::vector<void*> PointerVars;

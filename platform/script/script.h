@@ -49,7 +49,7 @@ public:
 
     // The script procedure as a method value; unassigned when none.
     TPSMethod GetProcMethod(const QString& AName) { return FExec->GetProcAsMethod(AName); }
-    bool SetVarToInstance(const QString& AName, const TObjectRef& AObject) { return FExec->SetVarObject(AName, AObject); }
+    bool SetVarToInstance(const QString& AName, const TScriptRef& AObject) { return FExec->SetVarObject(AName, AObject); }
     bool SetPointerToData(const QString& AName, void* AData, TPSBaseType ABase)
     {
         return FExec->SetPointerToData(AName, AData, ABase);

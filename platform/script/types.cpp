@@ -1,7 +1,7 @@
 #include "platform/script/types.h"
 
 #include "platform/script/classes.h"
-#include "platform/script/objectref.h"
+#include "platform/script/scriptref.h"
 #include "platform/script/values.h"
 
 #include "platform/rtl/variant.h"
@@ -284,8 +284,8 @@ void TypeStore::LayoutRecord(Type* t)
 Type* TypeStore::ClassType(TPSCompileTimeClass* cls)
 {
     Type* t = New(TypeKind::Class, cls->Name);
-    t->Size = sizeof(TObjectRef);
-    t->Align = alignof(TObjectRef);
+    t->Size = sizeof(TScriptRef);
+    t->Align = alignof(TScriptRef);
     t->Managed = true;
     t->Base = btClass;
     t->Class = cls;
@@ -323,7 +323,7 @@ void InitValue(const Type* t, void* p)
     switch (t->Kind) {
     case TypeKind::String: new (p) QString(); break;
     case TypeKind::Variant: new (p) Variant(); break;
-    case TypeKind::Class: new (p) TObjectRef(); break;
+    case TypeKind::Class: new (p) TScriptRef(); break;
     case TypeKind::DynArray: break;
     case TypeKind::Record:
         for (const Field& f : t->Fields)
@@ -345,7 +345,7 @@ void FinalizeValue(const Type* t, void* p)
     switch (t->Kind) {
     case TypeKind::String: static_cast<QString*>(p)->~QString(); break;
     case TypeKind::Variant: static_cast<Variant*>(p)->~Variant(); break;
-    case TypeKind::Class: static_cast<TObjectRef*>(p)->~TObjectRef(); break;
+    case TypeKind::Class: static_cast<TScriptRef*>(p)->~TScriptRef(); break;
     case TypeKind::DynArray: DynRelease(*static_cast<DynArray**>(p)); break;
     case TypeKind::Record:
         for (const Field& f : t->Fields)
@@ -371,7 +371,7 @@ void CopyValue(const Type* t, void* dst, const void* src)
     switch (t->Kind) {
     case TypeKind::String: *static_cast<QString*>(dst) = *static_cast<const QString*>(src); break;
     case TypeKind::Variant: *static_cast<Variant*>(dst) = *static_cast<const Variant*>(src); break;
-    case TypeKind::Class: *static_cast<TObjectRef*>(dst) = *static_cast<const TObjectRef*>(src); break;
+    case TypeKind::Class: *static_cast<TScriptRef*>(dst) = *static_cast<const TScriptRef*>(src); break;
     case TypeKind::DynArray: {
         DynArray* s = *static_cast<DynArray* const*>(src);
         DynAddRef(s);

@@ -1,7 +1,7 @@
 #pragma once
 // The in-memory forms of the values that have no C++ counterpart of their own: sets, dynamic
 // arrays, open-array views and procedure values. (Strings are QString, variants vt::Variant,
-// objects TObjectRef, currency a qint64 of ten-thousandths.)
+// objects TScriptRef, currency a qint64 of ten-thousandths.)
 
 #include <QtGlobal>
 

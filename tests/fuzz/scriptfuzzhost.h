@@ -34,7 +34,7 @@ inline void Bind(TPSExec& e, QObject* owner)
 {
     e.RegisterFunctionName(QStringLiteral("Print"), [](TPSCallContext& ctx) { (void)ctx.Var(0); });
     TPSRuntimeClass* k = e.ClassImporter().Add<TThing>(QStringLiteral("TThing"));
-    k->RegisterConstructor(QStringLiteral("Create"), script::Bind([owner] { return TObjectRef::Of(new TThing(owner)); }));
+    k->RegisterConstructor(QStringLiteral("Create"), script::Bind([owner] { return TScriptRef::Of(new TThing(owner)); }));
     k->RegisterMethod(QStringLiteral("Twice"), BindSelf([](TThing* t, int a) { return t->Value * 2 + a; }));
     k->RegisterPropertyHelper(BindSelf([](TThing* t) { return t->Value; }), nullptr, QStringLiteral("Value"));
     k->RegisterPropertyHelper(nullptr, [](TPSCallContext& c) { c.Self().As<TThing>()->Value = c.Float(0); }, QStringLiteral("Value"));

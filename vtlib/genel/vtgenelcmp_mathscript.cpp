@@ -5,6 +5,7 @@
 
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtti/classbuilder.h"
 #include "platform/script/bind.h"
 #include "platform/script/compiler.h"
 #include "platform/script/exec.h"
@@ -54,7 +55,7 @@ QString MathScriptExpression(const QString& AScript)
     return out;
 }
 
-void TVtGenelCmpMathScript::MathScriptSonuc(double AValue)
+void TVtGenelCmpMathScript::MathScriptSonuc(long double AValue)
 {
     MathScriptDeger = AValue;
 }
@@ -93,7 +94,7 @@ void TVtGenelCmpMathScript::PSScriptExecImport(script::TPSExec& se)
     }));
 }
 
-double TVtGenelCmpMathScript::ExecuteMathScript(const QString& AScript, double ADefault)
+long double TVtGenelCmpMathScript::ExecuteMathScript(const QString& AScript, long double ADefault)
 {
     MathScriptDeger = ADefault;
     double number = 0;
@@ -120,3 +121,11 @@ double TVtGenelCmpMathScript::ExecuteMathScript(const QString& AScript, double A
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_mathscript)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("ExecuteMathScript", &TVtGenelCmp::ExecuteMathScript, "AScript, ADefault")
+        .Method("MathScriptSonuc", &TVtGenelCmp::MathScriptSonuc, "AValue");
+}

@@ -23,9 +23,9 @@ public:
     // that is already a number (by the locale's rules) is that number. Texts longer than a few
     // thousand characters count as not compilable, and a run is cut off after a second, so no
     // input holds up the caller.
-    double ExecuteMathScript(const QString& AScript, double ADefault);
+    long double ExecuteMathScript(const QString& AScript, long double ADefault);
     // Keeps AValue as the result of the expression being evaluated (called by the script).
-    void MathScriptSonuc(double AValue);
+    void MathScriptSonuc(long double AValue);
     // Declares the expression's routines to the compiler; binds them in the executor.
     void PSScriptCompImport(script::TPSPascalCompiler& x);
     void PSScriptExecImport(script::TPSExec& se);
@@ -39,8 +39,8 @@ protected:
 private:
     TVtGenelCmp& Cmp();
 
-    // The value the last evaluation delivered.
-    double MathScriptDeger = 0;
+    // The value the last evaluation delivered (Extended, as the rest of the component keeps it).
+    long double MathScriptDeger = 0;
 };
 
 // The expression as the script's text sees it: blanks removed, "," turned into the locale's

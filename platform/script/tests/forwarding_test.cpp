@@ -55,7 +55,7 @@ void BindThing(TPSExec& e, Seen& seen)
     e.RegisterFunctionName(QStringLiteral("HostFails"), Bind([](QString m) { throw EConvertError(m); }));
     e.RegisterFunctionName(QStringLiteral("HostFailsWithResult"), Bind([](QString m) -> int { throw EConvertError(m); }));
     TPSRuntimeClass* k = e.ClassImporter().Add<TThing>(QStringLiteral("TThing"));
-    k->RegisterConstructor(QStringLiteral("Create"), Bind([] { return TObjectRef::Of(new TThing(&Owner())); }));
+    k->RegisterConstructor(QStringLiteral("Create"), Bind([] { return TScriptRef::Of(new TThing(&Owner())); }));
     k->RegisterPropertyHelper([](TPSCallContext& c) { c.Result().SetDouble(c.Self().As<TThing>()->Value); },
                               [&seen](TPSCallContext& c) {
                                   seen.ProcName = CurrentExternalProc ? CurrentExternalProc->Name : QString();

@@ -54,7 +54,7 @@ void DeclareCounter(TPSPascalCompiler& c)
 void BindCounter(TPSExec& e)
 {
     TPSRuntimeClass* k = e.ClassImporter().Add<TCounter>(QStringLiteral("TCounter"));
-    k->RegisterConstructor(QStringLiteral("Create"), Bind([](int start) { return TObjectRef::Of(new TCounter(start)); }));
+    k->RegisterConstructor(QStringLiteral("Create"), Bind([](int start) { return TScriptRef::Of(new TCounter(start)); }));
     k->RegisterMethod(QStringLiteral("Add"), BindSelf([](TCounter* s, int n) { s->Total += n; }));
     k->RegisterMethod(QStringLiteral("Twice"), BindSelf([](TCounter* s) { return s->Total * 2; }));
     k->RegisterMethod(QStringLiteral("Fail"), BindSelf([](TCounter*, QString m) { throw EConvertError(m); }));
@@ -121,7 +121,7 @@ TEST(ScriptHost, FreedAndNilObjectsAreScriptErrors)
 TEST(ScriptHost, ObjectsTheHostFreesAreGoneForTheScript)
 {
     auto* counter = new TCounter(1);
-    const TObjectRef ref = TObjectRef::Of(counter);
+    const TScriptRef ref = TScriptRef::Of(counter);
     TPSPascalCompiler c;
     c.OnUses = [](TPSPascalCompiler& comp, const QString&) {
         DeclareCounter(comp);
@@ -255,7 +255,7 @@ TEST(ScriptHost, EventPropertiesHoldScriptProcedures)
                               [&e](TPSCallContext& ctx) { ctx.Self().As<TButtonish>()->OnClick = e.MethodOf(ctx.Param(0)); },
                               QStringLiteral("OnClick"));
     ASSERT_TRUE(e.LoadData(c.GetOutput()));
-    const TObjectRef ref = TObjectRef::Of(&button);
+    const TScriptRef ref = TScriptRef::Of(&button);
     ASSERT_TRUE(e.SetVarObject(QStringLiteral("Button"), ref));
     ASSERT_TRUE(e.RunScript()) << e.LastErrorText().toStdString();
     ASSERT_TRUE(button.OnClick.IsAssigned());

@@ -1,4 +1,4 @@
-#include "platform/script/objectref.h"
+#include "platform/script/scriptref.h"
 
 #include <QHash>
 #include <QPointer>
@@ -77,12 +77,12 @@ void AddRef(ObjectSlot* s)
 
 }  // namespace
 
-TObjectRef::TObjectRef(const TObjectRef& other) noexcept : FSlot(other.FSlot)
+TScriptRef::TScriptRef(const TScriptRef& other) noexcept : FSlot(other.FSlot)
 {
     AddRef(FSlot);
 }
 
-TObjectRef& TObjectRef::operator=(const TObjectRef& other) noexcept
+TScriptRef& TScriptRef::operator=(const TScriptRef& other) noexcept
 {
     if (FSlot != other.FSlot) {
         AddRef(other.FSlot);
@@ -92,7 +92,7 @@ TObjectRef& TObjectRef::operator=(const TObjectRef& other) noexcept
     return *this;
 }
 
-TObjectRef& TObjectRef::operator=(TObjectRef&& other) noexcept
+TScriptRef& TScriptRef::operator=(TScriptRef&& other) noexcept
 {
     if (this != &other) {
         Release(FSlot);
@@ -102,28 +102,28 @@ TObjectRef& TObjectRef::operator=(TObjectRef&& other) noexcept
     return *this;
 }
 
-TObjectRef::~TObjectRef()
+TScriptRef::~TScriptRef()
 {
     Release(FSlot);
 }
 
-TObjectRef TObjectRef::MakeQ(QObject* p, void (*deleter)(void*))
+TScriptRef TScriptRef::MakeQ(QObject* p, void (*deleter)(void*))
 {
-    TObjectRef r;
+    TScriptRef r;
     r.FSlot = Intern(p, true, p, &typeid(QObject), deleter);
     return r;
 }
 
-TObjectRef TObjectRef::Make(void* p, const std::type_info* type, void (*deleter)(void*))
+TScriptRef TScriptRef::Make(void* p, const std::type_info* type, void (*deleter)(void*))
 {
-    TObjectRef r;
+    TScriptRef r;
     r.FSlot = Intern(p, false, nullptr, type, deleter);
     return r;
 }
 
-TObjectRef TObjectRef::Find(const void* p)
+TScriptRef TScriptRef::Find(const void* p)
 {
-    TObjectRef r;
+    TScriptRef r;
     if (!p)
         return r;
     SlotTable& t = Table();
@@ -136,17 +136,17 @@ TObjectRef TObjectRef::Find(const void* p)
     return r;
 }
 
-void* TObjectRef::Get() const
+void* TScriptRef::Get() const
 {
     return FSlot && FSlot->Alive() ? FSlot->Ptr : nullptr;
 }
 
-QObject* TObjectRef::GetQObject() const
+QObject* TScriptRef::GetQObject() const
 {
     return FSlot && FSlot->IsQ && FSlot->Alive() ? FSlot->Q.data() : nullptr;
 }
 
-const std::type_info* TObjectRef::CppType() const
+const std::type_info* TScriptRef::CppType() const
 {
     if (!FSlot)
         return nullptr;
@@ -155,12 +155,12 @@ const std::type_info* TObjectRef::CppType() const
     return FSlot->Type;
 }
 
-bool TObjectRef::IsFreed() const
+bool TScriptRef::IsFreed() const
 {
     return FSlot && !FSlot->Alive();
 }
 
-bool TObjectRef::Free() const
+bool TScriptRef::Free() const
 {
     if (!FSlot || !FSlot->Alive())
         return FSlot == nullptr;

@@ -1,9 +1,10 @@
 #pragma once
-// How a script holds a host object: a counted reference to one record per live object, shared by
-// every reference to it, so that freeing the object through any reference (or, for a QObject,
-// anywhere at all) is seen by all of them and using it afterwards is a script error, never a
-// dangling pointer. A host object that is not a QObject is only known to be gone when a script
-// frees it or its owner calls NotifyObjectFreed.
+// TScriptRef: how a script holds a host object. A counted reference to one record per live
+// object, shared by every reference to it, so that freeing the object through any reference (or,
+// for a QObject, anywhere at all) is seen by all of them and using it afterwards is a script
+// error, never a dangling pointer. A host object that is not a QObject is only known to be gone
+// when a script frees it or its owner calls NotifyObjectFreed. (The class registry's TObjectRef
+// names an object and its class; this one also knows whether the object still lives.)
 
 #include <QObject>
 #include <QString>
@@ -15,18 +16,18 @@ namespace vt::script {
 
 struct ObjectSlot;
 
-class TObjectRef {
+class TScriptRef {
 public:
-    TObjectRef() noexcept = default;
-    TObjectRef(const TObjectRef& other) noexcept;
-    TObjectRef(TObjectRef&& other) noexcept : FSlot(other.FSlot) { other.FSlot = nullptr; }
-    TObjectRef& operator=(const TObjectRef& other) noexcept;
-    TObjectRef& operator=(TObjectRef&& other) noexcept;
-    ~TObjectRef();
+    TScriptRef() noexcept = default;
+    TScriptRef(const TScriptRef& other) noexcept;
+    TScriptRef(TScriptRef&& other) noexcept : FSlot(other.FSlot) { other.FSlot = nullptr; }
+    TScriptRef& operator=(const TScriptRef& other) noexcept;
+    TScriptRef& operator=(TScriptRef&& other) noexcept;
+    ~TScriptRef();
 
     // A reference to p (nil for a null p). Freeing it from a script deletes it as a T.
     template <typename T>
-    static TObjectRef Of(T* p)
+    static TScriptRef Of(T* p)
     {
         if (!p)
             return {};
@@ -43,7 +44,7 @@ public:
     }
 
     // A reference to an object scripts already hold (found by its address); nil when none does.
-    static TObjectRef Find(const void* p);
+    static TScriptRef Find(const void* p);
 
     // The object; null for nil and for a freed object.
     void* Get() const;
@@ -69,11 +70,11 @@ public:
     // reference; false when it cannot be deleted that way. Nothing for nil.
     bool Free() const;
 
-    friend bool operator==(const TObjectRef& a, const TObjectRef& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const TScriptRef& a, const TScriptRef& b) { return a.Get() == b.Get(); }
 
 private:
-    static TObjectRef MakeQ(QObject* p, void (*deleter)(void*));
-    static TObjectRef Make(void* p, const std::type_info* type, void (*deleter)(void*));
+    static TScriptRef MakeQ(QObject* p, void (*deleter)(void*));
+    static TScriptRef Make(void* p, const std::type_info* type, void (*deleter)(void*));
 
     ObjectSlot* FSlot = nullptr;
 };
