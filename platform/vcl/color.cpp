@@ -93,12 +93,12 @@ TColor RGBOf(const QColor& color)
     return TColor(color.red() | (color.green() << 8) | (color.blue() << 16));
 }
 
-const QPalette& PaletteOr(const QPalette* palette)
+// By value: the application's palette is a copy, which a reference would outlive.
+QPalette PaletteOr(const QPalette* palette)
 {
-    static const QPalette fallback;
     if (palette)
         return *palette;
-    return qApp ? QApplication::palette() : fallback;
+    return qApp ? QApplication::palette() : QPalette();
 }
 
 constexpr TColor Rgb(int r, int g, int b)

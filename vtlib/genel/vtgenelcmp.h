@@ -16,6 +16,7 @@
 #include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/vtgenelcmp_arayuz.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
+#include "vtlib/genel/vtgenelcmp_mathscript.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
@@ -106,7 +107,8 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpSistem,
                     public TVtGenelCmpWeb,
                     public TVtGenelCmpKontrol,
-                    public TVtGenelCmpArayuz {
+                    public TVtGenelCmpArayuz,
+                    public TVtGenelCmpMathScript {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
