@@ -12,11 +12,22 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_bakim.h"
+#include "vtlib/genel/vtgenelcmp_baglanti.h"
+#include "vtlib/genel/vtgenelcmp_hata.h"
+#include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
+#include "vtlib/genel/vtgenelcmp_sayac.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
+#include "vtlib/genel/vtgenelcmp_sistem.h"
+#include "vtlib/genel/vtgenelcmp_sql.h"
+#include "vtlib/genel/vtgenelcmp_sqlmetin.h"
+#include "vtlib/genel/vtgenelcmp_sunucu.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
+#include "vtlib/genel/vtgenelcmp_trs.h"
 #include "vtlib/genel/vtgenelcmp_yazi.h"
+#include "vtlib/genel/vtgeneltypes.h"
 
 #include "platform/rtl/datetime.h"
 
@@ -31,7 +42,6 @@
 #include <memory>
 #include <mutex>
 
-class QTimer;
 class QWidget;
 
 namespace vt {
@@ -55,8 +65,6 @@ namespace db {
 class TDataSet;
 }
 
-// The SQL dialect of the application's database.
-enum TDatabaseType { dbtFirebird, dbtSQLServer };
 // How child forms are sized.
 enum TVtFormGosterimTipi { afgtNull, afgtSigdirBaslikGizle, afgtSigdir, afgtOrjBoyut };
 // The Windows versions a program may be limited to, oldest first.
@@ -73,11 +81,6 @@ using TStepStateEvent = std::function<void(QWidget* Form, TStepState AState)>;
 using TFormBoyut = std::function<void(QWidget* Form, TVtFormGosterimTipi FormDurum, bool Maximized)>;
 // Whether the user may open a form of the class (given by its meta-object) in the state FormDrmKodu.
 using TTamrixFormYetkiKontrol = std::function<bool(const QMetaObject* Form, int FormDrmKodu)>;
-// The operators of a built SQL condition.
-enum TSQLFilterTypeA {
-    sftEsitA, sftKucukA, sftBuyukA, sftEsitDegilA, sftKucukEsitA, sftBuyukEsitA, sftLike1A, sftNotLike1A,
-    sftLike2A, sftNotLike2A, sftIsNullA, sftIsNotNullA
-};
 
 // The wiring steps of SetComponent that belong to other families of the framework. Each is empty
 // until that family registers it at start-up; an empty step does nothing.
@@ -101,7 +104,10 @@ TVtGenelCmp* DefaultGenelCmp();
 
 // The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
 class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj, public TVtGenelCmpMetin, public TVtGenelCmpSayi,
-                    public TVtGenelCmpTarih, public TVtGenelCmpYazi {
+                    public TVtGenelCmpTarih, public TVtGenelCmpYazi, public TVtGenelCmpSqlMetin,
+                    public TVtGenelCmpBaglanti, public TVtGenelCmpSql, public TVtGenelCmpTrs, public TVtGenelCmpBakim,
+                    public TVtGenelCmpSayac, public TVtGenelCmpKayitSayisi, public TVtGenelCmpSunucu,
+                    public TVtGenelCmpHata, public TVtGenelCmpSistem {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
@@ -182,9 +188,6 @@ public:
     // The hidden window: the receiver of the component's window messages.
     QObject* Handle = nullptr;
     QString DBPath;
-    TDateTime ServerDate = 0;
-    // The application's main database connection.
-    QObject* Master_DB = nullptr;
     bool ProgramiKapat = false;
     // The separate wait form of the list filter forms.
     vcl::TForm* K_FiltreForm = nullptr;
@@ -234,7 +237,7 @@ public:
     // application's cursor number 1 (failures ignored); the Ctrl+Alt+F9 action; the edit-control
     // style menu.
     void SetComponent(TJvBalloonHint* BalloonHintA, TFileSearch* FileSearchA, vcl::TsDBNavigator* DBNavigator16A,
-                      vcl::TsDBNavigator* DBNavigator32A, QObject* MasterDBA, vcl::TForm* AFiltreForm,
+                      vcl::TsDBNavigator* DBNavigator32A, TDBLink MasterDBA, vcl::TForm* AFiltreForm,
                       TVtAdQuery* AOzelAlanQuery, TFiltreDateType DBDateTypeA, vcl::TActionList* MainActionListA,
                       TVtAdminUser* AVtAdminUser);
     // Copies the database, user and display settings of AVtGenel (not its links to controls, the
@@ -384,11 +387,8 @@ private:
     bool FAnalyzer_Unique = false;
     bool FAnalyzer_Counter = false;
 
-    // The last update error text, the server clock and its start, the script result of the
-    // number helpers, the list filter forms' extra popup and the form-timing switch.
-    QString FUpdateError;
-    QTimer* ServerTimer = nullptr;
-    TDateTime BaslangicSure = 0;
+    // The script result of the number helpers, the list filter forms' extra popup and the
+    // form-timing switch.
     QPointer<vcl::TAction> ActionDBFieldStr;
     std::unique_ptr<TStringList> FileImageIconList;
     double MathScriptDeger = 0;
