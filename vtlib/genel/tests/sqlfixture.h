@@ -1,6 +1,6 @@
 #pragma once
 // The component of GenelTest with the three servers its SQL helpers serve: an embedded Firebird
-// database per suite, emptied before each test; a SQLite file per test; and a SQL Server stand-in
+// database shared by the test program, emptied before each test; a SQLite file per test; and a SQL Server stand-in
 // that records what it is sent and answers from a script.
 
 #include "vtlib/genel/tests/genelfixture.h"
@@ -53,8 +53,11 @@ public:
     }
 
 protected:
+    // The database is made once per test program and goes when the program ends.
     static void SetUpTestSuite()
     {
+        if (FDir)
+            return;
         FDir = std::make_unique<QTemporaryDir>();
         FPath = FDir->filePath(QStringLiteral("genel.fdb"));
         FError = CreateFirebirdDatabase(FPath);
@@ -67,11 +70,6 @@ protected:
         } catch (const std::exception& e) {
             FError = ExceptionMessage(e);
         }
-    }
-
-    static void TearDownTestSuite()
-    {
-        FDir.reset();
     }
 
     void SetUp() override
@@ -95,8 +93,10 @@ protected:
         const QString file = Path(QStringLiteral("genel.sqlite"));
         const bool made = QFile::exists(file);
         db::test::UseSqlite(c, file);
-        if (!made)
+        if (!made) {
             db::TADScript(&c).ExecuteScript(SqliteSchema());
+            c.Close();
+        }
     }
 
     // Sets c to a SQL Server connection answered by Recorder, whose engine tells AVersion;
