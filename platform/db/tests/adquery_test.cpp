@@ -606,7 +606,7 @@ TEST_P(AdQueryTest, WithoutAutoCommitUpdatesAppliedChangesStayPendingUntilCommit
     Q.Open();
     ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), 1));
     Q.Edit();
-    F("NAME")->SetAsString(QStringLiteral("Depo"));
+    F("NAME")->SetAsString(QStringLiteral("Satış ve Pazarlama"));
     Q.Post();
     Q.Append();
     F("ID")->SetAsInteger(7);
@@ -627,7 +627,7 @@ TEST_P(AdQueryTest, WithoutAutoCommitUpdatesAppliedChangesStayPendingUntilCommit
     EXPECT_TRUE(Q.UpdatesPending());
     Q.CommitUpdates();
     EXPECT_FALSE(Q.UpdatesPending());
-    EXPECT_EQ(Committed(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = 1")).toString(), QStringLiteral("Depo"));
+    EXPECT_EQ(Committed(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = 1")).toString(), QStringLiteral("Satış ve Pazarlama"));
     EXPECT_EQ(Committed(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = 7")).toString(), QStringLiteral("Kalite"));
     EXPECT_EQ(Committed(QStringLiteral("SELECT COUNT(*) FROM DEPT WHERE ID = 4")).toInt(), 0);
 }

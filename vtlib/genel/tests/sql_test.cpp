@@ -20,53 +20,8 @@ namespace {
 using namespace Qt::StringLiterals;
 using db::TSqlRecorder;
 
-enum TServer { svFirebird, svSqlite };
-
-std::string ServerName(const ::testing::TestParamInfo<TServer>& AInfo)
-{
-    return AInfo.param == svFirebird ? "Firebird" : "SQLite";
-}
-
-// The generic path of the helpers on the two engines that run here.
-class SqlRun : public test::GenelSqlTest, public ::testing::WithParamInterface<TServer> {
-protected:
-    void SetUp() override
-    {
-        GenelSqlTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        if (GetParam() == svFirebird)
-            UseFirebird(Conn);
-        else
-            UseSqlite(Conn);
-    }
-
-    // A one-row select on the engine: Firebird needs a table.
-    QString Tek(const QString& AExpr) const
-    {
-        return u"SELECT "_s + AExpr + (GetParam() == svFirebird ? u" FROM RDB$DATABASE"_s : QString());
-    }
-
-    QVariant Value(const QString& ASql)
-    {
-        db::TADConnection other;
-        if (GetParam() == svFirebird)
-            UseFirebird(other);
-        else
-            UseSqlite(other);
-        return other.ExecSQLScalar(ASql);
-    }
-
-    static std::unique_ptr<TStringList> Lines(const QStringList& ALines)
-    {
-        auto list = std::make_unique<TStringList>();
-        list->Assign(ALines);
-        return list;
-    }
-
-    TVtAdConnection Conn;
-};
-INSTANTIATE_TEST_SUITE_P(Servers, SqlRun, ::testing::Values(svFirebird, svSqlite), ServerName);
+class SqlRun : public test::GenelSqlEngineTest {};
+INSTANTIATE_TEST_SUITE_P(Servers, SqlRun, ::testing::Values(test::svFirebird, test::svSqlite), test::ServerName);
 
 TEST_P(SqlRun, OneStatementGivesItsFirstValueOrTheDefault)
 {
@@ -74,7 +29,7 @@ TEST_P(SqlRun, OneStatementGivesItsFirstValueOrTheDefault)
     // Opened however it begins, once it holds "select"; connected on the way.
     EXPECT_EQ(Genel->SQLCalistir1(&Conn, u"   "_s + Tek(u"40 + 2"_s), -1, true, false).ToInteger(), 42);
     EXPECT_TRUE(Conn.Connected());
-    const QString cte = GetParam() == svFirebird
+    const QString cte = GetParam() == test::svFirebird
                             ? u"WITH X AS (SELECT 7 AS A FROM RDB$DATABASE) SELECT A FROM X"_s
                             : u"WITH X AS (SELECT 7 AS A) SELECT A FROM X"_s;
     EXPECT_EQ(Genel->SQLCalistir1(&Conn, cte, -1, true, false).ToInteger(), 7);
@@ -86,7 +41,7 @@ TEST_P(SqlRun, OneStatementGivesItsFirstValueOrTheDefault)
     EXPECT_EQ(Value(u"SELECT FIYAT FROM STOK WHERE KOD = 1"_s).toDouble(), 2.5);
     // A select in a text that begins with an update word is executed, not opened.
     EXPECT_EQ(Genel->SQLCalistir1(&Conn, u"Update STOK SET ADI = 'Defter' WHERE KOD IN (SELECT 1"_s +
-                                             QString(GetParam() == svFirebird ? u" FROM RDB$DATABASE)"_s : u")"_s),
+                                             QString(GetParam() == test::svFirebird ? u" FROM RDB$DATABASE)"_s : u")"_s),
                                   -1, true, false)
                   .ToInteger(),
               -1);
@@ -167,7 +122,7 @@ TEST_P(SqlRun, AScriptStopsAtItsFirstFailingCommand)
         ADD_FAILURE() << "no exception";
     } catch (const Exception& e) {
         const QString text = e.Message();
-        EXPECT_TRUE(text.contains(GetParam() == svFirebird ? u"PRIMARY or UNIQUE KEY"_s : u"UNIQUE constraint"_s))
+        EXPECT_TRUE(text.contains(GetParam() == test::svFirebird ? u"PRIMARY or UNIQUE KEY"_s : u"UNIQUE constraint"_s))
             << text.toStdString();
         EXPECT_TRUE(text.endsWith(u"\r\nCommand 2 at line 2, column 1"_s)) << text.toStdString();
     }

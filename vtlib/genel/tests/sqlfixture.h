@@ -11,11 +11,13 @@
 #include "platform/db/recordingconnection.h"
 #include "platform/db/script.h"
 #include "platform/db/tests/dbtestutil.h"
+#include "platform/rtl/stringlist.h"
 #include "tests/support/firebirddb.h"
 
 #include <QTemporaryDir>
 
 #include <memory>
+#include <string>
 
 namespace vt::test {
 
@@ -49,7 +51,10 @@ public:
             "CREATE TABLE STOK (KOD INTEGER NOT NULL PRIMARY KEY, ADI VARCHAR(40), GRUP VARCHAR(10), "
             "FIYAT NUMERIC(15,2));\n"
             "CREATE TABLE HAREKET (ID INTEGER NOT NULL PRIMARY KEY, STOK_KOD INTEGER REFERENCES STOK(KOD), "
-            "MIKTAR INTEGER);\n");
+            "MIKTAR INTEGER);\n"
+            // Checked at the commit: the way a commit itself can fail.
+            "CREATE TABLE SIPARIS (ID INTEGER NOT NULL PRIMARY KEY, "
+            "STOK_KOD INTEGER REFERENCES STOK(KOD) DEFERRABLE INITIALLY DEFERRED);\n");
     }
 
 protected:
@@ -124,6 +129,59 @@ private:
     static inline std::unique_ptr<QTemporaryDir> FDir;
     static inline QString FPath;
     static inline QString FError;
+};
+
+// The engines the generic path of the helpers runs on here.
+enum TServer { svFirebird, svSqlite };
+
+inline std::string ServerName(const ::testing::TestParamInfo<TServer>& AInfo)
+{
+    return AInfo.param == svFirebird ? "Firebird" : "SQLite";
+}
+
+// A test run on each engine, with Conn set to it (closed).
+class GenelSqlEngineTest : public GenelSqlTest, public ::testing::WithParamInterface<TServer> {
+protected:
+    void SetUp() override
+    {
+        GenelSqlTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Use(Conn);
+    }
+
+    // Sets c to the test's engine.
+    void Use(db::TADConnection& c)
+    {
+        if (GetParam() == svFirebird)
+            UseFirebird(c);
+        else
+            UseSqlite(c);
+    }
+
+    // A one-row select: Firebird needs a table.
+    QString Tek(const QString& AExpr) const
+    {
+        return QStringLiteral("SELECT ") + AExpr +
+               (GetParam() == svFirebird ? QStringLiteral(" FROM RDB$DATABASE") : QString());
+    }
+
+    // The first value of ASql through a connection of its own.
+    QVariant Value(const QString& ASql)
+    {
+        db::TADConnection other;
+        Use(other);
+        return other.ExecSQLScalar(ASql);
+    }
+
+    static std::unique_ptr<TStringList> Lines(const QStringList& ALines)
+    {
+        auto list = std::make_unique<TStringList>();
+        list->Assign(ALines);
+        return list;
+    }
+
+    TVtAdConnection Conn;
 };
 
 }  // namespace vt::test
