@@ -15,6 +15,8 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/application.h"
 
+#include <QLocale>
+
 #include <mutex>
 
 namespace vt {
@@ -71,7 +73,10 @@ void TVtGenelCmpBaglanti::ConnectDatabaseT(TThreadStringList* SourceDBParams, TT
 bool TVtGenelCmpBaglanti::ConnectionLost(db::TADConnection* Connection, const QString& ErrorMsg)
 {
     const QString text = AnsiLowerCase(ErrorMsg);
-    const bool lost = text.contains(u"connection lost"_s) || text.contains(u"zorla kapatıldı"_s) ||
+    // A Turkish text in capitals writes "ı" as "I", which only Turkish casing lowers back to "ı".
+    const QString kapatildi = u"zorla kapatıldı"_s;
+    const bool lost = text.contains(u"connection lost"_s) || text.contains(kapatildi) ||
+                      QLocale(QLocale::Turkish).toLower(ErrorMsg).contains(kapatildi) ||
                       text.contains(u"session provider: physical connection is not usable"_s) ||
                       (text.contains(u"unable to complete network"_s) && Connection && Connection->Connected());
     if (!lost)

@@ -40,8 +40,9 @@ public:
     // they are.
     void ConnectDatabaseT(TThreadStringList* SourceDBParams, TThreadStringList* StrParams,
                           db::TADConnection* DestDB, const QString& DatabaseName, bool Connected);
-    // True when ErrorMsg (lower-cased, Unicode rules) says the connection to the server is gone:
-    // "connection lost", "zorla kapatıldı", "session provider: physical connection is not usable",
+    // True when ErrorMsg (lower-cased by Unicode's rules, and by Turkish ones for the Turkish
+    // words) says the connection to the server is gone: "connection lost", "zorla kapatıldı",
+    // "session provider: physical connection is not usable",
     // or "unable to complete network" while Connection still counts itself connected. Then the
     // user is told that the program closes, and the process ends at once with exit code 0: the
     // call does not return. False, with nothing done, otherwise.
