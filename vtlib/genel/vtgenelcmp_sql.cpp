@@ -35,6 +35,22 @@ void ScriptKopyasiYaz(const QString& AText)
     }
 }
 
+// The text holds "select" in any case. Only S, E, L, C and T lower-case to those letters, so
+// this is the test on the lower-cased text without lower-casing all of it.
+bool IcerirSelect(const QString& AText)
+{
+    static const char kSelect[] = "select";
+    const qsizetype n = AText.size();
+    for (qsizetype i = 0; i + 6 <= n; ++i) {
+        qsizetype k = 0;
+        while (k < 6 && AText[i + k].unicode() < 128 && (AText[i + k].unicode() | 0x20) == kSelect[k])
+            ++k;
+        if (k == 6)
+            return true;
+    }
+    return false;
+}
+
 // Field 0 of the current row; ADefault when it is null or there is no row.
 Variant IlkDeger(const Variant& AValue, const Variant& ADefault)
 {
@@ -76,11 +92,10 @@ Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QStrin
         query.Params()[i]->SetValue(AParams[i]);
 
     try {
-        const QString text = AnsiLowerCase(SQLStr);
-        const QString head = text.left(11);
-        if (head == u"insert into"_s || head == u"delete from"_s || text.left(7) == u"update "_s || AExecSQL)
+        const QString head = AnsiLowerCase(SQLStr.left(11));
+        if (head == u"insert into"_s || head == u"delete from"_s || head.left(7) == u"update "_s || AExecSQL)
             query.ExecSQL();
-        else if (text.contains(u"select"_s))
+        else if (IcerirSelect(SQLStr))
             query.Open();
         else
             query.ExecSQL();
