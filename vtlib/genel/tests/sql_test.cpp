@@ -240,6 +240,20 @@ TEST_F(SqlIbxRun, StatementsGiveTheirValueOrTheDefaultAndNeverRaise)
     EXPECT_TRUE(Genel->SQLCalistirIB2(&query, u"SELECT KOD FROM STOK"_s));
     EXPECT_EQ(query.RecNo(), 1);
     EXPECT_FALSE(Genel->SQLCalistirIB2(&query, u"SELECT KOD FROM STOK WHERE KOD > 1"_s));
+
+    // A sum over an IBX list query, its first row limit wrapped.
+    Genel->SQLCalistirIB1(&Statement, u"INSERT INTO STOK (KOD, FIYAT) VALUES (2, 4.5)"_s, 0, true, true);
+    TVtIBQuery filter;
+    filter.SetDatabase(&Database);
+    filter.SQL().SetText(u"SELECT FIRST 1 KOD, FIYAT FROM STOK\r\nWHERE KOD >= :EN_AZ\r\nORDER BY KOD DESC"_s);
+    filter.ParamByName(u"EN_AZ"_s)->SetAsInteger(1);
+    TVtIBQuery sum;
+    sum.SetDatabase(&Database);
+    Genel->SQLSUMIB(&sum, &filter, u"SELECT SUM(MTH.FIYAT), COUNT(*) FROM "_s, QString());
+    EXPECT_EQ(sum.SQL().Text(), u"SELECT SUM(MTH.FIYAT), COUNT(*) FROM \r\n( \r\nSELECT FIRST 1 KOD, FIYAT FROM STOK\r\n"
+                                u"WHERE KOD >= :EN_AZ\r\nORDER BY KOD DESC\r\n) MTH\r\n"_s);
+    EXPECT_DOUBLE_EQ(sum.Fields()[0]->AsFloat(), 4.5);
+    EXPECT_EQ(sum.Fields()[1]->AsInteger(), 1);
 }
 
 TEST_F(SqlIbxRun, AScriptRollsBackWhenAskedToCommitAndFails)
