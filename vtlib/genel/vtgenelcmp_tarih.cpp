@@ -9,6 +9,8 @@
 
 #include <QElapsedTimer>
 
+#include <utility>
+
 #include <array>
 #include <cmath>
 
@@ -173,7 +175,10 @@ void TVtGenelCmpTarih::VtDelay(int MSec)
         return;
     QElapsedTimer clock;
     clock.start();
-    WaitPumping([&clock, MSec] { return clock.elapsed() > MSec; }, -1);
+    // The events waiting when the delay starts are handled even when the time has already run
+    // out by the first look at the clock (a busy machine), as the delay's callers expect.
+    bool pumped = false;
+    WaitPumping([&clock, &pumped, MSec] { return std::exchange(pumped, true) && clock.elapsed() > MSec; }, -1);
 }
 
 }  // namespace vt
