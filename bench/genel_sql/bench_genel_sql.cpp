@@ -4,8 +4,10 @@
 //   bench_genel_sql [statements [sqlite|firebird]]   (2,000 per round by default, both engines;
 //                                                    median of 5 rounds each)
 // Each statement reads one row of a 1,000-row table by its key, a new text each time, as the
-// framework's look-ups do. SQLCalistir1 also commits after each statement (retaining on
-// Firebird), which the bare loop, running in the driver's own transactions, does not.
+// framework's look-ups do. SQLCalistir1 also commits after each statement (retaining: a commit
+// and a new transaction), while the bare loop runs each statement in the driver's own
+// transaction. Firebird runs twice: with forced writes, as databases are made, where every
+// commit waits for the disk, and without, where the figures show the work of the two paths.
 #include "tests/support/firebirddb.h"
 #include "vtlib/core/data/vtadconnection.h"
 #include "vtlib/genel/vtgenelcmp.h"
@@ -17,6 +19,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <ibase.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,9 +49,8 @@ double Seconds(const std::function<void()>& f)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-QString Statement(int i, bool firebird)
+QString Statement(int i)
 {
-    Q_UNUSED(firebird);
     return QStringLiteral("SELECT NAME FROM ITEMS WHERE ID = %1").arg(i % TableRows + 1);
 }
 
@@ -60,7 +63,24 @@ void Fill(db::TADConnection& c)
     c.Commit();
 }
 
-void Measure(const char* name, TVtGenelCmp& genel, TVtAdConnection& c, int statements, bool firebird)
+// Switches the database's forced writes off (a setting kept in the file).
+bool ForcedWritesOff(const QString& path)
+{
+    const QByteArray user(vt::test::kFirebirdUser);
+    QByteArray dpb;
+    dpb.append(char(isc_dpb_version1));
+    dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
+    dpb.append(char(isc_dpb_force_write)).append(char(1)).append(char(0));
+    ISC_STATUS_ARRAY status = {};
+    isc_db_handle db = 0;
+    const QByteArray file = path.toUtf8();
+    if (isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData()))
+        return false;
+    isc_detach_database(status, &db);
+    return true;
+}
+
+void Measure(const char* name, TVtGenelCmp& genel, TVtAdConnection& c, int statements)
 {
     std::vector<double> bare, helper;
     qint64 sink = 0;
@@ -69,7 +89,7 @@ void Measure(const char* name, TVtGenelCmp& genel, TVtAdConnection& c, int state
             QSqlQuery q(QSqlDatabase::database(c.QtConnectionName(), false));
             q.setForwardOnly(true);
             for (int i = 0; i < statements; ++i) {
-                q.exec(Statement(i, firebird));
+                q.exec(Statement(i));
                 if (q.next())
                     sink += q.value(0).toString().size();
                 q.finish();
@@ -77,13 +97,13 @@ void Measure(const char* name, TVtGenelCmp& genel, TVtAdConnection& c, int state
         }));
         helper.push_back(Seconds([&] {
             for (int i = 0; i < statements; ++i)
-                sink += genel.SQLCalistir1(&c, Statement(i, firebird), QString(), true, false).ToString().size();
+                sink += genel.SQLCalistir1(&c, Statement(i), QString(), true, false).ToString().size();
         }));
         // The bare loop runs in the driver's own transactions, as it would without the helper.
         c.Commit();
     }
     const double b = Median(bare), h = Median(helper);
-    std::printf("%-9s bare QSqlQuery %8.0f statements/s | SQLCalistir1 %8.0f statements/s (%.0f%% of bare)\n", name,
+    std::printf("%-31s bare QSqlQuery %8.0f statements/s | SQLCalistir1 %8.0f statements/s (%.0f%% of bare)\n", name,
                 statements / b, statements / h, 100 * b / h);
     if (sink == 0)
         std::printf("(nothing read)\n");
@@ -104,7 +124,7 @@ int Run(int argc, char** argv)
         c.Params().Add(QStringLiteral("Database=") + dir.filePath(QStringLiteral("bench.db")));
         c.Open();
         Fill(c);
-        Measure("SQLite", genel, c, statements, false);
+        Measure("SQLite", genel, c, statements);
     }
     if (only.isEmpty() || only == QLatin1String("firebird")) {
         const QString path = dir.filePath(QStringLiteral("bench.fdb"));
@@ -113,14 +133,21 @@ int Run(int argc, char** argv)
             std::fprintf(stderr, "Firebird: %s\n", qPrintable(error));
             return 1;
         }
-        TVtAdConnection c;
-        c.Params().Add(QStringLiteral("DriverID=IB"));
-        c.Params().Add(QStringLiteral("Database=") + path);
-        c.Params().Add(QStringLiteral("User_Name=") + QLatin1String(vt::test::kFirebirdUser));
-        c.Params().Add(QStringLiteral("Password=") + QLatin1String(vt::test::kFirebirdPassword));
-        c.Open();
-        Fill(c);
-        Measure("Firebird", genel, c, statements, true);
+        for (const char* name : {"Firebird", "Firebird without forced writes"}) {
+            if (name[8] && !ForcedWritesOff(path)) {
+                std::fprintf(stderr, "Firebird: forced writes stay on\n");
+                return 1;
+            }
+            TVtAdConnection c;
+            c.Params().Add(QStringLiteral("DriverID=IB"));
+            c.Params().Add(QStringLiteral("Database=") + path);
+            c.Params().Add(QStringLiteral("User_Name=") + QLatin1String(vt::test::kFirebirdUser));
+            c.Params().Add(QStringLiteral("Password=") + QLatin1String(vt::test::kFirebirdPassword));
+            c.Open();
+            if (!name[8])
+                Fill(c);
+            Measure(name, genel, c, statements);
+        }
     }
     return 0;
 }
