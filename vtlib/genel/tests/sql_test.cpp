@@ -174,6 +174,31 @@ TEST_F(SqlServerRun, StatementsAreRewrittenAndCommittedHard)
               QStringList({u"StartTransaction"_s, u"Commit"_s, u"StartTransaction"_s, u"RollbackRetaining"_s}));
 }
 
+TEST_F(SqlServerRun, ALostConnectionIsTold)
+{
+    Recorder->AnswerMatch(u"^SELECT 1"_s, TSqlRecorder::Value(1));
+    // Lost before the call: starting its transaction finds it out.
+    Recorder->DropConnections();
+    EXPECT_THROW(Genel->SQLCalistir1(&Conn, u"SELECT 1"_s, -1, false, false), db::EDatabaseError);
+    EXPECT_FALSE(Conn.Connected());
+    // The next call connects again.
+    EXPECT_EQ(Genel->SQLCalistir1(&Conn, u"SELECT 1"_s, -1, false, false).ToInteger(), 1);
+
+    // Lost under an open transaction: the statement fails, with the default or the message.
+    Conn.StartTransaction();
+    Recorder->DropConnections();
+    EXPECT_EQ(Genel->SQLCalistir1(&Conn, u"SELECT 1"_s, -1, false, false).ToInteger(), -1);
+    Conn.StartTransaction();
+    Recorder->DropConnections();
+    try {
+        Genel->SQLCalistir1(&Conn, u"SELECT 1"_s, -1, true, false);
+        ADD_FAILURE() << "no exception";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"connection lost to database"_s);
+        EXPECT_TRUE(Genel->HataMesajBul(nullptr, nullptr, e.Message()).startsWith(u"Veritabanı ile bağlantı"_s));
+    }
+}
+
 TEST_F(SqlServerRun, ScriptsBeginWithoutRowCountsAndAreRewritten)
 {
     auto list = std::make_unique<TStringList>();
