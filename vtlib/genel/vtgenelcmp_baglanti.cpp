@@ -9,10 +9,12 @@
 #include "vtlib/core/data/vtibquery.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dbrtti.h"
 #include "platform/db/ibx.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtti/classbuilder.h"
 #include "platform/vcl/application.h"
 
 #include <QLocale>
@@ -33,6 +35,9 @@ void IslemBaslat(db::TADConnection* AConnection, bool AConnected)
 }
 
 }  // namespace
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpBaglanti::TVtGenelCmpBaglanti() = default;
 
 TVtGenelCmp& TVtGenelCmpBaglanti::Cmp()
 {
@@ -149,3 +154,21 @@ void TVtGenelCmpBaglanti::ExecProc(TVtAdQuery* Query)
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_baglanti)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("ConnectDatabase", &TVtGenelCmp::ConnectDatabase, "SourceDB, DestDB, DatabaseName, Connected")
+        .Method("ConnectionLost", &TVtGenelCmp::ConnectionLost, "Connection, ErrorMsg")
+        // The caller owns the transaction, as the script that frees it.
+        .Method("CreateTransactionIB",
+                [](TVtGenelCmp& AVtGenel, db::TIBDatabase* aConnection) {
+                    return AVtGenel.CreateTransactionIB(aConnection).release();
+                },
+                "aConnection")
+        .Method("QueryCreate", &TVtGenelCmp::QueryCreate, "Connection, Sql, UniDirectional, AOwner = nil")
+        .Method("QueryCreateT", &TVtGenelCmp::QueryCreateT, "Connection, Sql, UniDirectional")
+        .Method("QueryCreateIB", &TVtGenelCmp::QueryCreateIB, "Connection, Sql, UniDirectional")
+        .Method("ExecProc", &TVtGenelCmp::ExecProc, "Query");
+}

@@ -67,7 +67,7 @@ public:
     void ExecProc(TVtAdQuery* Query);
 
 protected:
-    TVtGenelCmpBaglanti() = default;
+    TVtGenelCmpBaglanti();
     ~TVtGenelCmpBaglanti() = default;
     TVtGenelCmpBaglanti(const TVtGenelCmpBaglanti&) = delete;
     TVtGenelCmpBaglanti& operator=(const TVtGenelCmpBaglanti&) = delete;

@@ -3,6 +3,7 @@
 #include "vtlib/genel/vtgenelcmp_bakim.h"
 
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vtgenelcmp_rtti_p.h"
 
 #include "vtlib/core/data/vtadconnection.h"
 
@@ -11,6 +12,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "platform/rtti/classbuilder.h"
 
 namespace vt {
 
@@ -49,6 +51,9 @@ const QString kIndexStatistics =
     u"RDB$INDICES INTO :INDEX_NAME DO EXECUTE STATEMENT 'set STATISTICS index ' || :INDEX_NAME || ';'; END"_s;
 
 }  // namespace
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpBakim::TVtGenelCmpBakim() = default;
 
 TVtGenelCmp& TVtGenelCmpBakim::Cmp()
 {
@@ -121,3 +126,20 @@ void TVtGenelCmpBakim::CreateAuditConstsOnDB(TVtAdConnection* aConnection)
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_bakim)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("DBIndexSetEnabled",
+                [](TVtGenelCmp& AVtGenel, genel::TBaglantiVeyaIBSQL ConnectionOrIBSQL, bool IndexEnabled) {
+                    if (ConnectionOrIBSQL.Connection)
+                        AVtGenel.DBIndexSetEnabled(ConnectionOrIBSQL.Connection, IndexEnabled);
+                    else if (ConnectionOrIBSQL.IBSQL)
+                        AVtGenel.DBIndexSetEnabled(ConnectionOrIBSQL.IBSQL, IndexEnabled);
+                },
+                "ConnectionOrIBSQL, IndexEnabled")
+        .Method("ReBuildIndexInFB", &TVtGenelCmp::ReBuildIndexInFB, "Connection")
+        .Method("EnDeCryptDB", &TVtGenelCmp::EnDeCryptDB, "Connection, Value, Index")
+        .Method("CreateAuditConstsOnDB", &TVtGenelCmp::CreateAuditConstsOnDB, "aConnection");
+}

@@ -42,7 +42,7 @@ public:
     void CreateAuditConstsOnDB(TVtAdConnection* aConnection);
 
 protected:
-    TVtGenelCmpBakim() = default;
+    TVtGenelCmpBakim();
     ~TVtGenelCmpBakim() = default;
     TVtGenelCmpBakim(const TVtGenelCmpBakim&) = delete;
     TVtGenelCmpBakim& operator=(const TVtGenelCmpBakim&) = delete;

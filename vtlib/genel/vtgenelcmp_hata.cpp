@@ -6,7 +6,9 @@
 #include "vtlib/core/data/vtadquery.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dbrtti.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtti/classbuilder.h"
 #include "platform/vcl/application.h"
 
 #include <QWidget>
@@ -47,6 +49,9 @@ QString Alan(TVtAdQuery& AQuery, int AIndex)
 }
 
 }  // namespace
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpHata::TVtGenelCmpHata() = default;
 
 TVtGenelCmp& TVtGenelCmpHata::Cmp()
 {
@@ -176,3 +181,11 @@ QString TVtGenelCmpHata::UNIQUEMesajBul(db::TADConnection* MasterDB, const QStri
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_hata)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("HataMesajBul", &TVtGenelCmp::HataMesajBul, "MasterDB, ASecond, Mesaj")
+        .Method("UNIQUEMesajBul", &TVtGenelCmp::UNIQUEMesajBul, "MasterDB, Mesaj");
+}

@@ -33,7 +33,7 @@ public:
     QString UNIQUEMesajBul(db::TADConnection* MasterDB, const QString& Mesaj);
 
 protected:
-    TVtGenelCmpHata() = default;
+    TVtGenelCmpHata();
     ~TVtGenelCmpHata() = default;
     TVtGenelCmpHata(const TVtGenelCmpHata&) = delete;
     TVtGenelCmpHata& operator=(const TVtGenelCmpHata&) = delete;

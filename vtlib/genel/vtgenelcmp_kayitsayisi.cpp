@@ -7,11 +7,13 @@
 #include "vtlib/core/data/vtibquery.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dbrtti.h"
 #include "platform/db/ibx.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "platform/rtti/classbuilder.h"
 
 namespace vt {
 
@@ -85,6 +87,9 @@ QString KayitSayisiAlBase(const QString& SQLText, const QString& BlKoduField, TD
 }
 
 }  // namespace genel
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpKayitSayisi::TVtGenelCmpKayitSayisi() = default;
 
 TVtGenelCmp& TVtGenelCmpKayitSayisi::Cmp()
 {
@@ -177,3 +182,16 @@ qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB3(db::TDataSet* Ds, const QString&
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_kayitsayisi)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("KayitSayisiAl1", &TVtGenelCmp::KayitSayisiAl1, "Ds, TableName, Kod")
+        .Method("KayitSayisiAl2", &TVtGenelCmp::KayitSayisiAl2, "Connection, TableName, BlKoduName, Sart, ResultDefault")
+        .Method("KayitSayisiAlIB1", &TVtGenelCmp::KayitSayisiAlIB1, "Ds, TableName, Kod")
+        .Method("KayitSayisiAlIB2", &TVtGenelCmp::KayitSayisiAlIB2,
+                "IBSQL, TableName, BlKoduName, Sart, ResultDefault")
+        .Method("KayitSayisiAlBase", &TVtGenelCmp::KayitSayisiAlBase, "SQLText, BlKoduField")
+        .Method("KayitSayisiAlIB3", &TVtGenelCmp::KayitSayisiAlIB3, "Ds, BlKodu");
+}

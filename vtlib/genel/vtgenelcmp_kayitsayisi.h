@@ -56,7 +56,7 @@ public:
     qint64 KayitSayisiAlIB3(db::TDataSet* Ds, const QString& BlKodu);
 
 protected:
-    TVtGenelCmpKayitSayisi() = default;
+    TVtGenelCmpKayitSayisi();
     ~TVtGenelCmpKayitSayisi() = default;
     TVtGenelCmpKayitSayisi(const TVtGenelCmpKayitSayisi&) = delete;
     TVtGenelCmpKayitSayisi& operator=(const TVtGenelCmpKayitSayisi&) = delete;

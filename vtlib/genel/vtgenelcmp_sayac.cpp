@@ -6,11 +6,13 @@
 #include "vtlib/core/data/vtadconnection.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
 #include "platform/db/ibx.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "platform/rtti/classbuilder.h"
 
 #include <QRegularExpression>
 
@@ -32,6 +34,9 @@ QString TamSayiMetni(const QString& AValue)
 }
 
 }  // namespace
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpSayac::TVtGenelCmpSayac() = default;
 
 TVtGenelCmp& TVtGenelCmpSayac::Cmp()
 {
@@ -175,3 +180,18 @@ QString TVtGenelCmpSayac::GeneratorSetValueStr(TVtAdConnection* aConnection, con
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_sayac)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("NewKodu", &TVtGenelCmp::NewKodu, "Connection, GeneratorName, Step")
+        .Method("NewKoduFB", &TVtGenelCmp::NewKoduFB, "Connection, Step, GenName")
+        .Method("NewKoduMSSQL", &TVtGenelCmp::NewKoduMSSQL, "Connection, Step, GenName")
+        .Method("NewKoduFBIB", &TVtGenelCmp::NewKoduFBIB, "DataBase, Transaction, Step, GenName")
+        .Method("NewKoduField", &TVtGenelCmp::NewKoduField, "Connection, Field, GeneratorName")
+        .Method("NewKoduFieldIB", &TVtGenelCmp::NewKoduFieldIB, "Transaction, Field, GeneratorName")
+        .Method("GeneratorGetValue", &TVtGenelCmp::GeneratorGetValue, "aConnection, aGenName")
+        .Method("GeneratorSetValue", &TVtGenelCmp::GeneratorSetValue, "aConnection, aGenName, aNewValue")
+        .Method("GeneratorSetValueStr", &TVtGenelCmp::GeneratorSetValueStr, "aConnection, aTable, aBlKodu, aGenName");
+}

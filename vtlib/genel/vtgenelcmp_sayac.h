@@ -57,7 +57,7 @@ public:
                                  const QString& aGenName);
 
 protected:
-    TVtGenelCmpSayac() = default;
+    TVtGenelCmpSayac();
     ~TVtGenelCmpSayac() = default;
     TVtGenelCmpSayac(const TVtGenelCmpSayac&) = delete;
     TVtGenelCmpSayac& operator=(const TVtGenelCmpSayac&) = delete;

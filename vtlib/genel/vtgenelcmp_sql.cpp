@@ -10,6 +10,7 @@
 #include "vtlib/core/data/vtibquery.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dbrtti.h"
 #include "platform/db/ibx.h"
 #include "platform/db/script.h"
 #include "platform/db/transaction.h"
@@ -17,6 +18,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "platform/rtti/classbuilder.h"
 
 namespace vt {
 
@@ -58,6 +60,9 @@ Variant IlkDeger(const Variant& AValue, const Variant& ADefault)
 }
 
 }  // namespace
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpSql::TVtGenelCmpSql() = default;
 
 TVtGenelCmp& TVtGenelCmpSql::Cmp()
 {
@@ -263,3 +268,17 @@ bool TVtGenelCmpSql::SQLCalistirScrIB(db::TIBTransaction* Trs, const QList<TStri
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_sql)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("SQLCalistir1",
+                static_cast<Variant (TVtGenelCmp::*)(db::TADConnection*, const QString&, const Variant&, bool, bool)>(
+                    &TVtGenelCmp::SQLCalistir1),
+                "Connection, SQLStr, DefaultValue, ShowException, AExecSQL")
+        .Method("SQLCalistir2", &TVtGenelCmp::SQLCalistir2, "Query, SQLStr")
+        .Method("SQLCalistirIB1", &TVtGenelCmp::SQLCalistirIB1, "IBSQL, SQLStr, DefaultValue, SonucuKapat, Commit")
+        .Method("SQLCalistirIB2", &TVtGenelCmp::SQLCalistirIB2, "Query, SQLStr")
+        .Method("SQLCalistirIB3", &TVtGenelCmp::SQLCalistirIB3, "Trs, SQLStr, DefaultValue, Commit");
+}

@@ -72,7 +72,7 @@ public:
                           const QString& CommandEndChar, bool CursorChange);
 
 protected:
-    TVtGenelCmpSql() = default;
+    TVtGenelCmpSql();
     ~TVtGenelCmpSql() = default;
     TVtGenelCmpSql(const TVtGenelCmpSql&) = delete;
     TVtGenelCmpSql& operator=(const TVtGenelCmpSql&) = delete;

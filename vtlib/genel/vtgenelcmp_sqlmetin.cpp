@@ -8,11 +8,13 @@
 #include "vtlib/core/data/vtibquery.h"
 
 #include "platform/db/dataset.h"
+#include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtti/classbuilder.h"
 
 #include <QSet>
 
@@ -335,6 +337,9 @@ using namespace Qt::StringLiterals;
 
 }  // namespace
 
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpSqlMetin::TVtGenelCmpSqlMetin() = default;
+
 TVtGenelCmp& TVtGenelCmpSqlMetin::Cmp()
 {
     // Only TVtGenelCmp derives from a family, so this object is always one.
@@ -567,3 +572,37 @@ QString TVtGenelCmpSqlMetin::UpdateSQLReplaceStr(const QString& ASql)
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_sqlmetin)
+{
+    using namespace vt;
+    rtti::Enum<TVtGenelDateType>(r, "TVtGenelDateType", {"adtDefault", "adtTimeStamp", "adtDateOrTime"});
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("SQLTarihCevir", &TVtGenelCmp::SQLTarihCevir, "Tarih: TDateTime, NullValue, FilterType")
+        .Method("SQLTarihCevirQ", &TVtGenelCmp::SQLTarihCevirQ, "Tarih: TDateTime, FilterType")
+        .Method("SQLSaatCevir1", &TVtGenelCmp::SQLSaatCevir1, "Saat: TTime")
+        .Method("SQLSaatCevir2", &TVtGenelCmp::SQLSaatCevir2, "Field")
+        .Method("SQLSaatCevirIns1", &TVtGenelCmp::SQLSaatCevirIns1, "Field")
+        .Method("SQLSaatCevirIns2", &TVtGenelCmp::SQLSaatCevirIns2, "Saat: TTime")
+        .Method("SQLSayiCevir", &TVtGenelCmp::SQLSayiCevir, "Value")
+        .Method("SQLSayiCevirIns", &TVtGenelCmp::SQLSayiCevirIns, "Value, DefaultValue")
+        .Method("SQLdenSayiCevir", &TVtGenelCmp::SQLdenSayiCevir, "Value, DefaultValue")
+        .Method("SQLDateStrToDate", &TVtGenelCmp::SQLDateStrToDate, "Tarih").Returns("TDateTime")
+        .Method("SQLGetStr", &TVtGenelCmp::SQLGetStr, "Value, TirnakEkle, DefaultValue")
+        .Method("SQLSubStr", &TVtGenelCmp::SQLSubStr, "SQLCode, Start, Count, AddQuoted")
+        .Method("SQLFiltreKodOlustur", &TVtGenelCmp::SQLFiltreKodOlustur, "Value, SQLT")
+        .Method("SQLInOlustur", &TVtGenelCmp::SQLInOlustur, "AValue, ASeperator")
+        .Method("SQLInsertEkle", &TVtGenelCmp::SQLInsertEkle, "SList, Table, Field, Value")
+        .Method("IsSQLFirst", &TVtGenelCmp::IsSQLFirst, "SQLStr")
+        .Method("QueryMathAyarlaBase", &TVtGenelCmp::QueryMathAyarlaBase, "SQLList")
+        .Method("QueryMathAyarla", &TVtGenelCmp::QueryMathAyarla, "Query")
+        .Method("QueryMathAyarlaIB", &TVtGenelCmp::QueryMathAyarlaIB, "Query")
+        .Method("SQLSUM", &TVtGenelCmp::SQLSUM, "SumQ, FilterQ, SelectSQL, EkSQL")
+        .Method("SQLSUMIB", &TVtGenelCmp::SQLSUMIB, "SumQ, FilterQ, SelectSQL, EkSQL")
+        .Method("SqlSartEkle", &TVtGenelCmp::SqlSartEkle, "ASList, ASart")
+        .Method("GetQuerySelectSQL", &TVtGenelCmp::GetQuerySelectSQL, "aQuery")
+        .Method("VtSQLListFunc", &TVtGenelCmp::VtSQLListFunc, "Ds, FieldName, AddQuoted")
+        .Method("AliasReplaceStr", &TVtGenelCmp::AliasReplaceStr, "SQLStr, TableName, AliasName")
+        .Method("AliasReplace", &TVtGenelCmp::AliasReplace, "Ds, TableName, AliasName")
+        .Method("UpdateSQLReplaceStr", &TVtGenelCmp::UpdateSQLReplaceStr, "ASql");
+}

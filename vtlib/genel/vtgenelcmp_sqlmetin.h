@@ -158,7 +158,7 @@ public:
     QString UpdateSQLReplaceStr(const QString& ASql);
 
 protected:
-    TVtGenelCmpSqlMetin() = default;
+    TVtGenelCmpSqlMetin();
     ~TVtGenelCmpSqlMetin() = default;
     TVtGenelCmpSqlMetin(const TVtGenelCmpSqlMetin&) = delete;
     TVtGenelCmpSqlMetin& operator=(const TVtGenelCmpSqlMetin&) = delete;

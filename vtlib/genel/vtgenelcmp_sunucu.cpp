@@ -2,6 +2,7 @@
 #include "vtlib/genel/vtgenelcmp_sunucu.h"
 
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vtgenelcmp_rtti_p.h"
 
 #include "vtlib/core/data/vtadconnection.h"
 
@@ -9,6 +10,7 @@
 #include "platform/db/ibx.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "platform/rtti/classbuilder.h"
 
 #include <QTimer>
 
@@ -57,6 +59,7 @@ TMSSQLDBEnginge MSSQLDBEngine(int AMajor)
 
 }  // namespace genel
 
+// Defined here, so that a program with the component always links this family's registration.
 TVtGenelCmpSunucu::TVtGenelCmpSunucu() : TickCount(&SistemTick)
 {
 }
@@ -151,3 +154,21 @@ TMSSQLDBEnginge TVtGenelCmpSunucu::GetMSSQLEngineVersion(TDBLink aConnection)
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_sunucu)
+{
+    using namespace vt;
+    rtti::Enum<TMSSQLDBEnginge>(r, "TMSSQLDBEnginge",
+                                {"msDBEngVrsOther", "msDBEngVrs2005", "msDBEngVrs2008", "msDBEngVrs2012",
+                                 "msDBEngVrs2014", "msDBEngVrs2016", "msDBEngVrs2017", "msDBEngVrs2017Over"});
+    rtti::Extend<TVtGenelCmp>(r)
+        .Field("ServerDate", &TVtGenelCmp::ServerDate).Type("TDateTime")
+        .Field("Master_DB", &TVtGenelCmp::Master_DB)
+        .Method("GetServerDate", &TVtGenelCmp::GetServerDate, "Connection").Returns("TDateTime")
+        .Method("ServerTarihCreate", &TVtGenelCmp::ServerTarihCreate)
+        .Method("ServerTarihSet", &TVtGenelCmp::ServerTarihSet, "ADateTime: TDateTime")
+        .Method("ServerTimerTimer", &TVtGenelCmp::ServerTimerTimer)
+        .Method("GetDBEngineVersion", &TVtGenelCmp::GetDBEngineVersion, "Connection")
+        .Method("GetMSSQLEngineVersionInt", &TVtGenelCmp::GetMSSQLEngineVersionInt, "aConnection")
+        .Method("GetMSSQLEngineVersion", &TVtGenelCmp::GetMSSQLEngineVersion, "aConnection");
+}

@@ -8,10 +8,12 @@
 #include "vtlib/core/data/vtadquery.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dbrtti.h"
 #include "platform/db/ibx.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/rtti/classbuilder.h"
 
 namespace vt {
 
@@ -45,6 +47,9 @@ void Kaydedildi(const QList<TVtAdQuery*>& AQuery)
 }
 
 }  // namespace
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpTrs::TVtGenelCmpTrs() = default;
 
 TVtGenelCmp& TVtGenelCmpTrs::Cmp()
 {
@@ -166,3 +171,13 @@ void TVtGenelCmpTrs::TrsRollbackA(const QList<TVtAdQuery*>& Query)
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_trs)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("TrsCommit", &TVtGenelCmp::TrsCommit, "Connection")
+        .Method("TrsRollBack", &TVtGenelCmp::TrsRollBack, "Connection")
+        .Method("TrsCommitIB", &TVtGenelCmp::TrsCommitIB, "Trs")
+        .Method("TrsRollbackIB", &TVtGenelCmp::TrsRollbackIB, "Trs");
+}

@@ -54,7 +54,7 @@ public:
     void TrsRollbackA(const QList<TVtAdQuery*>& Query);
 
 protected:
-    TVtGenelCmpTrs() = default;
+    TVtGenelCmpTrs();
     ~TVtGenelCmpTrs() = default;
     TVtGenelCmpTrs(const TVtGenelCmpTrs&) = delete;
     TVtGenelCmpTrs& operator=(const TVtGenelCmpTrs&) = delete;
