@@ -1,0 +1,105 @@
+#pragma once
+// The WebP picture: reads and writes WebP through libwebp (bound at first use, see
+// webplibrary.h), keeps the decoded pixels in one block (rows top to bottom, no padding) in one
+// of four byte layouts, converts to and from bitmaps and draws itself. WebPStartup registers it
+// for the extension "webp" ("Web Picture").
+
+#include "platform/vcl/graphic.h"
+#include "vtlib/controls/webplibrary.h"
+
+#include <QtGlobal>
+
+namespace vt {
+
+// libwebp's names of the byte layouts a picture keeps (bytes per pixel: 3 for RGB and BGR, 4 for
+// RGBA and BGRA); MODE_YUV is not handled.
+enum WEBP_CSP_MODE { MODE_RGB, MODE_RGBA, MODE_BGR, MODE_BGRA, MODE_YUV };
+
+class TWebPImage : public vcl::TGraphic {
+public:
+    // An empty picture: BGRA, quality 85, lossy.
+    TWebPImage();
+    ~TWebPImage() override;
+    TWebPImage(const TWebPImage&) = delete;
+    TWebPImage& operator=(const TWebPImage&) = delete;
+
+    // A BGRA picture of that size, every byte 0; raises ERangeError when the block would pass
+    // 2 GB or a size is negative.
+    static std::unique_ptr<TWebPImage> CreateBlank(int AWidth, int AHeight);
+
+    QString ClassName() const override { return QStringLiteral("TWebPImage"); }
+    bool Empty() const override { return FData == nullptr; }
+    int Width() const override { return FWidth; }
+    int Height() const override { return FHeight; }
+    // A new zero-filled block of the new width; each row keeps its first pixels.
+    void SetWidth(int AValue) override;
+    // A new zero-filled block of the new height; the first rows are kept.
+    void SetHeight(int AValue) override;
+
+    // Lossy quality 0..100 (writes are clamped).
+    float Quality() const { return FQuality; }
+    void SetQuality(float AValue);
+    // The byte layout; setting it does not convert the pixels.
+    WEBP_CSP_MODE ColorSpace() const { return FColorSpace; }
+    void SetColorSpace(WEBP_CSP_MODE AValue) { FColorSpace = AValue; }
+    bool Lossless() const { return FLossless; }
+    void SetLossless(bool AValue) { FLossless = AValue; }
+    int PixelByteSize() const { return FPixelByteSize; }
+    // The pixel block, nullptr when empty.
+    const quint8* Data() const { return FData; }
+
+    // Decodes the whole stream (from its start, wherever it stands) in ColorSpace's layout. Raises
+    // "Unsupported colorspace." for MODE_YUV and Exception "Not a WebP picture." for data libwebp
+    // cannot decode; either leaves the picture empty.
+    void LoadFromStream(QIODevice& AStream) override;
+    // Encodes the block (lossy with Quality, or lossless) at the stream's position. Raises
+    // "Unsupported colorspace." for MODE_YUV and Exception "WebP encoding failed." when libwebp
+    // gives nothing.
+    void SaveToStream(QIODevice& AStream) const override;
+
+    // From a WebP picture: size, layout and quality (not Lossless) and a copy of its pixels.
+    // From another graphic: through its bitmap.
+    void Assign(const vcl::TGraphic& ASource) override;
+    // A 24-bit bitmap gives BGR, a 32-bit one BGRA; any other raises "Pixel format not
+    // supported." and leaves the picture as it was. A null bitmap empties the picture.
+    void Assign(const QImage& ASource) override;
+    // To a WebP picture as its Assign; to a PNG picture its PNG form; to others the bitmap.
+    void AssignTo(vcl::TGraphic& ADest) const override;
+    QImage ToImage() const override { return ScanCreateBitmap(); }
+    // Draws the PNG form stretched into ARect; nothing for an empty picture.
+    void Draw(QPainter& ACanvas, const QRect& ARect) const override;
+
+    // A bitmap of the picture: BGR as 24-bit BGR, BGRA as 32-bit ARGB; raises "Unsupported
+    // colorspace." for the other layouts.
+    QImage ScanCreateBitmap() const;
+    // The picture as a PNG would hold it: BGR as 8-bit RGB, BGRA as 8-bit RGB with alpha; a
+    // picture without pixels gives a null image; raises "Unsupported colorspace." for the others.
+    QImage ScanCreatePNG() const;
+
+    // Clipboard formats: raise Exception "Not supported.".
+    void LoadFromClipboardFormat(quint16 AFormat, quintptr AData, quintptr APalette);
+    void SaveToClipboardFormat(quint16& AFormat, quintptr& AData, quintptr& APalette) const;
+
+private:
+    void Release();
+    // A zero-filled block of the program's own for AWidth x AHeight in the current layout.
+    quint8* Allocate(int AWidth, int AHeight) const;
+
+    quint8* FData = nullptr;
+    qint32 FWidth = 0;
+    qint32 FHeight = 0;
+    float FQuality = 85;
+    WEBP_CSP_MODE FColorSpace = MODE_BGRA;
+    qint32 FPixelByteSize = 4;
+    bool FLibMem = false;
+    bool FLossless = false;
+    // The libwebp free function of a decoded block.
+    TWebPFunctions::TFree FLibFree = nullptr;
+};
+
+// Registers the picture for "webp" ("Web Picture"); the unit's start-up routine.
+void WebPStartup();
+// Unregisters it; the unit's shutdown routine.
+void WebPShutdown();
+
+}  // namespace vt
