@@ -1,7 +1,7 @@
 #include "platform/vcl/sbitbtn.h"
 
+#include "platform/vcl/actionlist.h"  // before action.h, whose inline members need it
 #include "platform/vcl/action.h"
-#include "platform/vcl/actionlist.h"
 #include "platform/vcl/imagelist.h"
 
 #include <QIcon>
@@ -10,7 +10,6 @@ namespace vt::vcl {
 
 TsBitBtn::~TsBitBtn()
 {
-    disconnect(FActionChanged);
     disconnect(FImagesChanged);
 }
 
@@ -55,7 +54,8 @@ void TsBitBtn::SetAction(TAction* AValue)
 {
     if (AValue == FAction)
         return;
-    disconnect(FActionChanged);
+    if (FAction)
+        disconnect(FAction, nullptr, this, nullptr);
     FAction = AValue;
     if (!AValue)
         return;
@@ -63,7 +63,7 @@ void TsBitBtn::SetAction(TAction* AValue)
         if (FAction)
             ActionChange(false);
     };
-    FActionChanged = connect(AValue, &QAction::changed, this, changed);
+    connect(AValue, &QAction::changed, this, changed);
     connect(AValue, &TAction::imageIndexChanged, this, changed);
     ActionChange(false);
 }

@@ -53,7 +53,6 @@ private:
     QPointer<TImageList> FImages;
     int FImageIndex = -1;
     QPointer<TAction> FAction;
-    QMetaObject::Connection FActionChanged;
     QMetaObject::Connection FImagesChanged;
 };
 

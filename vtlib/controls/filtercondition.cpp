@@ -36,9 +36,10 @@ QString FillTemplate(const QString& ATemplate, const QString& AV1, const QString
 {
     QString result;
     result.reserve(ATemplate.size() + AV1.size() * 2 + AV2.size());
-    for (qsizetype i = 0; i < ATemplate.size();) {
-        if (ATemplate.mid(i, 3) == u"[|v" && i + 5 < ATemplate.size() && ATemplate.mid(i + 4, 2) == u"|]") {
-            switch (ATemplate[i + 3].unicode()) {
+    const QStringView text(ATemplate);
+    for (qsizetype i = 0; i < text.size();) {
+        if (text.mid(i).startsWith(u"[|v") && text.mid(i + 4).startsWith(u"|]")) {
+            switch (text[i + 3].unicode()) {
             case u'1':
                 result += AV1;
                 break;
@@ -54,7 +55,7 @@ QString FillTemplate(const QString& ATemplate, const QString& AV1, const QString
             i += 6;
             continue;
         }
-        result += ATemplate[i++];
+        result += text[i++];
     }
     return result;
 }

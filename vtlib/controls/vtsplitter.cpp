@@ -1,5 +1,6 @@
 #include "vtlib/controls/vtsplitter.h"
 
+#include "platform/vcl/actionlist.h"  // before action.h, whose inline members need it
 #include "platform/vcl/action.h"
 #include "platform/vcl/color.h"
 #include "platform/vcl/shortcut.h"

@@ -267,7 +267,7 @@ void TWebPImage::AssignTo(vcl::TGraphic& ADest) const
         webp->Assign(*this);
         return;
     }
-    ADest.Assign(ADest.ClassName() == u"TPngImage" ? ScanCreatePNG() : ScanCreateBitmap());
+    ADest.Assign(ADest.ClassName() == QLatin1String("TPngImage") ? ScanCreatePNG() : ScanCreateBitmap());
 }
 
 void TWebPImage::Draw(QPainter& ACanvas, const QRect& ARect) const

@@ -7,6 +7,7 @@
 #include "platform/vcl/graphic.h"
 #include "vtlib/controls/webplibrary.h"
 
+#include <QImage>
 #include <QtGlobal>
 
 namespace vt {

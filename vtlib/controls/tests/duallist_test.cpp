@@ -164,10 +164,13 @@ TEST_F(DualListTest, TranslatesThroughItsHelperComponentWhenItHasOne)
     EXPECT_TRUE(Fake.Translated.isEmpty());  // no link: untranslated, without an error
 
     Dialog.VtGenel.SetComponent(&Fake);
-    driver.Press(QStringLiteral("Tamam"));
+    QWidget* shown = nullptr;
+    driver.Handle([&shown](QWidget* window) {
+        shown = window;
+        TModalDriver::PressButton(window, QStringLiteral("Tamam"));
+    });
     EXPECT_TRUE(Dialog.Execute());
-    ASSERT_EQ(Fake.Translated.size(), 1);
-    EXPECT_EQ(Fake.Translated.first()->objectName(), "VtDualListBoxF");
+    EXPECT_EQ(Fake.Translated, QList<QWidget*>({shown}));  // the form, gone by now
 }
 
 }  // namespace

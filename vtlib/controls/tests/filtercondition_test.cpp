@@ -71,8 +71,9 @@ TEST(BuildEditFilterCondition, SplitsTrimsAndJoinsSeveralValues)
               " AND ((KOD NOT LIKE '%ab%'  OR KOD IS NULL) AND (KOD NOT LIKE '%cd%'  OR KOD IS NULL))");
     EXPECT_EQ(build("ab , cd", ftEsit), build("ab,cd", ftEsit));
     EXPECT_EQ(build("ab,,ab", ftEsit), " AND (KOD='ab'  OR KOD='ab' )");
-    // Only the first character of the separator splits.
-    EXPECT_EQ(build("ab;cd", ftEsit, sutVTSART, ";x"), " AND (KOD='ab'  OR KOD='cd' )");
+    // A longer separator is found whole, and only its first character is taken away.
+    EXPECT_EQ(build("ab;cd", ftEsit, sutVTSART, ";x"), " AND KOD='ab;cd' ");
+    EXPECT_EQ(build("ab;xcd", ftEsit, sutVTSART, ";x"), " AND (KOD='ab'  OR KOD='xcd' )");
     // sutYok and sutVT leave no blank after a value; no mode changes letter case.
     EXPECT_EQ(build("aB,Cd", ftEsit, sutYok), " AND (KOD='aB' OR KOD='Cd')");
     EXPECT_EQ(build("aB", ftLike2, sutVT), " AND KOD LIKE '%aB%'");

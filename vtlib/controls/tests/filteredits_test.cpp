@@ -345,7 +345,9 @@ TEST_F(FilterConditionsFirebird, TypedTextNeverChangesTheStatement)
 {
     TVtFiltreEdit kod;
     kod.SetF_FieldName(QStringLiteral("KOD"));
-    for (const char* text : {"x' OR '1'='1", "abc' --", "ab#004", "#003abc#003"}) {
+    // Quotes stay inside the value; markers are taken out of it, so the query classes do not
+    // turn "ab#004zz#004c" into 'abc'.
+    for (const char* text : {"x' OR '1'='1", "abc' --", "ab#004zz#004c"}) {
         SCOPED_TRACE(text);
         kod.setText(QString::fromUtf8(text));
         EXPECT_EQ(Ids(kod.GetFilterCode(QString(), QString())), QList<int>());

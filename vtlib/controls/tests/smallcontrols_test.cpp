@@ -8,8 +8,8 @@
 #include "vtlib/controls/vtprogress.h"
 #include "vtlib/controls/vtsplitter.h"
 
+#include "platform/vcl/actionlist.h"  // before action.h, whose inline members need it
 #include "platform/vcl/action.h"
-#include "platform/vcl/actionlist.h"
 #include "platform/vcl/color.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/frame.h"
@@ -212,6 +212,8 @@ TEST_F(SplitterTest, TopAlignedTogglesTheHeight)
     bar->resize(400, 7);
     bar->SetAlign(vcl::alTop);
     bar->move(0, 100);
+    top->show();  // made after the parent showed: hidden until shown
+    bar->show();
     Pump();
     EXPECT_EQ(bar->y(), 80);
     bar->Loaded();
@@ -253,7 +255,7 @@ TEST_F(SplitterTest, AnActionTogglesAndGivesItsShortcutToTheHint)
 {
     vcl::TAction action;
     action.SetHint(QStringLiteral("Paneli gizle"));
-    action.SetShortCut(vcl::ShortCut(Qt::Key_F8));
+    action.SetShortCut(vcl::ShortCut(vcl::VK_F1 + 7));
     Splitter->SetAction(&action);
     Splitter->Loaded();
     EXPECT_EQ(Splitter->toolTip(), "Paneli gizle (F8)");
