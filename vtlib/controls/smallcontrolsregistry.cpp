@@ -106,6 +106,6 @@ VT_RTTI_REGISTRATION(controls_small)
 
     for (const char* name : {"TVtFiltreEdit", "TVtFiltreComboBox", "TVtFiltreDateEdit", "TVtFiltreTimeEdit",
                              "TVtFiltreCalcEdit", "TVtFiltreCustom", "TVTProgress", "TVtSplitter", "TVtFormBaseF",
-                             "TVtDualListDialog", "TVtDualListBoxF", "TsSkinManagerVT", "TVtSkinSettingF"})
+                             "TVtDualListDialog", "TVtDualListBoxF", "TsSkinManagerVT", "TVtSkinSettingF", "TWebPImage"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));
 }

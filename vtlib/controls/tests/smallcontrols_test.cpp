@@ -114,10 +114,15 @@ TEST_F(ProgressTest, FillsAndInvertsTheTextBeneath)
         }
     EXPECT_GT(yellow, 0);
     EXPECT_GT(black, 0);
-    Bar.SetPosition(75);
-    SavePicture(&Bar, QStringLiteral("progress_75.png"));
-    Bar.SetPosition(50);
+    Bar.SetStatement(QStringLiteral("Aktarılıyor"));
+    Bar.SetShowPosition(true);
     SavePicture(&Bar, QStringLiteral("progress_50.png"));
+    Bar.SetOriention(vtHorizontal);
+    Bar.resize(60, 120);
+    Bar.SetShowPosition(false);
+    Bar.SetStatement(QString());
+    Bar.SetPosition(30);
+    SavePicture(&Bar, QStringLiteral("progress_30_bottom_up.png"));
 }
 
 TEST_F(ProgressTest, HorizontalFillsFromTheBottom)
