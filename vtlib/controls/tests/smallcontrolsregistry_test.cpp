@@ -64,6 +64,12 @@ TEST(SmallControlsRegistry, FilterPropertiesAreReadAndWrittenByName)
     TVtFiltreDateEdit date;
     EXPECT_EQ(rtti::GetPropValue(rtti::TObjectRef::Of(&date), QStringLiteral("F_FieldType")).ToString(),
               "dtTimeStamp");
+    // Links not set read as nil; set ones as the control.
+    EXPECT_TRUE(rtti::GetProp(ref, QStringLiteral("SyncEdit")).AsObject().IsNil());
+    EXPECT_TRUE(rtti::GetProp(rtti::TObjectRef::Of(&date), QStringLiteral("F_VtFltTimeEdit")).AsObject().IsNil());
+    TVtFiltreEdit mirror;
+    rtti::SetProp(ref, QStringLiteral("SyncEdit"), rtti::TValue::FromObject(rtti::TObjectRef::Of(&mirror)));
+    EXPECT_EQ(edit.SyncEdit(), &mirror);
 
     const struct {
         const char* Class;
