@@ -172,7 +172,7 @@ TJvCalcEdit::~TJvCalcEdit() = default;
 
 double TJvCalcEdit::Value() const
 {
-    return FEditing ? ParseText() : FValue;
+    return FValue;
 }
 
 void TJvCalcEdit::SetValue(double AValue)
@@ -259,7 +259,8 @@ void TJvCalcEdit::KeyPress(QChar& Key)
 
 void TJvCalcEdit::Change()
 {
-    if (!FShowing && FEditing)
+    // Typed, pasted or set as text: the number follows; the edit's own showing of it does not.
+    if (!FShowing)
         FValue = ParseText();
     TsComboEdit::Change();
 }

@@ -1,6 +1,7 @@
 #include "vtlib/controls/webpimage.h"
 
 #include "platform/rtl/exception.h"
+#include "vtlib/core/base/halt.h"
 
 #include <QIODevice>
 #include <QImage>
@@ -317,6 +318,7 @@ void WebPStartup()
 {
     vcl::RegisterFileFormat(QStringLiteral("webp"), QStringLiteral("Web Picture"),
                             [] { return std::make_unique<TWebPImage>(); });
+    AddShutdownRoutine(&WebPShutdown);
 }
 
 void WebPShutdown()

@@ -98,7 +98,8 @@ private:
     TWebPFunctions::TFree FLibFree = nullptr;
 };
 
-// Registers the picture for "webp" ("Web Picture"); the unit's start-up routine.
+// Registers the picture for "webp" ("Web Picture") and WebPShutdown as a shutdown routine; the
+// unit's start-up routine.
 void WebPStartup();
 // Unregisters it; the unit's shutdown routine.
 void WebPShutdown();

@@ -1,6 +1,7 @@
 // The filter edits: the condition each control gives for its state and group, the links between
 // date and time edits, the mirror edit, the typing rules, the criterion form, and the conditions
 // at work on embedded Firebird and on the recording SQL Server connection.
+#include "vtlib/controls/filtercondition.h"
 #include "vtlib/controls/vtfiltrecalcedit.h"
 #include "vtlib/controls/vtfiltrecombobox.h"
 #include "vtlib/controls/vtfiltrecustom.h"
@@ -203,6 +204,25 @@ TEST(TVtFiltreTimeEdit, ComparesTheTimePartUnlessADateEditCarriesIt)
     // The date edit is gone: the link went with it.
     EXPECT_EQ(time.F_VtFltDateEdit(), nullptr);
     EXPECT_EQ(time.GetFilterCode(QString(), QString()), " AND #005T.SAAT#005='1:2:0'");
+}
+
+TEST(NumberAndTimeFilters, EveryComparisonOperator)
+{
+    const char* const ops[] = {"=", "<", ">", "<>", "<=", ">="};
+    TVtFiltreCalcEdit calc;
+    calc.SetF_FieldName(QStringLiteral("N"));
+    calc.SetValue(2.5);
+    TVtFiltreTimeEdit time;
+    time.SetF_FieldName(QStringLiteral("S"));
+    time.SetF_FieldType(dtDateOrTime);
+    time.SetTime(EncodeTime(8, 0, 0, 0));
+    for (int op = dftEsit; op <= dftBuyukEsit; ++op) {
+        SCOPED_TRACE(op);
+        calc.SetF_FilterType(op);
+        time.SetF_FilterType(op);
+        EXPECT_EQ(calc.GetFilterCode(QString(), QString()), QStringLiteral(" AND N%1").arg(QLatin1String(ops[op])) + FilterNumberText(2.5));
+        EXPECT_EQ(time.GetFilterCode(QString(), QString()), QStringLiteral(" AND S%1'8.0.0'").arg(QLatin1String(ops[op])));
+    }
 }
 
 TEST(TVtFiltreCalcEdit, ComparesNonZeroNumbers)
