@@ -9,6 +9,7 @@
 #include "vtlib/core/base/windowmessage.h"
 #include "vtlib/genel/filesearch.h"
 #include "vtlib/genel/langcoding.h"
+#include "vtlib/genel/windowsversion.h"
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/files.h"
@@ -560,6 +561,11 @@ bool TVtGenelCmp::YetkilimiFunc() const
 
 TWindowsVersion TVtGenelCmp::GetWindowsVersion() const
 {
+    // Where a management service answers, its caption and version decide; this system has none.
+    const std::optional<genel::TWbemResult> os = GetWIN32_WBEM_Windows();
+    if (os && !os->isEmpty())
+        return genel::WindowsVersionOf(os->last().value(QStringLiteral("Caption")).toString(),
+                                       os->last().value(QStringLiteral("Version")).toString());
     return wvWindows10;
 }
 
