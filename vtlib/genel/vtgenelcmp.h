@@ -13,10 +13,12 @@
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/vtgenelcmp_bilgisayar.h"
+#include "vtlib/genel/vtgenelcmp_dosya.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
 #include "vtlib/genel/vtgenelcmp_program.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
+#include "vtlib/genel/vtgenelcmp_sifre.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
 #include "vtlib/genel/vtgenelcmp_yazi.h"
 
@@ -104,7 +106,7 @@ TVtGenelCmp* DefaultGenelCmp();
 // The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
 class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj, public TVtGenelCmpMetin, public TVtGenelCmpSayi,
                     public TVtGenelCmpTarih, public TVtGenelCmpYazi, public TVtGenelCmpProgram,
-                    public TVtGenelCmpBilgisayar {
+                    public TVtGenelCmpBilgisayar, public TVtGenelCmpDosya, public TVtGenelCmpSifre {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
