@@ -17,6 +17,7 @@
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
 #include "vtlib/genel/vtgenelcmp_program.h"
+#include "vtlib/genel/vtgenelcmp_resim.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
 #include "vtlib/genel/vtgenelcmp_sifre.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
@@ -106,7 +107,8 @@ TVtGenelCmp* DefaultGenelCmp();
 // The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
 class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj, public TVtGenelCmpMetin, public TVtGenelCmpSayi,
                     public TVtGenelCmpTarih, public TVtGenelCmpYazi, public TVtGenelCmpProgram,
-                    public TVtGenelCmpBilgisayar, public TVtGenelCmpDosya, public TVtGenelCmpSifre {
+                    public TVtGenelCmpBilgisayar, public TVtGenelCmpDosya, public TVtGenelCmpSifre,
+                    public TVtGenelCmpResim {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
