@@ -21,6 +21,7 @@
 #include "vtlib/genel/vtgenelcmp_sayi.h"
 #include "vtlib/genel/vtgenelcmp_sifre.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
+#include "vtlib/genel/vtgenelcmp_yazdir.h"
 #include "vtlib/genel/vtgenelcmp_yazi.h"
 
 #include "platform/rtl/datetime.h"
@@ -108,7 +109,7 @@ TVtGenelCmp* DefaultGenelCmp();
 class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj, public TVtGenelCmpMetin, public TVtGenelCmpSayi,
                     public TVtGenelCmpTarih, public TVtGenelCmpYazi, public TVtGenelCmpProgram,
                     public TVtGenelCmpBilgisayar, public TVtGenelCmpDosya, public TVtGenelCmpSifre,
-                    public TVtGenelCmpResim {
+                    public TVtGenelCmpResim, public TVtGenelCmpYazdir {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
