@@ -1,5 +1,6 @@
 #include "platform/vcl/graphic.h"
 
+#include "platform/rtti/classbuilder.h"
 #include "platform/vcl/component.h"
 
 #include <QBuffer>
@@ -103,3 +104,24 @@ void TJPEGImage::PrepareWriter(QImageWriter& AWriter) const
 }
 
 }  // namespace vt::vcl
+
+VT_RTTI_REGISTRATION(vcl_graphic)
+{
+    using namespace vt::vcl;
+    using vt::rtti::Class;
+    Class<TGraphic>(r, "TGraphic", "Graphics")
+        .Abstract()
+        .Property("Empty", &TGraphic::Empty).Public()
+        .Property("Width", &TGraphic::Width).Public()
+        .Property("Height", &TGraphic::Height).Public()
+        .Method("LoadFromFile", &TGraphic::LoadFromFile, "FileName")
+        .Method("SaveToFile", &TGraphic::SaveToFile, "FileName")
+        .Method("Assign", &TGraphic::Assign, "Source");
+    Class<TBitmap>(r, "TBitmap", "Graphics");
+    Class<TPngImage>(r, "TPngImage", "pngimage");
+    Class<TGIFImage>(r, "TGIFImage", "GIFImg");
+    Class<TIcon>(r, "TIcon", "Graphics");
+    Class<TJPEGImage>(r, "TJPEGImage", "jpeg")
+        .Property("CompressionQuality", &TJPEGImage::CompressionQuality, &TJPEGImage::SetCompressionQuality)
+        .Property("ProgressiveEncoding", &TJPEGImage::ProgressiveEncoding, &TJPEGImage::SetProgressiveEncoding);
+}

@@ -30,6 +30,7 @@ namespace vt::vcl {
 
 class TGraphic : public QObject {
     Q_OBJECT
+    Q_CLASSINFO("VclAncestors", "TInterfacedPersistent TPersistent")
 public:
     // The pixels; a null image while the graphic is empty.
     const QImage& Image() const { return FImage; }

@@ -1,5 +1,6 @@
 #include "platform/vcl/image.h"
 
+#include "platform/rtti/classbuilder.h"
 #include "platform/vcl/graphic.h"
 
 #include <QPainter>
@@ -32,3 +33,12 @@ void TImage::paintEvent(QPaintEvent*)
 }
 
 }  // namespace vt::vcl
+
+VT_RTTI_REGISTRATION(vcl_image)
+{
+    using namespace vt::vcl;
+    using vt::rtti::Class;
+    Class<TPicture>(r, "TPicture", "Graphics")
+        .Property("Graphic", &TPicture::Graphic, [](TPicture& APicture, TGraphic* AGraphic) { APicture.SetGraphic(AGraphic); });
+    Class<TImage>(r, "TImage", "ExtCtrls").Property("Picture", &TImage::Picture);
+}

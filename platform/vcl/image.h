@@ -11,10 +11,12 @@ namespace vt::vcl {
 
 class TGraphic;
 
-class TPicture {
+class TPicture : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("VclAncestors", "TInterfacedPersistent TPersistent")
 public:
     TPicture();
-    ~TPicture();
+    ~TPicture() override;
     TPicture(const TPicture&) = delete;
     TPicture& operator=(const TPicture&) = delete;
 

@@ -2,6 +2,9 @@
 // service's queries.
 #include "vtlib/genel/vtgenelcmp_bilgisayar.h"
 
+#include "vtlib/genel/vtgenelcmp.h"
+
+#include "platform/rtti/classbuilder.h"
 #include "platform/rtl/format.h"
 #include "platform/win/registry.h"
 
@@ -54,6 +57,9 @@ QString GetMachine()
 }
 
 }  // namespace genel
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpBilgisayar::TVtGenelCmpBilgisayar() = default;
 
 bool TVtGenelCmpBilgisayar::Is64BitOS()
 {
@@ -134,3 +140,15 @@ std::optional<genel::TWbemResult> TVtGenelCmpBilgisayar::GetWIN32_WBEM_Windows()
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_bilgisayar)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("Is64BitOS", &TVtGenelCmp::Is64BitOS)
+        .Method("IsOSNT", &TVtGenelCmp::IsOSNT)
+        .Method("GetWindowsInstallDate", &TVtGenelCmp::GetWindowsInstallDate)
+        .Method("GetWindowsCurrentUser", &TVtGenelCmp::GetWindowsCurrentUser)
+        .Method("GetMachine", &TVtGenelCmp::GetMachine)
+        .Method("GetLocalIP", &TVtGenelCmp::GetLocalIP);
+}

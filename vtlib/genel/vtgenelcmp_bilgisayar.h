@@ -64,7 +64,7 @@ public:
     static std::optional<genel::TWbemResult> GetWIN32_WBEM_Windows();
 
 protected:
-    TVtGenelCmpBilgisayar() = default;
+    TVtGenelCmpBilgisayar();
     ~TVtGenelCmpBilgisayar() = default;
     TVtGenelCmpBilgisayar(const TVtGenelCmpBilgisayar&) = delete;
     TVtGenelCmpBilgisayar& operator=(const TVtGenelCmpBilgisayar&) = delete;

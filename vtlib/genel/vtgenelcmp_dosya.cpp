@@ -2,6 +2,9 @@
 // the programs of a kind of file.
 #include "vtlib/genel/vtgenelcmp_dosya.h"
 
+#include "vtlib/genel/vtgenelcmp.h"
+
+#include "platform/rtti/classbuilder.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/stringlist.h"
@@ -60,6 +63,9 @@ QString CommandProgram(const QString& ACommand)
 }
 
 }  // namespace genel
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpDosya::TVtGenelCmpDosya() = default;
 
 bool TVtGenelCmpDosya::FileIsPicture(const QString& FileName)
 {
@@ -129,3 +135,17 @@ QString TVtGenelCmpDosya::GetAssociation(const QString& DocFileName)
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_dosya)
+{
+    using namespace vt;
+    rtti::Enum<TVtFileHeader>(r, "TVtFileHeader", {"fhUnknown", "fhUTF8", "fhUTF8_BI", "fhUTF8_LI", "fhAscii"});
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("FileIsPicture", &TVtGenelCmp::FileIsPicture, "FileName")
+        .Method("FileLoadToString", &TVtGenelCmp::FileLoadToString, "IniFile, ValueKey")
+        .Method("StringSaveToFile", &TVtGenelCmp::StringSaveToFile, "Str, FileName")
+        .Method("DeleteFolder", &TVtGenelCmp::DeleteFolder, "AFolder")
+        .Method("GetFileHeader", &TVtGenelCmp::GetFileHeader, "FileName")
+        .Method("GetFileDefaultApp", &TVtGenelCmp::GetFileDefaultApp, "Extension")
+        .Method("GetAssociation", &TVtGenelCmp::GetAssociation, "DocFileName");
+}

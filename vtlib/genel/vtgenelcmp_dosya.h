@@ -52,7 +52,7 @@ public:
     static QString GetAssociation(const QString& DocFileName);
 
 protected:
-    TVtGenelCmpDosya() = default;
+    TVtGenelCmpDosya();
     ~TVtGenelCmpDosya() = default;
     TVtGenelCmpDosya(const TVtGenelCmpDosya&) = delete;
     TVtGenelCmpDosya& operator=(const TVtGenelCmpDosya&) = delete;

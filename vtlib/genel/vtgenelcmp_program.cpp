@@ -1,9 +1,12 @@
 // The program family of TVtGenelCmp: running copies, debug output, shell execution, help.
 #include "vtlib/genel/vtgenelcmp_program.h"
 
+#include "vtlib/genel/vtgenelcmp.h"
+
 #include "vtlib/core/base/debugtrace.h"
 #include "vtlib/core/product/tamrixapp.h"
 
+#include "platform/rtti/classbuilder.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/stringlist.h"
@@ -73,6 +76,9 @@ int CalisanProgramSay(const QString& ExeName, const QString& AProcRoot)
 
 }  // namespace genel
 
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpProgram::TVtGenelCmpProgram() = default;
+
 int TVtGenelCmpProgram::CalisanProgramSay(const QString& ExeName)
 {
     return genel::CalisanProgramSay(ExeName);
@@ -102,3 +108,14 @@ bool TVtGenelCmpProgram::RunCHMFile(const QString& ChmFile, QWidget* ActiveForm,
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_program)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("CalisanProgramSay", &TVtGenelCmp::CalisanProgramSay, "ExeName")
+        .Method("GetTerServExeCount", &TVtGenelCmp::GetTerServExeCount)
+        .Method("OutputString", &TVtGenelCmp::OutputString, "AValue")
+        .Method("ShellExec", &TVtGenelCmp::ShellExec, "FileName, Params = ''")
+        .Method("RunCHMFile", &TVtGenelCmp::RunCHMFile, "ChmFile, ActiveForm: TForm, ChmFormList");
+}

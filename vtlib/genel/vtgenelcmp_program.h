@@ -42,7 +42,7 @@ public:
     static bool RunCHMFile(const QString& ChmFile, QWidget* ActiveForm, const TStringList* ChmFormList);
 
 protected:
-    TVtGenelCmpProgram() = default;
+    TVtGenelCmpProgram();
     ~TVtGenelCmpProgram() = default;
     TVtGenelCmpProgram(const TVtGenelCmpProgram&) = delete;
     TVtGenelCmpProgram& operator=(const TVtGenelCmpProgram&) = delete;

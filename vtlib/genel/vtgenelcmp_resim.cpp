@@ -3,6 +3,7 @@
 
 #include "vtlib/genel/vtgenelcmp.h"
 
+#include "platform/rtti/classbuilder.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 #include "platform/vcl/graphic.h"
@@ -60,6 +61,9 @@ QSize ScaledImageSize(int aMaxWidth, int aMaxHeight, int AWidth, int AHeight)
 }
 
 }  // namespace genel
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpResim::TVtGenelCmpResim() = default;
 
 namespace {
 
@@ -233,3 +237,13 @@ bool TVtGenelCmpResim::SaveScaledImage(int aMaxWidth, int aMaxHeight, const QStr
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_resim)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("ConvertToJPG", &TVtGenelCmp::ConvertToJPG, "ResYolu, JPG")
+        .Method("ConvertToJPG2", &TVtGenelCmp::ConvertToJPG2, "OrgFile, DestFile")
+        .Method("SaveScaledImage", &TVtGenelCmp::SaveScaledImage,
+                "aMaxWidth, aMaxHeight, InputFile, OutputFile, OutputGraphic: TObject, ShowException");
+}

@@ -62,7 +62,7 @@ public:
                                 QObject* OutputGraphic, bool ShowException);
 
 protected:
-    TVtGenelCmpResim() = default;
+    TVtGenelCmpResim();
     ~TVtGenelCmpResim() = default;
     TVtGenelCmpResim(const TVtGenelCmpResim&) = delete;
     TVtGenelCmpResim& operator=(const TVtGenelCmpResim&) = delete;

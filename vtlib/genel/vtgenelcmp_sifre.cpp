@@ -1,14 +1,22 @@
 // The ciphers family of TVtGenelCmp: scrambler, Blowfish text cipher, password zip archives.
 #include "vtlib/genel/vtgenelcmp_sifre.h"
 
+#include "vtlib/genel/vtgenelcmp.h"
+
 #include "vtlib/core/crypto/utils_cipher.h"
 #include "vtlib/core/log/logger.h"
 #include "vtlib/core/settings/vtstorage.h"
 
+#include "platform/rtl/stringlist.h"
 #include "platform/zip/zipcreate.h"
 #include "platform/zip/zipextract.h"
 
+#include "platform/rtti/classbuilder.h"
+
 namespace vt {
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpSifre::TVtGenelCmpSifre() = default;
 
 QString TVtGenelCmpSifre::EnDeCrypt(const QString& Value)
 {
@@ -56,3 +64,20 @@ int TVtGenelCmpSifre::ZipFileExtr(const QString& AZipFile, const QString& AOutpu
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_sifre)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("EnDeCrypt", &TVtGenelCmp::EnDeCrypt, "Value")
+        .Method("MadSifrele", &TVtGenelCmp::MadSifrele, "DataStr, PasswordStr")
+        .Method("MadSifreCoz", &TVtGenelCmp::MadSifreCoz, "DataStr, PasswordStr")
+        .Method("ZipFiles",
+                +[](TStringList* AFilesList, const QString& AOutputFileName, const QString& APassword,
+                    bool ADizinleriEkle) {
+                    return TVtGenelCmp::ZipFiles(AFilesList ? AFilesList->ToStringList() : QStringList(),
+                                                 AOutputFileName, APassword, ADizinleriEkle);
+                },
+                "AFilesList: TStrings, AOutputFileName, APassword, ADizinleriEkle")
+        .Method("ZipFileExtr", &TVtGenelCmp::ZipFileExtr, "AZipFile, AOutpuFileDir, APassword, ADizinleriEkle");
+}

@@ -35,7 +35,7 @@ public:
                            bool ADizinleriEkle);
 
 protected:
-    TVtGenelCmpSifre() = default;
+    TVtGenelCmpSifre();
     ~TVtGenelCmpSifre() = default;
     TVtGenelCmpSifre(const TVtGenelCmpSifre&) = delete;
     TVtGenelCmpSifre& operator=(const TVtGenelCmpSifre&) = delete;

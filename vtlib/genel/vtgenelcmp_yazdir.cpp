@@ -1,8 +1,11 @@
 // The printing family of TVtGenelCmp: silent PDF printing and raw spooling.
 #include "vtlib/genel/vtgenelcmp_yazdir.h"
 
+#include "vtlib/genel/vtgenelcmp.h"
+
 #include "vtlib/genel/vtgenelcmp_program.h"
 
+#include "platform/rtti/classbuilder.h"
 #include "platform/rtl/format.h"
 #include "platform/threads/synchronize.h"
 #include "platform/win/printers.h"
@@ -41,6 +44,9 @@ int JobCount(const QString& APrinter)
 }
 
 }  // namespace
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpYazdir::TVtGenelCmpYazdir() = default;
 
 bool TVtGenelCmpYazdir::PDFYazdir(const QString& FileName, unsigned TimeOutMS)
 {
@@ -82,3 +88,11 @@ int TVtGenelCmpYazdir::SpoolFile(const QString& FileName, const QString& Printer
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_yazdir)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("PDFYazdir", &TVtGenelCmp::PDFYazdir, "FileName, TimeOutMS")
+        .Method("SpoolFile", &TVtGenelCmp::SpoolFile, "FileName, PrinterName");
+}

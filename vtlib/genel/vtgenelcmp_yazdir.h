@@ -24,7 +24,7 @@ public:
     static int SpoolFile(const QString& FileName, const QString& PrinterName);
 
 protected:
-    TVtGenelCmpYazdir() = default;
+    TVtGenelCmpYazdir();
     ~TVtGenelCmpYazdir() = default;
     TVtGenelCmpYazdir(const TVtGenelCmpYazdir&) = delete;
     TVtGenelCmpYazdir& operator=(const TVtGenelCmpYazdir&) = delete;

@@ -1,7 +1,6 @@
 // The computer family: the version class of a caption and version, the install date and version
 // class fed by a management service put in place, the computer name with its registry value.
 #include "vtlib/genel/tests/genelfixture.h"
-#include "vtlib/genel/windowsversion.h"
 
 #include "platform/win/registry.h"
 #include "platform/win/tests/winfixture.h"
