@@ -24,6 +24,7 @@
 #include "vtlib/genel/vtgenelcmp_sayi.h"
 #include "vtlib/genel/vtgenelcmp_sifre.h"
 #include "vtlib/genel/vtgenelcmp_sistem.h"
+#include "vtlib/genel/vtgenelcmp_sunucuarac.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
 #include "vtlib/genel/vtgenelcmp_web.h"
 #include "vtlib/genel/vtgenelcmp_yazdir.h"
@@ -119,7 +120,8 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpDosya,
                     public TVtGenelCmpSifre,
                     public TVtGenelCmpResim,
-                    public TVtGenelCmpYazdir {
+                    public TVtGenelCmpYazdir,
+                    public TVtGenelCmpSunucuArac {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
