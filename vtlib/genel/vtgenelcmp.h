@@ -16,6 +16,7 @@
 #include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/vtgenelcmp_bilgisayar.h"
 #include "vtlib/genel/vtgenelcmp_dosya.h"
+#include "vtlib/genel/vtgenelcmp_dosyaarsiv.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
@@ -121,7 +122,8 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpSifre,
                     public TVtGenelCmpResim,
                     public TVtGenelCmpYazdir,
-                    public TVtGenelCmpSunucuArac {
+                    public TVtGenelCmpSunucuArac,
+                    public TVtGenelCmpDosyaArsiv {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
