@@ -18,6 +18,7 @@
 #include "vtlib/genel/vtgenelcmp_baglanti.h"
 #include "vtlib/genel/vtgenelcmp_bakim.h"
 #include "vtlib/genel/vtgenelcmp_bilgisayar.h"
+#include "vtlib/genel/vtgenelcmp_dildosya.h"
 #include "vtlib/genel/vtgenelcmp_dosya.h"
 #include "vtlib/genel/vtgenelcmp_dosyaarsiv.h"
 #include "vtlib/genel/vtgenelcmp_hata.h"
@@ -137,7 +138,8 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpResim,
                     public TVtGenelCmpYazdir,
                     public TVtGenelCmpSunucuArac,
-                    public TVtGenelCmpDosyaArsiv {
+                    public TVtGenelCmpDosyaArsiv,
+                    public TVtGenelCmpDilDosya {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
