@@ -14,6 +14,7 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_admin.h"
 #include "vtlib/genel/vtgenelcmp_arayuz.h"
 #include "vtlib/genel/vtgenelcmp_baglanti.h"
 #include "vtlib/genel/vtgenelcmp_bakim.h"
@@ -139,7 +140,8 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpYazdir,
                     public TVtGenelCmpSunucuArac,
                     public TVtGenelCmpDosyaArsiv,
-                    public TVtGenelCmpDilDosya {
+                    public TVtGenelCmpDilDosya,
+                    public TVtGenelCmpAdmin {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
@@ -409,14 +411,12 @@ private:
     bool FAnalyzer_Unique = false;
     bool FAnalyzer_Counter = false;
 
-    // The script result of the number helpers, the list filter forms' extra popup and the
-    // form-timing switch.
+    // The script result of the number helpers and the list filter forms' extra popup.
     QPointer<vcl::TAction> ActionDBFieldStr;
     std::unique_ptr<TStringList> FileImageIconList;
     double MathScriptDeger = 0;
     bool FCustomContextMenuInitalize = false;
     QObject* FVtFFormExtPopup = nullptr;
-    bool AU_FormCreateTimeStep = false;
 
     std::unique_ptr<TWindow> FWindow;
     mutable std::mutex FPostedLock;
