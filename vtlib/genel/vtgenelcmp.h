@@ -12,10 +12,14 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_mail.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
+#include "vtlib/genel/vtgenelcmp_sdk.h"
+#include "vtlib/genel/vtgenelcmp_sms.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
+#include "vtlib/genel/vtgenelcmp_web.h"
 #include "vtlib/genel/vtgenelcmp_yazi.h"
 
 #include "platform/rtl/datetime.h"
@@ -101,7 +105,8 @@ TVtGenelCmp* DefaultGenelCmp();
 
 // The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
 class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj, public TVtGenelCmpMetin, public TVtGenelCmpSayi,
-                    public TVtGenelCmpTarih, public TVtGenelCmpYazi {
+                    public TVtGenelCmpTarih, public TVtGenelCmpYazi, public TVtGenelCmpWeb, public TVtGenelCmpMail,
+                    public TVtGenelCmpSms, public TVtGenelCmpSdk {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
