@@ -13,6 +13,7 @@
 #include "platform/http/multipartform.h"
 #include "platform/http/urlencode.h"
 #include "platform/json/json.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -101,9 +102,15 @@ QString YanitMetni(const http::THttpResponse& AResponse)
     const qsizetype at = type.toLower().indexOf("charset=");
     if (at >= 0) {
         QByteArray charset = type.mid(at + 8);
-        charset = charset.left(charset.indexOf(';')).trimmed();
+        if (const qsizetype end = charset.indexOf(';'); end >= 0)
+            charset.truncate(end);
+        charset = charset.trimmed();
         if (charset.startsWith('"') && charset.endsWith('"') && charset.size() >= 2)
             charset = charset.mid(1, charset.size() - 2);
+        // Turkish pages name the system's own code page or its ISO twin, which Qt may not know.
+        charset = charset.toLower();
+        if (charset == "windows-1254" || charset == "cp1254" || charset == "iso-8859-9")
+            return FromAnsi(AResponse.Body);
         QStringDecoder decoder(charset.constData());
         if (decoder.isValid())
             return decoder.decode(AResponse.Body);
