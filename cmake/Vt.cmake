@@ -100,3 +100,12 @@ function(vt_embed_version target)
     COMMENT "Embedding version ${ARG_PRODUCT_VERSION} into ${target}"
     VERBATIM)
 endfunction()
+
+# vt_rtti_link(<target> <id>...)
+# Keeps the class registry's blocks VT_RTTI_REGISTRATION(<id>) of a library in every program that
+# links it: a block in a file of its own is referenced by nothing, so a static library would drop it.
+function(vt_rtti_link target)
+  foreach(id IN LISTS ARGN)
+    target_link_options(${target} INTERFACE "LINKER:--undefined=vt_rtti_link_${id}")
+  endforeach()
+endfunction()

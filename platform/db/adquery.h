@@ -137,9 +137,6 @@ public:
     explicit TADQuery(QObject* parent = nullptr);
     ~TADQuery() override;
 
-    QString ClassName() const override { return QStringLiteral("TADQuery"); }
-    bool InheritsFrom(const QString& className) const override;
-
     // The connection statements run on; not owned, and it must outlive the query's use of it.
     TADConnection* Connection() const { return FConnection; }
     // Closes an open query first.

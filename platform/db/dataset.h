@@ -101,10 +101,10 @@ public:
     explicit TDataSet(QObject* parent = nullptr);
     ~TDataSet() override;
 
-    // The Delphi class name ("TDataSet", "TADMemTable", ...).
-    virtual QString ClassName() const { return QStringLiteral("TDataSet"); }
+    // The Delphi class name ("TDataSet", "TADMemTable", ...), as the class registry knows it.
+    QString ClassName() const;
     // True when the class is the named one or derives from it (name compared without case).
-    virtual bool InheritsFrom(const QString& className) const;
+    bool InheritsFrom(const QString& className) const;
     // The component name (the object name); errors of a named data set start with it.
     QString Name() const { return objectName(); }
     void SetName(const QString& name) { setObjectName(name); }

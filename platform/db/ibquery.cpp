@@ -8,13 +8,6 @@ TIBQuery::TIBQuery(QObject* parent) : TCustomQuery(parent) {}
 
 TIBQuery::~TIBQuery() = default;
 
-bool TIBQuery::InheritsFrom(const QString& className) const
-{
-    return AnsiSameText(className, QLatin1String("TIBQuery")) ||
-           AnsiSameText(className, QLatin1String("TIBCustomDataSet")) ||
-           TCustomQuery::InheritsFrom(className);
-}
-
 void TIBQuery::SetDatabase(TIBDatabase* value)
 {
     if (value == Database())

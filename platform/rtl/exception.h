@@ -50,6 +50,8 @@ VT_DECLARE_EXCEPTION(ENotSupportedException, Exception);
 VT_DECLARE_EXCEPTION(EListError, Exception);
 VT_DECLARE_EXCEPTION(EStringListError, Exception);
 VT_DECLARE_EXCEPTION(EVariantError, Exception);
+// A value taken as a type it cannot be converted to ("Invalid class typecast").
+VT_DECLARE_EXCEPTION(EInvalidCast, Exception);
 VT_DECLARE_EXCEPTION(EStreamError, Exception);
 VT_DECLARE_EXCEPTION(EFilerError, EStreamError);
 VT_DECLARE_EXCEPTION(EFOpenError, EFilerError);

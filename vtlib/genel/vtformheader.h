@@ -9,6 +9,7 @@
 // Colours are Delphi TColor integers (0x00BBGGRR) as the forms store them; they are turned into
 // QColors only for painting.
 
+#include "platform/vcl/component.h"
 #include "platform/vcl/spanel.h"
 
 #include "platform/vcl/imagelist.h"
@@ -25,7 +26,7 @@
 
 namespace vt {
 
-class TVTFormHeader : public vcl::TsPanel {
+class TVTFormHeader : public vcl::TsPanel, public vcl::IComponentLifeCycle {
     Q_OBJECT
     Q_PROPERTY(int StartColor READ StartColor WRITE SetStartColor)
     Q_PROPERTY(int EndColor READ EndColor WRITE SetEndColor)
@@ -51,10 +52,11 @@ public:
     explicit TVTFormHeader(QObject* AOwner = nullptr, QWidget* AParent = nullptr);
     ~TVTFormHeader() override;
 
-    // Called once the form that holds the header is complete: the skin section becomes "TOOLBAR",
-    // then the main form's "VTFormHeaderAyarla" property (a QObject*), or else the owner's, is set
-    // to this header. A form without the property, or a setter that fails, changes nothing more.
-    virtual void Loaded();
+    // Called once the form that holds the header is complete (vcl::EndLoading): the skin section
+    // becomes "TOOLBAR", then the main form's "VTFormHeaderAyarla" property (a QObject*), or else
+    // the owner's, is set to this header. A form without the property, or a setter that fails,
+    // changes nothing more.
+    void Loaded() override;
 
     int StartColor() const { return FStartColor; }
     // A different colour is kept and painted.

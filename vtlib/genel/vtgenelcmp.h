@@ -4,7 +4,9 @@
 // table and a few shared controls, and the helpers built on them. This file holds its data
 // model, its creation and wiring, its hidden message window, the framework's folders, the error
 // log, the translation glue, the first-run language choice and the rights queries. Each further
-// family of methods is a base class of its own in vtgenelcmp_<family>.h and .cpp.
+// family of methods is a base class of its own in vtgenelcmp_<family>.h and .cpp, whose source
+// also describes the family's methods to the class registry as methods of TVtGenelCmp, so that
+// scripts call them on the component.
 //
 // The first component created is the process-wide one (DefaultGenelCmp), which components that
 // have no link of their own fall back on. When that component is destroyed the slot is cleared
@@ -12,11 +14,13 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_kontrol.h"
 #include "vtlib/genel/vtgenelcmp_mail.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
 #include "vtlib/genel/vtgenelcmp_sdk.h"
+#include "vtlib/genel/vtgenelcmp_sistem.h"
 #include "vtlib/genel/vtgenelcmp_sms.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
 #include "vtlib/genel/vtgenelcmp_web.h"
@@ -45,6 +49,7 @@ class TAction;
 class TActionList;
 class TForm;
 class TsDBNavigator;
+class TWindowMessageEvent;
 }  // namespace vcl
 
 class TFileSearch;
@@ -54,7 +59,6 @@ class TStringList;
 class TVtAdQuery;
 class TVtAdminUser;
 class TVtGenelCmp;
-class TWindowMessageEvent;
 namespace db {
 class TDataSet;
 }
@@ -63,12 +67,6 @@ class TDataSet;
 enum TDatabaseType { dbtFirebird, dbtSQLServer };
 // How child forms are sized.
 enum TVtFormGosterimTipi { afgtNull, afgtSigdirBaslikGizle, afgtSigdir, afgtOrjBoyut };
-// The Windows versions a program may be limited to, oldest first.
-enum TWindowsVersion {
-    wvOlder, wvNT40, wvWin95, wvWin98, wvWinME, wvServer2000, wvWinXP, wvServer2003, wvWinXP64,
-    wvServer2008, wvVista, wvServer2008R2, wvWindows7, wvServer2012, wvWindows8, wvServer2012R2,
-    wvWindows81, wvServer2019, wvWindows10, wvNewer
-};
 // The steps of creating a child form.
 enum TStepState { ssBeforeCreate, ssAfterCreate, ssLoaded, ssCompleted };
 // Reports a step of creating Form.
@@ -104,9 +102,18 @@ TVtGenelWiring& GenelWiring();
 TVtGenelCmp* DefaultGenelCmp();
 
 // The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
-class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj, public TVtGenelCmpMetin, public TVtGenelCmpSayi,
-                    public TVtGenelCmpTarih, public TVtGenelCmpYazi, public TVtGenelCmpWeb, public TVtGenelCmpMail,
-                    public TVtGenelCmpSms, public TVtGenelCmpSdk {
+class TVtGenelCmp : public QObject,
+                    public TVtGenelCmpMesaj,
+                    public TVtGenelCmpMetin,
+                    public TVtGenelCmpSayi,
+                    public TVtGenelCmpTarih,
+                    public TVtGenelCmpYazi,
+                    public TVtGenelCmpSistem,
+                    public TVtGenelCmpWeb,
+                    public TVtGenelCmpMail,
+                    public TVtGenelCmpSms,
+                    public TVtGenelCmpSdk,
+                    public TVtGenelCmpKontrol {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
@@ -257,7 +264,7 @@ public:
         WM_VT_POSTMETHODSENDER = 5152 // WParam: key of a registered method with its Sender
     };
     // Handles a message of the hidden window; others are left with the result 0.
-    virtual void WndProc(TWindowMessageEvent& Message);
+    virtual void WndProc(vcl::TWindowMessageEvent& Message);
     // Keeps AMethod (with ASender) for one message 5143 or 5152 and returns the key to put in its
     // WParam. The message releases the record whether or not it calls the method; an empty
     // method is released without a call. Any thread.
@@ -310,9 +317,6 @@ public:
     // "^M", apostrophes "^T", "&" removed) and decoded back; without a table or an entry, the
     // decoded text itself.
     QString _(const QString& Value) const;
-    // Opens the address with the desktop's opener (the default browser for a web address) and
-    // returns without waiting; a failure is logged, nothing is reported.
-    static void WebTo(const QString& Adress);
     // EncodeLineBreak with "^M", then every "'" as "^T".
     static QString LangStrEncode(const QString& Value);
     // DecodeLineBreak with "^M", then every "^T" as "'".
@@ -340,16 +344,9 @@ public:
     void ControlExitMessage();
     // Yetkili or YetkiliDuzeyi.
     bool YetkilimiFunc() const;
-    // The running system's version class. Linux is no Windows version; it counts as the newest
-    // known one, wvWindows10, so that programs limited to Windows 10 run and only those limited to
-    // an older Windows refuse.
-    TWindowsVersion GetWindowsVersion() const;
     // True when the running system is not later than MaxVers; otherwise tells the user that
     // ProgramAdi does not support it and returns false.
     bool ProgramOSControl(TWindowsVersion MaxVers, const QString& ProgramAdi);
-    // Shows the tab pages that hold Comp, then focuses it when it can take the focus and its form
-    // is visible and enabled; nothing for nullptr.
-    void SetFocus(QWidget* Comp);
 
 private:
     class TWindow;

@@ -1,4 +1,4 @@
-// The web family of TVtGenelCmp: the mail program, HTTP calls, the multipart upload, the JSON
+// The web family of TVtGenelCmp: opening addresses and the mail program, HTTP calls, the multipart upload, the JSON
 // readers, the virtual telephone exchange and the e-government integrator codes.
 #include "vtlib/genel/vtgenelcmp_web.h"
 
@@ -18,6 +18,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "platform/rtti/classbuilder.h"
 #include "platform/win/shellopen.h"
 
 #include <QFileInfo>
@@ -145,9 +146,23 @@ QString EDevletEntegratorStr(int AIntegratorIndex)
 
 // --- the family ---------------------------------------------------------------------------
 
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpWeb::TVtGenelCmpWeb() = default;
+
 TVtGenelCmp& TVtGenelCmpWeb::Cmp()
 {
+    // Only TVtGenelCmp derives from a family, so this object is always one.
     return static_cast<TVtGenelCmp&>(*this);
+}
+
+void TVtGenelCmpWeb::WebTo(const QString& Adress)
+{
+    try {
+        win::ShellOpen(Adress);
+    } catch (const std::exception& e) {
+        TVtLogger::Instance()->Error(QStringLiteral("Adres açılamadı (") + Adress + QStringLiteral("): ")
+                                     + ExceptionMessage(e));
+    }
 }
 
 void TVtGenelCmpWeb::MailTo(const QString& Adress)
@@ -271,3 +286,8 @@ QString TVtGenelCmpWeb::EDevletEntegratorStr(int AIntegratorIndex)
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_web)
+{
+    vt::rtti::Extend<vt::TVtGenelCmp>(r).Method("WebTo", &vt::TVtGenelCmp::WebTo, "Adress");
+}

@@ -1,5 +1,5 @@
 #pragma once
-// The web family of TVtGenelCmp: the mail program, plain HTTP GET and POST calls, a multipart
+// The web family of TVtGenelCmp: opening addresses and the mail program, plain HTTP GET and POST calls, a multipart
 // upload, two small JSON readers, a call request to a virtual telephone exchange, the codes of
 // the e-government integrators and the silent check for a newer version on the maker's web site.
 //
@@ -48,6 +48,9 @@ QString EDevletEntegratorStr(int AIntegratorIndex);
 
 class TVtGenelCmpWeb {
 public:
+    // Opens the address with the desktop's opener (the default browser for a web address) and
+    // returns without waiting; a failure is logged, nothing is reported.
+    static void WebTo(const QString& Adress);
     // Opens "mailto:" + Adress with the desktop's opener and returns without waiting; a failure
     // is logged, nothing is reported.
     static void MailTo(const QString& Adress);
@@ -79,7 +82,7 @@ public:
     static QString EDevletEntegratorStr(int AIntegratorIndex);
 
 protected:
-    TVtGenelCmpWeb() = default;
+    TVtGenelCmpWeb();
     ~TVtGenelCmpWeb() = default;
     TVtGenelCmpWeb(const TVtGenelCmpWeb&) = delete;
     TVtGenelCmpWeb& operator=(const TVtGenelCmpWeb&) = delete;

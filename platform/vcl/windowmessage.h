@@ -1,14 +1,15 @@
 #pragma once
 // The window messages of the Windows program (7573, 5144, ...) as one Qt event type: each event
 // carries the message number and its two parameters, and a result for messages that are sent.
-// Other programs and components post them to the application object or to a widget.
+// Controls and components post them to the application object, to a widget or to a component's
+// hidden window, and receive them in their event handler (TWindowMessageEvent::From).
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QtGlobal>
 
-namespace vt {
+namespace vt::vcl {
 
 class TWindowMessageEvent : public QEvent {
 public:
@@ -70,4 +71,4 @@ inline qintptr SendWindowMessage(QObject* Receiver, quint32 Msg, quintptr WParam
     return event.Result();
 }
 
-}  // namespace vt
+}  // namespace vt::vcl
