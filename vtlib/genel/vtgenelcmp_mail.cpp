@@ -10,6 +10,7 @@
 #include "platform/http/smtpclient.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtti/classbuilder.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 
@@ -48,6 +49,9 @@ qsizetype Doldur(QString& AText, qsizetype AAt, qsizetype ALength, const QString
 }
 
 }  // namespace
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpMail::TVtGenelCmpMail() = default;
 
 TVtGenelCmp& TVtGenelCmpMail::Cmp()
 {
@@ -139,3 +143,12 @@ QString TVtGenelCmpMail::OtmMailGonder(const QString& MailSunucu, const QString&
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_mail)
+{
+    using namespace vt;
+    // MakeMailSMSSablon takes an array of data sets, which the registry cannot pass yet.
+    rtti::Extend<TVtGenelCmp>(r).Method(
+        "OtmMailGonder", &TVtGenelCmp::OtmMailGonder,
+        "MailSunucu, GoruntuAdi, MailAdresi, KullaniciAdi, KullaniciPwd, Alici, Konu, Mesaj, Port, SSL, AAttachments");
+}

@@ -43,7 +43,7 @@ public:
                           const TStringList* AAttachments);
 
 protected:
-    TVtGenelCmpMail() = default;
+    TVtGenelCmpMail();
     ~TVtGenelCmpMail() = default;
     TVtGenelCmpMail(const TVtGenelCmpMail&) = delete;
     TVtGenelCmpMail& operator=(const TVtGenelCmpMail&) = delete;

@@ -8,6 +8,7 @@
 #include "platform/http/httpclient.h"
 #include "platform/http/urlencode.h"
 #include "platform/rtl/ansi.h"
+#include "platform/rtti/classbuilder.h"
 
 namespace vt {
 
@@ -64,6 +65,9 @@ QString SdkXmlKomutu(const QString& ACommand, const QString& ATrsfPass, const QS
 }
 
 }  // namespace genel
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpSdk::TVtGenelCmpSdk() = default;
 
 TVtGenelCmp& TVtGenelCmpSdk::Cmp()
 {
@@ -179,3 +183,34 @@ VT_SDK_XML_COMMAND(SDK_TeklifKaydet, _SDK_TeklifUrl)
 #undef VT_SDK_XML_COMMAND
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_sdk)
+{
+    using namespace vt;
+    rtti::Enum<TMessageType>(r, "TMessageType", {"HTTP_POST", "HTTP_GET"});
+    // The commands take the caller's HTTP client, a class of the HTTP layer that the registry does
+    // not describe: scripts reach the addresses and command texts.
+    rtti::Extend<TVtGenelCmp>(r)
+        .Field("SDK_DBTuru", &TVtGenelCmp::SDK_DBTuru)
+        .Method("KPServer", &TVtGenelCmp::KPServer)
+        .Method("_SDK_GetLinkOrj", &TVtGenelCmp::_SDK_GetLinkOrj, "AMessageType")
+        .Method("_SDK_GetLoginUrl", &TVtGenelCmp::_SDK_GetLoginUrl)
+        .Method("_SDK_GetLogoutUrl", &TVtGenelCmp::_SDK_GetLogoutUrl, "ATrsfPass")
+        .Method("_SDK_GetFaturaUrl", &TVtGenelCmp::_SDK_GetFaturaUrl, "ATrsfPass, AXML, AAktifSirketKodu, AAktifCalismaYili")
+        .Method("_SDK_GetFaturaIptalUrl", &TVtGenelCmp::_SDK_GetFaturaIptalUrl,
+                "ATrsfPass, AXML, AAktifSirketKodu, AAktifCalismaYili")
+        .Method("_SDK_GetSiparisUrl", &TVtGenelCmp::_SDK_GetSiparisUrl,
+                "ATrsfPass, AXML, AAktifSirketKodu, AAktifCalismaYili")
+        .Method("_SDK_StokUrl", &TVtGenelCmp::_SDK_StokUrl, "ATrsfPass, AXML, AAktifSirketKodu, AAktifCalismaYili")
+        .Method("_SDK_GetIrsaliyeUrl", &TVtGenelCmp::_SDK_GetIrsaliyeUrl,
+                "ATrsfPass, AXML, AAktifSirketKodu, AAktifCalismaYili")
+        .Method("_SDK_GetIrsaliyeIptalUrl", &TVtGenelCmp::_SDK_GetIrsaliyeIptalUrl,
+                "ATrsfPass, AXML, AAktifSirketKodu, AAktifCalismaYili")
+        .Method("_SDK_CariBakiyeUrl", &TVtGenelCmp::_SDK_CariBakiyeUrl,
+                "ATrsfPass, AAktifSirketKodu, AAktifCalismaYili, AEkSart, AField")
+        .Method("_SDK_CariUrl", &TVtGenelCmp::_SDK_CariUrl, "ATrsfPass, AXML, AAktifSirketKodu, AAktifCalismaYili")
+        .Method("_SDK_CariHrUrl", &TVtGenelCmp::_SDK_CariHrUrl, "ATrsfPass, AXML, AAktifSirketKodu, AAktifCalismaYili")
+        .Method("_SDK_CariHrIptalUrl", &TVtGenelCmp::_SDK_CariHrIptalUrl,
+                "ATrsfPass, AXML, AAktifSirketKodu, AAktifCalismaYili")
+        .Method("_SDK_TeklifUrl", &TVtGenelCmp::_SDK_TeklifUrl, "ATrsfPass, AXML, AAktifSirketKodu, AAktifCalismaYili");
+}

@@ -113,7 +113,7 @@ public:
     QString KPServer();
 
 protected:
-    TVtGenelCmpSdk() = default;
+    TVtGenelCmpSdk();
     ~TVtGenelCmpSdk() = default;
     TVtGenelCmpSdk(const TVtGenelCmpSdk&) = delete;
     TVtGenelCmpSdk& operator=(const TVtGenelCmpSdk&) = delete;

@@ -7,6 +7,7 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtti/classbuilder.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/threads/synchronize.h"
 #include "platform/win/drives.h"
@@ -53,6 +54,9 @@ QString SmsSayaci(int ALength, bool AIzinLinki, bool AUzunSms, const QString& AK
 }
 
 }  // namespace genel
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpSms::TVtGenelCmpSms() = default;
 
 TVtGenelCmp& TVtGenelCmpSms::Cmp()
 {
@@ -148,3 +152,12 @@ QString TVtGenelCmpSms::OtomatikSMSGonder(const QString& SMSAppFolder, const QSt
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_sms)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("UzunSmsAktif", &TVtGenelCmp::UzunSmsAktif)
+        .Method("SmsMemoLabelCaption", &TVtGenelCmp::SmsMemoLabelCaption, "SmsMesaji, IzinLinkiGonder")
+        .Method("OtomatikSMSGonder", &TVtGenelCmp::OtomatikSMSGonder, "SMSAppFolder, Alici, Mesaj");
+}

@@ -37,7 +37,7 @@ public:
     QString OtomatikSMSGonder(const QString& SMSAppFolder, const QString& Alici, const QString& Mesaj);
 
 protected:
-    TVtGenelCmpSms() = default;
+    TVtGenelCmpSms();
     ~TVtGenelCmpSms() = default;
     TVtGenelCmpSms(const TVtGenelCmpSms&) = delete;
     TVtGenelCmpSms& operator=(const TVtGenelCmpSms&) = delete;

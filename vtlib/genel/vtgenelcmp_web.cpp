@@ -289,5 +289,16 @@ QString TVtGenelCmpWeb::EDevletEntegratorStr(int AIntegratorIndex)
 
 VT_RTTI_REGISTRATION(genel_web)
 {
-    vt::rtti::Extend<vt::TVtGenelCmp>(r).Method("WebTo", &vt::TVtGenelCmp::WebTo, "Adress");
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("WebTo", &TVtGenelCmp::WebTo, "Adress")
+        .Method("MailTo", &TVtGenelCmp::MailTo, "Adress")
+        .Method("HTTPGetData", &TVtGenelCmp::HTTPGetData, "AUrl, ASSL, ATimeOut")
+        .Method("HTTPPostData", &TVtGenelCmp::HTTPPostData, "AUrl, ABody, ASSL, ATimeOut")
+        .Method("PostDataToServer", &TVtGenelCmp::PostDataToServer, "AUrl, AParams, ASSL")
+        .Method("JsonValue", &TVtGenelCmp::JsonValue, "AJsonValue, AName")
+        .Method("ParseSimpleJson",
+                +[](const QString& JsonStr) { return TVtGenelCmp::ParseSimpleJson(JsonStr).release(); }, "JsonStr")
+        .Method("SanalSantralCagri", &TVtGenelCmp::SanalSantralCagri, "ApiUrl, Numara, HintCtrl")
+        .Method("EDevletEntegratorStr", &TVtGenelCmp::EDevletEntegratorStr, "AIntegratorIndex");
 }

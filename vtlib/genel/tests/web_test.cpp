@@ -5,6 +5,8 @@
 #include "vtlib/core/net/utils_web.h"
 
 #include "platform/http/httperror.h"
+#include "platform/rtti/classregistry.h"
+#include "platform/rtti/typinfo.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/threads/synchronize.h"
 #include "platform/win/shellopen.h"
@@ -233,6 +235,44 @@ TEST_F(WebTest, ExchangeCallOfTheJsonProviderKeepsTheKeyOutOfTheForm)
     ASSERT_EQ(Messages.size(), 1);
     EXPECT_TRUE(Messages[0].startsWith(
         u"Kobikom Sanal santral bağlantısı yapılamadı. API linkinin doğruluğunu kontrol ediniz.\r\n"_s));
+}
+
+TEST_F(WebTest, TheWebMailSmsAndSdkMethodsAreTheComponentsInTheRegistry)
+{
+    const rtti::TObjectRef genel = rtti::TObjectRef::Of(Genel.get());
+    const struct {
+        const char* name;
+        const char* declaration;
+    } methods[] = {
+        {"MailTo", "class procedure MailTo(const Adress: string)"},
+        {"PostDataToServer",
+         "class function PostDataToServer(const AUrl: string; const AParams: array of string; ASSL: Boolean): string"},
+        {"SanalSantralCagri",
+         "function SanalSantralCagri(const ApiUrl: string; const Numara: string; HintCtrl: TWinControl): string"},
+        {"OtomatikSMSGonder",
+         "function OtomatikSMSGonder(const SMSAppFolder: string; const Alici: string; const Mesaj: string): string"},
+        {"_SDK_GetLinkOrj", "function _SDK_GetLinkOrj(AMessageType: TMessageType): string"},
+    };
+    for (const auto& m : methods) {
+        const rtti::TRttiMethod* method = genel.Class()->FindMethod(QString::fromLatin1(m.name));
+        ASSERT_NE(method, nullptr) << m.name;
+        EXPECT_EQ(method->ToString(), QString::fromLatin1(m.declaration));
+    }
+    ASSERT_NE(genel.Class()->FindMethod(u"OtmMailGonder"_s), nullptr);
+    ASSERT_NE(genel.Class()->FindField(u"SDK_DBTuru"_s), nullptr);
+
+    // A script's call: the list it gets is its own to free.
+    const rtti::TValue list = genel.Class()->FindMethod(u"ParseSimpleJson"_s)
+                                  ->Call(rtti::TObjectRef(), {rtti::TValue::From("{\"a\":\"1\"}")});
+    std::unique_ptr<TStringList> owned(list.AsObject().As<TStringList>());
+    ASSERT_NE(owned, nullptr);
+    EXPECT_EQ(owned->Values(u"a"_s), u"1"_s);
+    Genel->SetDBServer(u"db\\X"_s);
+    Genel->Server_UpdatePort = u"81"_s;
+    EXPECT_EQ(genel.Class()->FindMethod(u"_SDK_GetLinkOrj"_s)
+                  ->Call(genel, {rtti::TValue::FromOrdinal(rtti::FindType(u"TMessageType"_s), HTTP_GET)})
+                  .AsString(),
+              u"http://db:81/getdata.html?"_s);
 }
 
 }  // namespace
