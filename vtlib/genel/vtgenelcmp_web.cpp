@@ -3,6 +3,7 @@
 #include "vtlib/genel/vtgenelcmp_web.h"
 
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vtsurumkontrol.h"
 
 #include "vtlib/core/log/logger.h"
 #include "vtlib/core/net/utils_web.h"
@@ -19,6 +20,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
 #include "platform/rtti/classbuilder.h"
+#include "platform/vcl/application.h"
 #include "platform/win/shellopen.h"
 
 #include <QFileInfo>
@@ -285,6 +287,19 @@ QString TVtGenelCmpWeb::EDevletEntegratorStr(int AIntegratorIndex)
     return genel::EDevletEntegratorStr(AIntegratorIndex);
 }
 
+bool TVtGenelCmpWeb::WebdeSurumKontrol(const QString& aProgKodu, const QString& aProgAdi, const QString& aVersiyon)
+{
+    QWidget* mainForm = vcl::Application().MainForm();
+    // Freed when the check ends, also when it raises.
+    const auto kontrol = std::make_unique<TVTSurumKontrol>(mainForm);
+    kontrol->VtGenel = &Cmp();
+    kontrol->SetCaption(mainForm ? mainForm->windowTitle() : QString());
+    kontrol->SetProgName(aProgAdi);
+    kontrol->SetProgKod(aProgKodu);
+    kontrol->SetProgVers(aVersiyon);
+    return kontrol->Execute(true);
+}
+
 }  // namespace vt
 
 VT_RTTI_REGISTRATION(genel_web)
@@ -300,5 +315,6 @@ VT_RTTI_REGISTRATION(genel_web)
         .Method("ParseSimpleJson",
                 +[](const QString& JsonStr) { return TVtGenelCmp::ParseSimpleJson(JsonStr).release(); }, "JsonStr")
         .Method("SanalSantralCagri", &TVtGenelCmp::SanalSantralCagri, "ApiUrl, Numara, HintCtrl")
-        .Method("EDevletEntegratorStr", &TVtGenelCmp::EDevletEntegratorStr, "AIntegratorIndex");
+        .Method("EDevletEntegratorStr", &TVtGenelCmp::EDevletEntegratorStr, "AIntegratorIndex")
+        .Method("WebdeSurumKontrol", &TVtGenelCmp::WebdeSurumKontrol, "aProgKodu, aProgAdi, aVersiyon");
 }

@@ -80,6 +80,10 @@ public:
     QString SanalSantralCagri(const QString& ApiUrl, const QString& Numara, QWidget* HintCtrl);
     // genel::EDevletEntegratorStr.
     static QString EDevletEntegratorStr(int AIntegratorIndex);
+    // Checks silently whether the maker's web site offers a newer version of aProgKodu, running
+    // aVersiyon (a version text that begins with "s"), through a TVTSurumKontrol owned by the
+    // main form for the call; the dialog shows only when there is one. True when there is.
+    bool WebdeSurumKontrol(const QString& aProgKodu, const QString& aProgAdi, const QString& aVersiyon);
 
 protected:
     TVtGenelCmpWeb();
