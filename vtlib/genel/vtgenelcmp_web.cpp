@@ -1,5 +1,6 @@
-// The web family of TVtGenelCmp: opening addresses and the mail program, HTTP calls, the multipart upload, the JSON
-// readers, the virtual telephone exchange and the e-government integrator codes.
+// The web family of TVtGenelCmp: opening addresses and the mail program, HTTP calls, the
+// multipart upload, the JSON readers, the virtual telephone exchange, the e-government
+// integrator codes and the silent version check.
 #include "vtlib/genel/vtgenelcmp_web.h"
 
 #include "vtlib/genel/vtgenelcmp.h"

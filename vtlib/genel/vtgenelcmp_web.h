@@ -1,7 +1,8 @@
 #pragma once
-// The web family of TVtGenelCmp: opening addresses and the mail program, plain HTTP GET and POST calls, a multipart
-// upload, two small JSON readers, a call request to a virtual telephone exchange, the codes of
-// the e-government integrators and the silent check for a newer version on the maker's web site.
+// The web family of TVtGenelCmp: opening addresses and the mail program, plain HTTP GET and POST
+// calls, a multipart upload, two small JSON readers, a call request to a virtual telephone
+// exchange, the codes of the e-government integrators and the silent check for a newer version
+// on the maker's web site.
 //
 // A base class of TVtGenelCmp like every family (see vtgenelcmp_mesaj.h). Every HTTPS exchange
 // checks the server's certificate and host name with TLS 1.2 or newer, whatever a method's SSL
