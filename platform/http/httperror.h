@@ -17,6 +17,7 @@ public:
     // "EIdOSSLUnderlyingCryptoError" for heTls, "EIdOSSLCouldNotLoadSSLLibrary" for
     // heTlsUnavailable, "EIdException" for the rest.
     QString ClassName() const override;
+    VT_EXCEPTION_COPYABLE(EHttpError)
 
     // Raises the failure of AResponse: a transfer that did not complete, with its error text; and
     // with AStatusErrors a completed one whose status is 400 or more, as "HTTP/1.1 404 Not Found".

@@ -11,6 +11,7 @@
 #include "platform/vcl/color.h"
 #include "platform/vcl/bitbtn.h"
 #include "platform/vcl/button.h"
+#include "platform/vcl/checklistbox.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/controls.h"
@@ -32,6 +33,10 @@
 #include "platform/vcl/sbitbtn.h"
 #include "platform/vcl/scheckbox.h"
 #include "platform/vcl/scombobox.h"
+#include "platform/vcl/scomboedit.h"
+#include "platform/vcl/sdateedit.h"
+#include "platform/vcl/sdbcombobox.h"
+#include "platform/vcl/sdbdateedit.h"
 #include "platform/vcl/sdbnavigator.h"
 #include "platform/vcl/sgauge.h"
 #include "platform/vcl/simage.h"
@@ -39,6 +44,7 @@
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/slistbox.h"
 #include "platform/vcl/slistview.h"
+#include "platform/vcl/smaskedit.h"
 #include "platform/vcl/smemo.h"
 #include "platform/vcl/spagecontrol.h"
 #include "platform/vcl/spanel.h"
@@ -583,6 +589,29 @@ void DescribeControls(rtti::TRegistrar& r)
     Class<TsCheckBox>(r, "TsCheckBox", "sCheckBox").Event("OnClick", &TsCheckBox::OnClick, "TNotifyEvent", "Sender");
     Class<TsComboBox>(r, "TsComboBox", "sComboBox").Retype("Style", "TComboBoxStyle").Event("OnChange", &TsComboBox::OnChange, "TNotifyEvent", "Sender");
     Class<TsListBox>(r, "TsListBox", "sListBox").Event("OnClick", &TsListBox::OnClick, "TNotifyEvent", "Sender");
+    Class<TsMaskEdit>(r, "TsMaskEdit", "sMaskEdit")
+        .Property("EditText", &TsMaskEdit::EditText).Public()
+        .Event("OnChange", &TsMaskEdit::OnChange, "TNotifyEvent", "Sender")
+        .Event("OnEnter", &TsMaskEdit::OnEnter, "TNotifyEvent", "Sender")
+        .Event("OnExit", &TsMaskEdit::OnExit, "TNotifyEvent", "Sender")
+        .Event("OnKeyDown", &TsMaskEdit::OnKeyDown, "TKeyEvent", "Sender, Key: Word, Shift")
+        .Event("OnKeyPress", &TsMaskEdit::OnKeyPress, "TKeyPressEvent", "Sender, Key")
+        .Method("ValidateEdit", &TsMaskEdit::ValidateEdit);
+    Class<TsComboEdit>(r, "TsComboEdit", "sCustomComboEdit")
+        .Event("OnButtonClick", &TsComboEdit::OnButtonClick, "TNotifyEvent", "Sender");
+    Class<TsDateEdit>(r, "TsDateEdit", "sToolEdit")
+        .Retype("Date", "TDateTime")
+        .Property("DroppedDown", &TsDateEdit::DroppedDown).Public()
+        .Method("CheckValidDate", &TsDateEdit::CheckValidDate)
+        .Method("DropDown", &TsDateEdit::DropDown)
+        .Method("CloseUp", &TsDateEdit::CloseUp, "Accept");
+    Class<TsDBDateEdit>(r, "TsDBDateEdit", "sDBToolEdit").Property("Field", &TsDBDateEdit::Field).Public();
+    Class<TsDBComboBox>(r, "TsDBComboBox", "sDBComboBox")
+        .Property("Field", &TsDBComboBox::Field).Public()
+        .Event("OnKeyPress", &TsDBComboBox::OnKeyPress, "TKeyPressEvent", "Sender, Key")
+        .Event("OnExit", &TsDBComboBox::OnExit, "TNotifyEvent", "Sender");
+    Class<TCheckListBox>(r, "TCheckListBox", "CheckLst")
+        .Event("OnClickCheck", &TCheckListBox::OnClickCheck, "TNotifyEvent", "Sender");
     Class<TsMemo>(r, "TsMemo", "sMemo").Event("OnChange", &TsMemo::OnChange, "TNotifyEvent", "Sender");
     Class<TsLabel>(r, "TsLabel", "sLabel").Retype("Align", "TAlign").Retype("EllipsisPosition", "TEllipsisPosition");
     Class<TsWebLabel>(r, "TsWebLabel", "sLabel").Method("Open", &TsWebLabel::Open);
@@ -711,7 +740,8 @@ void DescribeControls(rtti::TRegistrar& r)
                              "TLabeledEdit", "TsDBNavigator", "TDBGrid", "TAction", "TActionList", "TMenuItem",
                              "TImageList", "TTimer", "TsSkinManager", "TMainMenu", "TPopupMenu", "TPageControl",
                              "TTabSheet", "TsPageControl", "TsTabSheet", "TStBarCode", "TJvAppIniFileStorage",
-                             "TJvFormStorage"})
+                             "TJvFormStorage", "TsMaskEdit", "TsComboEdit", "TsDateEdit", "TsDBDateEdit",
+                             "TsDBComboBox", "TCheckListBox"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));
 }
 

@@ -11,6 +11,12 @@
 
 namespace vt::vcl {
 
+// Message numbers of Windows and of the class library that the framework's controls answer.
+enum : quint32 {
+    WM_SETREDRAW = 11,            // WParam 0: stop drawing, 1: draw again (see LockRedraw)
+    CM_GETDATALINK = 0xB000 + 45  // a data-aware control answers with its field data link
+};
+
 class TWindowMessageEvent : public QEvent {
 public:
     // A message Msg with its parameters.

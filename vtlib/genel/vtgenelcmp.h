@@ -14,8 +14,10 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_arayuz.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
 #include "vtlib/genel/vtgenelcmp_mail.h"
+#include "vtlib/genel/vtgenelcmp_mathscript.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
@@ -63,10 +65,7 @@ namespace db {
 class TDataSet;
 }
 
-// The SQL dialect of the application's database.
-enum TDatabaseType { dbtFirebird, dbtSQLServer };
-// How child forms are sized.
-enum TVtFormGosterimTipi { afgtNull, afgtSigdirBaslikGizle, afgtSigdir, afgtOrjBoyut };
+// TDatabaseType and TVtFormGosterimTipi come with the controls' face (vtlib/controls/ivtgenel.h).
 // The steps of creating a child form.
 enum TStepState { ssBeforeCreate, ssAfterCreate, ssLoaded, ssCompleted };
 // Reports a step of creating Form.
@@ -113,7 +112,9 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpMail,
                     public TVtGenelCmpSms,
                     public TVtGenelCmpSdk,
-                    public TVtGenelCmpKontrol {
+                    public TVtGenelCmpKontrol,
+                    public TVtGenelCmpArayuz,
+                    public TVtGenelCmpMathScript {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)

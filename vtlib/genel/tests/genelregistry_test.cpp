@@ -52,6 +52,8 @@ TEST_F(GenelRegistryTest, DescribesTheComponentWhole)
         {"GetDate", "class function GetDate(Tarih: TDateTime): TDateTime"},
         {"SureyiYaziyaCevir", "function SureyiYaziyaCevir(aSaniye: Integer): string"},
         {"VtAbort", "procedure VtAbort(Form: TWinControl; ActionList: TActionList; Ds: TDataSet)"},
+        {"ExecuteMathScript", "function ExecuteMathScript(const AScript: string; ADefault: Extended): Extended"},
+        {"MathScriptSonuc", "procedure MathScriptSonuc(AValue: Extended)"},
     };
     for (const auto& m : methods) {
         const rtti::TRttiMethod* method = genel.Class()->FindMethod(QString::fromLatin1(m.Name));
