@@ -15,17 +15,25 @@
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/vtgenelcmp_arayuz.h"
+#include "vtlib/genel/vtgenelcmp_bilgisayar.h"
+#include "vtlib/genel/vtgenelcmp_dosya.h"
+#include "vtlib/genel/vtgenelcmp_dosyaarsiv.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
 #include "vtlib/genel/vtgenelcmp_mail.h"
 #include "vtlib/genel/vtgenelcmp_mathscript.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
+#include "vtlib/genel/vtgenelcmp_program.h"
+#include "vtlib/genel/vtgenelcmp_resim.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
 #include "vtlib/genel/vtgenelcmp_sdk.h"
+#include "vtlib/genel/vtgenelcmp_sifre.h"
 #include "vtlib/genel/vtgenelcmp_sistem.h"
 #include "vtlib/genel/vtgenelcmp_sms.h"
+#include "vtlib/genel/vtgenelcmp_sunucuarac.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
 #include "vtlib/genel/vtgenelcmp_web.h"
+#include "vtlib/genel/vtgenelcmp_yazdir.h"
 #include "vtlib/genel/vtgenelcmp_yazi.h"
 
 #include "platform/rtl/datetime.h"
@@ -114,7 +122,15 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpSdk,
                     public TVtGenelCmpKontrol,
                     public TVtGenelCmpArayuz,
-                    public TVtGenelCmpMathScript {
+                    public TVtGenelCmpMathScript,
+                    public TVtGenelCmpProgram,
+                    public TVtGenelCmpBilgisayar,
+                    public TVtGenelCmpDosya,
+                    public TVtGenelCmpSifre,
+                    public TVtGenelCmpResim,
+                    public TVtGenelCmpYazdir,
+                    public TVtGenelCmpSunucuArac,
+                    public TVtGenelCmpDosyaArsiv {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)

@@ -4,8 +4,6 @@
 #include "vtlib/genel/vtgenelcmp.h"
 #include "vtlib/genel/vtgenelcmp_web.h"
 
-#include "vtlib/core/product/utils_install.h"
-
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtti/classbuilder.h"
@@ -146,7 +144,7 @@ TVTSurumKontrol::~TVTSurumKontrol() = default;
 QString TVTSurumKontrol::AyarDosyasi() const
 {
     const QString folder = VtGenel ? VtGenel->IniDizini() : QString();
-    return u"%1guncellemeayar_%2.ini"_s.arg(folder, TUtils::GetMachine());
+    return u"%1guncellemeayar_%2.ini"_s.arg(folder, TVtGenelCmp::GetMachine());
 }
 
 bool TVTSurumKontrol::Execute(bool GizliKontrol)

@@ -6,8 +6,8 @@
 #include "vtlib/genel/tests/genelfixture.h"
 #include "vtlib/genel/tests/previews.h"
 
-#include "vtlib/core/product/utils_install.h"
-
+#include "platform/win/registry.h"
+#include "platform/win/tests/winfixture.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/threads/synchronize.h"
 #include "platform/vcl/action.h"
@@ -144,7 +144,14 @@ TEST_F(SurumKontrolTest, DefaultsAndSettingsFile)
     EXPECT_EQ(TVTSurumKontrol().Password(), u"baska"_s);
     qunsetenv("TAMRIX_SURUM_FTP_PASSWORD");
 
-    EXPECT_EQ(Kontrol.AyarDosyasi(), Genel->IniDizini() + u"guncellemeayar_"_s + TUtils::GetMachine() + u".ini"_s);
+    EXPECT_EQ(Kontrol.AyarDosyasi(), Genel->IniDizini() + u"guncellemeayar_"_s + TVtGenelCmp::GetMachine() + u".ini"_s);
+    // The computer's name as the component gives it: the registry's ComputerName first.
+    test::TEnvGuard registryRoot("TAMRIX_REGISTRY_ROOT", Path(u"reg"_s));
+    win::TRegistry registry;
+    registry.SetRootKey(win::HKEY_LOCAL_MACHINE);
+    ASSERT_TRUE(registry.OpenKey(u"SYSTEM\\CurrentControlSet\\Control\\ComputerName\\ComputerName"_s, true));
+    registry.WriteString(u"ComputerName"_s, u"MUHASEBE-PC"_s);
+    EXPECT_EQ(Kontrol.AyarDosyasi(), Genel->IniDizini() + u"guncellemeayar_MUHASEBE-PC.ini"_s);
 }
 
 TEST_F(SurumKontrolTest, ShownNewerVersionOffersTheUpdate)
