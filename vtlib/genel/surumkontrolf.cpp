@@ -15,6 +15,7 @@
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/timer.h"
+#include "platform/win/shellrunner.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -319,14 +320,13 @@ void TSurumKontrolF::ButtonGuncelleClick()
     // file of this computer.
     const QUrl link(DwnlAdres.trimmed(), QUrl::StrictMode);
     const QString scheme = link.scheme().toLower();
-    if (!DwnlAdres.trimmed().isEmpty() && link.isValid() && !link.host().isEmpty()
-        && (scheme == u"http"_s || scheme == u"https"_s)) {
-        TVtGenelCmp::WebTo(DwnlAdres.trimmed());
-    } else {
-        TVtGenelCmp::WebTo(genel::GuncelHaberSayfasiAyari()
-                           + u"?id=%1&surum=%2"_s.arg(QString::fromLatin1(http::UrlEncode(HaberId)),
-                                                      QString::fromLatin1(http::UrlEncode(ProgVers.mid(2)))));
-    }
+    const bool webLink = !DwnlAdres.trimmed().isEmpty() && link.isValid() && !link.host().isEmpty()
+                         && (scheme == u"http"_s || scheme == u"https"_s);
+    const QString address = webLink ? DwnlAdres.trimmed()
+                                    : genel::GuncelHaberSayfasiAyari()
+                                          + u"?id=%1&surum=%2"_s.arg(QString::fromLatin1(http::UrlEncode(HaberId)),
+                                                                     QString::fromLatin1(http::UrlEncode(ProgVers.mid(2))));
+    win::ShellRunner().ShellExecute(u"OPEN"_s, address, QString(), win::swShowNormal, false);
     Close();
 }
 

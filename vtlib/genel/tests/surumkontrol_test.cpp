@@ -17,9 +17,9 @@
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/timer.h"
-#include "platform/win/shellopen.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/modaldriver.h"
+#include "tests/support/recordingshell.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -78,16 +78,10 @@ protected:
         Kontrol.SetProgVers(u"s26.02.06"_s);
         Kontrol.SetWebServicePage(Server.url(u"/surum.php"_s));
         genel::SetSurumBugunKaynagi([this] { return Today; });
-        const QString opener = WriteFile(u"opener/open.sh"_s, "#!/bin/sh\n"
-                                                              "out=\"$(dirname \"$0\")/opened.txt\"\n"
-                                                              "printf '%s\\n' \"$@\" > \"$out.part\"\n"
-                                                              "mv \"$out.part\" \"$out\"\n");
-        win::SetShellOpener(opener);
     }
 
     void TearDown() override
     {
-        win::SetShellOpener(QString());
         genel::SetSurumBugunKaynagi(nullptr);
         GenelTest::TearDown();
     }
@@ -102,11 +96,13 @@ protected:
         return dialog;
     }
 
-    // What the desktop's opener was given.
-    QByteArray Opened()
+    // What the shell was asked to open, one "verb file" text a call.
+    QStringList Opened() const
     {
-        const QString out = Path(u"opener/opened.txt"_s);
-        return WaitPumping([&] { return QFileInfo::exists(out); }, 10000) ? ReadFile(out) : QByteArray();
+        QStringList opened;
+        for (const test::TRecordingShell::TCall& call : Shell.Calls)
+            opened << call.Verb + u' ' + call.File + (call.Params.isEmpty() ? QString() : u' ' + call.Params);
+        return opened;
     }
 
     QStringList SettingsLines() const
@@ -120,6 +116,7 @@ protected:
     }
 
     test::TLoopbackHttpServer Server;
+    test::TRecordingShell Shell;
     TVTSurumKontrol Kontrol;
     QStringList Messages;
     TDateTime Today = EncodeDate(2026, 2, 7) + 0.5;
@@ -191,7 +188,8 @@ TEST_F(SurumKontrolTest, ShownNewerVersionOffersTheUpdate)
     EXPECT_EQ(driver.UnexpectedCount(), 0);
     EXPECT_EQ(Server.requests(u"/surum.php"_s).value(0).query, u"prg=QVA9"_s);
     EXPECT_EQ(Server.requests(u"/surum.php"_s).value(0).header("Accept"), "text/html, */*");
-    EXPECT_EQ(Opened(), "https://indir.example/Kurulum.exe\n");
+    EXPECT_EQ(Opened(), QStringList{u"OPEN https://indir.example/Kurulum.exe"_s});
+    EXPECT_EQ(Shell.Calls.value(0).Show, win::swShowNormal);
     EXPECT_EQ(Kontrol.DwnlAdres(), u"https://indir.example/Kurulum.exe"_s);
     EXPECT_EQ(SettingsLines(), (QStringList{u"OTOKONTROL=True"_s, u"ARALIK=7"_s}));
 }
@@ -281,7 +279,7 @@ TEST_F(SurumKontrolTest, UpdateWithoutAWebLinkOpensTheNewsPage)
     const auto restore = qScopeGuard([] { qunsetenv("TAMRIX_SURUM_NEWS_PAGE"); });
     for (const QByteArray& link : {QByteArray(), QByteArray("file:///etc/passwd"), QByteArray("C:\\Kurulum.exe")}) {
         SCOPED_TRACE(link.toStdString());
-        QFile::remove(Path(u"opener/opened.txt"_s));
+        Shell.Calls.clear();
         Server.setResponse(u"/surum.php"_s, 200, "SURUM=26.02.07<br>DOWNLOADLINK=" + link);
         TModalDriver driver;
         driver.Handle([&](QWidget* window) {
@@ -289,7 +287,7 @@ TEST_F(SurumKontrolTest, UpdateWithoutAWebLinkOpensTheNewsPage)
                 d->ButtonGuncelle->click();
         });
         EXPECT_TRUE(Kontrol.Execute(false));
-        EXPECT_EQ(Opened(), "https://haber.example/guncelhaber.php?id=&surum=.02.06\n");
+        EXPECT_EQ(Opened(), QStringList{u"OPEN https://haber.example/guncelhaber.php?id=&surum=.02.06"_s});
     }
 }
 
