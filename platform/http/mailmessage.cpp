@@ -325,17 +325,18 @@ QList<QString> TMailMessage::Recipients() const
     return result;
 }
 
-QString TMailMessage::InvalidAddress() const
+bool TMailMessage::AddressesValid(QString* AInvalid) const
 {
-    if (!From.IsValid())
-        return From.Address;
-    for (const QList<TMailAddress>* list : {&ReplyTo, &To, &Cc, &Bcc}) {
-        for (const TMailAddress& a : *list) {
-            if (!a.IsValid())
-                return a.Address.isEmpty() ? a.Name : a.Address;
+    QList<TMailAddress> all{From};
+    all << ReplyTo << To << Cc << Bcc;
+    for (const TMailAddress& a : all) {
+        if (!a.IsValid()) {
+            if (AInvalid)
+                *AInvalid = a.Name.isEmpty() ? a.Address : a.Name + QStringLiteral(" <") + a.Address + u'>';
+            return false;
         }
     }
-    return QString();
+    return true;
 }
 
 QByteArray TMailMessage::ToBytes() const

@@ -78,8 +78,9 @@ public:
 
     // The envelope's recipients: the addresses of To, Cc and Bcc, in that order.
     QList<QString> Recipients() const;
-    // The first address of From, Reply-To, To, Cc or Bcc that is not valid; empty when all are.
-    QString InvalidAddress() const;
+    // True when From and every address of Reply-To, To, Cc and Bcc is valid; else AInvalid (when
+    // given) gets the first one that is not, as written.
+    bool AddressesValid(QString* AInvalid = nullptr) const;
     // The message as sent: the header block, a blank line and the body, every line ending in
     // CR LF.
     QByteArray ToBytes() const;

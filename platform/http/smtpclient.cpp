@@ -54,9 +54,9 @@ TSmtpResult TSmtpClient::Send(const TMailMessage& AMessage)
 {
     // Addresses go into MAIL and RCPT commands: one that could end a command line or hold a
     // second path is refused before anything is sent.
-    const QString invalid = AMessage.InvalidAddress();
-    if (!invalid.isNull())
-        return Failed(QStringLiteral("Invalid mail address: %1").arg(invalid));
+    QString invalid;
+    if (!AMessage.AddressesValid(&invalid))
+        return Failed(QStringLiteral("Invalid mail address: \"%1\"").arg(invalid));
     const QList<QString> recipients = AMessage.Recipients();
     if (recipients.isEmpty())
         return Failed(QStringLiteral("The message has no recipient"));

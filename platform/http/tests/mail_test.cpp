@@ -114,7 +114,7 @@ TEST(MailMessage, WritesTheTreeHeadersAndBodies)
     EXPECT_LE(LongestLine(bytes), 78);
     EXPECT_FALSE(bytes.contains("arsiv@")) << "Bcc stays in the envelope";
     EXPECT_EQ(m.Recipients(), (QList<QString>{u"ali@example.org"_s, u"veli@example.org"_s, u"arsiv@example.org"_s}));
-    EXPECT_TRUE(m.InvalidAddress().isNull());
+    EXPECT_TRUE(m.AddressesValid());
 
     const TMimeEntity e = ParseMime(bytes);
     EXPECT_FALSE(e.malformed);
@@ -307,6 +307,11 @@ TEST_F(SmtpClientTest, FailuresEndTheSendWithAReason)
 
 TEST_F(SmtpClientTest, RefusesBadAddressesWithoutConnecting)
 {
+    TMailMessage noSender = Message;
+    noSender.From = {};
+    EXPECT_FALSE(noSender.AddressesValid());
+    EXPECT_FALSE(TSmtpClient(Settings()).Send(noSender).Ok);
+
     Message.To << TMailAddress{QString(), u"x@example.org>\r\nRCPT TO:<y@example.org"_s};
     TSmtpResult r = TSmtpClient(Settings()).Send(Message);
     EXPECT_FALSE(r.Ok);
