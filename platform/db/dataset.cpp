@@ -1331,6 +1331,10 @@ int TDataSet::ApplyUpdates(int maxErrors)
             break;
     }
 
+    // Without AutoCommitUpdates the applied changes stay in the cache until CommitUpdates, so
+    // that a transaction rolled back after the apply can be applied again.
+    if (!AutoCommitUpdates())
+        return errors;
     for (Row* row : applied) {
         row->Status = usUnmodified;
         row->Original.clear();

@@ -314,6 +314,9 @@ protected:
     virtual void InternalApplyRow(TApplyRow& row);
     // Whether Refresh fetches again (true) or keeps the held records (a memory table).
     virtual bool RefreshFetches() const { return true; }
+    // Whether ApplyUpdates takes the changes it wrote out of the cache (true, the base) or leaves
+    // them pending until CommitUpdates.
+    virtual bool AutoCommitUpdates() const { return true; }
     // Takes the field definitions from the fetched columns; without columns it keeps those set
     // (or, when there are none, describes the data fields).
     virtual void InitFieldDefs(const TDbResult& result);

@@ -7,6 +7,8 @@
 //
 // Folders end with "/" and are made when missing, as the component's own folders are.
 
+#include "vtlib/controls/ivtgeneltypes.h"
+
 #include <QPointer>
 #include <QString>
 
@@ -19,11 +21,6 @@ class QWidget;
 namespace vt {
 
 class TJvBalloonHint;
-
-// The SQL dialect of the application's database.
-enum TDatabaseType { dbtFirebird, dbtSQLServer };
-// How child forms are sized.
-enum TVtFormGosterimTipi { afgtNull, afgtSigdirBaslikGizle, afgtSigdir, afgtOrjBoyut };
 
 class IVtGenel {
 public:

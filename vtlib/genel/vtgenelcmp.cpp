@@ -152,7 +152,7 @@ void TVtGenelCmp::SetDBIsUnicode(bool AValue)
 
 void TVtGenelCmp::SetComponent(TJvBalloonHint* BalloonHintA, TFileSearch* FileSearchA,
                                vcl::TsDBNavigator* DBNavigator16A, vcl::TsDBNavigator* DBNavigator32A,
-                               QObject* MasterDBA, vcl::TForm* AFiltreForm, TVtAdQuery* AOzelAlanQuery,
+                               TDBLink MasterDBA, vcl::TForm* AFiltreForm, TVtAdQuery* AOzelAlanQuery,
                                TFiltreDateType DBDateTypeA, vcl::TActionList* MainActionListA,
                                TVtAdminUser* AVtAdminUser)
 {

@@ -15,9 +15,13 @@
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/vtgenelcmp_arayuz.h"
+#include "vtlib/genel/vtgenelcmp_baglanti.h"
+#include "vtlib/genel/vtgenelcmp_bakim.h"
 #include "vtlib/genel/vtgenelcmp_bilgisayar.h"
 #include "vtlib/genel/vtgenelcmp_dosya.h"
 #include "vtlib/genel/vtgenelcmp_dosyaarsiv.h"
+#include "vtlib/genel/vtgenelcmp_hata.h"
+#include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
 #include "vtlib/genel/vtgenelcmp_mail.h"
 #include "vtlib/genel/vtgenelcmp_mathscript.h"
@@ -25,16 +29,22 @@
 #include "vtlib/genel/vtgenelcmp_metin.h"
 #include "vtlib/genel/vtgenelcmp_program.h"
 #include "vtlib/genel/vtgenelcmp_resim.h"
+#include "vtlib/genel/vtgenelcmp_sayac.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
 #include "vtlib/genel/vtgenelcmp_sdk.h"
 #include "vtlib/genel/vtgenelcmp_sifre.h"
 #include "vtlib/genel/vtgenelcmp_sistem.h"
 #include "vtlib/genel/vtgenelcmp_sms.h"
+#include "vtlib/genel/vtgenelcmp_sql.h"
+#include "vtlib/genel/vtgenelcmp_sqlmetin.h"
+#include "vtlib/genel/vtgenelcmp_sunucu.h"
 #include "vtlib/genel/vtgenelcmp_sunucuarac.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
+#include "vtlib/genel/vtgenelcmp_trs.h"
 #include "vtlib/genel/vtgenelcmp_web.h"
 #include "vtlib/genel/vtgenelcmp_yazdir.h"
 #include "vtlib/genel/vtgenelcmp_yazi.h"
+#include "vtlib/genel/vtgeneltypes.h"
 
 #include "platform/rtl/datetime.h"
 
@@ -49,7 +59,6 @@
 #include <memory>
 #include <mutex>
 
-class QTimer;
 class QWidget;
 
 namespace vt {
@@ -82,11 +91,6 @@ using TStepStateEvent = std::function<void(QWidget* Form, TStepState AState)>;
 using TFormBoyut = std::function<void(QWidget* Form, TVtFormGosterimTipi FormDurum, bool Maximized)>;
 // Whether the user may open a form of the class (given by its meta-object) in the state FormDrmKodu.
 using TTamrixFormYetkiKontrol = std::function<bool(const QMetaObject* Form, int FormDrmKodu)>;
-// The operators of a built SQL condition.
-enum TSQLFilterTypeA {
-    sftEsitA, sftKucukA, sftBuyukA, sftEsitDegilA, sftKucukEsitA, sftBuyukEsitA, sftLike1A, sftNotLike1A,
-    sftLike2A, sftNotLike2A, sftIsNullA, sftIsNotNullA
-};
 
 // The wiring steps of SetComponent that belong to other families of the framework. Each is empty
 // until that family registers it at start-up; an empty step does nothing.
@@ -123,6 +127,15 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpKontrol,
                     public TVtGenelCmpArayuz,
                     public TVtGenelCmpMathScript,
+                    public TVtGenelCmpSqlMetin,
+                    public TVtGenelCmpBaglanti,
+                    public TVtGenelCmpSql,
+                    public TVtGenelCmpTrs,
+                    public TVtGenelCmpBakim,
+                    public TVtGenelCmpSayac,
+                    public TVtGenelCmpKayitSayisi,
+                    public TVtGenelCmpSunucu,
+                    public TVtGenelCmpHata,
                     public TVtGenelCmpProgram,
                     public TVtGenelCmpBilgisayar,
                     public TVtGenelCmpDosya,
@@ -211,9 +224,6 @@ public:
     // The hidden window: the receiver of the component's window messages.
     QObject* Handle = nullptr;
     QString DBPath;
-    TDateTime ServerDate = 0;
-    // The application's main database connection.
-    QObject* Master_DB = nullptr;
     bool ProgramiKapat = false;
     // The separate wait form of the list filter forms.
     vcl::TForm* K_FiltreForm = nullptr;
@@ -263,7 +273,7 @@ public:
     // application's cursor number 1 (failures ignored); the Ctrl+Alt+F9 action; the edit-control
     // style menu.
     void SetComponent(TJvBalloonHint* BalloonHintA, TFileSearch* FileSearchA, vcl::TsDBNavigator* DBNavigator16A,
-                      vcl::TsDBNavigator* DBNavigator32A, QObject* MasterDBA, vcl::TForm* AFiltreForm,
+                      vcl::TsDBNavigator* DBNavigator32A, TDBLink MasterDBA, vcl::TForm* AFiltreForm,
                       TVtAdQuery* AOzelAlanQuery, TFiltreDateType DBDateTypeA, vcl::TActionList* MainActionListA,
                       TVtAdminUser* AVtAdminUser);
     // Copies the database, user and display settings of AVtGenel (not its links to controls, the
@@ -403,11 +413,8 @@ private:
     bool FAnalyzer_Unique = false;
     bool FAnalyzer_Counter = false;
 
-    // The last update error text, the server clock and its start, the script result of the
-    // number helpers, the list filter forms' extra popup and the form-timing switch.
-    QString FUpdateError;
-    QTimer* ServerTimer = nullptr;
-    TDateTime BaslangicSure = 0;
+    // The script result of the number helpers, the list filter forms' extra popup and the
+    // form-timing switch.
     QPointer<vcl::TAction> ActionDBFieldStr;
     std::unique_ptr<TStringList> FileImageIconList;
     double MathScriptDeger = 0;

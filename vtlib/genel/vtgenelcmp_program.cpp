@@ -1,7 +1,8 @@
-// The program family of TVtGenelCmp: running copies, debug output, shell execution, help.
+// The program family of TVtGenelCmp: restart, running copies, debug output, shell execution, help.
 #include "vtlib/genel/vtgenelcmp_program.h"
 
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vtgenelcmp_sistem.h"
 
 #include "vtlib/core/base/debugtrace.h"
 #include "vtlib/core/product/tamrixapp.h"
@@ -79,6 +80,12 @@ int CalisanProgramSay(const QString& ExeName, const QString& AProcRoot)
 // Defined here, so that a program with the component always links this family's registration.
 TVtGenelCmpProgram::TVtGenelCmpProgram() = default;
 
+void TVtGenelCmpProgram::ApplicationRestart()
+{
+    ShellExec(ProgramExeFile());
+    TVtGenelCmpSistem::ApplicationTerminate();
+}
+
 int TVtGenelCmpProgram::CalisanProgramSay(const QString& ExeName)
 {
     return genel::CalisanProgramSay(ExeName);
@@ -113,6 +120,7 @@ VT_RTTI_REGISTRATION(genel_program)
 {
     using namespace vt;
     rtti::Extend<TVtGenelCmp>(r)
+        .Method("ApplicationRestart", &TVtGenelCmp::ApplicationRestart)
         .Method("CalisanProgramSay", &TVtGenelCmp::CalisanProgramSay, "ExeName")
         .Method("GetTerServExeCount", &TVtGenelCmp::GetTerServExeCount)
         .Method("OutputString", &TVtGenelCmp::OutputString, "AValue")

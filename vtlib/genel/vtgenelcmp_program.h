@@ -1,6 +1,6 @@
 #pragma once
-// The program family of TVtGenelCmp: counting the running copies of a program, the debugger
-// output line, the shell's "open" of a program, document or address, and compiled help.
+// The program family of TVtGenelCmp: restarting the program, counting the running copies of a
+// program, the debugger output line, the shell's "open" of a program, document or address, and compiled help.
 //
 // A base class of TVtGenelCmp like every family (see vtgenelcmp_mesaj.h). Programs and documents
 // go through the shell runner in use (platform/win/shellrunner.h), which tests replace to record
@@ -26,6 +26,9 @@ int CalisanProgramSay(const QString& ExeName, const QString& AProcRoot = QString
 
 class TVtGenelCmpProgram {
 public:
+    // Starts the program's own executable again (ShellExec, no parameters) and ends this process
+    // at once (ApplicationTerminate).
+    [[noreturn]] static void ApplicationRestart();
     // genel::CalisanProgramSay over the system's processes.
     static int CalisanProgramSay(const QString& ExeName);
     // The copies of this program in other users' remote desktop sessions. There are none here:

@@ -1,6 +1,6 @@
 #pragma once
-// The system family of TVtGenelCmp: what the component knows of the running system. The file,
-// process and picture utilities join it.
+// The system family of TVtGenelCmp: what the component knows of the running system and what it
+// does to the program's own process. The file, process and picture utilities join it.
 //
 // Like every family of the component, this is a base class of TVtGenelCmp with no life of its
 // own (see vtgenelcmp_mesaj.h for the pattern).
@@ -35,6 +35,9 @@ public:
     // such service and is no Windows version; it counts as the newest known one, wvWindows10, so
     // that programs limited to Windows 10 run and only those limited to an older Windows refuse.
     TWindowsVersion GetWindowsVersion() const;
+    // Ends this process at once with exit code 0: no shutdown routine, no event and no further
+    // line of the program runs, as when the process is killed from outside.
+    [[noreturn]] static void ApplicationTerminate();
 
 protected:
     TVtGenelCmpSistem();

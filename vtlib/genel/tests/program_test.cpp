@@ -62,6 +62,22 @@ TEST_F(ProgramTest, CountsThisVeryProgramAmongTheSystemsProcesses)
     EXPECT_EQ(Genel->GetTerServExeCount(), 0);
 }
 
+TEST_F(ProgramTest, ARestartStartsTheProgramAgainAndEndsThisProcessAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TRecordingShell shell;
+            shell.OnCall = [](const TRecordingShell::TCall& ACall) {
+                std::fprintf(stderr, "%s %s [%s]\n", qPrintable(ACall.Verb), qPrintable(ACall.File),
+                             qPrintable(ACall.Params));
+            };
+            Genel->ApplicationRestart();
+        },
+        // The child runs the test anew, in a scratch folder of its own.
+        ::testing::ExitedWithCode(0), "open /[^ ]*/VELTROSA/Tamrix9/program \\[\\]\n$");
+}
+
 TEST_F(ProgramTest, OutputStringSendsTheProgramNameAndTheText)
 {
     QStringList seen;

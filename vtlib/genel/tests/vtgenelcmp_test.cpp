@@ -131,7 +131,7 @@ TEST_F(GenelTest, SetComponentStoresLinksCaptionsTheNavigatorAndRunsTheWiring)
     auto* extra = new QToolButton(&navigator32);
     vcl::SetOwner(extra, &navigator32);
     extra->setText(QStringLiteral("kalsın"));
-    QObject master;
+    db::TADConnection master;
     vcl::TForm filterForm;
     vcl::TActionList actions;
     int actionMade = 0;
@@ -154,7 +154,7 @@ TEST_F(GenelTest, SetComponentStoresLinksCaptionsTheNavigatorAndRunsTheWiring)
     EXPECT_EQ(Genel->FileSearch(), table.get());
     EXPECT_EQ(Genel->DBNavigator16(), &navigator16);
     EXPECT_EQ(Genel->DBNavigator32(), &navigator32);
-    EXPECT_EQ(Genel->Master_DB, &master);
+    EXPECT_EQ(Genel->Master_DB.Connection(), &master);
     EXPECT_EQ(Genel->K_FiltreForm, &filterForm);
     EXPECT_EQ(Genel->DBDateType, dtDateOrTime);
     EXPECT_FALSE(adminWired);  // no administrator settings given
