@@ -25,6 +25,7 @@
 #include "vtlib/genel/vtgenelcmp_hata.h"
 #include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
+#include "vtlib/genel/vtgenelcmp_mail.h"
 #include "vtlib/genel/vtgenelcmp_mathscript.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
@@ -32,8 +33,10 @@
 #include "vtlib/genel/vtgenelcmp_resim.h"
 #include "vtlib/genel/vtgenelcmp_sayac.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
+#include "vtlib/genel/vtgenelcmp_sdk.h"
 #include "vtlib/genel/vtgenelcmp_sifre.h"
 #include "vtlib/genel/vtgenelcmp_sistem.h"
+#include "vtlib/genel/vtgenelcmp_sms.h"
 #include "vtlib/genel/vtgenelcmp_sql.h"
 #include "vtlib/genel/vtgenelcmp_sqlmetin.h"
 #include "vtlib/genel/vtgenelcmp_sunucu.h"
@@ -120,6 +123,9 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpYazi,
                     public TVtGenelCmpSistem,
                     public TVtGenelCmpWeb,
+                    public TVtGenelCmpMail,
+                    public TVtGenelCmpSms,
+                    public TVtGenelCmpSdk,
                     public TVtGenelCmpKontrol,
                     public TVtGenelCmpArayuz,
                     public TVtGenelCmpMathScript,
