@@ -1,126 +1,127 @@
 #include "platform/vcl/graphic.h"
 
-#include "platform/rtl/exception.h"
+#include "platform/rtti/classbuilder.h"
+#include "platform/vcl/component.h"
 
+#include <QBuffer>
 #include <QFile>
-#include <QImage>
-#include <QList>
-
-#include <mutex>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QSaveFile>
 
 namespace vt::vcl {
 
-namespace {
-
-struct TFormat {
-    QString Extension;
-    QString Description;
-    TGraphicClass Class;
-};
-
-struct TFormats {
-    std::mutex Lock;
-    QList<TFormat> List;
-};
-
-TFormats& Formats()
+void TGraphic::LoadFromStream(QIODevice& Stream)
 {
-    static TFormats formats;
-    return formats;
+    // Only this class's format: the content must not decide, so that trying the classes in turn
+    // tells what the data is.
+    QImageReader reader(&Stream, FFormat);
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+    QImage image;
+    if (!reader.canRead() || !reader.read(&image) || image.isNull())
+        throw EInvalidGraphic(QStringLiteral("%1: %2").arg(ClassName(this),
+                                                          reader.errorString()));
+    FImage = image;
 }
 
-QString Key(const QString& AExtension)
+void TGraphic::LoadFromFile(const QString& FileName)
 {
-    QString key = AExtension.toLower();
-    if (key.startsWith(u'.'))
-        key.remove(0, 1);
-    return key;
-}
-
-}  // namespace
-
-TGraphic::~TGraphic() = default;
-
-void TGraphic::LoadFromFile(const QString& AFileName)
-{
-    QFile file(AFileName);
+    QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
     LoadFromStream(file);
 }
 
-void TGraphic::SaveToFile(const QString& AFileName) const
+void TGraphic::SaveToStream(QIODevice& Stream) const
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+    if (FImage.isNull())
+        throw EInvalidGraphic(QStringLiteral("Cannot save an empty picture"));
+    QImageWriter writer(&Stream, FFormat);
+    PrepareWriter(writer);
+    if (!writer.canWrite() || !writer.write(FImage))
+        throw EInvalidGraphic(QStringLiteral("Cannot write the %1 picture: %2")
+                                  .arg(QString::fromLatin1(FFormat), writer.errorString()));
+}
+
+void TGraphic::SaveToFile(const QString& FileName) const
+{
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
     SaveToStream(file);
+    if (!file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
 }
 
-void TGraphic::Assign(const TGraphic& ASource)
+void TGraphic::Assign(const TGraphic* Source)
 {
-    ASource.AssignTo(*this);
+    FImage = Source ? Source->FImage : QImage();
 }
 
-void TGraphic::AssignTo(TGraphic& ADest) const
+std::unique_ptr<TGraphic> TBitmap::Clone() const
 {
-    ADest.Assign(ToImage());
+    auto copy = std::make_unique<TBitmap>();
+    copy->Assign(this);
+    return copy;
 }
 
-void RegisterFileFormat(const QString& AExtension, const QString& ADescription, TGraphicClass AClass)
+std::unique_ptr<TGraphic> TPngImage::Clone() const
 {
-    TFormats& formats = Formats();
-    std::lock_guard lock(formats.Lock);
-    const QString key = Key(AExtension);
-    for (TFormat& format : formats.List)
-        if (format.Extension == key) {
-            format = {key, ADescription, std::move(AClass)};
-            return;
-        }
-    formats.List.append({key, ADescription, std::move(AClass)});
+    auto copy = std::make_unique<TPngImage>();
+    copy->Assign(this);
+    return copy;
 }
 
-void UnregisterFileFormat(const QString& AExtension)
+std::unique_ptr<TGraphic> TGIFImage::Clone() const
 {
-    TFormats& formats = Formats();
-    std::lock_guard lock(formats.Lock);
-    const QString key = Key(AExtension);
-    formats.List.removeIf([&key](const TFormat& AFormat) { return AFormat.Extension == key; });
+    auto copy = std::make_unique<TGIFImage>();
+    copy->Assign(this);
+    return copy;
 }
 
-std::unique_ptr<TGraphic> GraphicForExtension(const QString& AExtension)
+std::unique_ptr<TGraphic> TIcon::Clone() const
 {
-    TGraphicClass make;
-    {
-        TFormats& formats = Formats();
-        std::lock_guard lock(formats.Lock);
-        const QString key = Key(AExtension);
-        for (const TFormat& format : formats.List)
-            if (format.Extension == key)
-                make = format.Class;
-    }
-    return make ? make() : nullptr;
+    auto copy = std::make_unique<TIcon>();
+    copy->Assign(this);
+    return copy;
 }
 
-QString FileFormatDescription(const QString& AExtension)
+std::unique_ptr<TGraphic> TJPEGImage::Clone() const
 {
-    TFormats& formats = Formats();
-    std::lock_guard lock(formats.Lock);
-    const QString key = Key(AExtension);
-    for (const TFormat& format : formats.List)
-        if (format.Extension == key)
-            return format.Description;
-    return QString();
+    auto copy = std::make_unique<TJPEGImage>();
+    copy->Assign(this);
+    copy->FCompressionQuality = FCompressionQuality;
+    copy->FProgressiveEncoding = FProgressiveEncoding;
+    return copy;
 }
 
-QStringList RegisteredFileFormats()
+void TJPEGImage::PrepareWriter(QImageWriter& AWriter) const
 {
-    TFormats& formats = Formats();
-    std::lock_guard lock(formats.Lock);
-    QStringList result;
-    for (const TFormat& format : formats.List)
-        result.append(format.Extension);
-    return result;
+    AWriter.setQuality(FCompressionQuality);
+    AWriter.setProgressiveScanWrite(FProgressiveEncoding);
 }
 
 }  // namespace vt::vcl
+
+VT_RTTI_REGISTRATION(vcl_graphic)
+{
+    using namespace vt::vcl;
+    using vt::rtti::Class;
+    Class<TGraphic>(r, "TGraphic", "Graphics")
+        .Abstract()
+        .Property("Empty", &TGraphic::Empty).Public()
+        .Property("Width", &TGraphic::Width).Public()
+        .Property("Height", &TGraphic::Height).Public()
+        .Method("LoadFromFile", &TGraphic::LoadFromFile, "FileName")
+        .Method("SaveToFile", &TGraphic::SaveToFile, "FileName")
+        .Method("Assign", &TGraphic::Assign, "Source");
+    Class<TBitmap>(r, "TBitmap", "Graphics");
+    Class<TPngImage>(r, "TPngImage", "pngimage");
+    Class<TGIFImage>(r, "TGIFImage", "GIFImg");
+    Class<TIcon>(r, "TIcon", "Graphics");
+    Class<TJPEGImage>(r, "TJPEGImage", "jpeg")
+        .Property("CompressionQuality", &TJPEGImage::CompressionQuality, &TJPEGImage::SetCompressionQuality)
+        .Property("ProgressiveEncoding", &TJPEGImage::ProgressiveEncoding, &TJPEGImage::SetProgressiveEncoding);
+}

@@ -1,72 +1,121 @@
 #pragma once
-// The class library's TGraphic and its registry of picture file formats. A graphic is a picture
-// of one kind (JPEG, PNG, WebP, ...) that loads and saves its own file format, converts to and
-// from a bitmap (a QImage here: 24-bit BGR or 32-bit ARGB) and draws itself into a rectangle.
-// Picture kinds register themselves for their file extensions at start-up, so that whatever
-// loads pictures by file name can load every registered kind.
+// The class library's picture classes over QImage: one class per file format (bitmap, JPEG, PNG,
+// GIF, icon), each reading only its own format, so that a caller can try the classes in turn to
+// find what a stream holds. Assigning one graphic to another takes the pixels, whatever the two
+// formats: a JPEG image assigned a bitmap is that bitmap, encoded as JPEG when saved.
+//
+// Windows metafiles do not exist here: there is no class for them, and such data reads as no
+// picture.
 
+#include "platform/rtl/exception.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
 #include <QString>
-#include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class QIODevice;
-class QImage;
-class QPainter;
-class QRect;
+class QImageWriter;
+
+namespace vt {
+
+// Data that is no picture of the class that reads it, or a picture that cannot be written.
+VT_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
+
+}  // namespace vt
 
 namespace vt::vcl {
 
-class TGraphic {
+class TGraphic : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("VclAncestors", "TInterfacedPersistent TPersistent")
 public:
-    virtual ~TGraphic();
+    // The pixels; a null image while the graphic is empty.
+    const QImage& Image() const { return FImage; }
+    void SetImage(const QImage& AImage) { FImage = AImage; }
+    bool Empty() const { return FImage.isNull(); }
+    int Width() const { return FImage.width(); }
+    int Height() const { return FImage.height(); }
 
-    // The class name of the picture kind ("TWebPImage").
-    virtual QString ClassName() const = 0;
-    // No picture is held.
-    virtual bool Empty() const = 0;
-    virtual int Width() const = 0;
-    virtual int Height() const = 0;
-    virtual void SetWidth(int AValue) = 0;
-    virtual void SetHeight(int AValue) = 0;
+    // Reads a picture of this class's format from the stream's position on. EInvalidGraphic when
+    // the data is not one; the graphic then keeps what it held.
+    virtual void LoadFromStream(QIODevice& Stream);
+    // LoadFromStream of the file; EFOpenError when it cannot be opened.
+    void LoadFromFile(const QString& FileName);
+    // Writes the picture in this class's format. EInvalidGraphic for an empty graphic or a format
+    // that cannot be written here.
+    virtual void SaveToStream(QIODevice& Stream) const;
+    // SaveToStream into the file, which is created or replaced; EFCreateError when it cannot be.
+    void SaveToFile(const QString& FileName) const;
+    // Takes the pixels of Source; nullptr empties the graphic.
+    void Assign(const TGraphic* Source);
+    // A new graphic of the same class with the same pixels and settings.
+    virtual std::unique_ptr<TGraphic> Clone() const = 0;
+    // The Qt image format name of the class ("bmp", "jpeg", ...).
+    QByteArray Format() const { return FFormat; }
 
-    // Reads the picture from AStream in the kind's format.
-    virtual void LoadFromStream(QIODevice& AStream) = 0;
-    // Writes the picture to AStream in the kind's format.
-    virtual void SaveToStream(QIODevice& AStream) const = 0;
-    // The same through a file; raises EFOpenError or EFCreateError when it cannot be opened.
-    void LoadFromFile(const QString& AFileName);
-    void SaveToFile(const QString& AFileName) const;
+protected:
+    // AFormat: the Qt image format the base class reads and writes; a class that codes its format
+    // itself overrides LoadFromStream and SaveToStream.
+    TGraphic(const char* AFormat, QObject* AParent) : QObject(AParent), FFormat(AFormat) {}
+    // Sets the writer's options of the class before a save.
+    virtual void PrepareWriter(QImageWriter&) const {}
 
-    // Takes the picture of ASource; by default through ASource's AssignTo.
-    virtual void Assign(const TGraphic& ASource);
-    // Takes a bitmap.
-    virtual void Assign(const QImage& ASource) = 0;
-    // Gives the picture to ADest; by default as a bitmap.
-    virtual void AssignTo(TGraphic& ADest) const;
-    // The picture as a bitmap.
-    virtual QImage ToImage() const = 0;
-    // Draws the picture stretched into ARect.
-    virtual void Draw(QPainter& ACanvas, const QRect& ARect) const = 0;
+private:
+    QByteArray FFormat;
+    QImage FImage;
 };
 
-// The root of the graphic family in the class registry (a graphic is no QObject).
-TGraphic* RttiRootOf(const TGraphic*);
+class TBitmap : public TGraphic {
+    Q_OBJECT
+public:
+    explicit TBitmap(QObject* AParent = nullptr) : TGraphic("bmp", AParent) {}
+    std::unique_ptr<TGraphic> Clone() const override;
+};
 
-// Makes an empty graphic of one kind.
-using TGraphicClass = std::function<std::unique_ptr<TGraphic>()>;
+class TPngImage : public TGraphic {
+    Q_OBJECT
+public:
+    explicit TPngImage(QObject* AParent = nullptr) : TGraphic("png", AParent) {}
+    std::unique_ptr<TGraphic> Clone() const override;
+};
 
-// Registers a picture kind for the file extension AExtension (without the dot, any case); a kind
-// registered again for an extension replaces the former one.
-void RegisterFileFormat(const QString& AExtension, const QString& ADescription, TGraphicClass AClass);
-// Removes the kind registered for AExtension.
-void UnregisterFileFormat(const QString& AExtension);
-// A new empty graphic of the kind registered for AExtension, or nullptr.
-std::unique_ptr<TGraphic> GraphicForExtension(const QString& AExtension);
-// The description registered for AExtension ("Web Picture"), or empty.
-QString FileFormatDescription(const QString& AExtension);
-// The extensions registered, lower case, in registration order.
-QStringList RegisteredFileFormats();
+// Read only: no GIF encoder is at hand.
+class TGIFImage : public TGraphic {
+    Q_OBJECT
+public:
+    explicit TGIFImage(QObject* AParent = nullptr) : TGraphic("gif", AParent) {}
+    std::unique_ptr<TGraphic> Clone() const override;
+};
+
+class TIcon : public TGraphic {
+    Q_OBJECT
+public:
+    explicit TIcon(QObject* AParent = nullptr) : TGraphic("ico", AParent) {}
+    std::unique_ptr<TGraphic> Clone() const override;
+};
+
+class TJPEGImage : public TGraphic {
+    Q_OBJECT
+public:
+    explicit TJPEGImage(QObject* AParent = nullptr) : TGraphic("jpeg", AParent) {}
+    std::unique_ptr<TGraphic> Clone() const override;
+
+    // The quality a save encodes with, 1 to 100 (90 after creation).
+    int CompressionQuality() const { return FCompressionQuality; }
+    void SetCompressionQuality(int AValue) { FCompressionQuality = qBound(1, AValue, 100); }
+    // Whether a save writes a progressive JPEG (off after creation).
+    bool ProgressiveEncoding() const { return FProgressiveEncoding; }
+    void SetProgressiveEncoding(bool AValue) { FProgressiveEncoding = AValue; }
+
+protected:
+    void PrepareWriter(QImageWriter& AWriter) const override;
+
+private:
+    int FCompressionQuality = 90;
+    bool FProgressiveEncoding = false;
+};
 
 }  // namespace vt::vcl

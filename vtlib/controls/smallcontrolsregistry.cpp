@@ -99,7 +99,6 @@ VT_RTTI_REGISTRATION(controls_small)
         .Property("SkinManager", [](TVtSkinSettingF& f) { return f.SkinManager.data(); },
                   [](TVtSkinSettingF& f, TsSkinManagerVT* v) { f.SkinManager = v; }).Public();
     rtti::Class<TWebPImage>(r, "TWebPImage", "Codec.WebP")
-        .Parent("TGraphic")
         .Property("Quality", &TWebPImage::Quality, &TWebPImage::SetQuality).Public()
         .Property("ColorSpace", &TWebPImage::ColorSpace, &TWebPImage::SetColorSpace).Public()
         .Property("Lossless", &TWebPImage::Lossless, &TWebPImage::SetLossless).Public();

@@ -1,10 +1,11 @@
 #include "vtlib/controls/webpimage.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/vcl/graphicformats.h"
+#include "vtlib/controls/webplibrary.h"
 #include "vtlib/core/base/halt.h"
 
 #include <QIODevice>
-#include <QImage>
 #include <QPainter>
 
 #include <algorithm>
@@ -17,15 +18,14 @@ namespace vt {
 
 namespace {
 
-// The ARGB32 layout is B, G, R, A in memory on the machines the program runs on, which is the
-// picture's BGRA: scan lines are copied whole.
-static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "scan lines are copied as BGRA");
+// QImage's ARGB32 is B, G, R, A in memory on the machines the program runs on: the BGRA layout.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the BGRA layout is ARGB32 in memory");
 
 const QString kUnsupportedColorSpace = QStringLiteral("Unsupported colorspace.");
 
-int BytesPerPixel(WEBP_CSP_MODE AMode)
+int BytesPerPixel(WEBP_CSP_MODE ALayout)
 {
-    switch (AMode) {
+    switch (ALayout) {
     case MODE_RGB:
     case MODE_BGR:
         return 3;
@@ -37,6 +37,38 @@ int BytesPerPixel(WEBP_CSP_MODE AMode)
     }
 }
 
+// The image format whose memory is the layout.
+QImage::Format FormatOf(WEBP_CSP_MODE ALayout)
+{
+    switch (ALayout) {
+    case MODE_RGB:
+        return QImage::Format_RGB888;
+    case MODE_RGBA:
+        return QImage::Format_RGBA8888;
+    case MODE_BGR:
+        return QImage::Format_BGR888;
+    case MODE_BGRA:
+        return QImage::Format_ARGB32;
+    default:
+        return QImage::Format_Invalid;
+    }
+}
+
+// The layout of a block of the format (a picture's block is always in one of the four).
+WEBP_CSP_MODE LayoutOf(QImage::Format AFormat)
+{
+    switch (AFormat) {
+    case QImage::Format_RGB888:
+        return MODE_RGB;
+    case QImage::Format_RGBA8888:
+        return MODE_RGBA;
+    case QImage::Format_BGR888:
+        return MODE_BGR;
+    default:
+        return MODE_BGRA;
+    }
+}
+
 // The block size of a picture; raises ERangeError past the 32-bit signed range.
 qint64 BlockSize(qint64 AWidth, qint64 AHeight, qint64 APixelBytes)
 {
@@ -44,6 +76,31 @@ qint64 BlockSize(qint64 AWidth, qint64 AHeight, qint64 APixelBytes)
     if (AWidth < 0 || AHeight < 0 || size > std::numeric_limits<qint32>::max())
         throw ERangeError(QStringLiteral("Range check error"));
     return size;
+}
+
+// A zero-filled block of the program's own; nullptr for no pixels.
+quint8* Allocate(int AWidth, int AHeight, int APixelBytes)
+{
+    const qint64 size = BlockSize(AWidth, AHeight, APixelBytes);
+    if (size == 0)
+        return nullptr;
+    auto* block = static_cast<quint8*>(std::calloc(size_t(size), 1));
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+}
+
+// Who frees a block once the last image over it goes.
+struct TBlockOwner {
+    void (*Free)(void*);
+    void* Block;
+};
+
+void ReleaseBlock(void* AOwner)
+{
+    auto* owner = static_cast<TBlockOwner*>(AOwner);
+    owner->Free(owner->Block);
+    delete owner;
 }
 
 bool Is24Bit(QImage::Format AFormat)
@@ -66,48 +123,58 @@ bool Is32Bit(QImage::Format AFormat)
     }
 }
 
+// Copies AImage's rows into a new block without padding.
+quint8* CopyRows(const QImage& AImage, int APixelBytes, int AWidth)
+{
+    quint8* block = Allocate(AWidth, AImage.height(), APixelBytes);
+    const size_t keep = size_t(std::min(AWidth, AImage.width())) * size_t(APixelBytes);
+    for (int y = 0; block && y < AImage.height(); ++y)
+        std::memcpy(block + qint64(y) * AWidth * APixelBytes, AImage.constScanLine(y), keep);
+    return block;
+}
+
 }  // namespace
 
-TWebPImage::TWebPImage() = default;
-
-TWebPImage::~TWebPImage()
+TWebPImage::TWebPImage(QObject* AParent) : vcl::TGraphic("webp", AParent)
 {
-    Release();
 }
+
+TWebPImage::~TWebPImage() = default;
 
 std::unique_ptr<TWebPImage> TWebPImage::CreateBlank(int AWidth, int AHeight)
 {
     auto image = std::make_unique<TWebPImage>();
-    image->FData = image->Allocate(AWidth, AHeight);
-    image->FWidth = AWidth;
-    image->FHeight = AHeight;
+    image->TakeBlock(Allocate(AWidth, AHeight, 4), AWidth, AHeight, MODE_BGRA, &std::free);
     return image;
 }
 
-void TWebPImage::Release()
+std::unique_ptr<vcl::TGraphic> TWebPImage::Clone() const
 {
-    if (FData) {
-        if (FLibMem && FLibFree)
-            FLibFree(FData);
-        else if (!FLibMem)
-            std::free(FData);
-    }
-    FData = nullptr;
-    FWidth = 0;
-    FHeight = 0;
-    FLibMem = false;
-    FLibFree = nullptr;
+    auto copy = std::make_unique<TWebPImage>();
+    copy->Assign(this);
+    copy->FColorSpace = FColorSpace;
+    copy->FLossless = FLossless;
+    return copy;
 }
 
-quint8* TWebPImage::Allocate(int AWidth, int AHeight) const
+void TWebPImage::TakeBlock(quint8* ABlock, int AWidth, int AHeight, WEBP_CSP_MODE ALayout, void (*AFree)(void*))
 {
-    const qint64 size = BlockSize(AWidth, AHeight, FPixelByteSize);
-    if (size == 0)
-        return nullptr;
-    auto* block = static_cast<quint8*>(std::calloc(size_t(size), 1));
-    if (!block)
-        throw std::bad_alloc();
-    return block;
+    if (!ABlock) {
+        SetImage(QImage());
+        return;
+    }
+    SetImage(QImage(ABlock, AWidth, AHeight, qsizetype(AWidth) * BytesPerPixel(ALayout), FormatOf(ALayout),
+                    &ReleaseBlock, new TBlockOwner{AFree, ABlock}));
+}
+
+int TWebPImage::PixelByteSize() const
+{
+    return Empty() ? BytesPerPixel(FColorSpace) : Image().depth() / 8;
+}
+
+const quint8* TWebPImage::Data() const
+{
+    return Empty() ? nullptr : Image().constBits();
 }
 
 void TWebPImage::SetQuality(float AValue)
@@ -117,30 +184,36 @@ void TWebPImage::SetQuality(float AValue)
 
 void TWebPImage::SetWidth(int AValue)
 {
-    quint8* block = Allocate(AValue, FHeight);
-    const int keep = std::min(FWidth, AValue) * FPixelByteSize;
-    if (block && FData)
-        for (int y = 0; y < FHeight; ++y)
-            std::memcpy(block + qint64(y) * AValue * FPixelByteSize, FData + qint64(y) * FWidth * FPixelByteSize,
-                        size_t(keep));
-    const int height = FHeight;
-    Release();
-    FData = block;
-    FWidth = AValue;
-    FHeight = height;
+    CheckBlock();
+    const QImage old = Image();
+    quint8* block = CopyRows(old, PixelByteSize(), AValue);
+    TakeBlock(block, AValue, old.height(), LayoutOf(old.format()), &std::free);
 }
 
 void TWebPImage::SetHeight(int AValue)
 {
-    quint8* block = Allocate(FWidth, AValue);
-    const qint64 keep = std::min(BlockSize(FWidth, FHeight, FPixelByteSize), BlockSize(FWidth, AValue, FPixelByteSize));
-    if (block && FData)
-        std::memcpy(block, FData, size_t(keep));
-    const int width = FWidth;
-    Release();
-    FData = block;
-    FWidth = width;
-    FHeight = AValue;
+    CheckBlock();
+    const QImage old = Image();
+    const int bytes = PixelByteSize();
+    quint8* block = Allocate(old.width(), AValue, bytes);
+    const size_t line = size_t(old.width()) * size_t(bytes);
+    for (int y = 0; block && y < std::min(AValue, old.height()); ++y)
+        std::memcpy(block + qint64(y) * qint64(line), old.constScanLine(y), line);
+    TakeBlock(block, old.width(), AValue, LayoutOf(old.format()), &std::free);
+}
+
+void TWebPImage::CheckBlock() const
+{
+    // The graphic's image can also be set as any image (the base class's Assign takes pixels in
+    // any format): only one of the four layouts is a block.
+    if (!Empty() && FormatOf(LayoutOf(Image().format())) != Image().format())
+        throw Exception(kUnsupportedColorSpace);
+}
+
+void TWebPImage::CheckLayout() const
+{
+    if (FColorSpace == MODE_YUV || (!Empty() && Image().format() != FormatOf(FColorSpace)))
+        throw Exception(kUnsupportedColorSpace);
 }
 
 void TWebPImage::LoadFromStream(QIODevice& AStream)
@@ -148,7 +221,7 @@ void TWebPImage::LoadFromStream(QIODevice& AStream)
     const TWebPFunctions& webp = WebPFunctions();
     AStream.seek(0);
     const QByteArray data = AStream.readAll();
-    Release();
+    SetImage(QImage());
     TWebPFunctions::TDecode decode = nullptr;
     switch (FColorSpace) {
     case MODE_RGB:
@@ -168,41 +241,37 @@ void TWebPImage::LoadFromStream(QIODevice& AStream)
     }
     int width = 0, height = 0;
     uint8_t* block = decode(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), &width, &height);
-    // Whoever detects pictures by trying each kind needs to hear that this is none.
+    // Whoever tells pictures apart by trying each class needs to hear that this is none.
     if (!block)
-        throw Exception(QStringLiteral("Not a WebP picture."));
-    FData = block;
-    FWidth = width;
-    FHeight = height;
-    FPixelByteSize = BytesPerPixel(FColorSpace);
-    FLibMem = true;
-    FLibFree = webp.Free;
+        throw EInvalidGraphic(QStringLiteral("Not a WebP picture."));
+    // Used in place: libwebp's block is the image, and libwebp frees it.
+    TakeBlock(block, width, height, FColorSpace, webp.Free);
 }
 
 void TWebPImage::SaveToStream(QIODevice& AStream) const
 {
     const TWebPFunctions& webp = WebPFunctions();
     // A layout set after the pixels came would make the encoder read past the block.
-    if (BytesPerPixel(FColorSpace) != FPixelByteSize)
-        throw Exception(kUnsupportedColorSpace);
-    const int stride = FWidth * FPixelByteSize;
+    CheckLayout();
+    const QImage& image = Image();
     uint8_t* output = nullptr;
     size_t size = 0;
-    const uint8_t* pixels = FData;
-    if (FLossless) {
-        const TWebPFunctions::TEncodeLossless encoders[] = {webp.EncodeLosslessRGB, webp.EncodeLosslessRGBA,
-                                                            webp.EncodeLosslessBGR, webp.EncodeLosslessBGRA};
-        if (pixels)
-            size = encoders[FColorSpace](pixels, FWidth, FHeight, stride, &output);
-    } else {
-        const TWebPFunctions::TEncode encoders[] = {webp.EncodeRGB, webp.EncodeRGBA, webp.EncodeBGR, webp.EncodeBGRA};
-        if (pixels)
-            size = encoders[FColorSpace](pixels, FWidth, FHeight, stride, FQuality, &output);
+    if (!image.isNull()) {
+        const int stride = int(image.bytesPerLine());
+        if (FLossless) {
+            const TWebPFunctions::TEncodeLossless encoders[] = {webp.EncodeLosslessRGB, webp.EncodeLosslessRGBA,
+                                                                webp.EncodeLosslessBGR, webp.EncodeLosslessBGRA};
+            size = encoders[FColorSpace](image.constBits(), image.width(), image.height(), stride, &output);
+        } else {
+            const TWebPFunctions::TEncode encoders[] = {webp.EncodeRGB, webp.EncodeRGBA, webp.EncodeBGR,
+                                                        webp.EncodeBGRA};
+            size = encoders[FColorSpace](image.constBits(), image.width(), image.height(), stride, FQuality, &output);
+        }
     }
     if (size == 0 || !output) {
         if (output)
             webp.Free(output);
-        throw Exception(QStringLiteral("WebP encoding failed."));
+        throw EInvalidGraphic(QStringLiteral("WebP encoding failed."));
     }
     const qint64 written = AStream.write(reinterpret_cast<const char*>(output), qint64(size));
     webp.Free(output);
@@ -210,65 +279,57 @@ void TWebPImage::SaveToStream(QIODevice& AStream) const
         throw EWriteError(QStringLiteral("Stream write error"));
 }
 
-void TWebPImage::Assign(const vcl::TGraphic& ASource)
+void TWebPImage::Assign(const vcl::TGraphic* ASource)
 {
-    if (&ASource == this)
+    if (ASource == this)
         return;
-    const auto* source = dynamic_cast<const TWebPImage*>(&ASource);
+    const auto* source = qobject_cast<const TWebPImage*>(ASource);
     if (!source) {
-        Assign(ASource.ToImage());
+        Assign(ASource ? ASource->Image() : QImage());
         return;
     }
-    Release();
-    if (source->Empty())
+    if (source->Empty()) {
+        SetImage(QImage());
         return;
-    FPixelByteSize = source->FPixelByteSize;
+    }
+    source->CheckBlock();
+    const QImage& image = source->Image();
+    const int bytes = source->PixelByteSize();
+    TakeBlock(CopyRows(image, bytes, image.width()), image.width(), image.height(), LayoutOf(image.format()),
+              &std::free);
     FColorSpace = source->FColorSpace;
     FQuality = source->FQuality;
-    FData = Allocate(source->FWidth, source->FHeight);
-    if (FData)
-        std::memcpy(FData, source->FData, size_t(BlockSize(source->FWidth, source->FHeight, FPixelByteSize)));
-    FWidth = source->FWidth;
-    FHeight = source->FHeight;
 }
 
 void TWebPImage::Assign(const QImage& ASource)
 {
     if (ASource.isNull()) {
-        Release();
+        SetImage(QImage());
         return;
     }
-    QImage bitmap;
-    WEBP_CSP_MODE mode;
-    if (Is24Bit(ASource.format())) {
-        bitmap = ASource.convertToFormat(QImage::Format_BGR888);
-        mode = MODE_BGR;
-    } else if (Is32Bit(ASource.format())) {
-        bitmap = ASource.convertToFormat(QImage::Format_ARGB32);
-        mode = MODE_BGRA;
-    } else {
+    WEBP_CSP_MODE layout;
+    if (Is24Bit(ASource.format()))
+        layout = MODE_BGR;
+    else if (Is32Bit(ASource.format()))
+        layout = MODE_BGRA;
+    else
         throw Exception(QStringLiteral("Pixel format not supported."));
-    }
-    const int pixelBytes = BytesPerPixel(mode);
-    BlockSize(bitmap.width(), bitmap.height(), pixelBytes);
-    Release();
-    FColorSpace = mode;
-    FPixelByteSize = pixelBytes;
-    FData = Allocate(bitmap.width(), bitmap.height());
-    FWidth = bitmap.width();
-    FHeight = bitmap.height();
-    const size_t line = size_t(FWidth) * size_t(FPixelByteSize);
-    for (int y = 0; FData && y < FHeight; ++y)
-        std::memcpy(FData + qint64(y) * qint64(line), bitmap.constScanLine(y), line);
+    BlockSize(ASource.width(), ASource.height(), BytesPerPixel(layout));
+    const QImage bitmap = ASource.convertToFormat(FormatOf(layout));
+    TakeBlock(CopyRows(bitmap, BytesPerPixel(layout), bitmap.width()), bitmap.width(), bitmap.height(), layout,
+              &std::free);
+    FColorSpace = layout;
 }
 
-void TWebPImage::AssignTo(vcl::TGraphic& ADest) const
+void TWebPImage::AssignTo(vcl::TGraphic* ADest) const
 {
-    if (auto* webp = dynamic_cast<TWebPImage*>(&ADest)) {
-        webp->Assign(*this);
+    if (!ADest)
+        return;
+    if (auto* webp = qobject_cast<TWebPImage*>(ADest)) {
+        webp->Assign(this);
         return;
     }
-    ADest.Assign(ADest.ClassName() == QLatin1String("TPngImage") ? ScanCreatePNG() : ScanCreateBitmap());
+    ADest->SetImage(qobject_cast<vcl::TPngImage*>(ADest) ? ScanCreatePNG() : ScanCreateBitmap());
 }
 
 void TWebPImage::Draw(QPainter& ACanvas, const QRect& ARect) const
@@ -280,28 +341,19 @@ void TWebPImage::Draw(QPainter& ACanvas, const QRect& ARect) const
 
 QImage TWebPImage::ScanCreateBitmap() const
 {
-    QImage::Format format;
-    if (FColorSpace == MODE_BGR && FPixelByteSize == 3)
-        format = QImage::Format_BGR888;
-    else if (FColorSpace == MODE_BGRA && FPixelByteSize == 4)
-        format = QImage::Format_ARGB32;
-    else
+    if (FColorSpace != MODE_BGR && FColorSpace != MODE_BGRA)
         throw Exception(kUnsupportedColorSpace);
-    if (!FData)
-        return QImage();
-    QImage bitmap(FWidth, FHeight, format);
-    const size_t line = size_t(FWidth) * size_t(FPixelByteSize);
-    for (int y = 0; y < FHeight; ++y)
-        std::memcpy(bitmap.scanLine(y), FData + qint64(y) * qint64(line), line);
-    return bitmap;
+    CheckLayout();
+    // A copy of its own: the bitmap outlives the block.
+    return Empty() ? QImage() : Image().copy();
 }
 
 QImage TWebPImage::ScanCreatePNG() const
 {
-    if (FWidth == 0 || FHeight == 0)
+    if (Image().width() == 0 || Image().height() == 0)
         return QImage();
     const QImage bitmap = ScanCreateBitmap();
-    return bitmap.convertToFormat(FColorSpace == MODE_BGR ? QImage::Format_RGB888 : QImage::Format_ARGB32);
+    return FColorSpace == MODE_BGR ? bitmap.convertToFormat(QImage::Format_RGB888) : bitmap;
 }
 
 void TWebPImage::LoadFromClipboardFormat(quint16, quintptr, quintptr)

@@ -1,14 +1,18 @@
 #pragma once
 // The WebP picture: reads and writes WebP through libwebp (bound at first use, see
-// webplibrary.h), keeps the decoded pixels in one block (rows top to bottom, no padding) in one
-// of four byte layouts, converts to and from bitmaps and draws itself. WebPStartup registers it
-// for the extension "webp" ("Web Picture").
+// webplibrary.h) and keeps the pixels in one block (rows top to bottom, no padding) in one of
+// four byte layouts: a block libwebp decoded is kept as it came and freed by libwebp; others are
+// the program's own, zero-filled. The block is the graphic's image, so that any other picture
+// class takes the pixels by Assign. WebPStartup registers the class for the extension "webp"
+// ("Web Picture").
 
 #include "platform/vcl/graphic.h"
-#include "vtlib/controls/webplibrary.h"
 
 #include <QImage>
 #include <QtGlobal>
+
+class QPainter;
+class QRect;
 
 namespace vt {
 
@@ -17,25 +21,22 @@ namespace vt {
 enum WEBP_CSP_MODE { MODE_RGB, MODE_RGBA, MODE_BGR, MODE_BGRA, MODE_YUV };
 
 class TWebPImage : public vcl::TGraphic {
+    Q_OBJECT
+
 public:
     // An empty picture: BGRA, quality 85, lossy.
-    TWebPImage();
+    explicit TWebPImage(QObject* AParent = nullptr);
     ~TWebPImage() override;
-    TWebPImage(const TWebPImage&) = delete;
-    TWebPImage& operator=(const TWebPImage&) = delete;
 
     // A BGRA picture of that size, every byte 0; raises ERangeError when the block would pass
     // 2 GB or a size is negative.
     static std::unique_ptr<TWebPImage> CreateBlank(int AWidth, int AHeight);
+    std::unique_ptr<vcl::TGraphic> Clone() const override;
 
-    QString ClassName() const override { return QStringLiteral("TWebPImage"); }
-    bool Empty() const override { return FData == nullptr; }
-    int Width() const override { return FWidth; }
-    int Height() const override { return FHeight; }
     // A new zero-filled block of the new width; each row keeps its first pixels.
-    void SetWidth(int AValue) override;
+    void SetWidth(int AValue);
     // A new zero-filled block of the new height; the first rows are kept.
-    void SetHeight(int AValue) override;
+    void SetHeight(int AValue);
 
     // Lossy quality 0..100 (writes are clamped).
     float Quality() const { return FQuality; }
@@ -45,30 +46,30 @@ public:
     void SetColorSpace(WEBP_CSP_MODE AValue) { FColorSpace = AValue; }
     bool Lossless() const { return FLossless; }
     void SetLossless(bool AValue) { FLossless = AValue; }
-    int PixelByteSize() const { return FPixelByteSize; }
+    // Bytes per pixel of the block (of the layout while empty).
+    int PixelByteSize() const;
     // The pixel block, nullptr when empty.
-    const quint8* Data() const { return FData; }
+    const quint8* Data() const;
 
     // Decodes the whole stream (from its start, wherever it stands) in ColorSpace's layout. Raises
-    // "Unsupported colorspace." for MODE_YUV and Exception "Not a WebP picture." for data libwebp
-    // cannot decode; either leaves the picture empty.
+    // Exception "Unsupported colorspace." for MODE_YUV and EInvalidGraphic "Not a WebP picture."
+    // for data libwebp cannot decode; either leaves the picture empty.
     void LoadFromStream(QIODevice& AStream) override;
     // Encodes the block (lossy with Quality, or lossless) at the stream's position. Raises
-    // "Unsupported colorspace." for MODE_YUV and Exception "WebP encoding failed." when libwebp
-    // gives nothing.
+    // "Unsupported colorspace." for MODE_YUV or a block that is not in the layout, and
+    // EInvalidGraphic "WebP encoding failed." when libwebp gives nothing.
     void SaveToStream(QIODevice& AStream) const override;
 
-    // From a WebP picture: size, layout and quality (not Lossless) and a copy of its pixels.
-    // From another graphic: through its bitmap.
-    void Assign(const vcl::TGraphic& ASource) override;
+    // From a WebP picture: size, layout and quality (not Lossless) and a copy of its pixels. From
+    // another graphic: its image as a bitmap.
+    void Assign(const vcl::TGraphic* ASource);
     // A 24-bit bitmap gives BGR, a 32-bit one BGRA; any other raises "Pixel format not
     // supported." and leaves the picture as it was. A null bitmap empties the picture.
-    void Assign(const QImage& ASource) override;
+    void Assign(const QImage& ASource);
     // To a WebP picture as its Assign; to a PNG picture its PNG form; to others the bitmap.
-    void AssignTo(vcl::TGraphic& ADest) const override;
-    QImage ToImage() const override { return ScanCreateBitmap(); }
+    void AssignTo(vcl::TGraphic* ADest) const;
     // Draws the PNG form stretched into ARect; nothing for an empty picture.
-    void Draw(QPainter& ACanvas, const QRect& ARect) const override;
+    void Draw(QPainter& ACanvas, const QRect& ARect) const;
 
     // A bitmap of the picture: BGR as 24-bit BGR, BGRA as 32-bit ARGB; raises "Unsupported
     // colorspace." for the other layouts.
@@ -82,20 +83,19 @@ public:
     void SaveToClipboardFormat(quint16& AFormat, quintptr& AData, quintptr& APalette) const;
 
 private:
-    void Release();
-    // A zero-filled block of the program's own for AWidth x AHeight in the current layout.
-    quint8* Allocate(int AWidth, int AHeight) const;
+    // The block, with its size and layout, becomes the picture; AFree releases it with the last
+    // copy of the image.
+    void TakeBlock(quint8* ABlock, int AWidth, int AHeight, WEBP_CSP_MODE ALayout, void (*AFree)(void*));
+    // A zero-filled block of the program's own for AWidth x AHeight in ALayout.
+    void TakeNewBlock(int AWidth, int AHeight, WEBP_CSP_MODE ALayout);
+    // Raises "Unsupported colorspace." when the image is in none of the four layouts.
+    void CheckBlock() const;
+    // Raises "Unsupported colorspace." when the block is not in ColorSpace's layout.
+    void CheckLayout() const;
 
-    quint8* FData = nullptr;
-    qint32 FWidth = 0;
-    qint32 FHeight = 0;
     float FQuality = 85;
     WEBP_CSP_MODE FColorSpace = MODE_BGRA;
-    qint32 FPixelByteSize = 4;
-    bool FLibMem = false;
     bool FLossless = false;
-    // The libwebp free function of a decoded block.
-    TWebPFunctions::TFree FLibFree = nullptr;
 };
 
 // Registers the picture for "webp" ("Web Picture") and WebPShutdown as a shutdown routine; the

@@ -4,7 +4,9 @@
 #include "vtlib/controls/webplibrary.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/vcl/component.h"
 #include "platform/vcl/graphic.h"
+#include "platform/vcl/graphicformats.h"
 #include "tests/support/tempdir.h"
 
 #include <QBuffer>
@@ -158,13 +160,13 @@ TEST(TWebPImage, ConvertsToAndFromBitmaps)
     // Another WebP picture: its pixels, layout and quality, not its lossless flag.
     TWebPImage copy;
     bgr.SetQuality(40);
-    copy.Assign(static_cast<const vcl::TGraphic&>(bgr));
+    copy.Assign(static_cast<const vcl::TGraphic*>(&bgr));
     EXPECT_EQ(Block(copy), before);
     EXPECT_EQ(copy.ColorSpace(), MODE_BGR);
     EXPECT_FLOAT_EQ(copy.Quality(), 40);
     EXPECT_FALSE(copy.Lossless());
     TWebPImage target;
-    copy.AssignTo(target);
+    copy.AssignTo(&target);
     EXPECT_EQ(Block(target), before);
 }
 
@@ -256,7 +258,7 @@ TEST(TWebPImage, RegistersForItsExtensionAndDraws)
     EXPECT_EQ(vcl::FileFormatDescription(QStringLiteral("WEBP")), "Web Picture");
     std::unique_ptr<vcl::TGraphic> graphic = vcl::GraphicForExtension(QStringLiteral(".webp"));
     ASSERT_TRUE(graphic);
-    EXPECT_EQ(graphic->ClassName(), "TWebPImage");
+    EXPECT_EQ(vcl::ClassName(graphic.get()), "TWebPImage");
 
     TWebPImage source;
     source.Assign(Pattern(64, 48));
@@ -270,12 +272,43 @@ TEST(TWebPImage, RegistersForItsExtensionAndDraws)
     canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
-        graphic->Draw(painter, canvas.rect());
+        static_cast<TWebPImage*>(graphic.get())->Draw(painter, canvas.rect());
     }
     EXPECT_EQ(canvas.pixelColor(0, 0).red(), 0);  // the top-left pixel of the pattern, stretched
     EXPECT_TRUE(canvas.save(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("webp_drawn.png"))));
     WebPShutdown();
     EXPECT_EQ(vcl::GraphicForExtension(QStringLiteral("webp")), nullptr);
+}
+
+TEST(TWebPImage, OtherPictureClassesTakeItsPixels)
+{
+    vcl::TJPEGImage jpeg;
+    vcl::TPngImage png;
+    {
+        TWebPImage webp;
+        webp.Assign(Pattern(20, 10));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        webp.SaveToStream(buffer);
+        TWebPImage decoded;
+        Load(decoded, buffer.data());
+        jpeg.Assign(&decoded);  // libwebp's block, shared
+        decoded.AssignTo(&png);
+        EXPECT_EQ(png.Image().format(), QImage::Format_ARGB32);
+    }
+    // The WebP pictures are gone; what the others took stays theirs.
+    EXPECT_EQ(jpeg.Image().size(), QSize(20, 10));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    jpeg.SaveToStream(out);
+    EXPECT_TRUE(out.data().startsWith("\xFF\xD8"));
+    EXPECT_EQ(png.Image().size(), QSize(20, 10));
+
+    // A picture given an image in no layout of its own refuses to treat it as a block.
+    TWebPImage odd;
+    static_cast<vcl::TGraphic&>(odd).SetImage(Pattern(4, 4, QImage::Format_Indexed8));
+    EXPECT_EQ(Raised([&] { odd.SetWidth(8); }), "Unsupported colorspace.");
+    EXPECT_EQ(Raised([&] { Saved(odd); }), "Unsupported colorspace.");
 }
 
 }  // namespace
