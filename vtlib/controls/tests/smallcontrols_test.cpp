@@ -100,20 +100,21 @@ TEST_F(ProgressTest, FillsAndInvertsTheTextBeneath)
     Bar.Paint();
     const QImage text = Bar.Picture();
     // Where the text is, blue turns yellow and white turns black; elsewhere nothing changed.
-    int yellow = 0, black = 0, changedOutside = 0;
+    int yellow = 0, black = 0;
     for (int y = 2; y < 28; ++y)
         for (int x = 2; x < 198; ++x) {
             const QRgb before = plain.pixel(x, y);
             const QRgb after = text.pixel(x, y);
-            if (after == qRgb(255, 255, 0))
+            if (after == qRgb(255, 255, 0) && before == qRgb(0, 0, 255))
                 ++yellow;
             if (after == qRgb(0, 0, 0) && before == qRgb(255, 255, 255))
                 ++black;
-            if (after != before && after != (before ^ 0x00FFFFFF) && (after & 0xFFFFFF) != 0)
-                ++changedOutside;
         }
     EXPECT_GT(yellow, 0);
     EXPECT_GT(black, 0);
+    // Far from the text nothing changed.
+    EXPECT_EQ(text.pixel(4, 4), plain.pixel(4, 4));
+    EXPECT_EQ(text.pixel(195, 25), plain.pixel(195, 25));
     Bar.SetStatement(QStringLiteral("Aktarılıyor"));
     Bar.SetShowPosition(true);
     SavePicture(&Bar, QStringLiteral("progress_50.png"));
