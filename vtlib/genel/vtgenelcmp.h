@@ -14,6 +14,8 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_aktarim.h"
+#include "vtlib/genel/vtgenelcmp_alan.h"
 #include "vtlib/genel/vtgenelcmp_arayuz.h"
 #include "vtlib/genel/vtgenelcmp_bakim.h"
 #include "vtlib/genel/vtgenelcmp_baglanti.h"
@@ -31,6 +33,7 @@
 #include "vtlib/genel/vtgenelcmp_sunucu.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
 #include "vtlib/genel/vtgenelcmp_trs.h"
+#include "vtlib/genel/vtgenelcmp_veriseti.h"
 #include "vtlib/genel/vtgenelcmp_web.h"
 #include "vtlib/genel/vtgenelcmp_yazi.h"
 #include "vtlib/genel/vtgeneltypes.h"
@@ -121,7 +124,8 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpSayac,
                     public TVtGenelCmpKayitSayisi,
                     public TVtGenelCmpSunucu,
-                    public TVtGenelCmpHata {
+                    public TVtGenelCmpHata,
+                    public TVtGenelCmpVeriSeti, public TVtGenelCmpAlan, public TVtGenelCmpAktarim {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
