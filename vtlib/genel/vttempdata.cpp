@@ -349,6 +349,10 @@ void TVtTempData::Ac()
     if (!FAdConnection->InTransaction())
         FAdConnection->StartTransaction();
     TVtAdQuery::SetActive(true);
+    // The rows are fetched whole, so the transaction they were read in ends here: left open, it
+    // would hold SQLite's shared lock on the file and keep every other connection to it (another
+    // object on the same file) from writing. Posts and deletes commit by themselves.
+    FAdConnection->Commit();
 }
 
 void TVtTempData::Kapat()
