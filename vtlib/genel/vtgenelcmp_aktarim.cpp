@@ -300,7 +300,9 @@ bool TVtGenelCmpAktarim::DataSetToXml(db::TDataSet* ADataSet, TStringList* AXmlL
                 root.appendChild(item);
                 for (const db::TField* field : ADataSet->Fields()) {
                     QDomElement element = doc.createElement(field->FieldName());
-                    element.appendChild(doc.createTextNode(XmlDeger(*field, ADatabaseType)));
+                    const QString text = XmlDeger(*field, ADatabaseType);
+                    if (!text.isEmpty())
+                        element.appendChild(doc.createTextNode(text));
                     item.insertBefore(element, QDomNode());
                 }
             }
@@ -336,6 +338,8 @@ void TVtGenelCmpAktarim::CreateXMLToDataSet(QDomDocument* XMLDoc, const QString&
         DataSet->Close();
         while (DataSet->FieldCount() > 0)
             DataSet->RemoveField(DataSet->Fields()[DataSet->FieldCount() - 1]);
+        // The definitions of the old fields would outlive them and hide the new ones at the opening.
+        DataSet->FieldDefs().Clear();
         if (!parsed)
             throw Exception(u"%1 (%2:%3)"_s.arg(error).arg(line).arg(column));
 
