@@ -242,6 +242,14 @@ TEST_F(TempDataTest, RowsSurviveAClosingAndAnotherObjectWithBothSwitchesOff)
     kalici(again);
     again.Open();
     EXPECT_EQ(again.RecordCount(), 2);
+    // SQLite finds the table whatever the case of its name, and so does the opening.
+    {
+        TVtTempData lower;
+        kalici(lower);
+        lower.SetTableName(u"kalici"_s);
+        lower.Open();
+        EXPECT_EQ(lower.RecordCount(), 2);
+    }
 
     // Another process sees them too.
     QProcess child;
