@@ -3,6 +3,7 @@
 #include "vtlib/genel/vtgenelcmp_aktarim.h"
 
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vtgenelcmp_veriseti_p.h"
 
 #include "vtlib/core/data/vtmemorydata.h"
 
@@ -50,18 +51,6 @@ TFormatSettings NoktaAyarlari()
     settings.DecimalSeparator = u'.';
     return settings;
 }
-
-// Enables a data set's controls again however the scope is left.
-class TKontrolKilidi {
-public:
-    explicit TKontrolKilidi(db::TDataSet* ADs) : FDs(ADs) { FDs->DisableControls(); }
-    ~TKontrolKilidi() { FDs->EnableControls(); }
-    TKontrolKilidi(const TKontrolKilidi&) = delete;
-    TKontrolKilidi& operator=(const TKontrolKilidi&) = delete;
-
-private:
-    db::TDataSet* FDs;
-};
 
 // A name an XML element can have: a letter or "_", then letters, digits, ".", "-" and "_".
 bool XmlAdi(const QString& AName)
@@ -130,7 +119,7 @@ QString TVtGenelCmpAktarim::JvMemorySaveToFile(db::TDataSet* MemT, const QString
     };
     if (AllRecords) {
         const db::TBookmark bookmark = MemT->GetBookmark();
-        TKontrolKilidi kilit(MemT);
+        genel::TKontrolKilidi kilit(MemT);
         try {
             for (MemT->First(); !MemT->Eof(); MemT->Next())
                 kayitYaz();
@@ -169,7 +158,7 @@ void TVtGenelCmpAktarim::JvMemoryLoadFromFile(db::TDataSet* MemT, const QString&
     TStringList sections;
     ini.ReadSections(sections);
     {
-        TKontrolKilidi kilit(MemT);
+        genel::TKontrolKilidi kilit(MemT);
         for (int s = 0; s < sections.Count(); ++s) {
             TStringList values;
             ini.ReadSectionValues(sections[s], values);
@@ -293,7 +282,7 @@ bool TVtGenelCmpAktarim::DataSetToXml(db::TDataSet* ADataSet, TStringList* AXmlL
     QDomElement root = doc.createElement(u"ITEMS"_s);
     doc.appendChild(root);
     {
-        TKontrolKilidi kilit(ADataSet);
+        genel::TKontrolKilidi kilit(ADataSet);
         try {
             for (ADataSet->First(); !ADataSet->Eof(); ADataSet->Next()) {
                 QDomElement item = doc.createElement(u"ITEM"_s);
@@ -376,7 +365,7 @@ void TVtGenelCmpAktarim::CreateXMLToDataSet(QDomDocument* XMLDoc, const QString&
 
         DataSet->Open();
         {
-            TKontrolKilidi kilit(DataSet);
+            genel::TKontrolKilidi kilit(DataSet);
             for (QDomElement record = list.firstChildElement(); !record.isNull();
                  record = record.nextSiblingElement()) {
                 DataSet->Append();

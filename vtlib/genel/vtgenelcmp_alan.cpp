@@ -3,6 +3,7 @@
 #include "vtlib/genel/vtgenelcmp_alan.h"
 
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vtgenelcmp_veriseti_p.h"
 #include "vtlib/genel/vtgenelcmp_rtti_p.h"
 
 #include "vtlib/core/data/vtadquery.h"
@@ -46,18 +47,6 @@ bool Yazilabilir(const db::TDataSet* ADs)
     const db::TDataSetState state = ADs->State();
     return state == db::dsEdit || state == db::dsInsert || state == db::dsSetKey;
 }
-
-// Enables a data set's controls again however the scope is left.
-class TKontrolKilidi {
-public:
-    explicit TKontrolKilidi(db::TDataSet* ADs) : FDs(ADs) { FDs->DisableControls(); }
-    ~TKontrolKilidi() { FDs->EnableControls(); }
-    TKontrolKilidi(const TKontrolKilidi&) = delete;
-    TKontrolKilidi& operator=(const TKontrolKilidi&) = delete;
-
-private:
-    db::TDataSet* FDs;
-};
 
 // The class a user-defined field of type code AVeriTipi gets; nullptr for a code without one.
 db::TFieldClass OzelAlanSinifi(int AVeriTipi, bool AUnicode, bool AHafizada)
@@ -296,8 +285,8 @@ db::TDataSet* TVtGenelCmpAlan::DataSetClone(db::TDataSet* ASourceDS, db::TDataSe
         ATargetDS = made.get();
     }
     {
-        TKontrolKilidi source(ASourceDS);
-        TKontrolKilidi target(ATargetDS);
+        genel::TKontrolKilidi source(ASourceDS);
+        genel::TKontrolKilidi target(ATargetDS);
         if (!ATargetDS->Active())
             ATargetDS->Open();
         if (AllRecord) {

@@ -1,6 +1,7 @@
 #include "vtlib/genel/vttempdata.h"
 
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vtgenelcmp_veriseti_p.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -425,19 +426,15 @@ void TVtTempData::CopyStructure(db::TDataSet* SourceDataSet)
         return;
     Open();
     Close();
-    DisableControls();
-    try {
+    {
+        genel::TKontrolKilidi kilit(this);
         for (const db::TField* source : SourceDataSet->Fields()) {
             if (FindField(source->FieldName()))
                 continue;
             if (const db::TFieldClass cls = KopyaSinifi(source->FieldClass()))
                 CreateField(cls, source->FieldName(), source->Size(), -1);
         }
-    } catch (...) {
-        EnableControls();
-        throw;
     }
-    EnableControls();
     Open();
 }
 
@@ -460,18 +457,10 @@ void TVtTempData::CopyRecord(TVtGenelCmp* VtGenel, db::TDataSet* Source, const Q
         kopyala();
         return;
     }
-    DisableControls();
-    Source->DisableControls();
-    try {
-        for (Source->First(); !Source->Eof(); Source->Next())
-            kopyala();
-    } catch (...) {
-        Source->EnableControls();
-        EnableControls();
-        throw;
-    }
-    Source->EnableControls();
-    EnableControls();
+    genel::TKontrolKilidi kilit(this);
+    genel::TKontrolKilidi kaynakKilit(Source);
+    for (Source->First(); !Source->Eof(); Source->Next())
+        kopyala();
 }
 
 }  // namespace vt
