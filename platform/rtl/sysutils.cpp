@@ -1346,8 +1346,7 @@ QString WrapText(const QString& line, const QString& breakStr, const QString& br
             result += QStringView(line).mid(lineStart, breakAt - lineStart + 1);
             lineStart = breakAt + 1;
             breakAt = -1;
-            if (!QStringView(line).mid(lineStart).startsWith(breakStr) || breakStr.isEmpty())
-                result += breakStr;
+            result += breakStr;
         }
         const QChar c = line[i];
         if (c == u'\'' || c == u'"') {

@@ -1,3 +1,5 @@
+// The temporary data set in a local SQLite file: its table, its connection, and the files the
+// process has open.
 #include "vtlib/genel/vttempdata.h"
 
 #include "vtlib/genel/vtgenelcmp.h"

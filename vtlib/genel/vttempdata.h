@@ -100,13 +100,16 @@ protected:
 private:
     void Ac();
     void Kapat();
-    // Step by step, what opening needs of the file: the connection (closed first when there is
-    // one, the file deleted when asked and free), then connected.
+    // The connection of the opening: made once (closed first on later openings), the file
+    // deleted when asked and no other object has it open, then connected.
     void BaglantiKur();
+    // The table is in the file (its name compared without case).
     bool TabloVar();
     // Every data field has a column of its name in the table.
     bool YapiUyumlu();
+    // The table has a column of that name.
     bool KolonVar(const QString& AColumn);
+    // Runs a statement on the helper query.
     void Calistir(const QString& ASql);
     // The file's absolute path.
     QString DosyaYolu() const;
