@@ -235,9 +235,12 @@ void TSmartTabsPainter::PaintCaption(QPainter& ACanvas, QRect ARect, const QStri
         font.setPointSizeF(T.font().pointSizeF());
         ARect = QRect(ARect.left(), FTop, ARect.width(), FBottom - 4);
     }
-    if (ARect.width() <= 0)
+    // A caption that does not fit, or of a tab partly scrolled out of sight, ends in an ellipsis
+    // within what shows; the balloon shows it whole.
+    ARect.setLeft(std::max(ARect.left(), FVisibleLeft));
+    ARect.setRight(std::min(ARect.right(), FVisibleRight - 1));
+    if (ARect.width() < 12)
         return;
-    // A caption that does not fit ends in an ellipsis; the balloon shows it whole.
     const QString text = QFontMetrics(font).elidedText(AText, Qt::ElideRight, ARect.width());
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     ACanvas.save();
@@ -409,6 +412,8 @@ void TSmartTabsPainter::PaintScrollTabs(QImage& AImage)
             canvas.drawImage(0, 0, FBack, origin, 0, width, h);
         }
         const QImage windowBack = window.copy();
+        FVisibleLeft = L.ScrollOff - first * step;
+        FVisibleRight = FVisibleLeft + L.BmTwidth;
         for (int j = last; j >= first; --j) {
             const int k = j + pinned;
             if (k == active)
@@ -442,6 +447,8 @@ void TSmartTabsPainter::PaintScrollTabs(QImage& AImage)
             OpenBaseLine(window, windowBack, x, x + w, width);
             PaintTab(window, active, x, true, T.FShowClose);
         }
+        FVisibleLeft = INT_MIN;
+        FVisibleRight = INT_MAX;
         QPainter canvas(&strip);
         canvas.setCompositionMode(QPainter::CompositionMode_Source);
         canvas.drawImage(L.BmTabs.left(), 0, window, L.ScrollOff - first * step, 0, L.BmTwidth, h);

@@ -14,6 +14,8 @@
 #include <QPolygon>
 #include <QRect>
 
+#include <climits>
+
 class QPainter;
 class QPen;
 
@@ -61,6 +63,9 @@ private:
     int FBottom = 0;   // b: the client height less 1
     QImage FBack;      // the background copy
     QImage FMask;      // the tab mask: the outline of one normal tab at x = 0, white on black
+    // The columns of the picture being drawn that show (the scrolling window's visible part).
+    int FVisibleLeft = INT_MIN;
+    int FVisibleRight = INT_MAX;
 };
 
 }  // namespace vt
