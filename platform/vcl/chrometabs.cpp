@@ -251,6 +251,11 @@ bool TChromeTabs::eventFilter(QObject* AWatched, QEvent* AEvent)
 {
     if ((AWatched == FBar || AWatched == this) && AEvent->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(AEvent);
+        // A press the row of tabs did not take reaches the strip as well: it is told once.
+        if (AWatched == this && mouse->timestamp() == FToldPressTime && mouse->button() == FToldPressButton)
+            return QWidget::eventFilter(AWatched, AEvent);
+        FToldPressTime = mouse->timestamp();
+        FToldPressButton = mouse->button();
         TMouseButton button;
         const QPoint at = AWatched == FBar ? FBar->mapTo(this, mouse->position().toPoint()) : mouse->position().toPoint();
         if (OnMouseDown && MouseButtonOf(mouse->button(), button))

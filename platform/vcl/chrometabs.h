@@ -134,6 +134,8 @@ private:
     TChromeTabsOptions FOptions;
     // The active tab the strip last told of, so that a change is told once.
     QPointer<TChromeTab> FToldActive;
+    quint64 FToldPressTime = 0;
+    Qt::MouseButton FToldPressButton = Qt::NoButton;
 };
 
 }  // namespace vt::vcl
