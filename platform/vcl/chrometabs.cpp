@@ -97,8 +97,15 @@ TChromeTabs::TChromeTabs(QObject* AOwner, QWidget* AParent) : QWidget(AParent)
     });
     connect(FBar, &QTabBar::tabCloseRequested, this, &TChromeTabs::CloseRequested);
     connect(FBar, &QTabBar::tabMoved, this, &TChromeTabs::PlaceParts);
-    setMinimumHeight(FBar->sizeHint().height() + FOptions.TabTopOffset);
-    resize(300, minimumHeight());
+    {
+        // The row is as high as a tab, also while it holds none.
+        QTabBar probe;
+        probe.setFont(FBar->font());
+        probe.addTab(QStringLiteral("X"));
+        FRowHeight = probe.sizeHint().height();
+    }
+    resize(300, FRowHeight);
+    setFixedHeight(FRowHeight + FOptions.TabTopOffset);
     PlaceParts();
 }
 
@@ -191,8 +198,7 @@ void TChromeTabs::SetOptions(const TChromeTabsOptions& AValue)
     FBar->setMovable(AValue.DragType == dtWithinContainer);
     // The row measures its tabs again.
     FBar->setElideMode(FBar->elideMode());
-    FBar->adjustSize();
-    setMinimumHeight(FBar->sizeHint().height() + std::max(AValue.TabTopOffset, 0));
+    setFixedHeight(FRowHeight + std::max(AValue.TabTopOffset, 0));
     PlaceParts();
 }
 
@@ -239,7 +245,7 @@ void TChromeTabs::resizeEvent(QResizeEvent* AEvent)
 void TChromeTabs::PlaceParts()
 {
     const int top = std::max(FOptions.TabTopOffset, 0);
-    const int height = std::max(FBar->sizeHint().height(), 1);
+    const int height = FRowHeight;
     const int room = FOptions.AddButtonVisible ? height : 0;
     const int width = std::min(FBar->sizeHint().width(), std::max(this->width() - room, 0));
     FBar->setGeometry(0, top, width, height);

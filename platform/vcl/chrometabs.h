@@ -132,6 +132,7 @@ private:
     QTabBar* FBar;
     QToolButton* FAddButton;
     TChromeTabsOptions FOptions;
+    int FRowHeight = 0;
     // The active tab the strip last told of, so that a change is told once.
     QPointer<TChromeTab> FToldActive;
     quint64 FToldPressTime = 0;

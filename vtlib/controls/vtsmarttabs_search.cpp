@@ -180,12 +180,11 @@ void TVtSmartTabs::SetupSearch()
     FTimerAramaBar->OnTimer = [this](vcl::TTimer&) { SearchBarTimer(); };
     FResults = TakeResults();
     VtPopupArama = new TVtPopup(this);
-    // A box left for another control collapses, as the box's timer found out on its rounds.
+    // The box's timer looks at where the focus went (a grown box left for another control
+    // collapses); it runs only while the box has something to do.
     connect(qApp, &QApplication::focusChanged, this, [this] {
-        if (FAramaBtnEdit->width() >= cSearchWidth && !FocusInSearch() && !AramaDurum) {
-            AramaDurum = true;
+        if (FAramaBtnEdit->width() >= cSearchWidth && !AramaDurum)
             FTimerAramaBar->SetEnabled(true);
-        }
     });
     SetSearchPlaceholder();
 }
@@ -402,6 +401,8 @@ void TVtSmartTabs::ShowSearchResults()
         PlaceSearchResults();
     }
     if (!AramaDurum) {
+        // The popup took the activation as it showed: the box's window takes it back.
+        FAramaBtnEdit->activateWindow();
         FAramaBtnEdit->setFocus(Qt::OtherFocusReason);
         FAramaBtnEdit->end(false);
     }

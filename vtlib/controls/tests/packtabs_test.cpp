@@ -98,6 +98,7 @@ TEST_F(ChromeTabsMdi, TabsFollowTheirForms)
     Pump();
     EXPECT_EQ(Captions(*Tabs), (QStringList{"Cari Kartlar", "Stok Kartları", "Notlar"}));
     EXPECT_EQ(Tabs->ActiveTabIndex(), 2);
+    vcl::test::SavePicture(Frame.get(), QStringLiteral("chrometabs_frame.png"));
     EXPECT_EQ(Frame->ActiveMDIChild(), plain);
 
     // Activating a form selects its tab without activating anything again.
@@ -238,6 +239,7 @@ TEST_F(JvTabMenuMdi, TabsForHeaderedFormsAndTheirVisibility)
                                             "Kasa Hareketleri Ayrıntılı ..."}));
     EXPECT_EQ(Tabs->Formlar().ToStringList(), (QStringList{"CariF", "StokF", "KisaF"}));
     EXPECT_EQ(Tabs->SelectedTab()->Index(), 2);
+    vcl::test::SavePicture(Frame.get(), QStringLiteral("jvtabmenu_frame.png"));
 
     // Activation selects; the header retitles; a selected tab activates its form.
     Frame->MDIActivate(cari);

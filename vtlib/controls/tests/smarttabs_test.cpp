@@ -397,6 +397,7 @@ TEST_F(SmartTabsMdi, TabsFollowTheirForms)
     }
     Tabs->AddForm(cari);
     EXPECT_EQ(Texts(*Tabs), (QStringList{"Cari Kartlar", "Stok Kartları", "Notlar"}));
+    vcl::test::SavePicture(Frame.get(), QStringLiteral("smarttabs_frame.png"));
     EXPECT_EQ(Tabs->ActiveTab(), 2);
 
     // Activating a form selects its tab; the header's title retitles it.
