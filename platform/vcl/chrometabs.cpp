@@ -90,9 +90,10 @@ TChromeTabs::TChromeTabs(QObject* AOwner, QWidget* AParent) : QWidget(AParent)
     });
     connect(FBar, &QTabBar::currentChanged, this, [this] {
         TChromeTab* active = ActiveTab();
-        if (active == FToldActive)
+        if (active ? active == FToldActive && !FToldNone : FToldNone)
             return;
         FToldActive = active;
+        FToldNone = !active;
         DoOnActiveTabChanged(active);
     });
     connect(FBar, &QTabBar::tabCloseRequested, this, &TChromeTabs::CloseRequested);

@@ -135,6 +135,8 @@ private:
     int FRowHeight = 0;
     // The active tab the strip last told of, so that a change is told once.
     QPointer<TChromeTab> FToldActive;
+    // The strip last told that no tab is active (or has told nothing yet).
+    bool FToldNone = true;
     quint64 FToldPressTime = 0;
     Qt::MouseButton FToldPressButton = Qt::NoButton;
 };
