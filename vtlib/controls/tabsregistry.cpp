@@ -16,7 +16,6 @@ VT_RTTI_REGISTRATION(controls_tabs)
     using namespace vt;
     rtti::Enum<TabState>(r, "TabState", {"stNormal", "stHot", "stSelected"});
     rtti::Class<TFormEventControl>(r, "TFormEventControl", "VtSmartTabsU").Parent("TComponent");
-    rtti::Class<TMyComboEdit>(r, "TMyComboEdit", "VtSmartTabsU");
     rtti::Class<TVtSmartTabs>(r, "TVtSmartTabs", "VtSmartTabsU")
         .Retype("ColorBackground", "TColor")
         .Retype("ColorBrdActive", "TColor")
@@ -71,6 +70,7 @@ VT_RTTI_REGISTRATION(controls_tabs)
         .Method("ReplaceTitle", &TVtChromeTabs::ReplaceTitle, "ACapiton, AObject")
         .Method("ActiveTabObj", &TVtChromeTabs::ActiveTabObj, "AObject");
     rtti::Class<TVtJvTabMenu>(r, "TVtJvTabMenu", "VtJvTabMenu").Method("MenuOlustur", &TVtJvTabMenu::MenuOlustur, "Form");
+    rtti::Class<TMyComboEdit>(r, "TMyComboEdit", "VtSmartTabsU");
     for (const char* name : {"TMyComboEdit", "TVtSmartTabs", "TF_SmartTabsF", "TVtChromeTabs", "TVtJvTabMenu"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));
 }

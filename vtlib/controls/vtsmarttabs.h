@@ -241,7 +241,6 @@ protected:
 
 private:
     friend class TSmartTabsPainter;
-    friend class TSmartTabsFormEvent;
     friend struct TSmartTabsTestAccess;
 
     template <class T>
@@ -260,7 +259,6 @@ private:
     void ObjectGone(QObject* AObject);
     void ScrollToTab(int AScrollIndex);
     void ScrollBy(bool ALeft);
-    void KeepPinnedFirst(int AIndex);
     // Moves the dragged tab onto tab AIndex when both are pinned or both are not.
     void DragOnto(int AIndex);
     void ScrollTimerTimer();

@@ -244,7 +244,8 @@ void TVtSmartTabs::mouseMoveEvent(QMouseEvent* AEvent)
     CMP = pt;
     CalcLayout();
     const bool leftHeld = AEvent->buttons() & Qt::LeftButton;
-    const bool inWindow = InScrollWindow(FLayout, pt.x()) || (FLayout.ScrollMode && pt.x() > FLayout.BmPWidth);
+    // Scroll mode right of the pinned block: the scrolling window's rules.
+    const bool inWindow = FLayout.ScrollMode && pt.x() > FLayout.BmPWidth;
     if (!FDragging && MouseOverHot(pt))
         update();
     if (!FDragging && leftHeld && FCanDrag)
