@@ -14,10 +14,12 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_admin.h"
 #include "vtlib/genel/vtgenelcmp_arayuz.h"
 #include "vtlib/genel/vtgenelcmp_baglanti.h"
 #include "vtlib/genel/vtgenelcmp_bakim.h"
 #include "vtlib/genel/vtgenelcmp_bilgisayar.h"
+#include "vtlib/genel/vtgenelcmp_dildosya.h"
 #include "vtlib/genel/vtgenelcmp_dosya.h"
 #include "vtlib/genel/vtgenelcmp_dosyaarsiv.h"
 #include "vtlib/genel/vtgenelcmp_hata.h"
@@ -143,7 +145,9 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpResim,
                     public TVtGenelCmpYazdir,
                     public TVtGenelCmpSunucuArac,
-                    public TVtGenelCmpDosyaArsiv {
+                    public TVtGenelCmpDosyaArsiv,
+                    public TVtGenelCmpDilDosya,
+                    public TVtGenelCmpAdmin {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
@@ -413,14 +417,12 @@ private:
     bool FAnalyzer_Unique = false;
     bool FAnalyzer_Counter = false;
 
-    // The script result of the number helpers, the list filter forms' extra popup and the
-    // form-timing switch.
+    // The script result of the number helpers and the list filter forms' extra popup.
     QPointer<vcl::TAction> ActionDBFieldStr;
     std::unique_ptr<TStringList> FileImageIconList;
     double MathScriptDeger = 0;
     bool FCustomContextMenuInitalize = false;
     QObject* FVtFFormExtPopup = nullptr;
-    bool AU_FormCreateTimeStep = false;
 
     std::unique_ptr<TWindow> FWindow;
     mutable std::mutex FPostedLock;

@@ -2,6 +2,7 @@
 // compressed blobs on the way out (also damaged ones), the temporary document opened and stored
 // back, and the round trip on SQLite and embedded Firebird.
 #include "vtlib/genel/tests/genelfixture.h"
+#include "vtlib/genel/vtdbdosya.h"
 
 #include "platform/db/adquery.h"
 #include "platform/db/connection.h"
@@ -362,6 +363,13 @@ protected:
             EXPECT_EQ(back.readAll(), first) << link;
             Query.Next();
         }
+
+        TVtDBDosya archive;
+        EXPECT_THROW(DosyaSayisi(&archive, u"K1"_s), EArgumentException);
+        archive.SetConnection(&Connection);
+        EXPECT_EQ(DosyaSayisi(&archive, u"K1"_s), 1);
+        EXPECT_EQ(DosyaSayisi(&archive, u"K3"_s), 0);
+        EXPECT_EQ(DosyaSayisi(&archive, u"x' OR '1'='1"_s), 0);
     }
 
     db::TADConnection Connection;
