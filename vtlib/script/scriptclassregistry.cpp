@@ -47,6 +47,33 @@ QString EnumListOf(const rtti::TTypeInfo* AType)
     return names.join(QLatin1Char(','));
 }
 
+// A named type a method's declaration text names, declared the way the compiler can read it:
+// text types as String and pointers as TObject, and besides those dynamic arrays as arrays of
+// their element and numbers under names of their own (TColor, TBytes) as their base type, so that
+// the methods that use them are not refused.
+void AddDataTypeOf(TClassInfo& AInfo, const rtti::TTypeInfo* AType)
+{
+    QString params;
+    switch (AType->Kind()) {
+    case rtti::tkUString: params = QStringLiteral("String"); break;
+    case rtti::tkPointer: params = QStringLiteral("TObject"); break;
+    case rtti::tkDynArray:
+        if (AType->ElementType())
+            params = QStringLiteral("array of %1").arg(AType->ElementType()->Name());
+        break;
+    case rtti::tkInteger: params = QStringLiteral("Integer"); break;
+    case rtti::tkInt64: params = QStringLiteral("Int64"); break;
+    case rtti::tkFloat: params = AType->IsDate() ? QStringLiteral("TDateTime") : QStringLiteral("Double"); break;
+    default: break;
+    }
+    if (params.isEmpty() || rtti::SameIdent(params, AType->Name()))
+        return;
+    auto data = std::make_unique<TDataType>();
+    data->SetName(AType->Name());
+    data->Params = params;
+    AInfo.DataTypes.push_back(std::move(data));
+}
+
 // The script name and declaration of a method read from the class registry.
 std::unique_ptr<TMethods> MethodOf(TClassInfo& AInfo, const rtti::TRttiMethod* AMethod, bool AGlobalClass)
 {
@@ -63,12 +90,7 @@ std::unique_ptr<TMethods> MethodOf(TClassInfo& AInfo, const rtti::TRttiMethod* A
         const rtti::TTypeInfo* type = p.ParamType;
         if (!type)
             continue;
-        if (type->Kind() == rtti::tkUString || type->Kind() == rtti::tkPointer) {
-            auto data = std::make_unique<TDataType>();
-            data->SetName(type->Name());
-            data->Params = type->Kind() == rtti::tkUString ? QStringLiteral("String") : QStringLiteral("TObject");
-            AInfo.DataTypes.push_back(std::move(data));
-        }
+        AddDataTypeOf(AInfo, type);
         if (p.Flags == rtti::TParamFlags(rtti::pfAddress) && type->Kind() == rtti::tkClass) {
             m->ParamsList.append(type->ClassType());
             BuildClassInfo(type->ClassType(), AGlobalClass);
@@ -80,6 +102,10 @@ std::unique_ptr<TMethods> MethodOf(TClassInfo& AInfo, const rtti::TRttiMethod* A
     if (result && result->Kind() == rtti::tkClass) {
         m->ReturnClass = result->ClassType();
         BuildClassInfo(m->ReturnClass, AGlobalClass);
+    } else if (result) {
+        AddDataTypeOf(AInfo, result);
+        if (result->Kind() == rtti::tkEnumeration || result->Kind() == rtti::tkSet)
+            RecordEnumOrSetType(AInfo, result);
     }
     return m;
 }
@@ -156,8 +182,10 @@ void InitScriptClassModel()
     script::RegisterScriptException<EVtException>(QStringLiteral("EVtException"), QStringLiteral("Exception"));
     // Every class of the class registry is offered to scripts; exception classes are the
     // engine's own business (it makes and catches them by their script names).
+    // A Qt class that stands for a class of the class library gives way to our own class of that
+    // name (a plain QPushButton is a TButton without the members of our TButton).
     for (const rtti::TRttiClass* cls : rtti::AllClasses())
-        if (!cls->InheritsFrom(u"Exception") && !FindVtClassByClass(cls))
+        if (!cls->InheritsFrom(u"Exception") && rtti::FindRttiClass(cls->Name()) == cls && !FindVtClassByClass(cls))
             RegisterScriptClasses({cls}, true);
 }
 

@@ -98,22 +98,7 @@ void DescribeHelper(rtti::TRegistrar& r)
     });
 
     r.Family(typeid(THelperValue)).Free = [](void* p) { delete static_cast<THelperValue*>(p); };
-    rtti::TRttiClass& helperValue =
-        rtti::Class<THelperValue>(r, "THelperValue", "VtPsHelperU")
-            .Parent("TObject")
-            .Property("AsInteger", [](THelperValue& v) { return v.AsInteger(); }, [](THelperValue& v, qint32 x) { v.SetAsInteger(x); })
-            .Property("AsBoolean", [](THelperValue& v) { return v.AsBoolean(); }, [](THelperValue& v, bool x) { v.SetAsBoolean(x); })
-            .Property("AsExtended", [](THelperValue& v) { return v.AsExtended(); }, [](THelperValue& v, double x) { v.SetAsExtended(x); })
-            .Type("Extended")
-            .Property("AsInt64", [](THelperValue& v) { return v.AsInt64(); }, [](THelperValue& v, qint64 x) { v.SetAsInt64(x); })
-            .Property("AsString", [](THelperValue& v) { return v.AsString(); },
-                      [](THelperValue& v, const QString& x) { v.SetAsString(x); })
-            .Property("AsVariant", [](THelperValue& v) { return v.AsVariant(); },
-                      [](THelperValue& v, const Variant& x) { v.SetAsVariant(x); })
-            .Property("AsCurrency", [](THelperValue& v) { return v.AsCurrency(); }, [](THelperValue& v, Currency x) { v.SetAsCurrency(x); })
-            .Property("Exists", [](THelperValue& v) { return v.Exists(); })
-            .Method("Exec", [](THelperValue& v, const QList<Variant>& p) { return v.Exec(p); }, "AParams")
-            .Class();
+    rtti::TRttiClass& helperValue = rtti::Class<THelperValue>(r, "THelperValue", "VtPsHelperU").Parent("TObject").Class();
     ObjectProperty(
         r, helperValue, "AsObject",
         [](const TObjectRef& o) { return ObjectValue(o.As<THelperValue>() ? o.As<THelperValue>()->AsObject() : TObjectRef()); },
@@ -122,6 +107,17 @@ void DescribeHelper(rtti::TRegistrar& r)
                 h->SetAsObject(v.AsObject());
         },
         false);
+    rtti::Extend<THelperValue>(r)
+        .Property("AsInteger", [](THelperValue& v) { return v.AsInteger(); }, [](THelperValue& v, qint32 x) { v.SetAsInteger(x); })
+        .Property("AsBoolean", [](THelperValue& v) { return v.AsBoolean(); }, [](THelperValue& v, bool x) { v.SetAsBoolean(x); })
+        .Property("AsExtended", [](THelperValue& v) { return v.AsExtended(); }, [](THelperValue& v, double x) { v.SetAsExtended(x); })
+        .Type("Extended")
+        .Property("AsInt64", [](THelperValue& v) { return v.AsInt64(); }, [](THelperValue& v, qint64 x) { v.SetAsInt64(x); })
+        .Property("AsString", [](THelperValue& v) { return v.AsString(); }, [](THelperValue& v, const QString& x) { v.SetAsString(x); })
+        .Property("AsVariant", [](THelperValue& v) { return v.AsVariant(); }, [](THelperValue& v, const Variant& x) { v.SetAsVariant(x); })
+        .Property("AsCurrency", [](THelperValue& v) { return v.AsCurrency(); }, [](THelperValue& v, Currency x) { v.SetAsCurrency(x); })
+        .Property("Exists", [](THelperValue& v) { return v.Exists(); })
+        .Method("Exec", [](THelperValue& v, const QList<Variant>& p) { return v.Exec(p); }, "AParams");
 
     r.Family(typeid(TVtCalcHelperEvent)).Free = [](void* p) { delete static_cast<TVtCalcHelperEvent*>(p); };
     rtti::Class<TVtCalcHelperEvent>(r, "TVtCalcHelperEvent", "VtPsHelperU")
