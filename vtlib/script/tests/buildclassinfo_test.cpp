@@ -139,6 +139,9 @@ TEST_F(BuildClassInfoTest, FirstRegistrationDecidesTheGlobalFlag)
     EXPECT_EQ(FindVtClassByHash(entry->Hash()), entry);
     EXPECT_TRUE(BuildClassInfo(probe, false)->GlobalClass);
     EXPECT_EQ(FindVtClassByHash(12345), nullptr);
+    const rtti::TRttiClass* hidden = ClassNamed("THiddenProbe");
+    EXPECT_FALSE(BuildClassInfo(hidden, true)->GlobalClass);
+    EXPECT_FALSE(FindVtClassByClass(hidden)->GlobalClass);
     EXPECT_EQ(BuildClassInfo(nullptr, true), nullptr);
 }
 

@@ -56,12 +56,11 @@ void Describe(rtti::TRegistrar& r)
 void EnsureProbeClasses()
 {
     static const bool done = [] {
+        // The model takes every class described so far as global; the probes come after.
+        InitScriptClassModel();
         rtti::RegisterBlock(&Describe);
-        for (const char* name : {"TScriptProbe", "THiddenProbe"}) {
-            const rtti::TRttiClass* cls = rtti::FindRttiClass(QString::fromLatin1(name));
-            if (!FindVtClassByClass(cls))
-                RegisterScriptClasses({cls}, true);
-        }
+        RegisterScriptClasses({rtti::FindRttiClass(u"TScriptProbe")}, true);
+        RegisterScriptClasses({rtti::FindRttiClass(u"THiddenProbe")}, false);
         return true;
     }();
     Q_UNUSED(done);

@@ -41,8 +41,8 @@ public:
     }
 };
 
-// Describes the probe (and a class whose first property is protected) once, and offers both to
-// scripts as global classes.
+// Describes the probe (and a class whose first property is protected) once; the probe is a
+// global class of scripts, the other one is not.
 void EnsureProbeClasses();
 
 }  // namespace vt::test
