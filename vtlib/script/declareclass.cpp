@@ -49,7 +49,13 @@ QString MethodTypeText(script::TPSPascalCompiler& AComp, const rtti::TTypeInfo* 
 {
     QStringList params;
     for (const rtti::TRttiParameter& p : AType->Params()) {
-        const QString type = DeclareTypeOf(AComp, p.ParamType, AGlobalClass);
+        // Handlers take their sender as a TObject, as the class library declares them (a
+        // TNotifyEvent is the same type on every class); a field's events keep their TField.
+        const bool sender = rtti::SameIdent(p.Name, u"Sender") || rtti::SameIdent(p.Name, u"ASender");
+        const bool field = p.ParamType && p.ParamType->ClassType() && p.ParamType->ClassType()->InheritsFrom(u"TField");
+        const QString type = sender && p.ParamType && p.ParamType->Kind() == rtti::tkClass && !field
+                                 ? QStringLiteral("TObject")
+                                 : DeclareTypeOf(AComp, p.ParamType, AGlobalClass);
         if (type.isEmpty())
             return QString();
         QString param;

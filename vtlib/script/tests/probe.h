@@ -34,6 +34,7 @@ public:
     int Add(int A) { return A + 1; }
     int Add(int A, int B) { return A + B; }
     void Bump() { ++Bumps; }
+    void Adopt(TScriptProbe* A) { Next = A; }
     void Change()
     {
         if (OnChange)
