@@ -40,7 +40,7 @@ TEST_F(BuildClassInfoTest, KeepsTheMembersScriptsCanUse)
     // dropped; simple kinds take their script names, or none (the declaration step decides).
     EXPECT_EQ(kept, QStringList({"Next:TScriptProbe:TScriptProbe", "Count::Cardinal", "Size:integer:Integer",
                                  "Number::TProbeNumber", "Mode:TProbeMode:TProbeMode", "Modes:TProbeModes:TProbeModes",
-                                 "Bumps:integer:Integer"}));
+                                 "Bumps:integer:Integer", "Ratio::Double"}));
     EXPECT_EQ(info->FindPropertys(QStringLiteral("next"))->PropertyClass, probe);
     EXPECT_FALSE(info->FindPropertys(QStringLiteral("Bumps"))->IsWritable);
 

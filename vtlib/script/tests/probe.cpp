@@ -38,6 +38,13 @@ void Describe(rtti::TRegistrar& r)
         .Event("OnChange", &TScriptProbe::OnChange, "TNotifyEvent", "Sender")
         .Field("Label", &TScriptProbe::Label)
         .Property("Bumps", [](TScriptProbe& p) { return p.Bumps; }).Public()
+        .Property("Ratio", [](TScriptProbe& p) { return p.Ratio; },
+                  [](TScriptProbe& p, double v) {
+                      if (v < 0)
+                          throw EConvertError(QStringLiteral("negatif oran"));
+                      p.Ratio = v;
+                  })
+        .Public()
         .Method("Add", static_cast<AddOne>(&TScriptProbe::Add), "A")
         .Method("Add", static_cast<AddTwo>(&TScriptProbe::Add), "A, B")
         .Method("Bump", &TScriptProbe::Bump)

@@ -29,6 +29,7 @@ public:
     TProbeModes Modes;
     QString Label;
     int Bumps = 0;
+    double Ratio = 0;
     std::function<void(TScriptProbe& Sender)> OnChange;
 
     int Add(int A) { return A + 1; }
