@@ -40,6 +40,16 @@ void TPSRuntimeClass::RegisterPropertyHelper(TPSNativeProc ARead, TPSNativeProc 
         FWriters.insert(Up(AName), std::move(AWrite));
 }
 
+void TPSRuntimeClass::AllowNilSelf(const QString& AName)
+{
+    FNilSelf.insert(Up(AName));
+}
+
+bool TPSRuntimeClass::NilSelfAllowed(const QString& AName) const
+{
+    return FNilSelf.contains(Up(AName));
+}
+
 const TPSNativeProc* TPSRuntimeClass::FindConstructor(const QString& AName) const
 {
     auto it = FConstructors.constFind(Up(AName));
@@ -171,8 +181,10 @@ bool TPSExec::LoadData(std::shared_ptr<Program> AProgram)
                 case ImportDecl::PropRead: fn = rc->FindPropertyRead(d.Name); break;
                 default: fn = rc->FindPropertyWrite(d.Name); break;
                 }
-                if (fn)
+                if (fn) {
                     rec->SoruceClass = rc;
+                    b.NilSelfOk = d.K != ImportDecl::PropWrite && rc->NilSelfAllowed(d.Name);
+                }
             }
         }
         if (!fn) {

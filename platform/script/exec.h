@@ -14,6 +14,7 @@
 #include "platform/rtl/variant.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -39,6 +40,11 @@ public:
     // Result (read) or Param(0) (write) is the value, and whose further parameters are the index.
     void RegisterPropertyHelper(TPSNativeProc ARead, TPSNativeProc AWrite, const QString& AName);
 
+    // The method or property reader of that name may be called on nil (it answers for a nil
+    // object itself); every other member raises the engine's nil-object error first.
+    void AllowNilSelf(const QString& AName);
+    bool NilSelfAllowed(const QString& AName) const;
+
     const TPSNativeProc* FindConstructor(const QString& AName) const;
     const TPSNativeProc* FindMethod(const QString& AName) const;
     const TPSNativeProc* FindPropertyRead(const QString& AName) const;
@@ -50,6 +56,7 @@ public:
 private:
     QString FName;
     QHash<QString, TPSNativeProc> FConstructors, FMethods, FReaders, FWriters;
+    QSet<QString> FNilSelf;
 };
 
 class TPSRuntimeClassImporter {

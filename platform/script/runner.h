@@ -25,6 +25,8 @@ struct TPSExternalProcRec;
 struct ImportBinding {
     TPSNativeProc Fn;
     const TPSExternalProcRec* Rec = nullptr;
+    // A class member the host lets scripts call on nil.
+    bool NilSelfOk = false;
 };
 
 class Runner {

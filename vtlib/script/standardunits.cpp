@@ -1,6 +1,7 @@
 #include "vtlib/script/standardunits.h"
 
 #include "vtlib/script/declareclass.h"
+#include "vtlib/script/json.h"
 #include "vtlib/script/importclass.h"
 #include "vtlib/script/scriptclassregistry.h"
 #include "vtlib/script/scriptobject.h"
@@ -60,6 +61,44 @@ const QList<TUnitProperty>& UnitProperties()
         {suJSON, "TJSON", "Has", "Boolean String", false, ByMethod("Has"), nullptr},
     };
     return properties;
+}
+
+// The JSON tree's readers, value setters and Item answer for a nil node too (defaults, nothing,
+// nil), so a script may read a path through members that are not there.
+void ImportJsonNilForms(script::TPSRuntimeClass& AClass)
+{
+    using script::TPSCallContext;
+    auto node = [](TPSCallContext& c) { return ObjectRefOf(c.Self()).As<TJSON>(); };
+    const std::pair<const char*, script::TPSNativeProc> forms[] = {
+        {"getStr", [node](TPSCallContext& c) { c.Result().SetString(TJSON::getStr(node(c), c.Str(0))); }},
+        {"getInt", [node](TPSCallContext& c) { c.Result().SetInt64(TJSON::getInt(node(c), int(c.Int(0)))); }},
+        {"getInt64", [node](TPSCallContext& c) { c.Result().SetInt64(TJSON::getInt64(node(c), c.Int(0))); }},
+        {"getNum", [node](TPSCallContext& c) { c.Result().SetDouble(TJSON::getNum(node(c), c.Float(0))); }},
+        {"getBool", [node](TPSCallContext& c) { c.Result().SetBool(TJSON::getBool(node(c), c.Bool(0))); }},
+        {"getType", [node](TPSCallContext& c) { c.Result().SetInt64(TJSON::getType(node(c), JDType(c.Int(0)))); }},
+        {"isNull", [node](TPSCallContext& c) { c.Result().SetBool(TJSON::isNull(node(c))); }},
+        {"getJSON", [node](TPSCallContext& c) { c.Result().SetString(TJSON::getJSON(node(c))); }},
+        {"setStr", [node](TPSCallContext& c) { TJSON::setStr(node(c), c.Str(0)); }},
+        {"setInt", [node](TPSCallContext& c) { TJSON::setInt(node(c), int(c.Int(0))); }},
+        {"setInt64", [node](TPSCallContext& c) { TJSON::setInt64(node(c), c.Int(0)); }},
+        {"setNum", [node](TPSCallContext& c) { TJSON::setNum(node(c), c.Float(0)); }},
+        {"setBool", [node](TPSCallContext& c) { TJSON::setBool(node(c), c.Bool(0)); }},
+        {"setNull", [node](TPSCallContext& c) { TJSON::setNull(node(c)); }},
+        {"setType", [node](TPSCallContext& c) { TJSON::setType(node(c), JDType(c.Int(0))); }},
+    };
+    for (const auto& [name, proc] : forms) {
+        AClass.RegisterMethod(QString::fromLatin1(name), proc);
+        AClass.AllowNilSelf(QString::fromLatin1(name));
+    }
+    auto item = [node](TPSCallContext& c) {
+        c.Result().SetObject(ScriptRefOf(rtti::TObjectRef::Of(TJSON::Item(node(c), c.Str(0)))));
+    };
+    AClass.RegisterMethod(QStringLiteral("Item"), item);
+    AClass.RegisterPropertyHelper(item, nullptr, QStringLiteral("Item"));
+    AClass.AllowNilSelf(QStringLiteral("Item"));
+    AClass.RegisterPropertyHelper([node](TPSCallContext& c) { c.Result().SetString(TJSON::Code(node(c))); }, nullptr,
+                                  QStringLiteral("Code"));
+    AClass.AllowNilSelf(QStringLiteral("Code"));
 }
 
 }  // namespace
@@ -134,6 +173,8 @@ void ImportStandardUnit(script::TPSExec& AExec, TScriptUnit AUnit)
     for (const TUnitProperty& p : UnitProperties())
         if (script::TPSRuntimeClass* cls = p.Unit == AUnit ? importer.FindClass(QString::fromLatin1(p.ClassName)) : nullptr)
             cls->RegisterPropertyHelper(p.Read, p.Write, QString::fromLatin1(p.Name));
+    if (script::TPSRuntimeClass* json = AUnit == suJSON ? importer.FindClass(QStringLiteral("TJSON")) : nullptr)
+        ImportJsonNilForms(*json);
 }
 
 void DeclareStandardUnits(script::TPSPascalCompiler& AComp)

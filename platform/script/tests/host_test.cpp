@@ -263,6 +263,33 @@ TEST(ScriptHost, EventPropertiesHoldScriptProcedures)
     EXPECT_EQ(out, (QStringList{QStringLiteral("True"), QStringLiteral("clicked")}));
 }
 
+// A host member allowed on nil runs with a nil Self; any other member raises the engine's error.
+TEST(ScriptHost, MembersAllowedOnNilRunWithoutAnObject)
+{
+    QStringList out;
+    TPSPascalCompiler c;
+    c.OnUses = [](TPSPascalCompiler& comp, const QString&) {
+        comp.AddFunction(QStringLiteral("procedure Print(const V: Variant);"));
+        TPSCompileTimeClass* k = comp.AddClassN(nullptr, QStringLiteral("TNode"));
+        k->RegisterMethod(QStringLiteral("function Text(const Def: String): String;"));
+        k->RegisterMethod(QStringLiteral("function Size: Integer;"));
+        return true;
+    };
+    ASSERT_TRUE(c.Compile(QStringLiteral("var N: TNode; begin N := nil; Print(N.Text('bos')); Print(N.Size); end.")));
+    TPSExec e;
+    e.RegisterFunctionName(QStringLiteral("Print"), [&out](TPSCallContext& ctx) { out << ctx.Str(0); });
+    TPSRuntimeClass* k = e.ClassImporter().Add(QStringLiteral("TNode"));
+    k->RegisterMethod(QStringLiteral("Text"), [](TPSCallContext& ctx) {
+        ctx.Result().SetString(ctx.Self().IsNil() ? ctx.Str(0) : QStringLiteral("node"));
+    });
+    k->RegisterMethod(QStringLiteral("Size"), [](TPSCallContext& ctx) { ctx.Result().SetInt64(1); });
+    k->AllowNilSelf(QStringLiteral("TEXT"));
+    ASSERT_TRUE(e.LoadData(c.GetOutput()));
+    EXPECT_FALSE(e.RunScript());
+    EXPECT_EQ(out, QStringList({"bos"}));
+    EXPECT_EQ(e.ExceptionCode(), erNullPointerException);
+}
+
 TEST(ScriptHost, DeclaringOutsideOnUsesRaises)
 {
     TPSPascalCompiler c;

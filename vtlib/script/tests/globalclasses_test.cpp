@@ -136,6 +136,26 @@ TEST(GlobalClasses, OverloadsCastsAndTheJsonAndXmlTrees)
                                   "deger"}));
 }
 
+// The JSON tree's readers, value setters and Item answer for a nil node; other members do not.
+TEST(GlobalClasses, JsonReadersAnswerForANilNode)
+{
+    TTestScript s;
+    EXPECT_FALSE(s.Run(QStringLiteral(
+        "var J, N: TJSON;\n"
+        "begin\n"
+        "  J := TJSON.Create;\n"
+        "  J.Code := '{\"a\":1}';\n"
+        "  N := J.Value[3];\n"
+        "  Print(N = nil); Print(N.getStr('yok')); Print(N.getInt(7)); Print(N.isNull); Print(N.Code);\n"
+        "  N.setStr('x'); Print(N.Item['k'] = nil); Print(N.getJSON);\n"
+        "  Print(J.Value[0].getInt(0));\n"
+        "  J.Free;\n"
+        "  Print(N.Count);\n"
+        "end.")));
+    EXPECT_EQ(s.Out, QStringList({"True", "yok", "7", "False", "\"\"", "True", "\"\"", "1"}));
+    EXPECT_TRUE(s.Errors.contains(QStringLiteral("nil"), Qt::CaseInsensitive)) << s.Errors.toStdString();
+}
+
 // A setter's failure reaches the script as a plain exception with the prefix, whatever the value's
 // type: writing a floating-point number no longer drops it.
 TEST(GlobalClasses, SetterFailuresReachTheScript)
