@@ -133,6 +133,8 @@ public:
     Variant RunProc(const QString& AName, const QList<Variant>& AArgs);
     // Calls a method value the way an event handler is called (see the class comment).
     static Variant CallMethod(const TPSMethod& AMethod, const QList<Variant>& AArgs);
+    // The same, with the new values of the procedure's var parameters written back into AArgs.
+    static Variant CallMethodVar(const TPSMethod& AMethod, QList<Variant>& AArgs);
     // A procedure value of this executor's script (an event property's value a script wrote)
     // as a method value; unassigned for nil or a routine that is not the script's.
     TPSMethod MethodOf(const TPSValueRef& AValue);
@@ -179,7 +181,8 @@ private:
 
     void ReleaseGlobals();
     void SetError(TPSError code, const QString& text, const SrcPos& pos);
-    Variant Invoke(const RoutineInfo* r, const QList<Variant>& args);
+    // Runs a script routine; with AVarOut, the var parameters' new values go back into it.
+    Variant Invoke(const RoutineInfo* r, const QList<Variant>& args, QList<Variant>* AVarOut = nullptr);
 };
 
 // A Variant that carries a script-held object (by address), for RunProc and CallMethod.

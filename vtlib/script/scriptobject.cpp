@@ -208,6 +208,35 @@ rtti::TValue ValueOfScriptVariant(const Variant& AValue)
     return rtti::TValue::FromVariant(AValue);
 }
 
+namespace {
+
+// A var argument's new value from the script, as a value of the type it was passed as; objects
+// and handlers are not passed back.
+rtti::TValue ReturnedAs(const rtti::TValue& AOld, const Variant& ANew)
+{
+    const rtti::TTypeInfo* type = AOld.TypeInfo();
+    switch (AOld.Kind()) {
+    case rtti::tkEnumeration:
+        return type->IsBoolean() ? rtti::TValue::From(ANew.ToBoolean()) : rtti::TValue::FromOrdinal(type, ANew.ToInt64());
+    case rtti::tkInteger:
+    case rtti::tkInt64: return rtti::TValue::FromOrdinal(type, ANew.ToInt64());
+    case rtti::tkChar:
+    case rtti::tkWChar:
+        return rtti::TValue::FromOrdinal(type, VarIsStr(ANew) ? FirstChar(ANew.ToString()).unicode() : ANew.ToInt64());
+    case rtti::tkFloat:
+        return type->FloatKind() == rtti::TTypeInfo::fkCurr ? rtti::TValue::FromCurrency(ANew.ToCurrency())
+                                                             : rtti::TValue::FromFloat(type, ANew.ToDouble());
+    case rtti::tkString:
+    case rtti::tkLString:
+    case rtti::tkWString:
+    case rtti::tkUString: return rtti::TValue::FromString(ANew.ToString());
+    case rtti::tkVariant: return rtti::TValue::FromVariant(ANew);
+    default: return AOld;
+    }
+}
+
+}  // namespace
+
 rtti::TMethod HandlerOf(const script::TPSMethod& AMethod)
 {
     if (!AMethod.IsAssigned())
@@ -217,7 +246,12 @@ rtti::TMethod HandlerOf(const script::TPSMethod& AMethod)
         QList<Variant> args;
         for (const rtti::TValue& a : AArgs)
             args.append(ScriptVariantOf(a, keep));
-        return ValueOfScriptVariant(script::TPSExec::CallMethod(AMethod, args));
+        const Variant result = script::TPSExec::CallMethodVar(AMethod, args);
+        // The event's caller keeps what the handler gave its var parameters (a close action, a
+        // key); it takes back only those.
+        for (qsizetype i = 0; i < AArgs.size() && i < args.size(); ++i)
+            AArgs[i] = ReturnedAs(AArgs[i], args[i]);
+        return ValueOfScriptVariant(result);
     });
 }
 

@@ -290,6 +290,23 @@ TEST(ScriptHost, MembersAllowedOnNilRunWithoutAnObject)
     EXPECT_EQ(e.ExceptionCode(), erNullPointerException);
 }
 
+// An event handler's var parameters come back to the host that called it.
+TEST(ScriptHost, MethodCallsGiveVarParametersBack)
+{
+    TPSPascalCompiler c;
+    c.OnUses = [](TPSPascalCompiler&, const QString&) { return true; };
+    ASSERT_TRUE(c.Compile(QStringLiteral(
+        "procedure Bump(Sender: TObject; var N: Integer; var S: String; K: Integer); begin N := N + K; S := S + '!'; K := 0; end;\n"
+        "begin end.")));
+    TPSExec e;
+    ASSERT_TRUE(e.LoadData(c.GetOutput()));
+    QList<Variant> args{Variant(), Variant(5), Variant(QStringLiteral("a")), Variant(2)};
+    TPSExec::CallMethodVar(e.GetProcAsMethod(QStringLiteral("Bump")), args);
+    EXPECT_EQ(args[1].ToInteger(), 7);
+    EXPECT_EQ(args[2].ToString(), QStringLiteral("a!"));
+    EXPECT_EQ(args[3].ToInteger(), 2);
+}
+
 TEST(ScriptHost, DeclaringOutsideOnUsesRaises)
 {
     TPSPascalCompiler c;

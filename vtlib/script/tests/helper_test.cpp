@@ -132,8 +132,11 @@ TEST_F(HelperTest, ScriptHandlerRunsWhenTheHostFiresTheEvent)
         "  if TScriptProbe(Sender).Size = 8 then raise EAbort.Create('sessiz');\n"
         "  if TScriptProbe(Sender).Size = 9 then raise Exception.Create('dokuz');\n"
         "end;\n"
+        "procedure Asked(Sender: TObject; var Text: String; var Allow: Boolean);\n"
+        "begin Text := Text + '!'; Allow := Length(Text) < 4; end;\n"
         "begin\n"
         "  P.OnChange := @Changed;\n"
+        "  P.OnAsk := @Asked;\n"
         "  P.AsHelper.Methods('Bump').Exec([]);\n"
         "  Print(THelper(P).Methods('Add').Exec([4]));\n"
         "  Print(THelper(P).Methods('Add').Exec(['x', 'y', 'z']));\n"
@@ -149,6 +152,15 @@ TEST_F(HelperTest, ScriptHandlerRunsWhenTheHostFiresTheEvent)
     Probe.Size = 9;
     EXPECT_EQ(test::Raised([&] { Probe.Change(); }), QStringLiteral("Exception: Script Hatası :\r\ndokuz"));
     EXPECT_EQ(S.Out, QStringList({"5", "", "changed 3", "changed 8", "changed 9"}));
+    // What the handler gives its var parameters reaches the host.
+    QString text = QStringLiteral("ab");
+    bool allow = false;
+    Probe.OnAsk(Probe, text, allow);
+    EXPECT_EQ(text, QStringLiteral("ab!"));
+    EXPECT_TRUE(allow);
+    Probe.OnAsk(Probe, text, allow);
+    EXPECT_EQ(text, QStringLiteral("ab!!"));
+    EXPECT_FALSE(allow);
 }
 
 TEST_F(HelperTest, ListsAndCollectionsGiveTheirItems)

@@ -36,6 +36,7 @@ void Describe(rtti::TRegistrar& r)
         .Property("Mode", [](TScriptProbe& p) { return p.Mode; }, [](TScriptProbe& p, TProbeMode v) { p.Mode = v; })
         .Property("Modes", [](TScriptProbe& p) { return p.Modes; }, [](TScriptProbe& p, TProbeModes v) { p.Modes = v; })
         .Event("OnChange", &TScriptProbe::OnChange, "TNotifyEvent", "Sender")
+        .Event("OnAsk", &TScriptProbe::OnAsk, "TProbeAskEvent", "Sender, Text, Allow")
         .Field("Label", &TScriptProbe::Label)
         .Property("Bumps", [](TScriptProbe& p) { return p.Bumps; }).Public()
         .Property("Ratio", [](TScriptProbe& p) { return p.Ratio; },

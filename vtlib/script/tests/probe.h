@@ -31,6 +31,7 @@ public:
     int Bumps = 0;
     double Ratio = 0;
     std::function<void(TScriptProbe& Sender)> OnChange;
+    std::function<void(TScriptProbe& Sender, QString& Text, bool& Allow)> OnAsk;
 
     int Add(int A) { return A + 1; }
     int Add(int A, int B) { return A + B; }
