@@ -32,7 +32,10 @@ public:
     void ComboDropDown(QComboBox*) override { Missing(u"ComboDropDown"); }
     int PanelFormGoster(QWidget*, const QString&, bool, bool, bool) override { Missing(u"PanelFormGoster"); }
     bool ShellExec(const QString&, const QString&) override { Missing(u"ShellExec"); }
-    double ExecuteMathScript(const QString&, double) override { Missing(u"ExecuteMathScript"); }
+    double ExecuteMathScript(const QString& AScript, double ADefault) override
+    {
+        return double(Cmp(u"ExecuteMathScript").ExecuteMathScript(AScript, ADefault));
+    }
 
     QString VtUpperCase(const QString& Value) override { return TVtGenelCmp::VtUpperCase(Value); }
     QString FUPEng(const QString& AStr) override { return TVtGenelCmp::FUPEng(AStr); }

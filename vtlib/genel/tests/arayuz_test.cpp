@@ -70,6 +70,9 @@ TEST_F(ArayuzTest, AnswersWithTheComponentsOwnServices)
     };
     services.MesajBilgi(QStringLiteral("Kayıt yok"), 1, nullptr);
     EXPECT_TRUE(hooked);
+
+    // The grid's expression cells evaluate through the component.
+    EXPECT_DOUBLE_EQ(services.ExecuteMathScript(QStringLiteral("2*3+1"), 0), 7.0);
 }
 
 TEST_F(ArayuzTest, ServicesNotBuiltYetAndClassLevelServicesWithoutAComponent)
@@ -81,7 +84,6 @@ TEST_F(ArayuzTest, ServicesNotBuiltYetAndClassLevelServicesWithoutAComponent)
         {"ComboDropDown", [&] { services.ComboDropDown(&combo); }},
         {"PanelFormGoster", [&] { services.PanelFormGoster(&combo, QString(), true, true, false); }},
         {"ShellExec", [&] { services.ShellExec(QStringLiteral("a.txt"), QString()); }},
-        {"ExecuteMathScript", [&] { services.ExecuteMathScript(QStringLiteral("1+1"), 0); }},
         {"MadSifrele", [&] { services.MadSifrele(QStringLiteral("a"), QStringLiteral("b")); }},
         {"GetMachine", [&] { services.GetMachine(); }},
     };
