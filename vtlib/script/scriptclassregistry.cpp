@@ -110,8 +110,8 @@ std::unique_ptr<TMethods> MethodOf(TClassInfo& AInfo, const rtti::TRttiMethod* A
     return m;
 }
 
-// Open arrays have no counterpart in the class registry's method descriptions that scripts can
-// call: such methods come from the hand-declared table instead.
+// A method with an open-array parameter reaches scripts through the hand-declared table, under
+// the declaration scripts know it by, not from the class registry's description.
 bool TakesOpenArray(const rtti::TRttiMethod* AMethod)
 {
     for (const rtti::TRttiParameter& p : AMethod->Parameters())

@@ -24,8 +24,10 @@ const std::vector<std::unique_ptr<TClassInfo>>& ClassInfoRegistry();
 // Named types DeclareDataTypes adds to every compiler; the owner of a host may add to it.
 std::vector<std::unique_ptr<TDataType>>& DataTypeRegistry();
 
-// Makes the registries and tells the script engine of the framework's exception class. Called
-// once at start-up, before the first compile (later calls do nothing).
+// Makes the registries, offers every class of the class registry (but the exception classes,
+// which the engine knows by itself) to scripts as a global class, and tells the script engine of
+// the framework's exception class EVtException. Called once at start-up, before the first compile
+// (later calls do nothing).
 void InitScriptClassModel();
 
 // Appends one entry per class, in order, with the flag (no duplicate check).

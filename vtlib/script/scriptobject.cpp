@@ -10,6 +10,7 @@
 
 #include <QHash>
 
+#include <functional>
 #include <typeindex>
 
 namespace vt {
@@ -255,23 +256,37 @@ rtti::TMethod HandlerOf(const script::TPSMethod& AMethod)
     });
 }
 
+namespace {
+
+// The executor's class-name hook: the class registry's name of an object, the nearest class the
+// script knows; the hook it replaced answers for the rest.
+struct TClassNameHook {
+    script::TPSExec* Exec;
+    std::function<QString(const script::TScriptRef&)> Previous;
+
+    QString operator()(const script::TScriptRef& AObject) const
+    {
+        // The engine names its own exception objects.
+        if (!(AObject.CppType() && *AObject.CppType() == typeid(Exception))) {
+            const rtti::TRttiClass* cls = ObjectRefOf(AObject).Class();
+            const script::Program* program = Exec->GetProgram();
+            for (const rtti::TRttiClass* c = cls; c && program; c = c->Parent())
+                if (program->FindClass(c->Name()))
+                    return c->Name();
+            if (cls)
+                return cls->Name();
+        }
+        return Previous ? Previous(AObject) : QString();
+    }
+};
+
+}  // namespace
+
 void BindScriptClassNames(script::TPSExec& AExec)
 {
-    script::TPSExec* exec = &AExec;
-    AExec.GetRunner().ClassNameOf = [exec](const script::TScriptRef& AObject) -> QString {
-        // The engine names its own exception objects.
-        if (AObject.CppType() && *AObject.CppType() == typeid(Exception))
-            return QString();
-        const rtti::TObjectRef object = ObjectRefOf(AObject);
-        const rtti::TRttiClass* cls = object.Class();
-        if (!cls)
-            return QString();
-        const script::Program* program = exec->GetProgram();
-        for (const rtti::TRttiClass* c = cls; c && program; c = c->Parent())
-            if (program->FindClass(c->Name()))
-                return c->Name();
-        return cls->Name();
-    };
+    auto& hook = AExec.GetRunner().ClassNameOf;
+    if (!hook.target<TClassNameHook>())
+        hook = TClassNameHook{&AExec, hook};
 }
 
 }  // namespace vt
