@@ -64,6 +64,8 @@ TField* TDataSetModel::FieldAt(int column) const
 
 int TDataSetModel::ColumnOf(const TField* field) const
 {
+    if (!field)
+        return -1;
     for (int i = 0; i < FColumns.size(); ++i) {
         if (FColumns[i] == field)
             return i;
@@ -80,14 +82,48 @@ void TDataSetModel::ResetAll()
     FRowCount = 0;
     TDataSet* dataSet = DataSet();
     if (FLink->Active() && dataSet) {
-        for (TField* field : dataSet->Fields()) {
-            if (field->Visible())
-                FColumns.append(field);
-        }
+        FColumns = ShownFields();
         FRowCount = dataSet->RowCount();
     }
     endResetModel();
     SyncCurrent(true);
+}
+
+QList<TField*> TDataSetModel::ShownFields() const
+{
+    QList<TField*> fields;
+    if (TDataSet* dataSet = DataSet()) {
+        for (TField* field : dataSet->Fields()) {
+            if (field->Visible())
+                fields.append(field);
+        }
+    }
+    return fields;
+}
+
+void TDataSetModel::ColumnsChanged()
+{
+    if (FClosing)
+        return;
+    TDataSet* dataSet = DataSet();
+    const QList<TField*> fields = FLink->Active() && dataSet ? ShownFields() : QList<TField*>();
+    if (fields.size() != FColumns.size()) {
+        ResetAll();
+        return;
+    }
+    FColumns = fields;
+    if (!FColumns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(FColumns.size()) - 1);
+    RowsChangedAll();
+}
+
+TBookmark TDataSetModel::RowBookmark(int row) const
+{
+    TDataSet* dataSet = DataSet();
+    if (!dataSet || !FLink->Active() || row < 0 || row >= FRowCount || row >= dataSet->RowCount())
+        return TBookmark();
+    TDataSet::TRowReader reader(*dataSet, row);
+    return dataSet->GetBookmark();
 }
 
 void TDataSetModel::SyncCurrent(bool force)

@@ -33,8 +33,13 @@ public:
     void SetDataSet(TDataSet* dataSet);
     // The field shown in column, or nullptr.
     TField* FieldAt(int column) const;
-    // The column that shows field, or -1.
+    // The first column that shows field, or -1 (also for nullptr).
     int ColumnOf(const TField* field) const;
+    // Takes the columns again from ShownFields: views hear of new headers and texts, or, when
+    // the number of columns changed, a reset.
+    void ColumnsChanged();
+    // The bookmark of the record in row (empty outside the rows), read without moving the cursor.
+    TBookmark RowBookmark(int row) const;
     // The row of the data set's current record, or -1.
     int CurrentRow() const { return FCurrentRow; }
     // Moves the data set's cursor to row (posting a pending edit, as every move does); on a
@@ -59,6 +64,11 @@ public:
 signals:
     // The data set's cursor is on row now (-1: no record); also sent after every reset.
     void currentRowChanged(int row);
+
+protected:
+    // The fields the columns show, one per column (nullptr: a column without a field); read at
+    // every reset. The base shows the data set's visible fields in their order.
+    virtual QList<TField*> ShownFields() const;
 
 private:
     class Link;
