@@ -77,6 +77,7 @@ void TDataSetModel::ResetAll()
 {
     if (FClosing)
         return;
+    FChangingRows = true;
     beginResetModel();
     FColumns.clear();
     FRowCount = 0;
@@ -86,6 +87,7 @@ void TDataSetModel::ResetAll()
         FRowCount = dataSet->RowCount();
     }
     endResetModel();
+    FChangingRows = false;
     SyncCurrent(true);
 }
 
@@ -177,9 +179,14 @@ void TDataSetModel::RowInserted(int row)
         ResetAll();
         return;
     }
+    FChangingRows = true;
     beginInsertRows(QModelIndex(), row, row);
     ++FRowCount;
+    // Views move their current row down with the rows after it; the cursor is told afresh.
+    if (FCurrentRow >= row)
+        ++FCurrentRow;
     endInsertRows();
+    FChangingRows = false;
 }
 
 void TDataSetModel::RowDeleted(int row)
@@ -188,9 +195,15 @@ void TDataSetModel::RowDeleted(int row)
         ResetAll();
         return;
     }
+    FChangingRows = true;
     beginRemoveRows(QModelIndex(), row, row);
     --FRowCount;
+    if (FCurrentRow > row)
+        --FCurrentRow;
+    else if (FCurrentRow == row)
+        FCurrentRow = -1;
     endRemoveRows();
+    FChangingRows = false;
 }
 
 int TDataSetModel::rowCount(const QModelIndex& parent) const
@@ -337,7 +350,9 @@ TDataSetSelectionSync::TDataSetSelectionSync(QItemSelectionModel* selection, TDa
 
 void TDataSetSelectionSync::ViewMoved(int row)
 {
-    if (FSyncing || !FModel)
+    // A view picks another current row while rows go: the data set, in the middle of the
+    // change, tells where its cursor is once it is done.
+    if (FSyncing || !FModel || FModel->ChangingRows())
         return;
     FSyncing = true;
     const bool moved = FModel->SetCurrentRow(row);

@@ -47,6 +47,9 @@ public:
     // tells the view where it is. True when the cursor is on row afterwards.
     bool SetCurrentRow(int row);
 
+    // Rows are being inserted, removed or reset (views must not move the cursor meanwhile).
+    bool ChangingRows() const { return FChangingRows; }
+
     // Hears the errors of edits and moves started from a view (a model cannot throw into Qt's
     // event loop); without it they go to the log.
     std::function<void(const std::exception& error)> OnError;
@@ -89,6 +92,7 @@ private:
     int FRowCount = 0;
     int FCurrentRow = -1;
     bool FClosing = false;
+    bool FChangingRows = false;
 };
 
 // Keeps a view's current row and the data set's cursor in step both ways: choosing a row in the

@@ -195,6 +195,11 @@ void TColumn::Assign(const TColumn& ASource)
 
 void TColumn::Changed()
 {
+    // A default column that is changed keeps the change: the grid's columns become its own.
+    if (FDefault) {
+        for (TColumn* column : FGrid->Columns()->FItems)
+            column->FDefault = false;
+    }
     FGrid->Columns()->Changed();
 }
 

@@ -136,7 +136,6 @@ TDBGrid::TDBGrid(QWidget* AParent)
         });
     }
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TDBGrid::SectionMovedByUser);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, FFixedView->verticalScrollBar(), &QScrollBar::setValue);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] {
         if (OnDblClick)
             OnDblClick(*this);
@@ -477,7 +476,7 @@ QRect TDBGrid::CellRect(int ACol, int ARow) const
                 return QRect();
             left = area.left() + x;
         }
-        width = columnWidth(section);
+        width = section < FFixedColumns ? FFixedView->columnWidth(section) : columnWidth(section);
     }
     int top = 0;
     int height = 0;
@@ -551,7 +550,8 @@ void TDBGrid::updateGeometries()
     LayoutFixedView(QRect(area.left() - fixedWidth, area.top() - titleHeight, fixedWidth,
                           area.height() + titleHeight));
 
-    // Scrolling goes a column and a record at a time, as the class library's grids do.
+    // Scrolling goes a column and a record at a time, as the class library's grids do: the first
+    // row and column shown are always whole, to the last ones.
     const auto fitting = [](QHeaderView* AHeader, int ALength) {
         int count = 0;
         for (int size = 0, visual = AHeader->count() - 1; visual >= 0; --visual) {
@@ -572,16 +572,21 @@ void TDBGrid::updateGeometries()
         ABar->setSingleStep(1);
         if (AFitting >= shown)
             AHeader->setOffset(0);
-        else if (ABar->maximum() > 0 && ABar->value() == ABar->maximum())
-            AHeader->setOffsetToLastSection();
         else
             AHeader->setOffsetToSectionPosition(ABar->value());
     };
     scroll(horizontalScrollBar(), titles, fitting(titles, area.width()));
     scroll(verticalScrollBar(), rows, fitting(rows, area.height()));
-    FFixedView->verticalScrollBar()->setValue(verticalScrollBar()->value());
+    FFixedView->SyncRows();
     FInGeometry = false;
     QAbstractItemView::updateGeometries();
+    // As the class library's grid keeps its current record in its window, the record stays in
+    // sight when the rows' room changes.
+    if (area.height() != FLastAreaHeight) {
+        FLastAreaHeight = area.height();
+        if (currentIndex().isValid() && isVisible())
+            scrollTo(currentIndex());
+    }
     CheckTopLeft();
 }
 
@@ -595,7 +600,21 @@ void TDBGrid::LayoutFixedView(const QRect& ARect)
 
 void TDBGrid::scrollContentsBy(int ADx, int ADy)
 {
-    QTableView::scrollContentsBy(ADx, ADy);
+    // QTableView would put the last column and row at the far edge: here the first ones shown
+    // stay whole.
+    if (ADx) {
+        const int old = horizontalHeader()->offset();
+        horizontalHeader()->setOffsetToSectionPosition(horizontalScrollBar()->value());
+        ADx = old - horizontalHeader()->offset();
+    }
+    if (ADy) {
+        const int old = verticalHeader()->offset();
+        verticalHeader()->setOffsetToSectionPosition(verticalScrollBar()->value());
+        ADy = old - verticalHeader()->offset();
+        FFixedView->SyncRows();
+    }
+    if (ADx || ADy)
+        viewport()->scroll(ADx, ADy);
     CheckTopLeft();
 }
 

@@ -119,6 +119,11 @@ public:
     TPopupMenu* PopupMenu() const;
     void SetPopupMenu(TPopupMenu* AValue);
 
+    // Whether a cell's editor is open; setting it opens the current cell's editor (when it may be
+    // edited) or closes it, keeping what was typed.
+    bool EditorMode() const { return state() == EditingState; }
+    void SetEditorMode(bool AValue);
+
     // The rows selected with dgMultiSelect, in the order they were selected.
     TBookmarkList* SelectedRows() const { return FSelectedRows.get(); }
 
@@ -300,6 +305,7 @@ private:
     int FDrawingRow = -1;
     int FLastLeftCol = -1;
     int FLastTopRecord = -1;
+    int FLastAreaHeight = -1;
     int FSelectionAnchor = -1;
     bool FFocusInside = false;
 };

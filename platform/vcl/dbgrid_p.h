@@ -110,8 +110,12 @@ class TDBGrid::FixedView : public QTableView {
 public:
     explicit FixedView(TDBGrid* AGrid);
     TitleHeader* Titles() const { return FTitles; }
+    // Shows the rows the grid shows.
+    void SyncRows();
 
 protected:
+    void updateGeometries() override;
+    void scrollContentsBy(int, int) override {}
     void mousePressEvent(QMouseEvent* AEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override {}
     void wheelEvent(QWheelEvent* AEvent) override;

@@ -266,6 +266,24 @@ bool TDBGrid::edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEve
     return QTableView::edit(AIndex, ATrigger, AEvent);
 }
 
+void TDBGrid::SetEditorMode(bool AValue)
+{
+    if (AValue == EditorMode())
+        return;
+    if (AValue) {
+        edit(currentIndex(), AllEditTriggers, nullptr);
+        return;
+    }
+    // The open editor is the viewport's child that holds the focus.
+    QWidget* editor = QApplication::focusWidget();
+    if (!editor || !viewport()->isAncestorOf(editor))
+        return;
+    while (editor->parentWidget() != viewport())
+        editor = editor->parentWidget();
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void TDBGrid::currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious)
 {
     QTableView::currentChanged(ACurrent, APrevious);

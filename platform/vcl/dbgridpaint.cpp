@@ -367,6 +367,20 @@ TDBGrid::FixedView::FixedView(TDBGrid* AGrid) : QTableView(AGrid), FGrid(AGrid),
     setCornerButtonEnabled(false);
 }
 
+void TDBGrid::FixedView::SyncRows()
+{
+    if (verticalHeader()->offset() != FGrid->verticalHeader()->offset()) {
+        verticalHeader()->setOffset(FGrid->verticalHeader()->offset());
+        viewport()->update();
+    }
+}
+
+void TDBGrid::FixedView::updateGeometries()
+{
+    QTableView::updateGeometries();
+    SyncRows();
+}
+
 void TDBGrid::FixedView::mousePressEvent(QMouseEvent* AEvent)
 {
     // A fixed cell is never current: a click chooses its row in the grid.
