@@ -199,7 +199,10 @@ bool LoadVtTabOrder(const QString& AFileName, TStringList& AList)
 
 void SaveVtTabOrder(const QString& AFileName, const TStringList& AList)
 {
-    AList.SaveToFile(AFileName, TEncoding::UTF8);
+    TStringList lines;
+    lines.Assign(AList);
+    lines.SetWriteBOM(true);
+    lines.SaveToFile(AFileName, TEncoding::UTF8);
 }
 
 QString VtSelectedRowsCondition(const QString& AOrigin, const QStringList& AValues, bool ANumeric)

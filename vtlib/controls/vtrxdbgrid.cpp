@@ -38,6 +38,18 @@ void SetVtGridSharedPopupMenu(vcl::TPopupMenu* AMenu)
     SharedPopupMenu() = AMenu;
 }
 
+// The handlers the grid puts in its data set's and data source's place, which a grid that goes
+// finds in the chain to take itself out.
+struct TVTRXDBGrid::BeforeCloseHook {
+    TVTRXDBGrid* Grid;
+    void operator()(db::TDataSet& ADataSet) const { Grid->DataSetBeforeClose(ADataSet); }
+};
+
+struct TVTRXDBGrid::DataChangeHook {
+    TVTRXDBGrid* Grid;
+    void operator()(db::TDataSource& ASource, db::TField* AField) const { Grid->DataSourceDataChange(ASource, AField); }
+};
+
 TVTRXDBGrid::TVTRXDBGrid(QWidget* AParent)
     : vcl::TJvDBGrid(AParent), FDetailGrids(new TDetailGrids(this)),
       FBoolControlsList(std::make_unique<TStringList>()), FTStampControlsList(std::make_unique<TStringList>()),
@@ -56,10 +68,28 @@ TVTRXDBGrid::~TVTRXDBGrid()
 
 void TVTRXDBGrid::Unchain()
 {
-    if (FChainedDataSet)
-        FChainedDataSet->BeforeClose = std::move(FOldBeforeClose);
-    if (FChainedSource)
-        FChainedSource->OnDataChange = std::move(FOldDataChange);
+    // Another grid may have chained itself in after this one (a grid over the same data source):
+    // it then gets this grid's saved handler, so that no handler is left calling a grid that went.
+    if (FChainedDataSet) {
+        std::function<void(db::TDataSet&)>* slot = &FChainedDataSet->BeforeClose;
+        while (const auto* hook = slot->target<BeforeCloseHook>()) {
+            if (hook->Grid == this) {
+                *slot = std::move(FOldBeforeClose);
+                break;
+            }
+            slot = &hook->Grid->FOldBeforeClose;
+        }
+    }
+    if (FChainedSource) {
+        std::function<void(db::TDataSource&, db::TField*)>* slot = &FChainedSource->OnDataChange;
+        while (const auto* hook = slot->target<DataChangeHook>()) {
+            if (hook->Grid == this) {
+                *slot = std::move(FOldDataChange);
+                break;
+            }
+            slot = &hook->Grid->FOldDataChange;
+        }
+    }
     if (FCellParamsChained)
         OnGetCellParams = std::move(FOldGetCellParams);
     FChainedDataSet = nullptr;
@@ -311,7 +341,7 @@ void TVTRXDBGrid::Loaded()
     if (ds && FChainedDataSet != ds) {
         FOldBeforeClose = std::move(ds->BeforeClose);
         FChainedDataSet = ds;
-        ds->BeforeClose = [this](db::TDataSet& ADataSet) { DataSetBeforeClose(ADataSet); };
+        ds->BeforeClose = BeforeCloseHook{this};
     }
     if (!FCellParamsChained) {
         FOldGetCellParams = std::move(OnGetCellParams);
@@ -323,14 +353,7 @@ void TVTRXDBGrid::Loaded()
     if (source && FChainedSource != source) {
         FOldDataChange = std::move(source->OnDataChange);
         FChainedSource = source;
-        source->OnDataChange = [this](db::TDataSource& ASource, db::TField* AField) {
-            try {
-                if (FOldDataChange)
-                    FOldDataChange(ASource, AField);
-            } catch (const std::exception&) {
-                // The grid's data-change step reports nothing.
-            }
-        };
+        source->OnDataChange = DataChangeHook{this};
     }
 }
 
@@ -339,6 +362,16 @@ void TVTRXDBGrid::DataSetBeforeClose(db::TDataSet& ADataSet)
     SetSelectedFilterCode();
     if (FOldBeforeClose)
         FOldBeforeClose(ADataSet);
+}
+
+void TVTRXDBGrid::DataSourceDataChange(db::TDataSource& ASource, db::TField* AField)
+{
+    try {
+        if (FOldDataChange)
+            FOldDataChange(ASource, AField);
+    } catch (const std::exception&) {
+        // The grid's data-change step reports nothing.
+    }
 }
 
 void TVTRXDBGrid::AlternateRows(QObject* Sender, db::TField* Field, vcl::TFont* AFont, vcl::TColor& Background,

@@ -190,7 +190,10 @@ private:
     void SetVt_OptionsValue(int AValue) { FVt_Options = TVtOptions::fromInt(AValue); }
     QString FileName(const QString& AEnd) const;
     QString OwnerClassName() const;
+    struct BeforeCloseHook;
+    struct DataChangeHook;
     void DataSetBeforeClose(db::TDataSet& ADataSet);
+    void DataSourceDataChange(db::TDataSource& ASource, db::TField* AField);
     void AlternateRows(QObject* Sender, db::TField* Field, vcl::TFont* AFont, vcl::TColor& Background, bool Highlight);
     void Unchain();
 
