@@ -31,14 +31,23 @@ public:
     void ControlsEnabled(QWidget*, bool) override { Missing(u"ControlsEnabled"); }
     void ComboDropDown(QComboBox*) override { Missing(u"ComboDropDown"); }
     int PanelFormGoster(QWidget*, const QString&, bool, bool, bool) override { Missing(u"PanelFormGoster"); }
-    bool ShellExec(const QString&, const QString&) override { Missing(u"ShellExec"); }
-    double ExecuteMathScript(const QString&, double) override { Missing(u"ExecuteMathScript"); }
+    bool ShellExec(const QString& FileName, const QString& Params) override
+    {
+        return TVtGenelCmp::ShellExec(FileName, Params);
+    }
+    double ExecuteMathScript(const QString& AScript, double ADefault) override
+    {
+        return double(Cmp(u"ExecuteMathScript").ExecuteMathScript(AScript, ADefault));
+    }
 
     QString VtUpperCase(const QString& Value) override { return TVtGenelCmp::VtUpperCase(Value); }
     QString FUPEng(const QString& AStr) override { return TVtGenelCmp::FUPEng(AStr); }
     QString AccellTemizle(const QString& MenuCaption) override { return TVtGenelCmp::AccellTemizle(MenuCaption); }
-    QString MadSifrele(const QString&, const QString&) override { Missing(u"MadSifrele"); }
-    QString GetMachine() override { Missing(u"GetMachine"); }
+    QString MadSifrele(const QString& DataStr, const QString& PasswordStr) override
+    {
+        return TVtGenelCmp::MadSifrele(DataStr, PasswordStr);
+    }
+    QString GetMachine() override { return TVtGenelCmp::GetMachine(); }
 
     TDatabaseType DatabaseType() override { return Cmp(u"DatabaseType").DatabaseType(); }
     TVtFormGosterimTipi FormGosterimTipi() override { return Cmp(u"FormGosterimTipi").FormGosterimTipi; }
