@@ -5,7 +5,7 @@
 
 namespace vt::vcl {
 
-TBookmarkList::TBookmarkList(TDBGrid* AGrid) : FGrid(AGrid) {}
+TBookmarkList::TBookmarkList(TDBGrid* AGrid) : QObject(AGrid), FGrid(AGrid) {}
 
 db::TDataSet* TBookmarkList::DataSet() const
 {

@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 
 #include <QList>
+#include <QObject>
 #include <QSet>
 
 #include <functional>
@@ -15,11 +16,11 @@ namespace vt::vcl {
 
 class TDBGrid;
 
-class TBookmarkList {
+class TBookmarkList : public QObject {
+    Q_OBJECT
+
 public:
     explicit TBookmarkList(TDBGrid* AGrid);
-    TBookmarkList(const TBookmarkList&) = delete;
-    TBookmarkList& operator=(const TBookmarkList&) = delete;
 
     int Count() const { return int(FItems.size()); }
     bool IsEmpty() const { return FItems.isEmpty(); }

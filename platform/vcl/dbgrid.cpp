@@ -81,7 +81,7 @@ QList<db::TField*> TDBGrid::GridModel::ShownFields() const
 
 TDBGrid::TDBGrid(QWidget* AParent)
     : QTableView(AParent), FColumns(new TDBGridColumns(this)), FModel(new GridModel(this)),
-      FLink(std::make_unique<Link>(this)), FSelectedRows(std::make_unique<TBookmarkList>(this)),
+      FLink(std::make_unique<Link>(this)), FSelectedRows(new TBookmarkList(this)),
       FCellFont(new TFont(this))
 {
     FCellFont->setObjectName(QStringLiteral("_vt_grid_cell_font"));

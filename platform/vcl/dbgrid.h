@@ -125,7 +125,7 @@ public:
     void SetEditorMode(bool AValue);
 
     // The rows selected with dgMultiSelect, in the order they were selected.
-    TBookmarkList* SelectedRows() const { return FSelectedRows.get(); }
+    TBookmarkList* SelectedRows() const { return FSelectedRows; }
 
     // --- grid coordinates ------------------------------------------------------------------
     // 1 with dgIndicator, else 0.
@@ -287,7 +287,7 @@ private:
     TDBGridColumns* FColumns;
     GridModel* FModel;
     std::unique_ptr<Link> FLink;
-    std::unique_ptr<TBookmarkList> FSelectedRows;
+    TBookmarkList* FSelectedRows;
     FixedView* FFixedView = nullptr;
     Corner* FCorner = nullptr;
     TFont* FCellFont;

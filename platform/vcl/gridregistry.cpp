@@ -5,6 +5,7 @@
 #include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
 #include "platform/rtti/classbuilder.h"
+#include "platform/vcl/bookmarklist.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/font.h"
@@ -44,6 +45,8 @@ VT_RTTI_REGISTRATION(vcl_grid)
         .Property("VisibleRowCount", &TDBGrid::VisibleRowCount).Public()
         .Property("VisibleColCount", &TDBGrid::VisibleColCount).Public()
         .Property("PopupMenu", &TDBGrid::PopupMenu, &TDBGrid::SetPopupMenu)
+        .Property("SelectedRows", &TDBGrid::SelectedRows).Public()
+        .Property("EditorMode", &TDBGrid::EditorMode, &TDBGrid::SetEditorMode).Public()
         .Method("ColWidths", &TDBGrid::ColWidths, "Index")
         .Method("RowHeights", &TDBGrid::RowHeights, "Index")
         .Event("OnTitleClick", &TDBGrid::OnTitleClick, "TDBGridClickEvent", "Sender, Column")
@@ -61,6 +64,15 @@ VT_RTTI_REGISTRATION(vcl_grid)
                "Sender, Field, AFont, Background: TColor, Highlight")
         .Event("OnCanEditCell", &TJvDBGrid::OnCanEditCell, "TJvDBCanEditCellEvent", "Grid, Field, AllowEdit")
         .Event("OnTitleBtnClick", &TJvDBGrid::OnTitleBtnClick, "TTitleClickEvent", "Sender, ACol, Field");
+    rtti::Class<TBookmarkList>(r, "TBookmarkList", "DBGrids")
+        .Parent("TObject")
+        .Property("Count", &TBookmarkList::Count).Public()
+        .Property("CurrentRowSelected", &TBookmarkList::CurrentRowSelected, &TBookmarkList::SetCurrentRowSelected).Public()
+        .Method("Items", &TBookmarkList::Items, "Index")
+        .Method("IndexOf", &TBookmarkList::IndexOf, "Item")
+        .Method("Clear", &TBookmarkList::Clear)
+        .Method("Delete", &TBookmarkList::Delete)
+        .Method("Refresh", &TBookmarkList::Refresh);
     rtti::Class<TDBGridColumns>(r, "TDBGridColumns", "DBGrids")
         .Property("Count", &TDBGridColumns::Count).Public()
         .Property("State", &TDBGridColumns::State).Public()
