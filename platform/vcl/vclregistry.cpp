@@ -539,6 +539,7 @@ void DescribeControls(rtti::TRegistrar& r)
     };
 
     Class<TFont>(r, "TFont", "Graphics")
+        .Retype("Color", "TColor")
         .Property("Style", &TFont::Style, &TFont::SetStyle)
         .Method("Assign", [](TFont& f, TFont* source) { f.Assign(source ? source->Font() : QFont()); }, "Source");
 
