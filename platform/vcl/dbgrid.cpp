@@ -12,6 +12,7 @@
 #include "platform/vcl/windowmessage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QScrollBar>
 
@@ -136,6 +137,7 @@ TDBGrid::TDBGrid(QWidget* AParent)
         });
     }
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TDBGrid::SectionMovedByUser);
+    connect(qApp, &QApplication::focusChanged, this, &TDBGrid::FocusMoved);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] {
         if (OnDblClick)
             OnDblClick(*this);

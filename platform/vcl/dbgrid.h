@@ -247,8 +247,6 @@ protected:
     using QTableView::edit;
     bool edit(const QModelIndex& AIndex, EditTrigger ATrigger, QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
-    void focusInEvent(QFocusEvent* AEvent) override;
-    void focusOutEvent(QFocusEvent* AEvent) override;
     void mousePressEvent(QMouseEvent* AEvent) override;
     bool viewportEvent(QEvent* AEvent) override;
     void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
@@ -273,6 +271,7 @@ private:
     bool RowSelected(int ARow) const;
     TGridDrawState CellState(const QModelIndex& AIndex) const;
     void CheckTopLeft();
+    void FocusMoved(QWidget* AOld, QWidget* ANow);
     void LayoutFixedView(const QRect& AViewport);
     void SectionMovedByUser(int ALogical, int AOldVisual, int ANewVisual);
     void MultiSelectClick(Qt::KeyboardModifiers AModifiers);

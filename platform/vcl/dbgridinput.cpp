@@ -21,12 +21,6 @@ namespace vt::vcl {
 
 namespace {
 
-// The focus reasons of a change inside a window; the others come with the activation.
-bool WithinWindow(Qt::FocusReason AReason)
-{
-    return AReason != Qt::ActiveWindowFocusReason && AReason != Qt::PopupFocusReason;
-}
-
 bool Editing(const db::TDataSet* ADataSet)
 {
     return ADataSet && (ADataSet->State() == db::dsEdit || ADataSet->State() == db::dsInsert);
@@ -310,31 +304,23 @@ void TDBGrid::ColExit()
         OnColExit(*this);
 }
 
-void TDBGrid::focusInEvent(QFocusEvent* AEvent)
+void TDBGrid::FocusMoved(QWidget*, QWidget* ANow)
 {
-    QTableView::focusInEvent(AEvent);
-    if (!WithinWindow(AEvent->reason()) || FFocusInside)
+    // The class library's Enter and Exit: the focus coming to the grid or its own editor, or
+    // leaving them for another control of the window. A window losing the activation, or a popup
+    // or another window taking the focus, leaves the grid the window's focused control.
+    if (!ANow)
         return;
-    FFocusInside = true;
     try {
-        DoEnter();
-    } catch (const std::exception& error) {
-        HandleException(error);
-    }
-}
-
-void TDBGrid::focusOutEvent(QFocusEvent* AEvent)
-{
-    QTableView::focusOutEvent(AEvent);
-    if (!WithinWindow(AEvent->reason()))
-        return;
-    // The grid's own editors are inside it: the focus going to them leaves nothing.
-    const QWidget* now = QApplication::focusWidget();
-    if (now && (now == this || isAncestorOf(now)))
-        return;
-    FFocusInside = false;
-    try {
-        DoExit();
+        if (ANow == this || isAncestorOf(ANow)) {
+            if (!FFocusInside) {
+                FFocusInside = true;
+                DoEnter();
+            }
+        } else if (ANow->window() == window() && FFocusInside) {
+            FFocusInside = false;
+            DoExit();
+        }
     } catch (const std::exception& error) {
         HandleException(error);
     }

@@ -479,6 +479,15 @@ TEST_F(DBGridTest, TheFrameworksStepsRunBeforeTheGridsOwn)
     outside.show();
     outside.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(hooked.Steps.last(), "DoExit");
+    // The grid's own editor is inside it: the focus going there leaves nothing, going on from
+    // there to another control leaves the grid.
+    hooked.setFocus(Qt::TabFocusReason);
+    hooked.Steps.clear();
+    QTest::keyClick(&hooked, Qt::Key_F2);
+    ASSERT_TRUE(hooked.EditorMode());
+    EXPECT_FALSE(hooked.Steps.contains("DoExit"));
+    outside.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(hooked.Steps.last(), "DoExit");
 
     // The corner cell hears its mouse in the grid's coordinates.
     QWidget* corner = hooked.findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
