@@ -224,7 +224,8 @@ void TDBGrid::ApplyRowHeight()
     }
     for (QHeaderView* rows : {verticalHeader(), FFixedView->verticalHeader()}) {
         rows->setMinimumSectionSize(1);
-        rows->setDefaultSectionSize(std::max(FDefaultRowHeight, 1));
+        if (rows->defaultSectionSize() != std::max(FDefaultRowHeight, 1))
+            rows->setDefaultSectionSize(std::max(FDefaultRowHeight, 1));
     }
 }
 
@@ -290,7 +291,7 @@ void TDBGrid::SetColor(int AValue)
 void TDBGrid::SetFixedColor(int AValue)
 {
     FFixedColor = AValue;
-    LayoutChanged();
+    RepaintFixedCells();
 }
 
 void TDBGrid::SetDefaultRowHeight(int AValue)
@@ -303,8 +304,14 @@ void TDBGrid::SetDefaultRowHeight(int AValue)
 void TDBGrid::SetDrawingStyle(int AValue)
 {
     FDrawingStyle = TGridDrawingStyle(std::clamp(AValue, int(gdsClassic), int(gdsGradient)));
-    LayoutChanged();
-    FCorner->update();
+    RepaintFixedCells();
+}
+
+void TDBGrid::RepaintFixedCells()
+{
+    for (QWidget* part : {horizontalHeader()->viewport(), verticalHeader()->viewport(),
+                          FFixedView->horizontalHeader()->viewport(), FFixedView->viewport(), static_cast<QWidget*>(FCorner)})
+        part->update();
 }
 
 void TDBGrid::SetFixedColumns(int AValue)

@@ -230,6 +230,8 @@ protected:
     // The corner cell, for a repaint.
     QWidget* CornerCell() const;
 
+    // Draws the titles, the indicator, the corner and the fixed columns again.
+    void RepaintFixedCells();
     // Whether the fixed cells are drawn by the desktop's theme.
     virtual bool UsesThemes() const { return FDrawingStyle == gdsThemed; }
     void SetFixedColumns(int AValue);

@@ -20,44 +20,37 @@ void TJvDBGrid::SetAutoSizeRows(bool AValue)
 void TJvDBGrid::SetTitleButtons(bool AValue)
 {
     FTitleButtons = AValue;
-    Restyle();
+    SetOptions(Options());  // whether titles may move
 }
 
 void TJvDBGrid::SetTitleButtonAllowMove(bool AValue)
 {
     FTitleButtonAllowMove = AValue;
-    Restyle();
+    SetOptions(Options());
 }
 
 void TJvDBGrid::SetSortedField(const QString& AValue)
 {
     FSortedField = AValue;
-    Restyle();
+    RepaintFixedCells();
 }
 
 void TJvDBGrid::SetSortMarker(int AValue)
 {
     FSortMarker = TSortMarker(std::clamp(AValue, int(smNone), int(smUp)));
-    Restyle();
+    RepaintFixedCells();
 }
 
 void TJvDBGrid::SetUseXPThemes(bool AValue)
 {
     FUseXPThemes = AValue;
-    Restyle();
+    RepaintFixedCells();
 }
 
 void TJvDBGrid::SetBooleanEditor(bool AValue)
 {
     FBooleanEditor = AValue;
     viewport()->update();
-}
-
-void TJvDBGrid::Restyle()
-{
-    // The options decide whether titles move; the look of every fixed cell may change.
-    SetOptions(Options());
-    CornerCell()->update();
 }
 
 bool TJvDBGrid::CanEditCell(db::TField* AField)

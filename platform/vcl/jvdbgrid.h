@@ -77,8 +77,6 @@ protected:
     bool UsesThemes() const override { return FUseXPThemes && DrawingStyle() == gdsThemed; }
 
 private:
-    void Restyle();
-
     bool FUseXPThemes = true;
 };
 
