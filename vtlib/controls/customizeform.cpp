@@ -341,9 +341,10 @@ void TCustomizeForm::TamamClick()
         anyShown = anyShown || CheckListBox1->Checked(i);
     }
     if (!anyShown) {
+        // The result goes first, so that the message's own modal loop does not end the dialog.
+        SetModalResult(vcl::mrNone);
         vcl::MessageBox(QStringLiteral("En az bir tane alan seçmelisiniz"), QStringLiteral("Bilgi"),
                         vcl::MB_OK | vcl::MB_ICONINFORMATION);
-        SetModalResult(vcl::mrNone);
         return;
     }
     if (!Grid)
