@@ -18,7 +18,6 @@
 #include "platform/rtti/rttiproperty.h"
 #include "platform/rtti/typinfo.h"
 #include "platform/script/script.h"
-#include "platform/vcl/handleexception.h"
 #include "platform/vcl/windowmessage.h"
 
 #include <QCoreApplication>
@@ -132,8 +131,7 @@ void TVtPascalScript::WndProc(quintptr AWParam, qintptr ALParam)
         try {
             script::TPSExec::CallMethod(call->Method, {script::VariantOf(call->Sender)});
         } catch (const std::exception& e) {
-            // The window's message loop goes on; the user sees the error as for any event.
-            vcl::HandleException(e);
+            LogSwallowed(QStringLiteral("PostMessageCalcEvent"), e);
         }
         break;
     }

@@ -8,6 +8,7 @@
 #include "vtlib/script/tointclass.h"
 #include "vtlib/script/vtcalchelperevent.h"
 
+#include "platform/rtti/classregistry.h"
 #include "platform/script/exec.h"
 #include "platform/vcl/windowhandle.h"
 #include "platform/vcl/windowmessage.h"
@@ -146,6 +147,27 @@ TEST_F(HostEventTest, ExecEventRunsProceduresHandlersAndMethods)
     EXPECT_TRUE(h.ExecEvent(TObjectRef(), QStringLiteral("Fails"), {}).IsEmpty());
     EXPECT_TRUE(h.ExecEvent(TObjectRef(), QStringLiteral("YokBoyle"), {}).IsEmpty());
     EXPECT_TRUE(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(QStringLiteral("iki"))}).IsEmpty());
+}
+
+// Errors without an exception object reach OnException, and nothing else; without a handler
+// they are dropped. A posted call that fails is logged and the window goes on.
+TEST_F(HostEventTest, EngineErrorsOfHandlersGoToOnException)
+{
+    auto t = NewHost();
+    t->Compile(QStringLiteral("procedure NilUse;\nvar p: TScriptProbe;\nbegin\n  p.Bump;\nend;\n"
+                              "procedure Raises(Sender: TObject); begin raise Exception.Create('ertelenmiş'); end;\n"
+                              "procedure After(Sender: TObject); begin Print('sonra'); end;"));
+    t->Run(QStringLiteral("NilUse"));
+    QStringList got;
+    t->Host->OnException = [&got](const QString& AText) { got << AText; };
+    t->Run(QStringLiteral("NilUse"));
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_TRUE(got[0].endsWith(u"Object reference is nil")) << got[0].toStdString();
+
+    t->Host->PostMessageCalcEvent(QStringLiteral("Raises"), TObjectRef());
+    t->Host->PostMessageCalcEvent(QStringLiteral("After"), TObjectRef());
+    EXPECT_NO_THROW(QCoreApplication::sendPostedEvents());
+    EXPECT_EQ(t->Out, QStringList{u"sonra"_s});
 }
 
 // Fires a timer's wait at once, as its interval running out would.
@@ -331,6 +353,36 @@ TEST_F(HostTest, TheStoreIsSharedAndMatchesKeysByVariantEquality)
     EXPECT_EQ(b->Out, QStringList{u"değer"_s});
     a->Host->GlobalStoreClear();
     EXPECT_TRUE(TVtPascalScript::GlobalStore().empty());
+}
+
+// Scripts reach a host as an object of the class registry when it is among the classes the owner
+// lists, with the classes and types every host declares (the JSON tree among them).
+TEST_F(HostTest, TheHostIsAClassScriptsReach)
+{
+    auto t = NewHost();
+    TVtPascalScript& h = *t->Host;
+    h.SetRegisterAllClass(false);
+    h.RegisterClassList << rtti::FindRttiClass(u"TVtPascalScript");
+    h.SetUniqueID(QStringLiteral("ana"));
+    h.AddVariableObject(QStringLiteral("Host"), QStringLiteral("TVtPascalScript"), TObjectRef::Of(&h));
+    t->Compile(QStringLiteral(
+        "procedure P;\n"
+        "var j: TJSON; k: JDType;\n"
+        "begin\n"
+        "  Print(Host.UniqueID);\n"
+        "  Print(Host.Handle > 0);\n"
+        "  Print(Host.GlobalStoreAdd('anahtar', 5, Host));\n"
+        "  Print(Host.YetkiKontrol('X', True));\n"
+        "  Print(Host.ExecNotifyEvent(Host, 'OnException'));\n"
+        "  j := TJSON.Create;\n"
+        "  j.Code := '{\"a\":1}';\n"
+        "  k := j.getType(dtUnset);\n"
+        "  Print(k = dtObject);\n"
+        "  j.Free;\n"
+        "end;\n"));
+    t->Run(QStringLiteral("P"));
+    EXPECT_EQ(t->Out, (QStringList{u"ANA"_s, u"True"_s, u"0"_s, u"True"_s, u"True"_s, u"True"_s}));
+    EXPECT_EQ(h.GlobalStoreGetObject(Variant(QStringLiteral("anahtar"))), TObjectRef::Of(&h));
 }
 
 TEST_F(HostTest, EveryRightIsHeld)

@@ -5,8 +5,10 @@
 
 #include "vtlib/script/classinfo.h"
 #include "vtlib/script/scriptclassregistry.h"
+#include "vtlib/script/scriptobject.h"
 
 #include "platform/rtl/stringlist.h"
+#include "platform/script/exec.h"
 #include "platform/script/script.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/form.h"
@@ -125,12 +127,16 @@ TEST_F(FormVariableTest, DirectivesBecomeDeclarationsAndReachTheFormsComponents)
         "procedure Goster;\n"
         "begin\n"
         "  Print(Edit1.Text + '/' + Ikinci.Text);\n"
+        "end;\n"
+        "procedure Bagla(AForm: TComponent);\n"
+        "begin\n"
+        "  ComponentToGlobalVariable(AForm, '');\n"
         "end;\n"));
     const TStringList& s = t->Host->PSScript().Script;
     EXPECT_EQ(s.Strings(1), u"  edit1:tedit;");
     EXPECT_EQ(s.Strings(2), u"  ikinci:tedit;");
     QStringList tail;
-    for (int i = 9; i < s.Count(); ++i)
+    for (int i = 13; i < s.Count(); ++i)
         tail << s.Strings(i);
     EXPECT_EQ(tail, (QStringList{QString(), QString(), u"procedure SetVtFormVaraible(AComponent: TComponent; AIndex: Integer);"_s,
                                  u"begin"_s, u" if (AIndex=1) then edit1 := tedit(AComponent);"_s,
@@ -152,7 +158,7 @@ TEST_F(FormVariableTest, DirectivesBecomeDeclarationsAndReachTheFormsComponents)
     EXPECT_EQ(t->Host->ComponentToGlobalVariable(&other, QString()), &other);
     t->Run(QStringLiteral("Goster"));
     EXPECT_TRUE(t->Out.isEmpty());  // the variables are still nil: the call failed and was logged
-    EXPECT_EQ(t->Host->ComponentToGlobalVariable(&Form, QString()), &Form);
+    t->Host->ExecEvent(rtti::TObjectRef(), QStringLiteral("Bagla"), {script::VariantOf(ScriptRefOf(rtti::TObjectRef::Of(&Form)))});
     t->Run(QStringLiteral("Goster"));
     EXPECT_EQ(t->Out, QStringList{u"edit1/edit2"_s});
 }
