@@ -15,6 +15,8 @@
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/vtgenelcmp_admin.h"
+#include "vtlib/genel/vtgenelcmp_aktarim.h"
+#include "vtlib/genel/vtgenelcmp_alan.h"
 #include "vtlib/genel/vtgenelcmp_arayuz.h"
 #include "vtlib/genel/vtgenelcmp_baglanti.h"
 #include "vtlib/genel/vtgenelcmp_bakim.h"
@@ -43,6 +45,7 @@
 #include "vtlib/genel/vtgenelcmp_sunucuarac.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
 #include "vtlib/genel/vtgenelcmp_trs.h"
+#include "vtlib/genel/vtgenelcmp_veriseti.h"
 #include "vtlib/genel/vtgenelcmp_web.h"
 #include "vtlib/genel/vtgenelcmp_yazdir.h"
 #include "vtlib/genel/vtgenelcmp_yazi.h"
@@ -147,7 +150,10 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpSunucuArac,
                     public TVtGenelCmpDosyaArsiv,
                     public TVtGenelCmpDilDosya,
-                    public TVtGenelCmpAdmin {
+                    public TVtGenelCmpAdmin,
+                    public TVtGenelCmpVeriSeti,
+                    public TVtGenelCmpAlan,
+                    public TVtGenelCmpAktarim {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
