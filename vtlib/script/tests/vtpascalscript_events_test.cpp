@@ -8,6 +8,10 @@
 #include "vtlib/script/tointclass.h"
 #include "vtlib/script/vtcalchelperevent.h"
 
+#include "vtlib/core/log/logger.h"
+
+#include "platform/rtl/ansi.h"
+
 #include "platform/rtti/classregistry.h"
 #include "platform/script/exec.h"
 #include "platform/vcl/windowhandle.h"
@@ -52,6 +56,10 @@ const QString kEvents = QStringLiteral(
     "procedure Fails;\n"
     "begin\n"
     "  raise Exception.Create('olmadı');\n"
+    "end;\n"
+    "procedure FailsLater(Sender: TObject);\n"
+    "begin\n"
+    "  raise Exception.Create('sonra olmadı');\n"
     "end;\n");
 
 class HostEventTest : public HostTest {
@@ -147,6 +155,49 @@ TEST_F(HostEventTest, ExecEventRunsProceduresHandlersAndMethods)
     EXPECT_TRUE(h.ExecEvent(TObjectRef(), QStringLiteral("Fails"), {}).IsEmpty());
     EXPECT_TRUE(h.ExecEvent(TObjectRef(), QStringLiteral("YokBoyle"), {}).IsEmpty());
     EXPECT_TRUE(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(QStringLiteral("iki"))}).IsEmpty());
+}
+
+// A record that holds no handler names a member of its object, which runs as ExecEvent would run
+// it on the object.
+TEST_F(HostEventTest, ARecordWithoutAHandlerCallsItsObjectsMember)
+{
+    TVtCalcHelperEvent record;
+    record.HType = vtProperty;
+    record.Obj = TObjectRef::Of(&Probe);
+    record.MName = QStringLiteral("Bump");
+    T->Host->ExecEvent(TObjectRef::Of(&record), QStringLiteral("YokBoyle"), {});
+    EXPECT_EQ(Probe.Bumps, 1);
+
+    T->Host->SetEventMethod(TObjectRef::Of(&Probe), QStringLiteral("OnChange"), QStringLiteral("Changed"));
+    record.MName = QStringLiteral("OnChange");
+    T->Host->ExecEvent(TObjectRef::Of(&record), QString(), {script::VariantOf(ScriptRefOf(TObjectRef::Of(&Probe)))});
+    EXPECT_EQ(T->Out, QStringList{u"changed TScriptProbe"_s});
+}
+
+// What the host swallows it writes to the log at error level, with the routine and the error.
+TEST_F(HostEventTest, SwallowedErrorsAreLoggedAsErrors)
+{
+    TVtLogger* log = TVtLogger::Instance();
+    const QString oldFile = log->DefaultLogFile();
+    const TLogEventTypes oldTypes = log->AllowedTypes();
+    log->SetDefaultLogFile(Path(QStringLiteral("host.log")));
+    log->SetAllowedTypes(TLogEventTypes({etError}));
+
+    TVtPascalScript& h = *T->Host;
+    h.ExecEvent(TObjectRef(), QStringLiteral("Fails"), {});
+    h.ExecEvent1(TObjectRef(), QStringLiteral("Twice"), {Variant(QStringLiteral("iki"))}, rtti::tkInteger);
+    h.PostMessageCalcEvent(QStringLiteral("FailsLater"), TObjectRef());
+    QCoreApplication::sendPostedEvents(vcl::FindHWnd(h.FHWnd));
+
+    ASSERT_TRUE(log->Flush());
+    log->SetAllowedTypes(oldTypes);
+    log->SetDefaultLogFile(oldFile);
+    const QString text = FromAnsi(ReadFile(Path(QStringLiteral("host.log"))));
+    EXPECT_TRUE(text.contains(u"TVtPascalScript.ExecEvent(Fails)")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"olmadı")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"TVtPascalScript.ExecEvent(Twice)")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"TVtPascalScript.PostMessageCalcEvent")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"sonra olmadı")) << text.toStdString();
 }
 
 // Errors without an exception object reach OnException, and nothing else; without a handler
