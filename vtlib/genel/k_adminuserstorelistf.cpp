@@ -14,6 +14,7 @@
 #include "platform/vcl/button.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/jvcalcedit.h"
 #include "platform/vcl/messagebox.h"
 #include "platform/vcl/shortcut.h"
@@ -58,6 +59,18 @@ db::TField* Alan(db::TDataSet* ADataSet, const char* AName, int ASize = 0)
     return ADataSet->AddField(std::move(field));
 }
 
+// Runs a step of a click or a key: what it raises is shown to the user, as the class library
+// shows what leaves an event, and never crosses Qt's event handling.
+template <typename F>
+void Korumali(F&& AStep)
+{
+    try {
+        AStep();
+    } catch (const std::exception& error) {
+        vcl::HandleException(error);
+    }
+}
+
 bool HarfVeyaRakam(QChar AKey)
 {
     const char16_t c = AKey.unicode();
@@ -99,11 +112,11 @@ TK_AdminUserStoreListF::TK_AdminUserStoreListF(QObject* AOwner) : vcl::TForm(AOw
     BtnVarsayilan = Own(this, new vcl::TButton(u"Varsayılan Değerleri Yükle"_s, PanelAlt), "BtnVarsayilan");
     BtnVarsayilan->resize(kGenislik, kButon);
     vcl::SetAlign(BtnVarsayilan, vcl::alBottom);
-    BtnVarsayilan->OnClick = [this](vcl::TButton&) { BtnVarsayilanClick(); };
+    BtnVarsayilan->OnClick = [this](vcl::TButton&) { Korumali([this] { BtnVarsayilanClick(); }); };
     BtnTamam = Own(this, new vcl::TButton(u"Tamam"_s, PanelAlt), "BtnTamam");
     BtnTamam->resize(kGenislik / 2, kButon);
     vcl::SetAlign(BtnTamam, vcl::alLeft);
-    BtnTamam->OnClick = [this](vcl::TButton&) { BtnTamamClick(); };
+    BtnTamam->OnClick = [this](vcl::TButton&) { Korumali([this] { BtnTamamClick(); }); };
     BtnIptal = Own(this, new vcl::TButton(u"İptal"_s, PanelAlt), "BtnIptal");
     vcl::SetAlign(BtnIptal, vcl::alClient);
     BtnIptal->SetModalResult(vcl::mrCancel);
@@ -140,7 +153,7 @@ TK_AdminUserStoreListF::TK_AdminUserStoreListF(QObject* AOwner) : vcl::TForm(AOw
     }
     VTRXDBGrid1->OnKeyPress = [this](vcl::TDBGrid&, QChar& Key) { GridKeyPress(Key); };
     VTRXDBGrid1->OnKeyDown = [this](vcl::TDBGrid&, int& Key, Qt::KeyboardModifiers) { GridKeyDown(Key); };
-    VTRXDBGrid1->OnDblClick = [this](vcl::TDBGrid&) { GridDblClick(); };
+    VTRXDBGrid1->OnDblClick = [this](vcl::TDBGrid&) { Korumali([this] { GridDblClick(); }); };
 
     ActionList1 = Own(this, new vcl::TActionList(), "ActionList1");
     Kapat = Own(this, new vcl::TAction(), "Kapat");
@@ -157,18 +170,18 @@ TK_AdminUserStoreListF::TK_AdminUserStoreListF(QObject* AOwner) : vcl::TForm(AOw
     PanelBoolean->resize(171, 30);
     RadioTrue = Own(this, new QRadioButton(u"True"_s, PanelBoolean), "RadioTrue");
     RadioTrue->setGeometry(10, 5, 70, 20);
-    connect(RadioTrue, &QRadioButton::clicked, this, [this] { BooleanSec(true); });
+    connect(RadioTrue, &QRadioButton::clicked, this, [this] { Korumali([this] { BooleanSec(true); }); });
     RadioFalse = Own(this, new QRadioButton(u"False"_s, PanelBoolean), "RadioFalse");
     RadioFalse->setGeometry(90, 5, 70, 20);
-    connect(RadioFalse, &QRadioButton::clicked, this, [this] { BooleanSec(false); });
+    connect(RadioFalse, &QRadioButton::clicked, this, [this] { Korumali([this] { BooleanSec(false); }); });
     PanelBoolean->hide();
 
     PanelString = Own(this, new vcl::TsPanel(this), "PanelString");
-    PanelString->resize(300, 130);
+    PanelString->resize(270, 130);
     BtnStringTamam = Own(this, new vcl::TButton(u"Tamam"_s, PanelString), "BtnStringTamam");
-    BtnStringTamam->resize(300, kButon);
+    BtnStringTamam->resize(270, kButon);
     vcl::SetAlign(BtnStringTamam, vcl::alBottom);
-    BtnStringTamam->OnClick = [this](vcl::TButton&) { PopupKapat(); };
+    BtnStringTamam->OnClick = [this](vcl::TButton&) { Korumali([this] { PopupKapat(); }); };
     MemoString = Own(this, new vcl::TsMemo(PanelString), "MemoString");
     vcl::SetAlign(MemoString, vcl::alClient);
     PanelString->hide();
@@ -177,15 +190,15 @@ TK_AdminUserStoreListF::TK_AdminUserStoreListF(QObject* AOwner) : vcl::TForm(AOw
     PanelNumber->resize(171, 24);
     JvCalcEditNumber = Own(this, new vcl::TJvCalcEdit(PanelNumber), "JvCalcEditNumber");
     vcl::SetAlign(JvCalcEditNumber, vcl::alClient);
-    JvCalcEditNumber->OnKeyPress = [this](vcl::TsMaskEdit&, QChar& Key) {
-        if (Key == QChar(u'\r')) {
-            Key = QChar();
+    JvCalcEditNumber->OnKeyDown = [this](vcl::TsMaskEdit&, int& Key, Qt::KeyboardModifiers) {
+        if (Key == vcl::VK_RETURN) {
+            Key = 0;
             PopupKapat();
         }
     };
     PanelNumber->hide();
 
-    OnShow = [this](vcl::TForm&) { FormShow(); };
+    OnShow = [this](vcl::TForm&) { Korumali([this] { FormShow(); }); };
     VTRXDBGrid1->Loaded();
     Ayar_M->Open();
     PanelAltResize();
@@ -271,8 +284,11 @@ void TK_AdminUserStoreListF::GridKeyPress(QChar& Key)
         Ayar_M->Post();
     if (Key == QChar(u'\b') || Key == QChar(u'\t'))
         return;
-    if (ValueSelected())
+    if (ValueSelected()) {
         DegerDuzenle();
+        // The character went to the editor: the grid must not also search the rows with it.
+        Key = QChar();
+    }
 }
 
 void TK_AdminUserStoreListF::GridKeyDown(int& Key)
