@@ -303,8 +303,12 @@ TEST_F(AdminUserStoreListFTest, KeysThatOpenNoEditorAndTheDoubleClick)
     TypeChar('x');
     EXPECT_EQ(Shown(), nullptr) << "only the VALUE column opens the editor";
     EXPECT_EQ(Form->FKey, QChar(u'x')) << "every typed character is remembered";
+    Form->Ayar_M->Edit();
+    Form->Ayar_MVALUE->SetAsString(u"düz"_s);
     Type(Qt::Key_Return);
     EXPECT_EQ(Shown(), nullptr);
+    EXPECT_EQ(Form->Ayar_M->State(), db::dsBrowse) << "Enter posts the edited record";
+    EXPECT_EQ(Value(u"METIN"_s), u"düz"_s);
 
     GoTo(u"METIN"_s);
     const QRect cell = Form->VTRXDBGrid1->visualRect(Form->VTRXDBGrid1->currentIndex());
@@ -313,7 +317,7 @@ TEST_F(AdminUserStoreListFTest, KeysThatOpenNoEditorAndTheDoubleClick)
     QTest::mouseDClick(Form->VTRXDBGrid1->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     Pump();
     ASSERT_EQ(Shown(), Form->PanelString);
-    EXPECT_EQ(Form->MemoString->Text(), u"iki\nsatır"_s) << "a character typed elsewhere does not replace the value";
+    EXPECT_EQ(Form->MemoString->Text(), u"düz"_s) << "a character typed elsewhere does not replace the value";
     Form->VtPopup1->FormPopupClose();
 
     GoTo(u"METIN"_s, u"ACIKLAMA"_s);
