@@ -302,7 +302,7 @@ private:
     db::TDataSetNotifyEvent FAfterScroll;
 };
 
-// Runs ARecord for every record from the first; AStep after each one.
+// Runs ARecord for every record from the first, and AProgress's step after each one.
 template <class TRecord>
 void WalkRecords(db::TDataSet& ADataSet, TExportProgress* AProgress, TRecord ARecord)
 {

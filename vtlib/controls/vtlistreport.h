@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-class QPagedPaintDevice;
-class QPainter;
 class QPrinter;
 class QWidget;
 

@@ -302,7 +302,7 @@ TEST_F(GridExportTest, AFailedLaunchIsReportedAndTheFileStays)
     EXPECT_TRUE(QFile::exists(base + QStringLiteral("1.txt")));
 }
 
-TEST_F(GridExportTest, TheXlsWorkbookGetsThePartsCallsArrayFormatsRangeAndName)
+TEST_F(GridExportTest, TheXlsWorkbookGetsItsCallsArrayFormatsRangeAndName)
 {
     QDir().mkpath(dir.filePath(QStringLiteral("out")));
     const QString file = base + QStringLiteral("0.XLS");
