@@ -21,14 +21,17 @@
 #include "vtlib/genel/vtgenelcmp_baglanti.h"
 #include "vtlib/genel/vtgenelcmp_bakim.h"
 #include "vtlib/genel/vtgenelcmp_bilgisayar.h"
+#include "vtlib/genel/vtgenelcmp_combo.h"
 #include "vtlib/genel/vtgenelcmp_dildosya.h"
 #include "vtlib/genel/vtgenelcmp_dosya.h"
 #include "vtlib/genel/vtgenelcmp_dosyaarsiv.h"
 #include "vtlib/genel/vtgenelcmp_hata.h"
 #include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
+#include "vtlib/genel/vtgenelcmp_kisayol.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
 #include "vtlib/genel/vtgenelcmp_mail.h"
 #include "vtlib/genel/vtgenelcmp_mathscript.h"
+#include "vtlib/genel/vtgenelcmp_menu.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
 #include "vtlib/genel/vtgenelcmp_program.h"
@@ -153,7 +156,10 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpAdmin,
                     public TVtGenelCmpVeriSeti,
                     public TVtGenelCmpAlan,
-                    public TVtGenelCmpAktarim {
+                    public TVtGenelCmpAktarim,
+                    public TVtGenelCmpMenu,
+                    public TVtGenelCmpKisayol,
+                    public TVtGenelCmpCombo {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
