@@ -567,7 +567,7 @@ TBookmark TDataSet::GetBookmark() const
 {
     if (!Active())
         return TBookmark();
-    const Row* row = CurrentRowPtr();
+    const Row* row = FReadRow >= 0 ? ReadRow() : CurrentRowPtr();
     return row ? IdToBookmark(row->Id) : TBookmark();
 }
 

@@ -1,6 +1,7 @@
 #include "vtlib/genel/vtgenelcmp_arayuz.h"
 
 #include "vtlib/controls/ivtformheader.h"
+#include "vtlib/controls/sskinmanagervt.h"
 #include "vtlib/core/base/vtexception.h"
 #include "vtlib/genel/vtformheader.h"
 #include "vtlib/genel/vtgenelcmp.h"
@@ -91,6 +92,12 @@ TVtGenelCmpArayuz::TVtGenelCmpArayuz()
     SetFormHeaderFactory([](QObject* AOwner, QWidget* AParent) -> IVTFormHeader* {
         return new TVTFormHeader(AOwner, AParent);
     });
+    // Message 5144 names a skin manager by its address; only a live one is opened.
+    if (!GenelWiring().SkinCustomize)
+        GenelWiring().SkinCustomize = [](TVtGenelCmp&, quintptr AWParam) {
+            if (TsSkinManagerVT* manager = TsSkinManagerVT::FromMessageParam(AWParam))
+                manager->Customize();
+        };
 }
 
 TVtGenelCmpArayuz::~TVtGenelCmpArayuz() = default;

@@ -7,6 +7,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 #include "platform/vcl/graphic.h"
+#include "platform/vcl/graphicformats.h"
 #include "platform/vcl/image.h"
 
 #include <QFileInfo>
@@ -34,8 +35,13 @@ TGraphicClass& WebPClass()
 
 TGraphicClass CurrentWebPClass()
 {
-    std::lock_guard lock(gWebPLock);
-    return WebPClass();
+    {
+        std::lock_guard lock(gWebPLock);
+        if (WebPClass())
+            return WebPClass();
+    }
+    // Otherwise the class registered for the extension at start-up, if any.
+    return vcl::GraphicClassForExtension(QStringLiteral("webp"));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ namespace genel {
 // Makes a new, empty graphic of one class.
 using TGraphicClass = std::function<std::unique_ptr<vcl::TGraphic>()>;
 // Fills the WebP place of the format list; an empty class empties it again. While it is empty,
-// ".webp" files are unknown pictures and streams are never tried as WebP.
+// the class registered for "webp" in the picture formats (vcl::RegisterFileFormat) takes the
+// place; without one, ".webp" files are unknown pictures and streams are never tried as WebP.
 void SetWebPGraphicClass(TGraphicClass AClass);
 
 // The size a AWidth x AHeight picture is scaled to within aMaxWidth x aMaxHeight: a wide picture
