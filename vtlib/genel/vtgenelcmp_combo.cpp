@@ -1,6 +1,7 @@
 // The combo family of TVtGenelCmp.
 #include "vtlib/genel/vtgenelcmp_combo.h"
 
+#include "vtlib/controls/vtduallistdialog.h"
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 #include "vtlib/genel/vtgenelcmp.h"
@@ -233,14 +234,61 @@ void TVtGenelCmpCombo::PersonelComboYukle(const QList<QComboBox*>& Combo)
     }
 }
 
+// --- choice lists ---------------------------------------------------------------------------------
+
+void TVtGenelCmpCombo::DualListAyarla(TStringList* SourceList, db::TField* DBField, const QString& BlockName,
+                                      const QString& Title, const QString& SourceCaption, const QString& DestCaption)
+{
+    if (!DBField)
+        return;
+    const auto dialog = std::make_unique<TVtDualListDialog>();
+    dialog->VtGenel.SetComponent(&Cmp());
+    dialog->SetTitle(Title);
+    dialog->SetLabel1Caption(SourceCaption);
+    dialog->SetLabel2Caption(DestCaption);
+    dialog->SetCaption_BtnOK(Cmp()._(QStringLiteral("Tamam")));
+    dialog->SetCaption_BtnCnc(Cmp()._(QStringLiteral("İptal")));
+
+    const QString stored = BlockName.isEmpty() ? DBField->AsString() : TVtGenelCmp::BlobGetPart(DBField, BlockName);
+    TStringList chosen;
+    chosen.SetText(QString(stored).replace(QLatin1Char('|'), QStringLiteral("\r\n")));
+    TStringList offered;
+    if (SourceList)
+        offered.Assign(*SourceList);
+    for (int i = 0; i < chosen.Count(); ++i) {
+        const int at = offered.IndexOf(chosen.Strings(i));
+        if (at >= 0)
+            offered.Delete(at);
+    }
+    dialog->SetList1(offered.ToStringList());
+    dialog->SetList2(chosen.ToStringList());
+    if (!dialog->Execute())
+        return;
+
+    // Every item ends with "|", the last one too, as the stored lists always have.
+    QString text;
+    for (const QString& item : dialog->List2())
+        text += item + QLatin1Char('|');
+    if (DBField->DataSet())
+        DBField->DataSet()->Edit();
+    if (BlockName.isEmpty())
+        DBField->SetAsString(text);
+    else
+        TVtGenelCmp::BlobSetPart(DBField, BlockName, text);
+}
+
 }  // namespace vt
 
 VT_RTTI_REGISTRATION(genel_combo)
 {
     using namespace vt;
+    // The fillers take arrays of combo boxes or string lists, or a connection-or-database link,
+    // which the registry cannot pass yet.
     rtti::Extend<TVtGenelCmp>(r)
         .Method("ComboBoxAutoDropDownWidht", &TVtGenelCmp::ComboBoxAutoDropDownWidht, "Sender")
         .Method("ComboDropDown", &TVtGenelCmp::ComboDropDown, "Sender")
         .Method("PickListVeriAktar", &TVtGenelCmp::PickListVeriAktar, "Connection, SQLStr, Column")
-        .Method("PickListVeriAktarIB", &TVtGenelCmp::PickListVeriAktarIB, "Connection, SQLStr, Column");
+        .Method("PickListVeriAktarIB", &TVtGenelCmp::PickListVeriAktarIB, "Connection, SQLStr, Column")
+        .Method("DualListAyarla", &TVtGenelCmp::DualListAyarla,
+                "SourceList, DBField, BlockName, Title, SourceCaption, DestCaption");
 }

@@ -85,6 +85,15 @@ public:
     // first, and a DBUserName that is not blank goes second.
     void PersonelComboYukle(const QList<QComboBox*>& Combo);
 
+    // --- choice lists ------------------------------------------------------------------------------
+    // Lets the user choose among SourceList with the two-list chooser (TVtDualListDialog, titled
+    // Title, its lists captioned SourceCaption and DestCaption). The chosen items are kept in
+    // DBField (in its block BlockName when that is given, else as its whole text) as one text, each
+    // item followed by "|"; they start chosen and are offered no more among SourceList. On OK the
+    // field's data set is put into edit and the choice stored (not posted); on cancel nothing is.
+    void DualListAyarla(TStringList* SourceList, db::TField* DBField, const QString& BlockName, const QString& Title,
+                        const QString& SourceCaption, const QString& DestCaption);
+
 protected:
     TVtGenelCmpCombo();
     ~TVtGenelCmpCombo() = default;

@@ -267,6 +267,7 @@ void TVtGenelCmpKontrol::StatusBarRefresh(vcl::TsStatusBar* StBar)
 VT_RTTI_REGISTRATION(genel_kontrol)
 {
     using namespace vt;
+    // JvCalcHassAyarla takes an array of controls, which the registry cannot pass yet.
     rtti::Extend<TVtGenelCmp>(r)
         .Method("ComponentParentBulClass", &TVtGenelCmp::ComponentParentBulClass, "ActiveComp, CompClass")
         .Method("ComponentParentBulComp", &TVtGenelCmp::ComponentParentBulComp, "ActiveComp, ParentComponent")
