@@ -13,6 +13,7 @@
 #include "platform/db/ibx.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classbuilder.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/properties.h"
@@ -241,7 +242,7 @@ void TVtGenelCmpCombo::DualListAyarla(TStringList* SourceList, db::TField* DBFie
 {
     if (!DBField)
         return;
-    const auto dialog = std::make_unique<TVtDualListDialog>();
+    const auto dialog = std::make_unique<TVtDualListDialog>(vcl::Application().AsOwner());
     dialog->VtGenel.SetComponent(&Cmp());
     dialog->SetTitle(Title);
     dialog->SetLabel1Caption(SourceCaption);
