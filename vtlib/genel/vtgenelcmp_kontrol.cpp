@@ -143,7 +143,11 @@ QObject* TVtGenelCmpKontrol::_FindComponent(const QString& AName)
 {
     if (QObject* found = vcl::FindComponent(&Cmp(), AName))
         return found;
-    return FindComponentInFrames(&Cmp(), AName);
+    for (QObject* component : vcl::Components(&Cmp()))
+        if (vcl::InheritsFrom(component, QStringLiteral("TCustomFrame")))
+            if (QObject* found = FindComponentInFrames(component, AName))
+                return found;
+    return nullptr;
 }
 
 // --- measuring and formats -----------------------------------------------------------------------
