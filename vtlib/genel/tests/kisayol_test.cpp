@@ -148,6 +148,11 @@ TEST_F(FormKisayolTest, TheFormsSectionSetsTheActionsItNames)
     const QStringList design = AllKeys();
     Genel->KisayolAktarForm(&List);
     EXPECT_EQ(AllKeys(), design);
+    // A file that cannot be read has no sections.
+    ASSERT_TRUE(QDir().mkpath(Genel->KisayolDizini() + u"ShortCuts.ini"_s));
+    Genel->KisayolAktarForm(&List);
+    EXPECT_EQ(AllKeys(), design);
+    ASSERT_TRUE(QDir().rmdir(Genel->KisayolDizini() + u"ShortCuts.ini"_s));
     ShortcutFile(u"ShortCuts.ini"_s, u"[StokF]\r\nActSil=F8\r\n"_s);
     Genel->KisayolAktarForm(&List);
     EXPECT_EQ(AllKeys(), design);
@@ -226,6 +231,12 @@ TEST_F(NavigatorKisayolTest, WithoutTheFileTheDefaultsApplyAndTheLargeHintsShowT
 
 TEST_F(NavigatorKisayolTest, TheFileGivesEachRecordActionItsKeyAndAMissingKeyNone)
 {
+    // A file that cannot be read counts as missing: the defaults.
+    ASSERT_TRUE(QDir().mkpath(Genel->KisayolDizini() + u"Database.ini"_s));
+    Genel->KisayolAktarNavigator(&List);
+    EXPECT_EQ(Keys(List.Actions(3)->ShortCut()), u"Ctrl+F3"_s);
+    ASSERT_TRUE(QDir().rmdir(Genel->KisayolDizini() + u"Database.ini"_s));
+
     ShortcutFile(u"Database.ini"_s, u"prior=Ctrl+PgUp\r\nINSERT=Ins\r\nDELETE=Shift+Del\r\nREFRESH=F5\r\nPOST=Çöp\r\n"_s);
     Genel->SetDBNavigator16(&Small);
     Genel->SetDBNavigator32(&Large);
