@@ -57,7 +57,7 @@ public:
     // (the first when the result has one column) once per record, so that KodList[i] is the code
     // of item i. Closes DataSet (a closed data set adds no records).
     void ComboVeriAktarBase(db::TDataSet* DataSet, const QList<QComboBox*>& Combo, bool BosSatir,
-                                   TStringList* KodList = nullptr);
+                            TStringList* KodList = nullptr);
     // ComboVeriAktarBase over a query of SQLStr on Connection.
     void ComboVeriAktar(db::TADConnection* Connection, const QString& SQLStr, const QList<QComboBox*>& Combo,
                         bool BosSatir, TStringList* KodList = nullptr);

@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QPointer>
 
 #include <memory>
 

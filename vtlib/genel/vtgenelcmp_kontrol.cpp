@@ -26,7 +26,6 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QWidget>
@@ -64,12 +63,6 @@ QObject* ParentComponent(QObject* AComponent)
     if (auto* action = qobject_cast<vcl::TAction*>(AComponent))
         return action->ActionList();
     return nullptr;
-}
-
-// A windowed control's own Enabled flag, not Qt's effective state.
-bool OwnEnabled(const QWidget* AControl)
-{
-    return !AControl->testAttribute(Qt::WA_Disabled);
 }
 
 }  // namespace

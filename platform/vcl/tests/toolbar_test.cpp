@@ -133,6 +133,34 @@ TEST(ToolBar, ButtonsShowTheBarsImages)
     EXPECT_TRUE(button->icon().isNull());
 }
 
+TEST(ToolBar, PictureOfAToolBarWithImagesCaptionsAndADropDownButton)
+{
+    TImageList images;
+    for (QColor colour : {QColor(Qt::darkGreen), QColor(Qt::darkBlue), QColor(Qt::darkRed)}) {
+        QPixmap image(16, 16);
+        image.fill(colour);
+        images.Add(image);
+    }
+    QWidget form;
+    form.resize(420, 40);
+    TToolBar bar(&form);
+    bar.SetShowCaptions(true);
+    bar.SetAutoSize(true);
+    bar.SetImages(&images);
+    Button(bar, QStringLiteral("Yeni"))->SetImageIndex(0);
+    Button(bar, QStringLiteral("Kaydet"))->SetImageIndex(1);
+    Button(bar, QString(), tbsSeparator);
+    TToolButton* reports = Button(bar, QStringLiteral("Raporlar"), tbsDropDown);
+    reports->SetImageIndex(2);
+    form.show();
+    Pump();
+    const QImage picture = test::SavePicture(&form, QStringLiteral("toolbar.png"));
+    // Every button stands inside the bar, one after another, the arrow's room included.
+    EXPECT_EQ(reports->Left() + reports->width(), bar.width());
+    EXPECT_LE(bar.width(), form.width());
+    EXPECT_FALSE(picture.isNull());
+}
+
 TEST(ToolBar, IsInTheClassRegistry)
 {
     TsToolBar bar;
