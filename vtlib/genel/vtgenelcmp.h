@@ -116,7 +116,7 @@ struct TVtGenelWiring {
     // Opens the skin settings of the skin manager that message 5144 names in its WParam.
     std::function<void(TVtGenelCmp& AVtGenel, quintptr AWParam)> SkinCustomize;
     // Makes the full-screen grid form (TK_VtRXDBGridTamEkranF) bound to AGrid; the caller frees it.
-    // Empty while the program has no such form: GridTamEkran then says it is not available.
+    // The grid family fills it; emptied, GridTamEkran says the form is not available.
     std::function<vcl::TForm*(TVtGenelCmp& AVtGenel, vcl::TDBGrid* AGrid)> GridTamEkranForm;
 };
 // The process-wide wiring steps.
