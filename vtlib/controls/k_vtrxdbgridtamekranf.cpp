@@ -82,6 +82,9 @@ TK_VtRXDBGridTamEkranF::TK_VtRXDBGridTamEkranF(QObject* AOwner) : vcl::TForm(AOw
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(11);
     setFont(font);
+    // Laid out at 800 x 600; the anchors and alignments follow the screen's size.
+    SetClientWidth(800);
+    SetClientHeight(600);
 
     Panel1 = Owned(this, new vcl::TsPanel(this), "Panel1");
     Panel1->SetBevelOuter(vcl::bvNone);

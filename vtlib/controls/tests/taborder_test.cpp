@@ -6,6 +6,7 @@
 #include "vtlib/controls/vtdg_taborderf.h"
 
 #include "platform/rtl/stringlist.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/scheckbox.h"
 #include "platform/vcl/slistbox.h"
@@ -176,7 +177,7 @@ TEST_F(TabOrderTest, TamamSavesTheSwitchAndTheOrderOthersChangeNothing)
         dialog.activateWindow();
         Pump();
         QTest::keyClick(dialog.ListHedef, Qt::Key_Escape);
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.ModalResult(), vcl::mrCancel);
     });
     EXPECT_EQ(File(), before);
     EXPECT_FALSE(grid->GetIsCustomTabOrder());
@@ -184,7 +185,8 @@ TEST_F(TabOrderTest, TamamSavesTheSwitchAndTheOrderOthersChangeNothing)
     Run([&](TVTDG_TabOrderF& dialog) {
         EXPECT_EQ(Items(dialog.ListHedef), QStringList{"TARIH"});
         dialog.CheckCUST->SetChecked(true);
-        dialog.ListKaynak->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+        QTest::mouseClick(dialog.ListKaynak->viewport(), Qt::LeftButton, {},
+                          dialog.ListKaynak->visualItemRect(dialog.ListKaynak->item(1)).center());
         dialog.IncBtn->click();
         dialog.BtnTamam->click();
     });

@@ -70,15 +70,15 @@ protected:
         form.SetCaption(QStringLiteral("Ürünler"));
     }
 
-    QString File() const { return fake.GridDizini() + QStringLiteral("GridFullScreen.Ini"); }
+    QString File() { return fake.GridDizini() + QStringLiteral("GridFullScreen.Ini"); }
 
-    QByteArray Read() const
+    QByteArray Read()
     {
         QFile file(File());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    void Write(const QByteArray& AContent) const
+    void Write(const QByteArray& AContent)
     {
         QFile file(File());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -243,16 +243,18 @@ TEST_F(TamEkranTest, TheZoomStopsAtOneAndNeedsColumns)
         view->BtnBuyut->click();
         EXPECT_EQ(view->FontSize(), 3);
     }
-    // A grid without columns.
+    // A grid without columns: its default size is 12 (the file exists now), and the buttons
+    // leave it.
     vcl::TDBGrid bare;
     bare.setObjectName(QStringLiteral("Bare"));
     TK_VtRXDBGridTamEkranF view;
     view.SetGrid(&bare, &fake);
     ASSERT_EQ(view.VTRXDBGrid1->Columns()->Count(), 0);
+    EXPECT_EQ(view.FontSize(), 12);
     const QFont before = view.VTRXDBGrid1->font();
     view.BtnBuyut->click();
     view.BtnKucult->click();
-    EXPECT_EQ(view.FontSize(), 0);
+    EXPECT_EQ(view.FontSize(), 12);
     EXPECT_EQ(view.VTRXDBGrid1->font(), before);
 }
 
