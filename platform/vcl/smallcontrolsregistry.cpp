@@ -28,10 +28,12 @@ VT_RTTI_REGISTRATION(vcl_smallcontrols)
     rtti::Class<TsTrackBar>(r, "TsTrackBar", "sTrackBar")
         .Event("OnChange", &TsTrackBar::OnChange, "TNotifyEvent", "Sender")
         .Event("OnMouseUp", &TsTrackBar::OnMouseUp, "TMouseEvent", "Sender, Button, Shift, X, Y");
-    rtti::Class<TsSpinEdit>(r, "TsSpinEdit", "sSpinEdit").Event("OnChange", &TsSpinEdit::OnChange, "TNotifyEvent", "Sender");
+    rtti::Class<TsSpinEdit>(r, "TsSpinEdit", "sSpinEdit")
+        .Event("OnChange", &TsSpinEdit::OnChange, "TNotifyEvent", "Sender");
     rtti::Class<TsDirectoryEdit>(r, "TsDirectoryEdit", "sToolEdit")
         .Event("OnAfterDialog", &TsDirectoryEdit::OnAfterDialog, "TExecOpenDialogEvent", "Sender, Name, Action");
 
-    for (const char* name : {"TJvCalcEdit", "TsSplitter", "TBevel", "TsBevel", "TsTrackBar", "TsSpinEdit", "TsDirectoryEdit"})
+    for (const char* name :
+         {"TJvCalcEdit", "TsSplitter", "TBevel", "TsBevel", "TsTrackBar", "TsSpinEdit", "TsDirectoryEdit"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));
 }

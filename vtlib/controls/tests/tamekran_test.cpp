@@ -165,8 +165,8 @@ TEST_F(TamEkranTest, TheFirstViewWritesSizeZeroAndKeepsOtherGridsLines)
         view->BtnBuyut->click();
         EXPECT_EQ(view->FontSize(), enlarged);
     }
-    EXPECT_EQ(Read(), QByteArray("TCariF_Grid1_Interval=7\r\nTCariF_Grid1_FontSize=11\r\nTForm_Grid\xDCr\xFCn_Interval=3\r\n"
-                                 "TForm_Grid\xDCr\xFCn_FontSize=") +
+    EXPECT_EQ(Read(), QByteArray("TCariF_Grid1_Interval=7\r\nTCariF_Grid1_FontSize=11\r\n"
+                                 "TForm_Grid\xDCr\xFCn_Interval=3\r\nTForm_Grid\xDCr\xFCn_FontSize=") +
                           QByteArray::number(enlarged) + "\r\n");
 }
 
