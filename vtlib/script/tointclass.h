@@ -48,6 +48,10 @@ private:
 // being that object.
 rtti::TValue UnboxedArgument(const Variant& AValue);
 
+// A number no handle of scripts has had: boxes, object numbers and text cells draw from this one
+// counter, so that no number names two of them.
+qint32 NewScriptHandle();
+
 // The handle scripts see as an object's number (THelper.ToInteger): the same for one object
 // while it lives; 0 for nil.
 qint32 ObjectHandle(const rtti::TObjectRef& AObject);
