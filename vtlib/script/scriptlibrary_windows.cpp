@@ -59,14 +59,15 @@ QList<QWidget*> ScreenForms()
     return forms;
 }
 
-// A window message as Windows delivers it to a window: the receiver's handler, and for WM_CLOSE
-// that no handler took the default of closing the window.
+// A window message as Windows delivers it to a window: the receiver's handler, then for WM_CLOSE
+// the default of closing the window (a form asks its OnCloseQuery first). Qt takes every custom
+// event as handled, so the default cannot wait for a handler to pass the message on.
 qint64 Deliver(QObject* AReceiver, quint32 AMsg, qint64 AWParam, qint64 ALParam)
 {
     vcl::TWindowMessageEvent message(AMsg, quintptr(AWParam), qintptr(ALParam));
-    const bool taken = QCoreApplication::sendEvent(AReceiver, &message);
-    if (!taken && AMsg == WM_CLOSE)
-        if (auto* window = qobject_cast<QWidget*>(AReceiver))
+    QCoreApplication::sendEvent(AReceiver, &message);
+    if (AMsg == WM_CLOSE)
+        if (auto* window = qobject_cast<QWidget*>(AReceiver); window && window->isWindow())
             window->close();
     return message.Result();
 }
