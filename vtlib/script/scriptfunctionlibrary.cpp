@@ -522,7 +522,7 @@ const QList<TRow>& Rows()
              })),
         Host("function _PobjectToObj(AValue: Integer): TObject;", HostBind([](TVtPascalScript&, qint64 handle) {
                  const TToIntClass* box = TToIntClass::FromHandle(handle);
-                 return box && box->DataType == achDTObject ? ScriptRefOf(box->ObjectData) : TScriptRef();
+                 return box && box->DataType == achDTObject ? ScriptRefOf(box->ObjectData()) : TScriptRef();
              })),
         Host("procedure _PobjectFree(AValue: Integer);",
              HostBind([](TVtPascalScript&, qint64 handle) { delete TToIntClass::FromHandle(handle); })),

@@ -55,8 +55,18 @@ TToIntClass* TToIntClass::NewObject(const rtti::TObjectRef& AObject)
 {
     auto* box = new TToIntClass;
     box->DataType = achDTObject;
-    box->ObjectData = AObject;
+    box->SetObjectData(AObject);
     return box;
+}
+
+rtti::TObjectRef TToIntClass::ObjectData() const
+{
+    return ObjectRefOf(FObjectData);
+}
+
+void TToIntClass::SetObjectData(const rtti::TObjectRef& AObject)
+{
+    FObjectData = AObject.IsNil() ? script::TScriptRef() : ScriptRefOf(AObject);
 }
 
 TToIntClass* TToIntClass::NewPointer(void* APointer)
@@ -79,7 +89,7 @@ bool TToIntClass::Unbox(qint64 AHandle, rtti::TValue& AContent)
     TToIntClass* box = FromHandle(AHandle);
     if (!box)
         return false;
-    AContent = box->DataType == achDTObject ? ObjectValue(box->ObjectData)
+    AContent = box->DataType == achDTObject ? ObjectValue(box->ObjectData())
                                             : rtti::TValue::FromVariant(Variant::FromPointer(box->PointerData));
     delete box;
     return true;

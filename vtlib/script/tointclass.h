@@ -5,6 +5,7 @@
 
 #include "platform/rtti/objectref.h"
 #include "platform/rtti/value.h"
+#include "platform/script/scriptref.h"
 
 namespace vt {
 
@@ -34,13 +35,18 @@ public:
 
     qint32 Handle() const { return FHandle; }
 
+    // The boxed object; nil once it is freed, through whichever reference a script freed it.
+    rtti::TObjectRef ObjectData() const;
+    void SetObjectData(const rtti::TObjectRef& AObject);
+
     TAsCalcHelperDataType DataType = achDTObject;
-    rtti::TObjectRef ObjectData;
     void* PointerData = nullptr;
 
 private:
     TToIntClass();
     qint32 FHandle = 0;
+    // Held as scripts hold objects, so that a box never hands out an object freed since.
+    script::TScriptRef FObjectData;
 };
 
 // An argument a script passes on as a Variant: when it is an integer naming a live box, the box's
