@@ -1,5 +1,5 @@
-// The object list, the clipboard, the image control and the skinned group box and data-aware
-// memo in the class registry.
+// The object list, the clipboard, the image control, the skinned group box and data-aware memo,
+// and the tool button's click event in the class registry.
 
 #include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
@@ -10,6 +10,7 @@
 #include "platform/vcl/list.h"
 #include "platform/vcl/sdbmemo.h"
 #include "platform/vcl/sgroupbox.h"
+#include "platform/vcl/toolbutton.h"
 
 VT_RTTI_REGISTRATION(vcl_stdclasses)
 {
@@ -30,6 +31,7 @@ VT_RTTI_REGISTRATION(vcl_stdclasses)
         .Method("Assign", &TClipboard::Assign, "Source");
     rtti::Class<TImage>(r, "TImage", "ExtCtrls");
     rtti::Class<TsGroupBox>(r, "TsGroupBox", "sGroupBox");
+    rtti::Extend<TToolButton>(r).Event("OnClick", &TToolButton::OnClick, "TNotifyEvent", "Sender");
     rtti::Class<TsDBMemo>(r, "TsDBMemo", "sMemo").Property("Field", &TsDBMemo::Field).Public();
 
     for (const char* name : {"TImage", "TsGroupBox", "TsDBMemo"})

@@ -26,6 +26,8 @@
 #include "platform/script/compiler.h"
 #include "platform/script/exec.h"
 #include "platform/vcl/clipboard.h"
+#include "platform/vcl/column.h"
+#include "platform/vcl/dbgrid.h"
 #include "platform/vcl/messagebox.h"
 #include "platform/vcl/shortcut.h"
 #include "platform/win/shellfileops.h"
@@ -311,8 +313,7 @@ const QList<TRow>& Rows()
              })),
         Host("Function GriddeAlanBulCol(Grid: TDBGrid; FieldName: String): TColumn;",
              HostBind([](TVtPascalScript& h, const TScriptRef& grid, const QString& field) {
-                 return ScriptRefOf(
-                     CallGenelMethod(h, "GriddeAlanBulCol", {ObjectValue(ObjectRefOf(grid)), rtti::TValue::From(field)}).AsObject());
+                 return ScriptObject(Genel(h, "GriddeAlanBulCol").GriddeAlanBulCol(ObjectArg<vcl::TDBGrid>(grid), field));
              })),
         HostArrays("procedure GridColumnsCreate(AGrid: TObject; AFieldName: Array of String; ACaption: Array of String; AWidth: Array of Integer);",
                    HostCall([](TVtPascalScript&, TPSCallContext& c) {
@@ -381,9 +382,7 @@ const QList<TRow>& Rows()
              })),
         Host("procedure StringsVeriAktar(Connection:TObject; SqlStr:String; Strings:TStrings; BosSatir:Boolean);",
              HostBind([](TVtPascalScript& h, const TScriptRef& c, const QString& sql, const TScriptRef& list, bool bos) {
-                 CallGenelMethod(h, "StringsVeriAktar",
-                                 {ObjectValue(ObjectRefOf(c)), rtti::TValue::From(sql), rtti::TValue::From(bos),
-                                  ObjectValue(ObjectRefOf(list))});
+                 Genel(h, "StringsVeriAktar").StringsVeriAktar(DBLinkArg(c), sql, bos, One(ObjectArg<TStringList>(list)));
              })),
         Host("function SQLCalistirScr(Connection:TObject; List:TStringList; Commit:Boolean; CommandEndChar:String; CursorChange:Boolean):Boolean;",
              HostBind([](TVtPascalScript& h, const TScriptRef& c, const TScriptRef& list, bool commit, const QString& end, bool cursor) {

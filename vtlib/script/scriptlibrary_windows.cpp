@@ -1,8 +1,6 @@
 // The function library's routines on forms, controls and window messages.
 #include "vtlib/script/scriptlibrary_p.h"
 
-#include "vtlib/core/base/vtexception.h"
-
 #include "platform/rtti/classregistry.h"
 #include "platform/rtti/rtticlass.h"
 #include "platform/rtti/typinfo.h"
@@ -12,6 +10,8 @@
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/image.h"
 #include "platform/vcl/list.h"
+#include "platform/vcl/toolbar.h"
+#include "platform/vcl/toolbutton.h"
 #include "platform/vcl/windowhandle.h"
 #include "platform/vcl/windowmessage.h"
 
@@ -176,9 +176,18 @@ qint64 PostHandleMessage(quint32 AHandle, quint32 AMsg, qint64 AWParam, qint64 A
     return 1;
 }
 
-QObject* ToolButtonAdd(TVtPascalScript&, QObject*, const QString&, const QString&)
+QObject* ToolButtonAdd(TVtPascalScript& AHost, QObject* AToolBar, const QString& AMethod, const QString& ACaption)
 {
-    throw EVtException(QStringLiteral("TToolBar is not available in this build"));
+    auto* bar = qobject_cast<vcl::TToolBar*>(AToolBar);
+    if (!bar)
+        return nullptr;
+    auto* button = new vcl::TToolButton(bar);
+    vcl::SetOwner(button, bar);
+    button->SetCaption(ACaption);
+    if (!AMethod.trimmed().isEmpty())
+        AHost.SetEventMethod(rtti::TObjectRef::Of(button), QStringLiteral("OnClick"), AMethod);
+    button->show();
+    return button;
 }
 
 void PaintControlToImage(QWidget* AControl, QWidget* AImage)

@@ -12,6 +12,7 @@
 #include "platform/vcl/image.h"
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/stbarcode.h"
+#include "platform/vcl/toolbar.h"
 #include "platform/win/shellopen.h"
 #include "platform/win/tests/winfixture.h"
 
@@ -94,6 +95,7 @@ void LibraryTest::SetUp()
     Image1->setGeometry(210, 0, 180, 60);
     Bar1 = Owned(&Frm, new vcl::TStBarCode(&Frm), "Bar1");
     Bar1->SetCode(QStringLiteral("TAMRIX"));
+    ToolBar1 = Owned(&Frm, new vcl::TToolBar(&Frm), "ToolBar1");
     ProbeForm3 = std::make_unique<TLibProbeForm>();
     ProbeForm3->setObjectName(QStringLiteral("ProbeForm3"));
     ProbeForm3->SetFormDurumKodu(3);
@@ -129,6 +131,7 @@ void LibraryTest::SetUp()
     add("Grid1", "TDBGrid", rtti::TObjectRef::Of(Grid1));
     add("Image1", "TImage", rtti::TObjectRef::Of(Image1));
     add("Bar1", "TStBarCode", rtti::TObjectRef::Of(Bar1));
+    add("ToolBar1", "TToolBar", rtti::TObjectRef::Of(ToolBar1));
     add("Probe", "TScriptProbe", rtti::TObjectRef::Of(&Probe));
 }
 

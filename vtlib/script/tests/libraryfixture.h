@@ -1,7 +1,7 @@
 #pragma once
 // What the function library's tests work on: a host with the test's helper component, a SQLite
 // database with a small STOK table, a form with a panel, edits, an embedded form, a grid, an image
-// and a barcode, two forms of a class with FormDurumKodu, a probe, a memory table, a recording
+// and a barcode, a tool bar, two forms of a class with FormDurumKodu, a probe, a memory table, a recording
 // shell, a drive map of the test's own, and the helper component's message hook recording what
 // it is offered.
 
@@ -27,6 +27,7 @@ class TDBGrid;
 class TImage;
 class TStBarCode;
 class TsPanel;
+class TToolBar;
 }  // namespace vt::vcl
 
 namespace vt::test {
@@ -72,6 +73,7 @@ protected:
     vcl::TDBGrid* Grid1 = nullptr;
     vcl::TImage* Image1 = nullptr;
     vcl::TStBarCode* Bar1 = nullptr;
+    vcl::TToolBar* ToolBar1 = nullptr;
     std::unique_ptr<TLibProbeForm> ProbeForm3;
     std::unique_ptr<TLibProbeForm> ProbeForm7;
     TScriptProbe Probe;

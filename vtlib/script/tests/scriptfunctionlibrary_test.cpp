@@ -23,6 +23,8 @@
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/image.h"
 #include "platform/vcl/messagebox.h"
+#include "platform/vcl/toolbar.h"
+#include "platform/vcl/toolbutton.h"
 #include "platform/vcl/tests/windowtest.h"
 #include "platform/vcl/windowhandle.h"
 #include "platform/win/tickcount.h"
@@ -111,6 +113,7 @@ public:
     using LibraryTest::Shell;
     using LibraryTest::T;
     using LibraryTest::WMessages;
+    using LibraryTest::ToolBar1;
     using LibraryTest::Opened;
     std::unique_ptr<test::TModalDriver> Driver;
     std::unique_ptr<test::TTestHost> Other;
@@ -428,8 +431,16 @@ const QList<TLibraryCase>& Cases()
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"ProbeForm7"_s, u"True"_s, u"True"_s, u"True"_s})); }},
         {"GetActiveMonitorNumber", "begin Print(GetActiveMonitorNumber); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"0"_s})); }},
-        {"ToolButtonAdd", "begin try Print(ToolButtonAdd(Frm, '', 'Yeni') = nil); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TToolBar")},
+        {"ToolButtonAdd", "var b: TObject; begin b := ToolButtonAdd(ToolBar1, 'ToolClicked', 'Yeni'); Print(TToolButton(b).Caption); Print(TComponent(b).Owner = ToolBar1); ToolButtonAdd(ToolBar1, '', 'Boş'); Print(ToolButtonAdd(Frm, 'ToolClicked', 'x') = nil); end;",
+         S::Of([](S& t, const QStringList& out) {
+             EXPECT_EQ(out, Lines({u"Yeni"_s, u"True"_s, u"True"_s}));
+             ASSERT_EQ(t.ToolBar1->ButtonCount(), 2);
+             EXPECT_EQ(t.ToolBar1->Buttons(1)->Caption(), u"Boş");
+             t.T->Out.clear();
+             t.ToolBar1->Buttons(0)->click();
+             t.ToolBar1->Buttons(1)->click();
+             EXPECT_EQ(t.T->Out, Lines({u"clicked Yeni"_s})) << "OnClick runs the script procedure";
+         })},
         {"FindClassToCompList", "var l: TList; begin l := FindClassToCompList(Frm, 'TPanel'); Print(l.Count); Print(TComponent(l.Items[0]).Name); l.Free; try FindClassToCompList(Frm, 'TYokSinif'); except on E: Exception do Print(E.Message); end; end;",
          [](LibraryTest&, const QStringList& out) {
              ASSERT_EQ(out.size(), 3) << out.join(u" | ").toStdString();
@@ -447,8 +458,11 @@ const QList<TLibraryCase>& Cases()
          Waits("TVtGenelCmp.FFormFiltreBasla")},
         {"FFormFiltreBitir", "begin try FFormFiltreBitir(Frm); except on E: Exception do Print(E.Message); end; end;",
          Waits("TVtGenelCmp.FFormFiltreBitir")},
-        {"GriddeAlanBulCol", "begin try Print(GriddeAlanBulCol(Grid1, 'A') = nil); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.GriddeAlanBulCol")},
+        {"GriddeAlanBulCol", "begin GridColumnAdd(Grid1, 'ADRES', 'Adres', 40); Print(GriddeAlanBulCol(Grid1, 'ADRES').Width); Print(GriddeAlanBulCol(Grid1, 'adres') = nil); end;",
+         S::Of([](S& t, const QStringList& out) {
+             EXPECT_EQ(out, Lines({u"40"_s, u"True"_s})) << "field names compared exactly";
+             EXPECT_EQ(t.Genel->GriddeAlanBulCol(t.Grid1, u"ADRES"_s)->Width(), 40);
+         })},
         {"GridColumnsCreate", "begin GridColumnsCreate(Grid1, ['A', 'N'], ['Ad', 'Sayı'], [100, 60]); Print(Grid1.Columns.Count); try GridColumnsCreate(Grid1, ['A'], [], [1]); except Print('refused'); end; Print(Grid1.Columns.Count); end;",
          S::Of([](S& t, const QStringList& out) {
              EXPECT_EQ(out, Lines({u"2"_s, u"refused"_s, u"2"_s}));
@@ -560,8 +574,10 @@ const QList<TLibraryCase>& Cases()
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"3"_s, u"True"_s})); }},
         {"SQLCalistir1", "begin Print(SQLCalistir1(Conn, 'SELECT ADI FROM STOK WHERE KOD = 1', 'yok')); Print(SQLCalistir1(Conn, 'SELECT ADI FROM STOK WHERE KOD = 99', 'yok')); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"Elma"_s, u"yok"_s})); }},
-        {"StringsVeriAktar", "var l: TStringList; begin l := TStringList.Create; try StringsVeriAktar(Conn, 'SELECT ADI FROM STOK ORDER BY KOD', l, True); Print(l.Count); except on E: Exception do Print(E.Message); end; l.Free; end;",
-         Waits("TVtGenelCmp.StringsVeriAktar")},
+        {"StringsVeriAktar", "var l: TStringList; begin l := TStringList.Create; l.Add('eski'); StringsVeriAktar(Conn, 'SELECT ADI, KOD FROM STOK WHERE KOD < 3 ORDER BY KOD', l, True); Print(l.Count); Print(l[0] = ''); Print(l[1]); Print(l[2]); l.Free; end;",
+         [](LibraryTest&, const QStringList& out) {
+             EXPECT_EQ(out, Lines({u"3"_s, u"True"_s, u"Elma"_s, u"Armut"_s})) << "the first column after an empty line";
+         }},
         {"SQLCalistirScr", "var l: TStringList; begin l := TStringList.Create; l.Add('INSERT INTO STOK (KOD, ADI) VALUES (10, ''Erik'')'); Print(SQLCalistirScr(Conn, l, True, ';', False)); Print(SQLCalistirScr(Conn, nil, True, ';', False)); l.Free; Print(SQLCalistir1(Conn, 'SELECT ADI FROM STOK WHERE KOD = 10', '')); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"True"_s, u"False"_s, u"Erik"_s})); }},
         {"ExecSQL", "begin ExecSQL(Conn, 'UPDATE STOK SET ADI = ''Ayva'' WHERE KOD = 2'); end;",
@@ -746,6 +762,7 @@ QString LibraryScriptText()
 {
     QString text = QStringLiteral(
         "procedure ProbeChanged(Sender: TObject);\nbegin\n  Print('changed ' + TComponent(Sender).Name);\nend;\n\n"
+        "procedure ToolClicked(Sender: TObject);\nbegin\n  Print('clicked ' + TToolButton(Sender).Caption);\nend;\n\n"
         "procedure ProbeOther(Sender: TObject);\nbegin\n  Print('other');\nend;\n\n"
         "function Topla(A, B: Integer): Integer;\nbegin\n  Result := A + B;\nend;\n\n"
         "function Dogru: Boolean;\nbegin\n  Result := True;\nend;\n\n");
