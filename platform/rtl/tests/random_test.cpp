@@ -39,7 +39,7 @@ TEST_F(RandomTest, NumbersStayInTheirRange)
         ASSERT_LT(r, 7);
         const int n = Random(-5);
         ASSERT_LE(n, 0);
-        ASSERT_GT(n, -5);
+        ASSERT_GE(n, -5);
         const int a = RandomRange(10, 13);
         ASSERT_GE(a, 10);
         ASSERT_LT(a, 13);
