@@ -49,8 +49,9 @@ TEST_F(RandomTest, NumbersStayInTheirRange)
     }
     EXPECT_EQ(Random(0), 0);
     EXPECT_EQ(RandomRange(4, 4), 4);
-    const int wide = RandomRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
-    EXPECT_LT(wide, std::numeric_limits<int>::max());
+    // The width of the whole range wraps to -1 in 32 bits, as in the original arithmetic.
+    SetRandSeed(5);
+    EXPECT_EQ(RandomRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
 }
 
 }  // namespace
