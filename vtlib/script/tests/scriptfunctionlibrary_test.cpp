@@ -125,13 +125,23 @@ QStringList Lines(std::initializer_list<QString> ALines)
     return QStringList(ALines);
 }
 
-// Expects the error of a routine whose operation this build does not have yet.
-auto Waits(const char* AOperation)
+// Expects the error of a routine whose operation this build does not have yet; once the operation
+// is there, what the operation gives (ALanded).
+auto Waits(const char* AOperation, std::function<void(LibraryTest& t, const QStringList& out)> ALanded)
 {
-    return [op = QString::fromLatin1(AOperation)](LibraryTest&, const QStringList& out) {
-        ASSERT_EQ(out.size(), 1) << out.join(u" | ").toStdString();
-        EXPECT_TRUE(out[0].contains(op + u" is not available in this build"_s)) << out[0].toStdString();
+    return [op = QString::fromLatin1(AOperation), ALanded](LibraryTest& t, const QStringList& out) {
+        if (!out.join(u' ').contains(op + u" is not available in this build"_s)) {
+            ALanded(t, out);
+            return;
+        }
+        EXPECT_EQ(out.size(), 1) << out.join(u" | ").toStdString();
     };
+}
+
+// Nothing printed: the operation ran without an error.
+void Quiet(LibraryTest&, const QStringList& out)
+{
+    EXPECT_TRUE(out.isEmpty()) << out.join(u" | ").toStdString();
 }
 
 const QList<TLibraryCase>& Cases()
@@ -424,7 +434,17 @@ const QList<TLibraryCase>& Cases()
              vcl::test::Pump();
          }},
         {"PanelFormGoster", "begin try Print(PanelFormGoster(Panel1, 'Başlık', True, True)); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.PanelFormGoster")},
+         Waits("TVtGenelCmp.PanelFormGoster",
+               S::Of([](S& t, const QStringList& out) {
+                   // The dialog the driver closed gives its modal result.
+                   EXPECT_EQ(out, Lines({QString::number(vcl::mrCancel)}));
+                   EXPECT_EQ(t.Driver->Seen().size(), 1);
+               })),
+         [](LibraryTest& t) {
+             auto& s = static_cast<S&>(t);
+             s.Driver = std::make_unique<test::TModalDriver>();
+             s.Driver->Handle([](QWidget* AWindow) { static_cast<QDialog*>(AWindow)->reject(); });
+         }},
         {"GetParentForm", "begin Print(GetParentForm(Edit2, False).Name); Print(GetParentForm(Edit2, True).Name); Print(GetParentForm(nil, True) = nil); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"Inner"_s, u"Frm"_s, u"True"_s})); }},
         {"GetFindForm", "begin Print(GetFindForm('tlibprobeform', 7).Name); Print(GetFindForm('TLibProbeForm', 5) = nil); Print(GetFindForm('TLibProbeForm', -1) <> nil); Print(GetFindForm('TYok', -1) = nil); end;",
@@ -451,13 +471,18 @@ const QList<TLibraryCase>& Cases()
         {"Clipboard", "begin Clipboard.AsText := 'panoya'; Print(Clipboard.AsText); Print(Clipboard.HasFormat(1)); Clipboard.Clear; Print(Clipboard.HasFormat(1)); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"panoya"_s, u"True"_s, u"False"_s})); }},
         {"FFormTemizle", "begin try FFormTemizle(Frm, ''); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.FFormTemizle")},
+         Waits("TVtGenelCmp.FFormTemizle", Quiet)},
         {"FFormSQLKodAktar", "begin try Print(FFormSQLKodAktar(nil, Frm, '')); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.FFormSQLKodAktar")},
+         Waits("TVtGenelCmp.FFormSQLKodAktar",
+               [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({QString()})) << "no filter controls"; })},
         {"FFormFiltreBasla", "begin try FFormFiltreBasla(Frm, 'Bekleyin'); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.FFormFiltreBasla")},
+         Waits("TVtGenelCmp.FFormFiltreBasla", Quiet)},
         {"FFormFiltreBitir", "begin try FFormFiltreBitir(Frm); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.FFormFiltreBitir")},
+         Waits("TVtGenelCmp.FFormFiltreBitir",
+               S::Of([](S& t, const QStringList& out) {
+                   Quiet(t, out);
+                   EXPECT_FALSE(t.Frm.testAttribute(Qt::WA_Disabled)) << "the form is enabled again";
+               }))},
         {"GriddeAlanBulCol", "begin GridColumnAdd(Grid1, 'ADRES', 'Adres', 40); Print(GriddeAlanBulCol(Grid1, 'ADRES').Width); Print(GriddeAlanBulCol(Grid1, 'adres') = nil); end;",
          S::Of([](S& t, const QStringList& out) {
              EXPECT_EQ(out, Lines({u"40"_s, u"True"_s})) << "field names compared exactly";
