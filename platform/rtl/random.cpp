@@ -30,10 +30,25 @@ void Randomize()
     Seed() = qint32(quint32(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
-int Random(int ARange)
+namespace {
+
+// The generator's step: seed * $08088405 + 1, in 32 bits.
+quint32 Next()
 {
     Seed() = qint32(quint32(Seed()) * 0x08088405u + 1u);
-    return int((qint64(quint32(Seed())) * ARange) >> 32);
+    return quint32(Seed());
+}
+
+}  // namespace
+
+int Random(int ARange)
+{
+    return int((qint64(Next()) * ARange) >> 32);
+}
+
+double Random()
+{
+    return double(Next()) / 4294967296.0;
 }
 
 int RandomRange(int AFrom, int ATo)

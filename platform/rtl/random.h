@@ -14,6 +14,8 @@ void SetRandSeed(qint32 ASeed);
 void Randomize();
 // The next number from 0 to ARange - 1 (from ARange to 0 for a negative range; 0 for 0).
 int Random(int ARange);
+// The next number from 0 up to, not including, 1.
+double Random();
 // The next number from AFrom to ATo - 1, or from ATo to AFrom - 1 when AFrom is the larger.
 int RandomRange(int AFrom, int ATo);
 

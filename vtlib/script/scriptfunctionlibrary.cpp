@@ -49,6 +49,24 @@ struct TRow {
     THostProcMaker Host;
 };
 
+// A float result the run-time library refuses (the root of a negative number): its invalid
+// operation error, not a NaN.
+double Checked(double AValue)
+{
+    if (std::isnan(AValue))
+        throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+    return AValue;
+}
+
+// A whole float as an Integer, as the run-time library's Trunc and the cast to Integer give it:
+// outside the 64-bit range (or NaN) its invalid operation error, else the low 32 bits.
+int IntegerOf(double AValue)
+{
+    if (!(AValue > -9223372036854775808.0 && AValue < 9223372036854775808.0))
+        throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+    return int(quint32(qint64(AValue)));
+}
+
 TRow Routine(const char* AHeader, script::TPSNativeProc AProc, bool AOpenArrays = false)
 {
     return {AHeader, AOpenArrays, std::move(AProc), {}};
@@ -89,14 +107,14 @@ const QList<TRow>& Rows()
              HostBind([](TVtPascalScript&, double a, double b) { return a < b ? a : b; })),
         Host("function Max(const A, B:Extended):Extended;",
              HostBind([](TVtPascalScript&, double a, double b) { return a > b ? a : b; })),
-        Routine("function Ceil(const X:Extended):Integer;", Bind([](double x) { return int(std::ceil(x)); })),
-        Routine("function Floor(const X:Extended):Integer;", Bind([](double x) { return int(std::floor(x)); })),
+        Routine("function Ceil(const X:Extended):Integer;", Bind([](double x) { return IntegerOf(std::ceil(x)); })),
+        Routine("function Floor(const X:Extended):Integer;", Bind([](double x) { return IntegerOf(std::floor(x)); })),
         Routine("function Frac(const X:Extended):Extended;", Bind([](double x) { return x - std::trunc(x); })),
         Routine("function Exp(const X:Extended):Extended;", Bind([](double x) { return std::exp(x); })),
         Routine("function Int(const X:Extended):Extended;", Bind([](double x) { return std::trunc(x); })),
         Routine("function Power(const Base, Exponent:Extended):Extended; overload;",
-                Bind([](double b, double e) { return std::pow(b, e); })),
-        Routine("function Sqrt(const X:Extended):Extended;", Bind([](double x) { return std::sqrt(x); })),
+                Bind([](double b, double e) { return Checked(std::pow(b, e)); })),
+        Routine("function Sqrt(const X:Extended):Extended;", Bind([](double x) { return Checked(std::sqrt(x)); })),
         Routine("function IfThen(AValue:Boolean; const ATrue:Integer; const AFalse:Integer):Integer;",
                 Bind([](bool v, int t, int f) { return v ? t : f; })),
         Routine("function IfThenStr(AValue: Boolean; const ATrue: string;  AFalse: string): string;",

@@ -160,8 +160,10 @@ const QList<TLibraryCase>& Cases()
          "var z, n: Extended; begin Print(FloatToStr(Max(2.5, 7))); Print(FloatToStr(Max(-7, -2.5))); z := 0; n := -z; "
          "Print(FloatToStr(Power(Max(z, n), -1))); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({Number(7), Number(-2.5), u"-INF"_s})); }},
-        {"Ceil", "begin Print(Ceil(2.1)); Print(Ceil(-2.1)); Print(Ceil(3)); end;",
-         [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"3"_s, u"-2"_s, u"3"_s})); }},
+        {"Ceil", "begin Print(Ceil(2.1)); Print(Ceil(-2.1)); Print(Ceil(3)); try Ceil(1e300); except on E: Exception do Print(E.Message); end; end;",
+         [](LibraryTest&, const QStringList& out) {
+             EXPECT_EQ(out, Lines({u"3"_s, u"-2"_s, u"3"_s, u"Invalid floating point operation"_s}));
+         }},
         {"Floor", "begin Print(Floor(2.9)); Print(Floor(-2.1)); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"2"_s, u"-3"_s})); }},
         {"Frac", "begin Print(FloatToStr(Frac(-2.25))); end;",
@@ -172,8 +174,8 @@ const QList<TLibraryCase>& Cases()
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"-2"_s})); }},
         {"Power", "begin Print(FloatToStr(Power(2, 10))); Print(FloatToStr(Power(9, 0.5))); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"1024"_s, u"3"_s})); }},
-        {"Sqrt", "begin Print(FloatToStr(Sqrt(16))); end;",
-         [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"4"_s})); }},
+        {"Sqrt", "begin Print(FloatToStr(Sqrt(16))); try Sqrt(-1); except on E: Exception do Print(E.ClassName); end; end;",
+         [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"4"_s, u"EInvalidOp"_s})); }},
         {"IfThen", "begin Print(IfThen(True, 1, 2)); Print(IfThen(False, 1, 2)); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"1"_s, u"2"_s})); }},
         {"IfThenStr", "begin Print(IfThenStr(True, 'evet', 'hayır')); Print(IfThenStr(False, 'evet', 'hayır')); end;",
