@@ -6,6 +6,7 @@
 #include "vtlib/script/f_logscrf.h"
 #include "vtlib/script/helper.h"
 #include "vtlib/script/importclass.h"
+#include "vtlib/script/scriptdatelibrary.h"
 #include "vtlib/script/textcells.h"
 #include "vtlib/script/tointclass.h"
 #include "vtlib/script/vtcalchelperevent.h"
@@ -560,17 +561,6 @@ const QList<TRow>& Rows()
     return rows;
 }
 
-// The routine's name in its header: the word after "function" or "procedure".
-QString RoutineName(const char* AHeader)
-{
-    const QString header = QString::fromLatin1(AHeader);
-    const qsizetype start = header.indexOf(u' ') + 1;
-    qsizetype end = start;
-    while (end < header.size() && (header[end].isLetterOrNumber() || header[end] == u'_'))
-        ++end;
-    return header.mid(start, end - start);
-}
-
 // The classes the headers name; a host that does not declare every class may not know them.
 const char* const kHeaderClasses[] = {"TControl", "TWinControl", "TCustomForm", "TForm",   "TComponent",
                                       "TDataSet", "TField",      "TStrings",    "TStringList", "TDBGrid",
@@ -603,7 +593,7 @@ void RegisterScriptFunctionLibraryRuntime(TVtPascalScript& AHost, script::TPSExe
         if (const rtti::TRttiClass* cls = rtti::FindRttiClass(QString::fromLatin1(name)); cls && !importer.FindClass(cls->Name()))
             ImportClass(importer, cls, true);
     for (const TRow& r : Rows())
-        AExec.RegisterFunctionName(RoutineName(r.Header), r.Host ? r.Host(AHost) : r.Routine);
+        AExec.RegisterFunctionName(ScriptRoutineName(QString::fromLatin1(r.Header)), r.Host ? r.Host(AHost) : r.Routine);
 }
 
 QList<TScriptLibraryEntry> ScriptFunctionLibrary()

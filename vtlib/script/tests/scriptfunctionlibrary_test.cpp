@@ -4,6 +4,7 @@
 #include "libraryfixture.h"
 
 #include "vtlib/script/f_logscrf.h"
+#include "vtlib/script/scriptdatelibrary.h"
 #include "vtlib/script/scriptfunctionlibrary.h"
 #include "vtlib/script/vtpascalscript_p.h"
 
@@ -68,7 +69,7 @@ TEST(ScriptFunctionLibraryTable, HoldsTheHeadersScriptsAreWrittenFor)
     for (const TScriptLibraryEntry& e : ScriptFunctionLibrary()) {
         declared << (e.OpenArrays ? u"D "_s : u"F "_s) + e.Header;
         routines += e.HostBound ? 0 : 1;
-        names.insert(e.Header.section(u' ', 1).section(u'(', 0, 0).section(u':', 0, 0).section(u';', 0, 0).toUpper());
+        names.insert(ScriptRoutineName(e.Header).toUpper());
     }
     EXPECT_EQ(declared, expected);
     EXPECT_EQ(declared.size(), 161);
@@ -805,7 +806,7 @@ TEST_F(LibraryScript, OneScriptCallsEveryRoutine)
         covered.insert(QString::fromLatin1(c.Name).toUpper());
     QSet<QString> names;
     for (const TScriptLibraryEntry& e : ScriptFunctionLibrary())
-        names.insert(e.Header.section(u' ', 1).section(u'(', 0, 0).section(u':', 0, 0).section(u';', 0, 0).toUpper());
+        names.insert(ScriptRoutineName(e.Header).toUpper());
     EXPECT_EQ(covered, names);
 
     Compile(LibraryScriptText());
