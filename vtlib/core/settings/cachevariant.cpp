@@ -48,6 +48,29 @@ void SetDotted(TJson& ANode, const QString& APath, const TJson& AValue)
     SetDotted(ANode, APath.split(u'.'), 0, AValue);
 }
 
+// Stores a cache entry's value at its dotted key below ARoot, making objects on the way. Keys
+// come in sorted order, so a key that holds a value ("a") is placed before the keys it starts
+// ("a.b"). Such a longer key keeps the rest of its path as one member name ("a.b") in the last
+// object on the way: that member loads back into the same key, where making "a" an object would
+// lose its value. A null on the way loads as nothing and is replaced by an object, as before.
+void SetNested(TJson& ANode, const QStringList& AParts, int AIndex, const TJson& AValue)
+{
+    const QString& name = AParts.at(AIndex);
+    if (AIndex == AParts.size() - 1) {
+        ANode.SetMember(name, AValue);
+        return;
+    }
+    TJson child = ANode.Member(name);
+    if (!child.IsNil() && !child.IsObject() && !child.IsNull()) {
+        ANode.SetMember(AParts.mid(AIndex).join(u'.'), AValue);
+        return;
+    }
+    if (!child.IsObject())
+        child = TJson::Object();
+    SetNested(child, AParts, AIndex + 1, AValue);
+    ANode.SetMember(name, child);
+}
+
 QByteArray ReadWholeFile(const QString& AFileName)
 {
     QFile file(AFileName);
@@ -173,7 +196,7 @@ void TCacheVariant::SaveFile(const QString& AFileName, const QString& APath)
             if (form == cfJson)
                 object.SetMember(it.key(), value);
             else
-                SetDotted(object, it.key(), value);
+                SetNested(object, it.key().split(u'.'), 0, value);
         }
 
         TJson document;
