@@ -1,32 +1,18 @@
 #include "platform/db/dataset.h"
 
+#include "platform/db/dataset_p.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dbconsts.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <numeric>
+#include <unordered_set>
 
 namespace vt::db {
-
-// One record. Values holds one stored value per data field; Original the values before the
-// first change that the store has not seen (empty while there is none).
-struct TDataSet::Row {
-    quint64 Id = 0;
-    QVariantList Values;
-    QVariantList Original;
-    QVariantList CalcValues;
-    quint64 CalcGeneration = 0;
-    bool Calculating = false;
-    TUpdateStatus Status = usUnmodified;
-    quint64 ChangeOrder = 0;
-    // For a deleted record in the cache: the record that followed it (0 for the end), so that
-    // CancelUpdates puts it back where it was.
-    quint64 Successor = 0;
-};
 
 namespace {
 
@@ -76,10 +62,22 @@ QStringList UniqueColumnNames(const QList<TDbColumn>& columns)
     return names;
 }
 
-bool IsTextField(const TField& field)
+// The form the store keeps a field's values in: its class's stored form.
+TStoreKind StoreKindOf(const TField& field)
 {
-    return field.InheritsFrom(QStringLiteral("TStringField")) ||
-           field.InheritsFrom(QStringLiteral("TMemoField"));
+    const TFieldClass c = field.FieldClass();
+    if (ClassInheritsFrom(c, &TStringField::ClassInfo) || ClassInheritsFrom(c, &TMemoField::ClassInfo))
+        return skText;
+    if (ClassInheritsFrom(c, &TIntegerField::ClassInfo) || ClassInheritsFrom(c, &TLargeintField::ClassInfo) ||
+        ClassInheritsFrom(c, &TBCDField::ClassInfo))
+        return skInt;
+    if (ClassInheritsFrom(c, &TFloatField::ClassInfo) || ClassInheritsFrom(c, &TDateTimeField::ClassInfo))
+        return skDouble;
+    if (ClassInheritsFrom(c, &TBooleanField::ClassInfo))
+        return skBool;
+    if (ClassInheritsFrom(c, &TBinaryField::ClassInfo) || ClassInheritsFrom(c, &TBlobField::ClassInfo))
+        return skBytes;
+    return skVariant;
 }
 
 }  // namespace
@@ -108,6 +106,95 @@ void TApplyRow::SetNewValue(const TField& field, const QVariant& driverValue)
     if (FNew && slot >= 0 && slot < FNew->size())
         (*FNew)[slot] = field.ToStored(driverValue);
 }
+
+// Fills a new set of records from a result as the driver reads it, after making the fields from
+// its columns when the data set opens. A failure on the way ends the reading and is raised once
+// the statement has ended: it is the data set's error, not the statement's.
+class TDataSet::TFetch final : public IDbRowSink {
+public:
+    TFetch(TDataSet& dataSet, bool makeFields) : FDataSet(dataSet), FMakeFields(makeFields) {}
+
+    bool Columns(const QList<TDbColumn>& columns) override
+    {
+        return Guard([&] {
+            if (FMakeFields) {
+                TDbResult described;
+                described.Columns = columns;
+                FDataSet.InitFieldDefs(described);
+                FDataSet.MakeDefaultFields();
+                FDataSet.BindFields();
+            }
+            MapColumns(columns);
+            FRecords = FDataSet.NewRecords();
+        });
+    }
+
+    bool Row(const QVariant* values, int count) override
+    {
+        return Guard([&] {
+            TRowStore& store = FRecords->Store;
+            const quint32 slot = store.AddSlot();
+            const int n = std::min(count, int(FTargets.size()));
+            for (int c = 0; c < n; ++c) {
+                if (const TField* field = FTargets[size_t(c)])
+                    store.SetValue(slot, field->FDataIndex, field->ToStored(values[c]));
+            }
+        });
+    }
+
+    // The records read; raises what failed on the way. A fetch without columns (no store) has
+    // no records, and at open the fields come from what the data set defines.
+    std::unique_ptr<TRecords> Finish()
+    {
+        if (FError)
+            std::rethrow_exception(FError);
+        if (!FRecords) {
+            if (FMakeFields) {
+                FDataSet.InitFieldDefs(TDbResult());
+                FDataSet.MakeDefaultFields();
+                FDataSet.BindFields();
+            }
+            FRecords = FDataSet.NewRecords();
+        }
+        return std::move(FRecords);
+    }
+
+private:
+    template <typename F>
+    bool Guard(F&& step)
+    {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            FError = std::current_exception();
+            return false;
+        }
+    }
+
+    // Which data field each column feeds (none for a column no field shows).
+    void MapColumns(const QList<TDbColumn>& columns)
+    {
+        const QStringList names = UniqueColumnNames(columns);
+        FTargets.assign(size_t(names.size()), nullptr);
+        for (const auto& field : FDataSet.FFields.FList) {
+            if (field->FDataIndex < 0)
+                continue;
+            const auto it = std::find_if(names.begin(), names.end(), [&](const QString& n) {
+                return AnsiSameText(n, field->FieldName());
+            });
+            if (it == names.end())
+                FDataSet.Error(QString::fromLatin1(SFieldNotFound).arg(field->FieldName()));
+            FTargets[size_t(it - names.begin())] = field.get();
+        }
+    }
+
+    TDataSet& FDataSet;
+    bool FMakeFields;
+    std::vector<const TField*> FTargets;
+    std::unique_ptr<TRecords> FRecords;
+    std::exception_ptr FError;
+};
 
 // --- construction ----------------------------------------------------------------------------
 
@@ -184,17 +271,13 @@ void TDataSet::SetActive(bool active)
             DoAfterScroll();
     } else {
         FireEvent(BeforeClose);
-        FEditSaved.clear();
+        EndEdit();
         SetState(dsInactive);
-        FRows.clear();
-        FDeleted.clear();
-        FIdIndexValid = false;
+        SetRecords(nullptr);
         FCurrent = 0;
         FBof = FEof = true;
         DestroyDefaultFields();
-        for (const auto& field : FFields.FList)
-            field->FDataIndex = field->FCalcIndex = -1;
-        FDataFieldCount = FCalcFieldCount = 0;
+        UnbindFields();
         FireEvent(AfterClose);
     }
 }
@@ -214,9 +297,27 @@ TDbResult TDataSet::InternalFetch()
     return TDbResult();
 }
 
+void TDataSet::FetchRows(IDbRowSink& sink)
+{
+    TDbResult result = InternalFetch();
+    SendRows(result, sink);
+}
+
 QList<TDbColumn> TDataSet::InternalDescribe()
 {
-    return InternalFetch().Columns;
+    // The reading stops once the columns are known.
+    class TColumnsOnly final : public IDbRowSink {
+    public:
+        bool Columns(const QList<TDbColumn>& columns) override
+        {
+            Found = columns;
+            return false;
+        }
+        bool Row(const QVariant*, int) override { return false; }
+        QList<TDbColumn> Found;
+    } sink;
+    FetchRows(sink);
+    return sink.Found;
 }
 
 void TDataSet::InternalApplyRow(TApplyRow&) {}
@@ -260,34 +361,36 @@ void TDataSet::UpdateFieldDefs()
 void TDataSet::DoOpen(bool fetch)
 {
     FState = dsOpening;
+    FFetching = true;
     try {
-        TDbResult result;
+        TFetch sink(*this, true);
         if (fetch)
-            result = InternalFetch();
-        InitFieldDefs(result);
-        if (FFields.Count() == 0) {
-            for (int i = 0; i < FFieldDefs.Count(); ++i)
-                AttachField(FFields.Count(), FFieldDefs[i].MakeField());
-            FDefaultFields = FFields.Count() > 0;
-        }
-        BindFields();
-        FRows = MakeRows(result);
+            FetchRows(sink);
+        SetRecords(sink.Finish());
+        OrderFetched();
     } catch (...) {
-        FRows.clear();
+        FFetching = false;
+        SetRecords(nullptr);
         DestroyDefaultFields();
-        for (const auto& field : FFields.FList)
-            field->FDataIndex = field->FCalcIndex = -1;
-        FDataFieldCount = FCalcFieldCount = 0;
+        UnbindFields();
         FState = dsInactive;
         throw;
     }
-    FDeleted.clear();
-    FIdIndexValid = false;
+    FFetching = false;
     FCurrent = 0;
     FBof = true;
-    FEof = FRows.empty();
+    FEof = FOrder.empty();
     FState = dsInactive;
     SetState(dsBrowse);
+}
+
+void TDataSet::MakeDefaultFields()
+{
+    if (FFields.Count() > 0)
+        return;
+    for (int i = 0; i < FFieldDefs.Count(); ++i)
+        AttachField(FFields.Count(), FFieldDefs[i].MakeField());
+    FDefaultFields = FFields.Count() > 0;
 }
 
 void TDataSet::BindFields()
@@ -317,37 +420,11 @@ void TDataSet::BindFields()
     }
 }
 
-std::vector<std::unique_ptr<TDataSet::Row>> TDataSet::MakeRows(const TDbResult& result)
+void TDataSet::UnbindFields()
 {
-    std::vector<std::unique_ptr<Row>> rows;
-    if (result.Columns.isEmpty())
-        return rows;
-    // Which data field each column feeds (none for a column no field shows).
-    const QStringList names = UniqueColumnNames(result.Columns);
-    std::vector<TField*> target(names.size(), nullptr);
-    for (const auto& field : FFields.FList) {
-        if (field->FDataIndex < 0)
-            continue;
-        const auto it = std::find_if(names.begin(), names.end(), [&](const QString& n) {
-            return AnsiSameText(n, field->FieldName());
-        });
-        if (it == names.end())
-            Error(QString::fromLatin1(SFieldNotFound).arg(field->FieldName()));
-        target[size_t(it - names.begin())] = field.get();
-    }
-    rows.reserve(size_t(result.Rows.size()));
-    for (const QVariantList& values : result.Rows) {
-        auto row = std::make_unique<Row>();
-        row->Id = FNextId++;
-        row->Values = QVariantList(FDataFieldCount);
-        const int n = std::min<int>(values.size(), int(target.size()));
-        for (int c = 0; c < n; ++c) {
-            if (TField* field = target[size_t(c)])
-                row->Values[field->FDataIndex] = field->ToStored(values[c]);
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    for (const auto& field : FFields.FList)
+        field->FDataIndex = field->FCalcIndex = -1;
+    FDataFieldCount = FCalcFieldCount = 0;
 }
 
 void TDataSet::DestroyDefaultFields()
@@ -375,21 +452,30 @@ void TDataSet::Refresh()
                 keys.append(field.get());
         }
         QVariantList keyValues;
-        if (Row* row = CurrentRowPtr()) {
+        if (const qint64 slot = CurrentSlot(); slot >= 0) {
             for (TField* key : keys)
-                keyValues.append(row->Values[key->FDataIndex]);
+                keyValues.append(FRecords->Store.Value(quint32(slot), key->FDataIndex));
         }
         const int oldRow = FCurrent;
-        auto rows = MakeRows(InternalFetch());
-        FRows = std::move(rows);
-        FDeleted.clear();
-        FIdIndexValid = false;
-        FCurrent = std::clamp(oldRow, 0, std::max(0, int(FRows.size()) - 1));
+        FFetching = true;
+        try {
+            TFetch sink(*this, false);
+            FetchRows(sink);
+            SetRecords(sink.Finish());
+            OrderFetched();
+        } catch (...) {
+            FFetching = false;
+            FCurrent = std::clamp(oldRow, 0, std::max(0, int(FOrder.size()) - 1));
+            FBof = FEof = FOrder.empty();
+            throw;
+        }
+        FFetching = false;
+        FCurrent = std::clamp(oldRow, 0, std::max(0, int(FOrder.size()) - 1));
         if (!keys.isEmpty() && !keyValues.isEmpty()) {
-            for (size_t i = 0; i < FRows.size(); ++i) {
+            for (size_t i = 0; i < FOrder.size(); ++i) {
                 bool same = true;
                 for (int k = 0; k < keys.size() && same; ++k)
-                    same = FRows[i]->Values[keys[k]->FDataIndex] == keyValues[k];
+                    same = FRecords->Store.Value(FOrder[i], keys[k]->FDataIndex) == keyValues[k];
                 if (same) {
                     FCurrent = int(i);
                     break;
@@ -397,27 +483,149 @@ void TDataSet::Refresh()
             }
         }
     }
-    FBof = FEof = FRows.empty();
+    FBof = FEof = FOrder.empty();
     DataEvent(deRowsReset);
     DataEvent(deDataSetChange);
     FireEvent(AfterRefresh);
 }
 
+// --- records ---------------------------------------------------------------------------------
+
+std::vector<TStoreKind> TDataSet::StoreKinds() const
+{
+    std::vector<TStoreKind> kinds(size_t(FDataFieldCount), skVariant);
+    for (const auto& field : FFields.FList) {
+        if (field->FDataIndex >= 0)
+            kinds[size_t(field->FDataIndex)] = StoreKindOf(*field);
+    }
+    return kinds;
+}
+
+std::unique_ptr<TDataSet::TRecords> TDataSet::NewRecords() const
+{
+    return std::make_unique<TRecords>(StoreKinds(), 0);
+}
+
+void TDataSet::SetRecords(std::unique_ptr<TRecords> records)
+{
+    // Bookmarks of the records that go must never name a record that comes.
+    if (FRecords)
+        FNextId = FRecords->IdBase + FRecords->Store.SlotCount();
+    EndEdit();
+    FRecords = std::move(records);
+    FOrder.clear();
+    if (!FRecords)
+        return;
+    FRecords->IdBase = FNextId;
+    FOrder.resize(FRecords->Store.SlotCount());
+    std::iota(FOrder.begin(), FOrder.end(), 0u);
+}
+
+qint64 TDataSet::CurrentSlot() const
+{
+    if (FOrder.empty())
+        return -1;
+    return FOrder[size_t(std::clamp(FCurrent, 0, int(FOrder.size()) - 1))];
+}
+
+qint64 TDataSet::ReadSlot() const
+{
+    if (FCalcSlot >= 0)
+        return FCalcSlot;
+    if (FReadRow >= 0 && FReadRow < int(FOrder.size()))
+        return FOrder[size_t(FReadRow)];
+    return CurrentSlot();
+}
+
+QVariant TDataSet::DataValue(quint32 slot, int dataIndex) const
+{
+    if (qint64(slot) == FEditSlot)
+        return FEditValues.value(dataIndex);
+    return FRecords->Store.Value(slot, dataIndex);
+}
+
+namespace {
+
+// The same stored value, its form included (a null text is not an empty one).
+bool SameStored(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() && b.isNull();
+    if (a.typeId() != b.typeId() || a != b)
+        return false;
+    if (a.typeId() == QMetaType::QString)
+        return a.toString().isNull() == b.toString().isNull();
+    if (a.typeId() == QMetaType::QByteArray)
+        return a.toByteArray().isNull() == b.toByteArray().isNull();
+    return true;
+}
+
+}  // namespace
+
+void TDataSet::WriteRecord(quint32 slot, const QVariantList& values)
+{
+    TRowStore& store = FRecords->Store;
+    for (int i = 0; i < store.ColumnCount(); ++i) {
+        const QVariant value = values.value(i);
+        if (!SameStored(store.Value(slot, i), value))
+            store.SetValue(slot, i, value);
+    }
+    FRecords->Indexes.RecordWritten(slot, store);
+    RowsChanged();
+}
+
+void TDataSet::RowsChanged()
+{
+    if (!FRecords)
+        return;
+    FRecords->PositionsValid = false;
+    FRecords->Indexes.RowsChanged();
+}
+
+int TDataSet::PositionOf(quint32 slot) const
+{
+    if (!FRecords)
+        return -1;
+    TRecords& records = *FRecords;
+    if (!records.PositionsValid || records.Positions.size() < records.Store.SlotCount()) {
+        records.Positions.assign(records.Store.SlotCount(), -1);
+        for (size_t i = 0; i < FOrder.size(); ++i)
+            records.Positions[FOrder[i]] = qint32(i);
+        records.PositionsValid = true;
+    }
+    return slot < records.Positions.size() ? records.Positions[slot] : -1;
+}
+
 // --- rows for subclasses ---------------------------------------------------------------------
 
-void TDataSet::SortRows(const std::function<bool(const QVariantList& a, const QVariantList& b)>& less)
+void TDataSet::SortRows(const QList<int>& dataIndexes,
+                        const std::function<bool(const QVariantList& a, const QVariantList& b)>& less)
 {
-    CheckActive();
-    CheckBrowseMode();
-    if (FRows.size() < 2)
+    if (!FFetching) {
+        CheckActive();
+        CheckBrowseMode();
+    }
+    if (FOrder.size() < 2)
         return;
-    const quint64 current = FRows[size_t(FCurrent)]->Id;
-    std::stable_sort(FRows.begin(), FRows.end(),
-                     [&](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
-                         return less(a->Values, b->Values);
-                     });
-    FIdIndexValid = false;
-    FCurrent = std::max(0, IndexOfId(current));
+    const qint64 current = FFetching ? -1 : CurrentSlot();
+    // The sort keys are read once, not at every comparison.
+    std::vector<QVariantList> keys(FOrder.size());
+    for (size_t i = 0; i < FOrder.size(); ++i) {
+        keys[i].reserve(dataIndexes.size());
+        for (int index : dataIndexes)
+            keys[i].append(FRecords->Store.Value(FOrder[i], index));
+    }
+    std::vector<quint32> by(FOrder.size());
+    std::iota(by.begin(), by.end(), 0u);
+    std::stable_sort(by.begin(), by.end(), [&](quint32 a, quint32 b) { return less(keys[a], keys[b]); });
+    std::vector<quint32> order(FOrder.size());
+    for (size_t i = 0; i < by.size(); ++i)
+        order[i] = FOrder[by[i]];
+    FOrder = std::move(order);
+    RowsChanged();
+    if (FFetching)
+        return;
+    FCurrent = std::max(0, PositionOf(quint32(current)));
     DataEvent(deRowsReset);
     DataEvent(deDataSetChange);
 }
@@ -427,21 +635,20 @@ void TDataSet::LoadRows(const QList<QVariantList>& rows, bool append)
     CheckActive();
     if (FState == dsEdit || FState == dsInsert)
         Cancel();
-    if (!append) {
-        FRows.clear();
-        FDeleted.clear();
-    }
+    if (!append)
+        SetRecords(NewRecords());
+    TRowStore& store = FRecords->Store;
+    FOrder.reserve(FOrder.size() + size_t(rows.size()));
     for (const QVariantList& values : rows) {
-        auto row = std::make_unique<Row>();
-        row->Id = FNextId++;
-        row->Values = values;
-        row->Values.resize(FDataFieldCount);
-        FRows.push_back(std::move(row));
+        const quint32 slot = store.AddSlot();
+        store.SetValues(slot, values);
+        FOrder.push_back(slot);
     }
-    FIdIndexValid = false;
+    FRecords->Indexes.Clear();
+    RowsChanged();
     FCurrent = 0;
     FBof = true;
-    FEof = FRows.empty();
+    FEof = FOrder.empty();
     DataEvent(deRowsReset);
     DataEvent(deDataSetChange);
 }
@@ -453,34 +660,18 @@ void TDataSet::ClearRows()
 
 // --- cursor ----------------------------------------------------------------------------------
 
-TDataSet::Row* TDataSet::CurrentRowPtr() const
-{
-    if (FRows.empty())
-        return nullptr;
-    return FRows[size_t(std::clamp(FCurrent, 0, int(FRows.size()) - 1))].get();
-}
-
-TDataSet::Row* TDataSet::ReadRow() const
-{
-    if (FCalcRow)
-        return FCalcRow;
-    if (FReadRow >= 0 && FReadRow < int(FRows.size()))
-        return FRows[size_t(FReadRow)].get();
-    return CurrentRowPtr();
-}
-
 int TDataSet::RecNo() const
 {
     if (!Active())
         return -1;
-    return FRows.empty() ? 0 : FCurrent + 1;
+    return FOrder.empty() ? 0 : FCurrent + 1;
 }
 
 int TDataSet::RecordCount() const
 {
     if (!Active())
         return 0;
-    return int(FRows.size()) - (FState == dsInsert ? 1 : 0);
+    return int(FOrder.size()) - (FState == dsInsert ? 1 : 0);
 }
 
 void TDataSet::First()
@@ -489,7 +680,7 @@ void TDataSet::First()
     DoBeforeScroll();
     FCurrent = 0;
     FBof = true;
-    FEof = FRows.empty();
+    FEof = FOrder.empty();
     DataEvent(deDataSetScroll);
     DoAfterScroll();
 }
@@ -498,9 +689,9 @@ void TDataSet::Last()
 {
     CheckBrowseMode();
     DoBeforeScroll();
-    FCurrent = std::max(0, int(FRows.size()) - 1);
+    FCurrent = std::max(0, int(FOrder.size()) - 1);
     FEof = true;
-    FBof = FRows.empty();
+    FBof = FOrder.empty();
     DataEvent(deDataSetScroll);
     DoAfterScroll();
 }
@@ -512,7 +703,7 @@ int TDataSet::MoveBy(int distance)
     if (!((distance > 0 && !FEof) || (distance < 0 && !FBof)))
         return 0;
     FBof = FEof = false;
-    const int count = int(FRows.size());
+    const int count = int(FOrder.size());
     const int from = FCurrent;
     if (count == 0) {
         FBof = FEof = true;
@@ -552,30 +743,19 @@ void TDataSet::SetRecNo(int n)
 
 // --- bookmarks -------------------------------------------------------------------------------
 
-void TDataSet::ReindexIds() const
-{
-    FIdIndex.clear();
-    FIdIndex.reserve(qsizetype(FRows.size()));
-    for (size_t i = 0; i < FRows.size(); ++i)
-        FIdIndex.insert(FRows[i]->Id, int(i));
-    FIdIndexValid = true;
-}
-
 int TDataSet::IndexOfId(quint64 id) const
 {
-    if (id == 0)
+    if (!FRecords || id < FRecords->IdBase || id - FRecords->IdBase >= FRecords->Store.SlotCount())
         return -1;
-    if (!FIdIndexValid)
-        ReindexIds();
-    return FIdIndex.value(id, -1);
+    return PositionOf(quint32(id - FRecords->IdBase));
 }
 
 TBookmark TDataSet::GetBookmark() const
 {
     if (!Active())
         return TBookmark();
-    const Row* row = CurrentRowPtr();
-    return row ? IdToBookmark(row->Id) : TBookmark();
+    const qint64 slot = CurrentSlot();
+    return slot >= 0 ? IdToBookmark(FRecords->IdBase + quint64(slot)) : TBookmark();
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const
@@ -673,12 +853,12 @@ void TDataSet::BeginInsertAppend(bool append)
     FireEvent(BeforeInsert);
     DoBeforeScroll();
     const int returnRow = FCurrent;
-    auto row = std::make_unique<Row>();
-    row->Id = FNextId++;
-    row->Values = QVariantList(FDataFieldCount);
-    const int position = (append || FRows.empty()) ? int(FRows.size()) : FCurrent;
-    FRows.insert(FRows.begin() + position, std::move(row));
-    FIdIndexValid = false;
+    const quint32 slot = FRecords->Store.AddSlot();
+    const int position = (append || FOrder.empty()) ? int(FOrder.size()) : FCurrent;
+    FOrder.insert(FOrder.begin() + position, slot);
+    RowsChanged();
+    FEditSlot = slot;
+    FEditValues = QVariantList(FDataFieldCount);
     FCurrent = position;
     FInsertReturnRow = returnRow;
     FBof = FEof = false;
@@ -687,9 +867,10 @@ void TDataSet::BeginInsertAppend(bool append)
     try {
         FireEvent(OnNewRecord);
     } catch (...) {
+        EndEdit();
         RemoveRowAt(FCurrent);
-        FCurrent = std::clamp(returnRow, 0, std::max(0, int(FRows.size()) - 1));
-        FBof = FEof = FRows.empty();
+        FCurrent = std::clamp(returnRow, 0, std::max(0, int(FOrder.size()) - 1));
+        FBof = FEof = FOrder.empty();
         SetState(dsBrowse);
         DataEvent(deDataSetChange);
         throw;
@@ -705,7 +886,7 @@ void TDataSet::Edit()
     if (FState == dsEdit || FState == dsInsert)
         return;
     CheckActive();
-    if (FRows.empty()) {
+    if (FOrder.empty()) {
         Insert();
         return;
     }
@@ -713,10 +894,18 @@ void TDataSet::Edit()
     CheckCanModify();
     FireEvent(BeforeEdit);
     CheckOperation([this] { InternalEdit(); }, OnEditError);
-    FEditSaved = CurrentRowPtr()->Values;
+    const qint64 slot = CurrentSlot();
+    FEditValues = FRecords->Store.Values(quint32(slot));
+    FEditSlot = slot;
     SetState(dsEdit);
     DataEvent(deRecordChange);
     FireEvent(AfterEdit);
+}
+
+void TDataSet::EndEdit()
+{
+    FEditSlot = -1;
+    FEditValues.clear();
 }
 
 void TDataSet::Post()
@@ -725,7 +914,7 @@ void TDataSet::Post()
     DataEvent(deCheckBrowseMode);
     DoBeforePost();
     CheckOperation([this] { InternalPost(); }, OnPostError);
-    FEditSaved.clear();
+    EndEdit();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     DoAfterPost();
@@ -745,19 +934,23 @@ void TDataSet::CheckRequiredFields()
 void TDataSet::InternalPost()
 {
     CheckRequiredFields();
-    Row& row = *CurrentRowPtr();
+    const auto slot = quint32(FEditSlot);
     const bool inserting = FState == dsInsert;
+    TRecords& records = *FRecords;
     if (FCachedUpdates) {
-        if (row.Status == usUnmodified) {
-            row.Original = inserting ? QVariantList() : FEditSaved;
-            row.Status = inserting ? usInserted : usModified;
-            row.ChangeOrder = FNextChange++;
+        TRecordChange& change = records.Changes[slot];
+        if (change.Status == usUnmodified) {
+            change.Original = inserting ? QVariantList() : records.Store.Values(slot);
+            change.Status = inserting ? usInserted : usModified;
+            change.Order = FNextChange++;
         }
+        WriteRecord(slot, FEditValues);
         return;
     }
-    const QVariantList old = inserting ? QVariantList() : FEditSaved;
-    TApplyRow apply(inserting ? ukInsert : ukModify, &old, &row.Values);
+    const QVariantList old = inserting ? QVariantList() : records.Store.Values(slot);
+    TApplyRow apply(inserting ? ukInsert : ukModify, &old, &FEditValues);
     InternalApplyRow(apply);
+    WriteRecord(slot, FEditValues);
 }
 
 void TDataSet::Cancel()
@@ -766,14 +959,12 @@ void TDataSet::Cancel()
         return;
     DataEvent(deCheckBrowseMode);
     FireEvent(BeforeCancel);
-    if (FState == dsEdit) {
-        CurrentRowPtr()->Values = FEditSaved;
-    } else {
+    EndEdit();
+    if (FState == dsInsert) {
         RemoveRowAt(FCurrent);
-        FCurrent = std::clamp(FInsertReturnRow, 0, std::max(0, int(FRows.size()) - 1));
-        FBof = FEof = FRows.empty();
+        FCurrent = std::clamp(FInsertReturnRow, 0, std::max(0, int(FOrder.size()) - 1));
+        FBof = FEof = FOrder.empty();
     }
-    FEditSaved.clear();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     FireEvent(AfterCancel);
@@ -786,14 +977,13 @@ void TDataSet::Delete()
         Cancel();
         return;
     }
-    if (FRows.empty())
+    if (FOrder.empty())
         Error(QLatin1String(SDataSetEmpty));
     CheckCanModify();
     DataEvent(deCheckBrowseMode);
     FireEvent(BeforeDelete);
     DoBeforeScroll();
     CheckOperation([this] { InternalDelete(); }, OnDeleteError);
-    FEditSaved.clear();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     FireEvent(AfterDelete);
@@ -803,49 +993,56 @@ void TDataSet::Delete()
 void TDataSet::InternalDelete()
 {
     const int index = FCurrent;
-    Row& row = *FRows[size_t(index)];
-    // An unposted edit is not part of what gets deleted.
-    const QVariantList values = FState == dsEdit ? FEditSaved : row.Values;
-    const quint64 successor = index + 1 < int(FRows.size()) ? FRows[size_t(index) + 1]->Id : 0;
+    const quint32 slot = FOrder[size_t(index)];
+    TRecords& records = *FRecords;
+    // An unposted edit is not part of what gets deleted: the store holds the values before it.
+    const QVariantList values = records.Store.Values(slot);
+    const qint64 successor = index + 1 < int(FOrder.size()) ? qint64(FOrder[size_t(index) + 1]) : -1;
     if (FCachedUpdates) {
-        if (row.Status == usInserted) {
+        const auto it = records.Changes.find(slot);
+        if (it != records.Changes.end() && it->second.Status == usInserted) {
             // Never reached the store: it simply goes.
-            RedirectSuccessor(row.Id, successor);
+            RedirectSuccessor(slot, successor);
+            records.Changes.erase(it);
+            EndEdit();
             RemoveRowAt(index);
+            records.Store.ClearSlot(slot);
             return;
         }
-        std::unique_ptr<Row> owned = std::move(FRows[size_t(index)]);
-        owned->Values = values;
-        if (owned->Status == usUnmodified) {
-            owned->Original = values;
-            owned->ChangeOrder = FNextChange++;
+        TRecordChange& change = records.Changes[slot];
+        if (change.Status == usUnmodified) {
+            change.Original = values;
+            change.Order = FNextChange++;
         }
-        owned->Status = usDeleted;
-        owned->Successor = successor;
-        FRows[size_t(index)] = std::make_unique<Row>();  // placeholder, removed below
-        FDeleted.push_back(std::move(owned));
+        change.Status = usDeleted;
+        change.Successor = successor;
+        records.Deleted.push_back(slot);
+        EndEdit();
         RemoveRowAt(index);
         return;
     }
     TApplyRow apply(ukDelete, &values, nullptr);
     InternalApplyRow(apply);
+    EndEdit();
     RemoveRowAt(index);
+    records.Store.ClearSlot(slot);
 }
 
 void TDataSet::RemoveRowAt(int index)
 {
-    FRows.erase(FRows.begin() + index);
-    FIdIndexValid = false;
-    FCurrent = std::clamp(index, 0, std::max(0, int(FRows.size()) - 1));
-    FBof = FEof = FRows.empty();
+    FOrder.erase(FOrder.begin() + index);
+    RowsChanged();
+    FCurrent = std::clamp(index, 0, std::max(0, int(FOrder.size()) - 1));
+    FBof = FEof = FOrder.empty();
     DataEvent(deRowDeleted, nullptr, index);
 }
 
-void TDataSet::RedirectSuccessor(quint64 from, quint64 to)
+void TDataSet::RedirectSuccessor(qint64 from, qint64 to)
 {
-    for (const auto& deleted : FDeleted) {
-        if (deleted->Successor == from)
-            deleted->Successor = to;
+    for (quint32 slot : FRecords->Deleted) {
+        const auto it = FRecords->Changes.find(slot);
+        if (it != FRecords->Changes.end() && it->second.Successor == from)
+            it->second.Successor = to;
     }
 }
 
@@ -854,10 +1051,9 @@ void TDataSet::ClearFields()
     if (FState != dsEdit && FState != dsInsert)
         Error(QLatin1String(SNotEditing));
     DataEvent(deCheckBrowseMode);
-    Row& row = *CurrentRowPtr();
-    row.Values = QVariantList(FDataFieldCount);
+    FEditValues = QVariantList(FDataFieldCount);
     if (FCalcFieldCount > 0)
-        CalculateRow(row);
+        CalculateRow(quint32(FEditSlot));
     DataEvent(deRecordChange);
 }
 
@@ -887,35 +1083,36 @@ void TDataSet::SetFields(const QList<Variant>& values)
 
 QVariant TDataSet::GetFieldData(const TField& field) const
 {
-    if (FState == dsInactive || FState == dsOpening)
+    if (FState == dsInactive || FState == dsOpening || !FRecords)
         return QVariant();
-    Row* row = ReadRow();
-    if (!row)
+    const qint64 slot = ReadSlot();
+    if (slot < 0)
         return QVariant();
     if (field.FDataIndex >= 0)
-        return row->Values.value(field.FDataIndex);
+        return DataValue(quint32(slot), field.FDataIndex);
     if (field.FCalcIndex >= 0) {
-        EnsureCalculated(*row);
-        return row->CalcValues.value(field.FCalcIndex);
+        EnsureCalculated(quint32(slot));
+        const auto it = FRecords->Calcs.find(quint32(slot));
+        return it == FRecords->Calcs.end() ? QVariant() : it->second.Values.value(field.FCalcIndex);
     }
     return QVariant();
 }
 
 QVariant TDataSet::GetOldFieldData(const TField& field) const
 {
-    if (FState == dsInactive || field.FDataIndex < 0)
+    if (FState == dsInactive || field.FDataIndex < 0 || !FRecords)
         return QVariant();
-    const Row* row = ReadRow();
-    if (!row)
+    const qint64 slot = ReadSlot();
+    if (slot < 0)
         return QVariant();
-    const bool current = row == CurrentRowPtr();
-    if (row->Status == usInserted || (current && FState == dsInsert))
+    const auto it = FRecords->Changes.find(quint32(slot));
+    const TRecordChange* change = it == FRecords->Changes.end() ? nullptr : &it->second;
+    if ((change && change->Status == usInserted) || (slot == CurrentSlot() && FState == dsInsert))
         return QVariant();
-    if (!row->Original.isEmpty())
-        return row->Original.value(field.FDataIndex);
-    if (current && FState == dsEdit)
-        return FEditSaved.value(field.FDataIndex);
-    return row->Values.value(field.FDataIndex);
+    if (change && !change->Original.isEmpty())
+        return change->Original.value(field.FDataIndex);
+    // The store keeps the values before an edit until it is posted.
+    return FRecords->Store.Value(quint32(slot), field.FDataIndex);
 }
 
 void TDataSet::SetFieldData(TField& field, const QVariant& stored)
@@ -923,8 +1120,8 @@ void TDataSet::SetFieldData(TField& field, const QVariant& stored)
     if (FState == dsCalcFields) {
         if (field.FieldKind() == fkData)
             Error(QLatin1String(SNotEditing));
-        if (FCalcRow && field.FCalcIndex >= 0)
-            FCalcRow->CalcValues[field.FCalcIndex] = stored;
+        if (FCalcSlot >= 0 && field.FCalcIndex >= 0)
+            FRecords->Calcs[quint32(FCalcSlot)].Values[field.FCalcIndex] = stored;
         return;
     }
     if (FState != dsEdit && FState != dsInsert)
@@ -935,13 +1132,12 @@ void TDataSet::SetFieldData(TField& field, const QVariant& stored)
         SetLookupValue(field, stored);
         return;
     }
-    Row& row = *CurrentRowPtr();
     QVariant* slot = nullptr;
     if (field.FDataIndex >= 0) {
-        slot = &row.Values[field.FDataIndex];
+        slot = &FEditValues[field.FDataIndex];
     } else if (field.FCalcIndex >= 0) {
-        EnsureCalculated(row);
-        slot = &row.CalcValues[field.FCalcIndex];
+        EnsureCalculated(quint32(FEditSlot));
+        slot = &FRecords->Calcs[quint32(FEditSlot)].Values[field.FCalcIndex];
     } else {
         return;
     }
@@ -987,29 +1183,39 @@ void TDataSet::SetLookupValue(TField& field, const QVariant& stored)
 void TDataSet::InvalidateCalcs() const
 {
     ++FCalcGeneration;
+    // Values of an earlier generation are never read again; while a record is being calculated
+    // its entry must stay.
+    if (FRecords && FCalcSlot < 0)
+        FRecords->Calcs.clear();
 }
 
-void TDataSet::EnsureCalculated(Row& row) const
+void TDataSet::EnsureCalculated(quint32 slot) const
 {
-    if (FCalcFieldCount == 0 || row.Calculating || row.CalcGeneration == FCalcGeneration)
+    if (FCalcFieldCount == 0)
         return;
-    CalculateRow(row);
+    const auto it = FRecords->Calcs.find(slot);
+    if (it != FRecords->Calcs.end() &&
+        (it->second.Calculating || it->second.Generation == FCalcGeneration))
+        return;
+    CalculateRow(slot);
 }
 
-void TDataSet::CalculateRow(Row& row) const
+void TDataSet::CalculateRow(quint32 slot) const
 {
     auto* self = const_cast<TDataSet*>(this);
-    row.Calculating = true;
-    row.CalcValues = QVariantList(FCalcFieldCount);
-    row.CalcGeneration = FCalcGeneration;
+    // The entry stays where it is while the record is calculated (see InvalidateCalcs).
+    TRecordCalc& calc = FRecords->Calcs[slot];
+    calc.Calculating = true;
+    calc.Values = QVariantList(FCalcFieldCount);
+    calc.Generation = FCalcGeneration;
     const TDataSetState savedState = FState;
-    Row* savedRow = FCalcRow;
+    const qint64 savedSlot = FCalcSlot;
     self->FState = dsCalcFields;
-    FCalcRow = &row;
+    FCalcSlot = slot;
     const auto restore = [&] {
         self->FState = savedState;
-        FCalcRow = savedRow;
-        row.Calculating = false;
+        FCalcSlot = savedSlot;
+        calc.Calculating = false;
     };
     try {
         for (const auto& field : FFields.FList) {
@@ -1034,6 +1240,72 @@ void TDataSet::CalculateRow(Row& row) const
 }
 
 // --- searching -------------------------------------------------------------------------------
+
+namespace {
+
+bool IsTextField(const TField& field)
+{
+    return field.InheritsFrom(QStringLiteral("TStringField")) ||
+           field.InheritsFrom(QStringLiteral("TMemoField"));
+}
+
+bool IsIntegerField(const TField& field)
+{
+    return ClassInheritsFrom(field.FieldClass(), &TIntegerField::ClassInfo) ||
+           ClassInheritsFrom(field.FieldClass(), &TLargeintField::ClassInfo);
+}
+
+bool IsIntegerKey(const Variant& key)
+{
+    switch (key.VarType()) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The search as an index reads it: each key field a text or integer field of the store, the key
+// a text for a text field (as the comparison takes it) or an integer for an integer field. False
+// when a field or a key has another form: the comparison of such a search is left to the scan.
+bool MakeLocateKey(const QList<TField*>& fields, const QList<Variant>& keys, TLocateOptions options,
+                   const TRowStore& store, TLocateKey& key)
+{
+    key.CaseInsensitive = options.testFlag(loCaseInsensitive);
+    key.Partial = options.testFlag(loPartialKey);
+    for (int i = 0; i < fields.size(); ++i) {
+        const TField& field = *fields[i];
+        const Variant& value = keys[i];
+        TLocatePart part;
+        part.Column = field.FieldNo() - 1;
+        if (field.FieldKind() != fkData || part.Column < 0 || part.Column >= store.ColumnCount())
+            return false;
+        part.Null = value.IsNull() || value.IsEmpty();
+        if (IsTextField(field) && store.Kind(part.Column) == skText) {
+            part.Text = true;
+            if (!part.Null)
+                part.TextValue = VarToStr(value);
+        } else if (IsIntegerField(field) && store.Kind(part.Column) == skInt) {
+            if (!part.Null) {
+                if (!IsIntegerKey(value))
+                    return false;
+                part.IntValue = value.ToInt64();
+            }
+        } else {
+            return false;
+        }
+        key.Parts.append(part);
+    }
+    return true;
+}
+
+}  // namespace
 
 QList<TField*> TDataSet::FieldsOf(const QString& names) const
 {
@@ -1093,7 +1365,50 @@ int TDataSet::FindRow(const QString& keyFields, const Variant& keyValues,
         for (int i = 0; i < fields.size(); ++i)
             keys.append(keyValues.At(i));
     }
-    for (int row = 0; row < int(FRows.size()); ++row) {
+    // An index narrows the search to candidates that the scan's comparison then checks, so it
+    // finds what the scan finds. Outside browsing the fields read other values: scan.
+    if (FState == dsBrowse && FRecords) {
+        TLocateKey key;
+        bool indexable = false;
+        try {
+            indexable = MakeLocateKey(fields, keys, options, FRecords->Store, key);
+        } catch (const std::exception&) {
+            indexable = false;  // a key the scan raises on: the scan raises it
+        }
+        if (indexable) {
+            QList<int> keyColumns;
+            QList<bool> keyText;
+            for (const auto& field : FFields.FList) {
+                if (field->FDataIndex < 0 || !field->ProviderFlags().testFlag(pfInKey))
+                    continue;
+                const TStoreKind kind = FRecords->Store.Kind(field->FDataIndex);
+                const bool text = IsTextField(*field) && kind == skText;
+                if (!text && !(IsIntegerField(*field) && kind == skInt)) {
+                    keyColumns.clear();
+                    break;
+                }
+                keyColumns.append(field->FDataIndex);
+                keyText.append(text);
+            }
+            FRecords->Indexes.SetKeyColumns(keyColumns, keyText);
+            const TLocateRecords records{FRecords->Store, FOrder,
+                                         [this](quint32 slot) { return PositionOf(slot); },
+                                         [&](int position) {
+                                             TRowReader reader(*this, position);
+                                             return RowMatches(fields, keys, options);
+                                         }};
+            int position = -1;
+            if (FRecords->Indexes.Find(key, records, position))
+                return position;
+        }
+    }
+    return ScanRows(fields, keys, options);
+}
+
+int TDataSet::ScanRows(const QList<TField*>& fields, const QList<Variant>& keys,
+                       TLocateOptions options) const
+{
+    for (int row = 0; row < int(FOrder.size()); ++row) {
         if (FState == dsInsert && row == FCurrent)
             continue;
         TRowReader reader(*this, row);
@@ -1266,54 +1581,51 @@ void TDataSet::SetCachedUpdates(bool value)
 
 bool TDataSet::UpdatesPending() const
 {
-    if (!FDeleted.empty())
-        return true;
-    return std::any_of(FRows.begin(), FRows.end(),
-                       [](const auto& row) { return row->Status != usUnmodified; });
+    return FRecords && !FRecords->Changes.empty();
 }
 
 TUpdateStatus TDataSet::UpdateStatus() const
 {
-    if (!Active())
+    if (!Active() || !FRecords)
         return usUnmodified;
-    const Row* row = ReadRow();
-    if (!row)
+    const qint64 slot = ReadSlot();
+    if (slot < 0)
         return usUnmodified;
-    if (FState == dsInsert && row == CurrentRowPtr())
+    if (FState == dsInsert && slot == CurrentSlot())
         return usInserted;
-    return row->Status;
+    const auto it = FRecords->Changes.find(quint32(slot));
+    return it == FRecords->Changes.end() ? usUnmodified : it->second.Status;
 }
 
 int TDataSet::ApplyUpdates(int maxErrors)
 {
     CheckBrowseMode();
+    TRecords& records = *FRecords;
     struct Change {
-        Row* row;
+        quint32 slot;
         TUpdateKind kind;
+        quint64 order;
     };
     std::vector<Change> changes;
-    for (const auto& row : FRows) {
-        if (row->Status == usModified)
-            changes.push_back({row.get(), ukModify});
-        else if (row->Status == usInserted)
-            changes.push_back({row.get(), ukInsert});
+    for (const auto& [slot, change] : records.Changes) {
+        const TUpdateKind kind = change.Status == usModified   ? ukModify
+                                 : change.Status == usInserted ? ukInsert
+                                                               : ukDelete;
+        changes.push_back({slot, kind, change.Order});
     }
-    for (const auto& row : FDeleted)
-        changes.push_back({row.get(), ukDelete});
-    std::sort(changes.begin(), changes.end(),
-              [](const Change& a, const Change& b) { return a.row->ChangeOrder < b.row->ChangeOrder; });
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) { return a.order < b.order; });
 
     int errors = 0;
     bool stop = false;
-    std::vector<Row*> applied;
+    std::unordered_set<quint32> applied;
     for (const Change& change : changes) {
-        Row& row = *change.row;
-        const QVariantList old = change.kind == ukInsert ? QVariantList() : row.Original;
+        const QVariantList old = change.kind == ukInsert ? QVariantList() : records.Changes[change.slot].Original;
+        QVariantList values = change.kind == ukDelete ? QVariantList() : records.Store.Values(change.slot);
         for (;;) {
-            TApplyRow apply(change.kind, &old, change.kind == ukDelete ? nullptr : &row.Values);
+            TApplyRow apply(change.kind, &old, change.kind == ukDelete ? nullptr : &values);
             try {
                 InternalApplyRow(apply);
-                applied.push_back(&row);
+                applied.insert(change.slot);
                 break;
             } catch (EDatabaseError& e) {
                 TUpdateAction action = uaFail;
@@ -1322,7 +1634,7 @@ int TDataSet::ApplyUpdates(int maxErrors)
                 if (action == uaRetry)
                     continue;
                 if (action == uaApplied) {
-                    applied.push_back(&row);
+                    applied.insert(change.slot);
                 } else if (action == uaAbort) {
                     // The change is still pending: a caller must not read the stop as success.
                     ++errors;
@@ -1334,22 +1646,25 @@ int TDataSet::ApplyUpdates(int maxErrors)
                 break;
             }
         }
+        // The store may have put values back (a generated key).
+        if (change.kind != ukDelete)
+            WriteRecord(change.slot, values);
         if (stop)
             break;
     }
 
-    for (Row* row : applied) {
-        row->Status = usUnmodified;
-        row->Original.clear();
-    }
-    for (auto it = FDeleted.begin(); it != FDeleted.end();) {
-        if ((*it)->Status == usUnmodified) {
-            RedirectSuccessor((*it)->Id, (*it)->Successor);
-            it = FDeleted.erase(it);
-        } else {
+    for (auto it = records.Deleted.begin(); it != records.Deleted.end();) {
+        const quint32 slot = *it;
+        if (!applied.count(slot)) {
             ++it;
+            continue;
         }
+        it = records.Deleted.erase(it);
+        RedirectSuccessor(slot, records.Changes[slot].Successor);
+        records.Store.ClearSlot(slot);
     }
+    for (quint32 slot : applied)
+        records.Changes.erase(slot);
     if (!applied.empty())
         DataEvent(deDataSetChange);
     return errors;
@@ -1357,11 +1672,12 @@ int TDataSet::ApplyUpdates(int maxErrors)
 
 void TDataSet::CommitUpdates()
 {
-    for (const auto& row : FRows) {
-        row->Status = usUnmodified;
-        row->Original.clear();
-    }
-    FDeleted.clear();
+    if (!FRecords)
+        return;
+    for (quint32 slot : FRecords->Deleted)
+        FRecords->Store.ClearSlot(slot);
+    FRecords->Deleted.clear();
+    FRecords->Changes.clear();
 }
 
 void TDataSet::CancelUpdates()
@@ -1371,34 +1687,39 @@ void TDataSet::CancelUpdates()
     Cancel();
     if (!UpdatesPending())
         return;
-    const quint64 currentId = CurrentRowPtr() ? CurrentRowPtr()->Id : 0;
-    for (const auto& row : FRows) {
-        if (row->Status == usModified) {
-            row->Values = row->Original;
-            row->Original.clear();
-            row->Status = usUnmodified;
-        }
+    TRecords& records = *FRecords;
+    const qint64 currentSlot = CurrentSlot();
+    for (const auto& [slot, change] : records.Changes) {
+        if (change.Status == usModified)
+            WriteRecord(slot, change.Original);
     }
     // Deleted records go back before the record that followed them, the last deleted first, so
     // that each finds its follower (or the end) in place. Inserted records go afterwards, which
     // keeps a follower that was inserted valid while it is needed.
-    while (!FDeleted.empty()) {
-        std::unique_ptr<Row> row = std::move(FDeleted.back());
-        FDeleted.pop_back();
-        row->Values = row->Original;
-        row->Original.clear();
-        row->Status = usUnmodified;
-        const int at = IndexOfId(row->Successor);
-        FRows.insert(at < 0 ? FRows.end() : FRows.begin() + at, std::move(row));
-        FIdIndexValid = false;
+    while (!records.Deleted.empty()) {
+        const quint32 slot = records.Deleted.back();
+        records.Deleted.pop_back();
+        const TRecordChange& change = records.Changes[slot];
+        WriteRecord(slot, change.Original);
+        const auto at = change.Successor < 0
+                            ? FOrder.end()
+                            : std::find(FOrder.begin(), FOrder.end(), quint32(change.Successor));
+        FOrder.insert(at, slot);
     }
-    FRows.erase(std::remove_if(FRows.begin(), FRows.end(),
-                               [](const auto& row) { return row->Status == usInserted; }),
-                FRows.end());
-    FIdIndexValid = false;
-    const int current = IndexOfId(currentId);
-    FCurrent = std::clamp(current < 0 ? FCurrent : current, 0, std::max(0, int(FRows.size()) - 1));
-    FBof = FEof = FRows.empty();
+    std::unordered_set<quint32> inserted;
+    for (const auto& [slot, change] : records.Changes) {
+        if (change.Status == usInserted)
+            inserted.insert(slot);
+    }
+    FOrder.erase(std::remove_if(FOrder.begin(), FOrder.end(), [&](quint32 slot) { return inserted.count(slot) > 0; }),
+                 FOrder.end());
+    for (quint32 slot : inserted)
+        records.Store.ClearSlot(slot);
+    records.Changes.clear();
+    RowsChanged();
+    const int current = currentSlot < 0 ? -1 : PositionOf(quint32(currentSlot));
+    FCurrent = std::clamp(current < 0 ? FCurrent : current, 0, std::max(0, int(FOrder.size()) - 1));
+    FBof = FEof = FOrder.empty();
     DataEvent(deRowsReset);
     DataEvent(deDataSetChange);
 }
@@ -1437,8 +1758,8 @@ void TDataSet::DataEvent(TDataEvent event, TField* field, int row)
         if (field && (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc))
             FModified = true;
         if (FAutoCalcFields && FCalcFieldCount > 0 && (FState == dsEdit || FState == dsInsert)) {
-            if (Row* current = CurrentRowPtr())
-                CalculateRow(*current);
+            if (FEditSlot >= 0)
+                CalculateRow(quint32(FEditSlot));
         }
         break;
     case deDataSetChange:

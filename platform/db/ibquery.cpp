@@ -43,14 +43,14 @@ void TIBQuery::CheckRunnable()
         Transaction()->StartTransaction();
 }
 
-TDbResult TIBQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params)
+TDbResult TIBQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
 {
     FStatement.SQL().SetText(sql);
     for (const TDbParamValue& param : params) {
         TDbParamValue& target = FStatement.ParamByName(param.Name);
         target = param;
     }
-    FStatement.ExecQuery();
+    FStatement.ExecQuery(sink);
     TDbResult result = FStatement.Result();
     FStatement.Close();
     return result;

@@ -325,7 +325,7 @@ void TIBSQL::SetParam(const QString& Name, const QVariant& Value)
     p.IsNull = !Value.isValid() || Value.isNull();
 }
 
-void TIBSQL::ExecQuery()
+void TIBSQL::ExecQuery(IDbRowSink* ASink)
 {
     if (!FTransaction)
         throw EIBClientError(QStringLiteral("The statement has no transaction"));
@@ -333,7 +333,7 @@ void TIBSQL::ExecQuery()
         throw EIBClientError(QStringLiteral("Transaction is not active"));
     SyncParams();
     Close();
-    FResult = IbCall([&] { return FTransaction->FAttachment->Execute(FSQL.Text(), FParams); });
+    FResult = IbCall([&] { return FTransaction->FAttachment->Execute(FSQL.Text(), FParams, ASink); });
     FRow = 0;
     FOpen = true;
 }

@@ -168,7 +168,8 @@ public:
 
     // Runs the statement in its transaction, which must be open (EIBClientError otherwise); rows
     // are fetched whole and the first is current. EIBInterBaseError with the server's message.
-    void ExecQuery();
+    // With ASink the rows go to it as they are read and the statement keeps none.
+    void ExecQuery(IDbRowSink* ASink = nullptr);
     // Drops the rows; the parameters stay.
     void Close();
     bool Open() const { return FOpen; }

@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 namespace vt::db {
 
 namespace {
@@ -382,7 +384,7 @@ public:
         }
     }
 
-    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) override
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
     {
         QSqlQuery q(FDb);
         q.setForwardOnly(true);
@@ -429,14 +431,25 @@ public:
         }
         if (!result.Columns.isEmpty()) {
             const int n = int(result.Columns.size());
-            while (q.next()) {
-                QVariantList row;
-                row.reserve(n);
-                for (int i = 0; i < n; ++i)
-                    row.append(Normalise(result.Columns[i], q.value(i)));
-                result.Rows.append(row);
-                if (singleRow)
-                    break;
+            if (sink) {
+                // One row of values, reused: the sink keeps them in its own form.
+                std::vector<QVariant> row(static_cast<size_t>(n));
+                bool more = sink->Columns(result.Columns);
+                while (more && q.next()) {
+                    for (int i = 0; i < n; ++i)
+                        row[size_t(i)] = Normalise(result.Columns[i], q.value(i));
+                    more = sink->Row(row.data(), n) && !singleRow;
+                }
+            } else {
+                while (q.next()) {
+                    QVariantList row;
+                    row.reserve(n);
+                    for (int i = 0; i < n; ++i)
+                        row.append(Normalise(result.Columns[i], q.value(i)));
+                    result.Rows.append(row);
+                    if (singleRow)
+                        break;
+                }
             }
             if (q.lastError().type() != QSqlError::NoError)
                 ThrowEngineError(q.lastError(), QStringLiteral("Cannot fetch the rows"));
