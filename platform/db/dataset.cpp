@@ -135,9 +135,27 @@ public:
             TRowStore& store = FRecords->Store;
             const quint32 slot = store.AddSlot();
             const int n = std::min(count, int(FTargets.size()));
+            Currency currency;
             for (int c = 0; c < n; ++c) {
-                if (const TField* field = FTargets[size_t(c)])
-                    store.SetValue(slot, field->FDataIndex, field->ToStored(values[c]));
+                const TTarget& target = FTargets[size_t(c)];
+                if (!target.Field)
+                    continue;
+                const QVariant& value = values[c];
+                const int index = target.Field->FDataIndex;
+                // The common values go in without ToStored, as it would store them: a text for
+                // a text field, an integer for an integer field, a double for a BCD field as its
+                // Currency.
+                if (target.Text && value.typeId() == QMetaType::QString)
+                    store.SetText(slot, index, *static_cast<const QString*>(value.constData()));
+                else if (target.Integer && value.typeId() == QMetaType::LongLong)
+                    store.SetInt(slot, index, *static_cast<const qlonglong*>(value.constData()));
+                else if (target.Integer && value.typeId() == QMetaType::Int)
+                    store.SetInt(slot, index, *static_cast<const int*>(value.constData()));
+                else if (target.Bcd && value.typeId() == QMetaType::Double &&
+                         TryFloatToCurr(*static_cast<const double*>(value.constData()), currency))
+                    store.SetInt(slot, index, currency.Scaled());
+                else
+                    store.SetValue(slot, index, target.Field->ToStored(value));
             }
         });
     }
@@ -172,11 +190,18 @@ private:
         }
     }
 
-    // Which data field each column feeds (none for a column no field shows).
+    // The data field a column feeds (none for a column no field shows).
+    struct TTarget {
+        const TField* Field = nullptr;
+        bool Text = false;     // a text field kept as text
+        bool Integer = false;  // an integer field kept as an integer
+        bool Bcd = false;      // a BCD field kept as its Currency
+    };
+
     void MapColumns(const QList<TDbColumn>& columns)
     {
         const QStringList names = UniqueColumnNames(columns);
-        FTargets.assign(size_t(names.size()), nullptr);
+        FTargets.assign(size_t(names.size()), TTarget());
         for (const auto& field : FDataSet.FFields.FList) {
             if (field->FDataIndex < 0)
                 continue;
@@ -185,13 +210,19 @@ private:
             });
             if (it == names.end())
                 FDataSet.Error(QString::fromLatin1(SFieldNotFound).arg(field->FieldName()));
-            FTargets[size_t(it - names.begin())] = field.get();
+            TTarget& target = FTargets[size_t(it - names.begin())];
+            target.Field = field.get();
+            const TStoreKind kind = StoreKindOf(*field);
+            target.Text = kind == skText && ClassInheritsFrom(field->FieldClass(), &TStringField::ClassInfo);
+            target.Integer = kind == skInt && (ClassInheritsFrom(field->FieldClass(), &TIntegerField::ClassInfo) ||
+                                               ClassInheritsFrom(field->FieldClass(), &TLargeintField::ClassInfo));
+            target.Bcd = kind == skInt && ClassInheritsFrom(field->FieldClass(), &TBCDField::ClassInfo);
         }
     }
 
     TDataSet& FDataSet;
     bool FMakeFields;
-    std::vector<const TField*> FTargets;
+    std::vector<TTarget> FTargets;
     std::unique_ptr<TRecords> FRecords;
     std::exception_ptr FError;
 };

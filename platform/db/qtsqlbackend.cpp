@@ -215,26 +215,59 @@ QDateTime ParseDateTime(const QString& text)
     return dt;
 }
 
+// The date of text that starts with "yyyy-MM-dd" (SQLite keeps dates as such text); an invalid
+// date when it does not.
+QDate IsoDatePrefix(const QString& text)
+{
+    if (text.size() < 10)
+        return QDate();
+    const QChar* p = text.constData();
+    int digits[8];
+    for (int i = 0, d = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            if (p[i] != u'-')
+                return QDate();
+            continue;
+        }
+        if (p[i] < u'0' || p[i] > u'9')
+            return QDate();
+        digits[d++] = p[i].unicode() - u'0';
+    }
+    return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
+                 digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+}
+
 // The value of a column in the Qt type its DataType stands for; NULL as an invalid QVariant.
 // A value that does not convert is left as the driver gave it (SQLite stores what it is given).
-QVariant Normalise(const TDbColumn& c, const QVariant& v)
+// A value that already has its type is handed back as it is, without a copy.
+QVariant Normalise(const TDbColumn& c, QVariant v)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
     bool ok = false;
+    const int type = v.typeId();
     switch (c.DataType) {
     case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: case ftAutoInc: {
-        const qlonglong n = v.toLongLong(&ok);
+        if (type == QMetaType::Int)
+            return v;
+        const qlonglong n = type == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData())
+                                                        : v.toLongLong(&ok);
+        if (type == QMetaType::LongLong)
+            ok = true;
         if (!ok)
             return v;
         return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
                    ? QVariant(int(n)) : QVariant(n);
     }
     case ftLargeint: case ftLongWord: {
+        if (type == QMetaType::LongLong)
+            return v;
         const qlonglong n = v.toLongLong(&ok);
         return ok ? QVariant(n) : v;
     }
     case ftFloat: case ftBCD: case ftFMTBcd: case ftCurrency: case ftSingle: case ftExtended: {
+        if (type == QMetaType::Double)
+            return v;
         const double d = v.toDouble(&ok);
         return ok ? QVariant(d) : v;
     }
@@ -251,7 +284,10 @@ QVariant Normalise(const TDbColumn& c, const QVariant& v)
         if (v.metaType().id() == QMetaType::QDateTime)
             return v.toDateTime().date();
         if (v.metaType().id() == QMetaType::QString) {
-            const QDate d = QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+            const QString& text = *static_cast<const QString*>(v.constData());
+            QDate d = IsoDatePrefix(text);
+            if (!d.isValid())
+                d = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
             return d.isValid() ? QVariant(d) : v;
         }
         return v;

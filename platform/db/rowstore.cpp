@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vt::db {
 
@@ -73,12 +74,18 @@ struct TRowStore::TArena {
     static constexpr size_t LargeEntry = ChunkBytes / 8;
 
     std::vector<std::unique_ptr<char[]>> Chunks;
+    // The large entries, each an allocation of its own.
+    std::unordered_set<char*> Large;
     size_t Used = ChunkBytes;
     qint64 LiveBytes = 0;
     qint64 WasteBytes = 0;
     qint64 LargeBytes = 0;
 
-    ~TArena() = default;
+    ~TArena()
+    {
+        for (char* entry : Large)
+            std::free(entry);
+    }
 
     char* Allocate(size_t bytes)
     {
@@ -87,6 +94,7 @@ struct TRowStore::TArena {
             auto* p = static_cast<char*>(std::malloc(bytes));
             if (!p)
                 throw std::bad_alloc();
+            Large.insert(p);
             return p;
         }
         if (Used + bytes > ChunkBytes) {
@@ -103,6 +111,7 @@ struct TRowStore::TArena {
     {
         if (bytes > LargeEntry) {
             LargeBytes -= qint64(bytes);
+            Large.erase(entry);
             std::free(entry);
             return;
         }
@@ -178,16 +187,7 @@ TRowStore::TRowStore(std::vector<TStoreKind> kinds) : FArena(std::make_unique<TA
     }
 }
 
-TRowStore::~TRowStore()
-{
-    // Large entries are allocations of their own.
-    for (quint32 slot = 0; slot < FSlots; ++slot) {
-        for (auto& column : FColumns) {
-            if (column->Kind == skText || column->Kind == skBytes)
-                Release(*column, slot);
-        }
-    }
-}
+TRowStore::~TRowStore() = default;
 
 TStoreKind TRowStore::Kind(int column) const
 {
@@ -295,10 +295,71 @@ void TRowStore::Release(TColumn& column, quint32 slot)
     SetBit(page.Nulls, cell, true);
 }
 
+void TRowStore::ReleaseIfSet(TColumn& column, quint32 slot)
+{
+    if (!TestBit(column.PageOf(slot).Nulls, slot & PageMask))
+        Release(column, slot);
+}
+
+void TRowStore::MarkSet(TColumn& column, quint32 slot)
+{
+    SetBit(column.PageOf(slot).Nulls, slot & PageMask, false);
+    if (FArena->WasteBytes >= qint64(1) << 20)
+        CompactIfWasteful();
+}
+
+bool TRowStore::StoreText(TColumn& column, quint32 slot, const QString& text)
+{
+    if (text.size() > MaxLength)
+        return false;
+    const bool latin1 = FitsLatin1(text);
+    const quint32 head = quint32(text.size()) << HeadShift | (latin1 ? HeadLatin1 : 0) |
+                         (text.isNull() ? HeadNullForm : 0);
+    char* entry = FArena->Allocate(EntryBytes(head, skText));
+    std::memcpy(entry, &head, sizeof head);
+    char* out = entry + sizeof head;
+    if (latin1) {
+        const auto* in = reinterpret_cast<const char16_t*>(text.constData());
+        for (qsizetype i = 0, n = text.size(); i < n; ++i)
+            out[i] = char(in[i]);
+    } else {
+        std::memcpy(out, text.constData(), size_t(text.size()) * 2);
+    }
+    column.SetCell<char*>(slot, entry);
+    return true;
+}
+
+void TRowStore::SetInt(quint32 slot, int column, qint64 value)
+{
+    TColumn& c = Column(column);
+    if (c.Kind != skInt) {
+        SetValue(slot, column, QVariant(qlonglong(value)));
+        return;
+    }
+    ReleaseIfSet(c, slot);
+    c.SetCell<qint64>(slot, value);
+    MarkSet(c, slot);
+}
+
+void TRowStore::SetText(quint32 slot, int column, const QString& text)
+{
+    TColumn& c = Column(column);
+    if (c.Kind != skText) {
+        SetValue(slot, column, QVariant(text));
+        return;
+    }
+    ReleaseIfSet(c, slot);
+    if (!StoreText(c, slot, text)) {
+        SetValue(slot, column, QVariant(text));
+        return;
+    }
+    MarkSet(c, slot);
+}
+
 void TRowStore::SetValue(quint32 slot, int column, const QVariant& value)
 {
     TColumn& c = Column(column);
-    Release(c, slot);
+    ReleaseIfSet(c, slot);
     if (value.isNull())
         return;
     TColumn::TPage& page = c.PageOf(slot);
@@ -329,26 +390,8 @@ void TRowStore::SetValue(quint32 slot, int column, const QVariant& value)
         }
         break;
     case skText:
-        if (type == QMetaType::QString) {
-            const QString& text = *static_cast<const QString*>(value.constData());
-            if (text.size() > MaxLength)
-                break;
-            const bool latin1 = FitsLatin1(text);
-            const quint32 head = quint32(text.size()) << HeadShift | (latin1 ? HeadLatin1 : 0) |
-                                 (text.isNull() ? HeadNullForm : 0);
-            char* entry = FArena->Allocate(EntryBytes(head, skText));
-            std::memcpy(entry, &head, sizeof head);
-            char* out = entry + sizeof head;
-            if (latin1) {
-                const auto* in = reinterpret_cast<const char16_t*>(text.constData());
-                for (qsizetype i = 0, n = text.size(); i < n; ++i)
-                    out[i] = char(in[i]);
-            } else {
-                std::memcpy(out, text.utf16(), size_t(text.size()) * 2);
-            }
-            c.SetCell<char*>(slot, entry);
-            compact = true;
-        }
+        if (type == QMetaType::QString)
+            compact = StoreText(c, slot, *static_cast<const QString*>(value.constData()));
         break;
     case skBytes:
         if (type == QMetaType::QByteArray) {
@@ -373,8 +416,7 @@ void TRowStore::SetValue(quint32 slot, int column, const QVariant& value)
         SetBit(page.OtherBits.get(), cell, true);
         c.Others[slot] = value;
     }
-    SetBit(page.Nulls, cell, false);
-    CompactIfWasteful();
+    MarkSet(c, slot);
 }
 
 QVariantList TRowStore::Values(quint32 slot) const
@@ -406,6 +448,8 @@ void TRowStore::CompactIfWasteful()
         return;
     auto fresh = std::make_unique<TArena>();
     fresh->LargeBytes = FArena->LargeBytes;
+    fresh->Large = std::move(FArena->Large);
+    FArena->Large.clear();
     for (auto& column : FColumns) {
         if (column->Kind != skText && column->Kind != skBytes)
             continue;

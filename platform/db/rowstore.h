@@ -46,6 +46,10 @@ public:
     bool IsNull(quint32 slot, int column) const;
     // Keeps value (a null QVariant, or one whose isNull() is true, as null).
     void SetValue(quint32 slot, int column, const QVariant& value);
+    // SetValue of a qlonglong QVariant, for an skInt column.
+    void SetInt(quint32 slot, int column, qint64 value);
+    // SetValue of a QString QVariant, for an skText column.
+    void SetText(quint32 slot, int column, const QString& text);
     // Every column of a record, in column order.
     QVariantList Values(quint32 slot) const;
     // Sets the columns from values in column order; a missing value is null.
@@ -68,6 +72,10 @@ private:
     TColumn& Column(int column);
     const TColumn& Column(int column) const;
     void Release(TColumn& column, quint32 slot);
+    // Release that returns at once for a null cell, the case of a record being filled.
+    void ReleaseIfSet(TColumn& column, quint32 slot);
+    bool StoreText(TColumn& column, quint32 slot, const QString& text);
+    void MarkSet(TColumn& column, quint32 slot);
     void CompactIfWasteful();
 
     std::vector<std::unique_ptr<TColumn>> FColumns;

@@ -787,11 +787,12 @@ bool TryFloatToCurr(double value, Currency& result)
 {
     if (!std::isfinite(value))
         return false;
-    // The FPU multiplied in extended precision and stored with round-to-nearest-even.
-    const long double scaled = std::nearbyintl((long double)value * 10000.0L);
+    // The FPU multiplied in extended precision and stored with round-to-nearest-even. rintl and
+    // llrintl round as nearbyintl does in that mode, without its slow save of the FPU state.
+    const long double scaled = std::rintl((long double)value * 10000.0L);
     if (scaled < -9223372036854775808.0L || scaled > 9223372036854775807.0L)
         return false;
-    result = Currency::FromScaled(qint64(scaled));
+    result = Currency::FromScaled(qint64(std::llrintl(scaled)));
     return true;
 }
 
