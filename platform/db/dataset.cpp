@@ -602,7 +602,7 @@ void TDataSet::WriteRecord(quint32 slot, const QVariantList& values)
             store.SetValue(slot, i, value);
     }
     FRecords->Indexes.RecordWritten(slot, store);
-    RowsChanged();
+    FRecords->Indexes.RowsChanged(false);
 }
 
 void TDataSet::RowsChanged()
@@ -610,7 +610,7 @@ void TDataSet::RowsChanged()
     if (!FRecords)
         return;
     FRecords->PositionsValid = false;
-    FRecords->Indexes.RowsChanged();
+    FRecords->Indexes.RowsChanged(true);
 }
 
 int TDataSet::PositionOf(quint32 slot) const
@@ -1276,8 +1276,8 @@ namespace {
 
 bool IsTextField(const TField& field)
 {
-    return field.InheritsFrom(QStringLiteral("TStringField")) ||
-           field.InheritsFrom(QStringLiteral("TMemoField"));
+    return ClassInheritsFrom(field.FieldClass(), &TStringField::ClassInfo) ||
+           ClassInheritsFrom(field.FieldClass(), &TMemoField::ClassInfo);
 }
 
 bool IsIntegerField(const TField& field)

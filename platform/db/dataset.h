@@ -386,7 +386,7 @@ private:
     QVariant DataValue(quint32 slot, int dataIndex) const;
     // Writes a record's values to the store (only those that differ).
     void WriteRecord(quint32 slot, const QVariantList& values);
-    // The records or their order changed: positions and search indexes built on them go.
+    // The order of the records changed: positions and search indexes built on it go.
     void RowsChanged();
     int PositionOf(quint32 slot) const;
     int IndexOfId(quint64 id) const;

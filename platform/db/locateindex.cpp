@@ -274,14 +274,14 @@ TLocateIndexes::~TLocateIndexes() = default;
 void TLocateIndexes::Clear()
 {
     FKeyIndex.reset();
-    RowsChanged();
+    RowsChanged(true);
 }
 
-void TLocateIndexes::RowsChanged()
+void TLocateIndexes::RowsChanged(bool orderChanged)
 {
     FHashes.clear();
     FPrefixes.clear();
-    if (FKeyIndex)
+    if (FKeyIndex && orderChanged)
         FKeyIndex->Ordered = false;
 }
 

@@ -55,8 +55,8 @@ public:
     // The position of the first record, in the records' order, that Matches the key (-1 when
     // none does), found through an index. False when no index can answer: the caller scans.
     bool Find(const TLocateKey& key, const TLocateRecords& records, int& position);
-    // The records or their order changed: the indexes made on first use go.
-    void RowsChanged();
+    // The records' values or (orderChanged) their order changed: the indexes made on first use go.
+    void RowsChanged(bool orderChanged);
     // The key fields of the records, by column (each a text field when text is set, else an
     // integer field); empty when the records have none. A change drops the key index.
     void SetKeyColumns(const QList<int>& columns, const QList<bool>& text);

@@ -1,5 +1,6 @@
 #include "vtlib/core/crypto/cryptostream.h"
 
+#include "platform/crypto/aes.h"
 #include "platform/crypto/base64.h"
 #include "platform/json/json.h"
 #include "platform/rtl/ansi.h"
@@ -113,6 +114,115 @@ void SetDeviceSize(QIODevice& ADevice, qint64 ASize)
     throw EStreamError(QStringLiteral("Stream size cannot be changed"));
 }
 
+// UTF-16 units of the content converted and enciphered at a time: enough to keep the cipher
+// busy, little enough to stay in the processor's caches.
+constexpr qsizetype SliceUnits = 64 * 1024;
+
+void WriteAll(QIODevice& AOut, const QByteArray& ABytes)
+{
+    if (!ABytes.isEmpty() && AOut.write(ABytes) != ABytes.size())
+        throw EWriteError(QStringLiteral("Stream write error"));
+}
+
+// One block enciphered as it is written, piece by piece, into the bytes CipherBytes gives for the
+// whole block. AES runs as a stream; a byte cipher takes whole turns of its key at a time, so
+// that every piece starts at the key's first byte.
+class TBlockEncoder {
+public:
+    TBlockEncoder(const QByteArray& AKey, TCryptoStream::TCryptoAlgo AAlgo) : FKey(AKey), FAlgo(AAlgo)
+    {
+        if (AAlgo > TCryptoStream::caAES128)
+            throw EVtCryptoStreamError(QStringLiteral("TCryptoStream.Cipher: bilinmeyen algoritma."));
+        if (AAlgo == TCryptoStream::caAES128)
+            FAes = std::make_unique<crypto::TAes128CbcEncryptor>(DeriveAesKey(FromAnsi(AKey)), QByteArray(16, '\0'));
+    }
+
+    void Add(QIODevice& AOut, QByteArrayView APlain)
+    {
+        if (FAes) {
+            FAes->Update(APlain.data(), APlain.size(), FBuffer);
+            WriteAll(AOut, FBuffer);
+            return;
+        }
+        FPending.append(APlain);
+        const qsizetype turn = FKey.size();
+        const qsizetype ready = turn == 0 ? FPending.size() : FPending.size() / turn * turn;
+        if (ready == 0)
+            return;
+        WriteAll(AOut, TCryptoStream::CipherBytes(FPending.first(ready), FKey, FAlgo, true));
+        FPending.remove(0, ready);
+    }
+
+    void Finish(QIODevice& AOut)
+    {
+        if (FAes) {
+            FAes->Final(FBuffer);
+            WriteAll(AOut, FBuffer);
+            return;
+        }
+        if (!FPending.isEmpty())
+            WriteAll(AOut, TCryptoStream::CipherBytes(FPending, FKey, FAlgo, true));
+        FPending.clear();
+    }
+
+private:
+    QByteArray FKey;
+    TCryptoStream::TCryptoAlgo FAlgo;
+    std::unique_ptr<crypto::TAes128CbcEncryptor> FAes;
+    QByteArray FBuffer;
+    QByteArray FPending;
+};
+
+// A headed container ready to be written: everything that can fail on the arguments is checked
+// when it is made, before a file is touched; the content is converted and enciphered in slices as
+// it is written, so that a large content is never held a second time.
+class TContainerWriter {
+public:
+    TContainerWriter(const QString& AContent, const QByteArray& AKey, TCryptoStream::TCryptoAlgo AAlgo,
+                     const QString& AMetadataJson, quint32 AKeyVersion, quint16 AFileVersion)
+        : FContent(AContent)
+    {
+        if (AFileVersion != 1)
+            throw EVtCryptoStreamError(QStringLiteral("Desteklenmeyen dosya yazma surumu."));
+        const QByteArray key = TCryptoStream::EffectiveKey(AKey, AKeyVersion);
+        const QString metadata = NormaliseMetadata(AMetadataJson);
+        FMetaBlock = metadata.isEmpty() ? QByteArray()
+                                        : TCryptoStream::CipherBytes(MarkedBlock(metadata), key, AAlgo, true);
+        FEncoder = std::make_unique<TBlockEncoder>(key, AAlgo);
+        if (FMetaBlock.size() > qsizetype(0xFFFFFFFFu - TVtkHeader::Size))
+            throw EVtCryptoStreamError(QStringLiteral("Metadata blogu cok buyuk."));
+        FHeader.Magic = TVtkHeader::VtkMagic;
+        FHeader.FileVersion = 1;
+        FHeader.VeriBaslangici = quint32(TVtkHeader::Size + FMetaBlock.size());
+        FHeader.Algo = AAlgo;
+        FHeader.KeyVersion = AKeyVersion;
+    }
+
+    void WriteTo(QIODevice& AOut)
+    {
+        WriteAll(AOut, FHeader.ToBytes());
+        WriteAll(AOut, FMetaBlock);
+        FEncoder->Add(AOut, BlockMarker);
+        const qsizetype size = FContent.size();
+        for (qsizetype at = 0; at < size;) {
+            qsizetype count = std::min(SliceUnits, size - at);
+            // A pair of surrogates stays in one slice, so that each slice converts as the whole
+            // text does.
+            if (at + count < size && FContent.at(at + count - 1).isHighSurrogate())
+                --count;
+            FEncoder->Add(AOut, QStringView(FContent).sliced(at, count).toUtf8());
+            at += count;
+        }
+        FEncoder->Finish(AOut);
+    }
+
+private:
+    const QString& FContent;
+    QByteArray FMetaBlock;
+    std::unique_ptr<TBlockEncoder> FEncoder;
+    TVtkHeader FHeader;
+};
+
 }  // namespace
 
 QByteArray TVtkHeader::ToBytes() const
@@ -194,27 +304,11 @@ QByteArray TCryptoStream::BuildContainer(const QString& AContent, const QByteArr
                                          const QString& AMetadataJson, quint32 AKeyVersion,
                                          quint16 AFileVersion)
 {
-    if (AFileVersion != 1)
-        throw EVtCryptoStreamError(QStringLiteral("Desteklenmeyen dosya yazma surumu."));
-    const QByteArray key = EffectiveKey(AKey, AKeyVersion);
-    const QString metadata = NormaliseMetadata(AMetadataJson);
-    const QByteArray metaBlock = metadata.isEmpty() ? QByteArray()
-                                                    : CipherBytes(MarkedBlock(metadata), key, AAlgo, true);
-    const QByteArray contentBlock = CipherBytes(MarkedBlock(AContent), key, AAlgo, true);
-    if (metaBlock.size() > qsizetype(0xFFFFFFFFu - TVtkHeader::Size))
-        throw EVtCryptoStreamError(QStringLiteral("Metadata blogu cok buyuk."));
-
-    TVtkHeader header;
-    header.Magic = TVtkHeader::VtkMagic;
-    header.FileVersion = 1;
-    header.VeriBaslangici = quint32(TVtkHeader::Size + metaBlock.size());
-    header.Algo = AAlgo;
-    header.KeyVersion = AKeyVersion;
+    TContainerWriter writer(AContent, AKey, AAlgo, AMetadataJson, AKeyVersion, AFileVersion);
     QByteArray out;
-    out.reserve(TVtkHeader::Size + metaBlock.size() + contentBlock.size());
-    out += header.ToBytes();
-    out += metaBlock;
-    out += contentBlock;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    writer.WriteTo(buffer);
     return out;
 }
 
@@ -244,7 +338,13 @@ void TCryptoStream::SaveToFileEx(const QString& AFileName, const QString& AConte
                                  TCryptoAlgo AAlgo, const QString& AMetadataJson, quint32 AKeyVersion,
                                  quint16 AFileVersion)
 {
-    WriteFileAtomic(AFileName, BuildContainer(AContent, AKey, AAlgo, AMetadataJson, AKeyVersion, AFileVersion));
+    TContainerWriter writer(AContent, AKey, AAlgo, AMetadataJson, AKeyVersion, AFileVersion);
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+    writer.WriteTo(file);
+    if (!file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
 }
 
 void TCryptoStream::ReadContainer(QIODevice& ADevice, const QString& AFileName, const QByteArray& AKey,
