@@ -226,7 +226,20 @@ private:
     bool FFitPosted = false;
 };
 
+QPointer<TAnaFormF> GMainForm;
+
 }  // namespace
+
+TAnaFormF* AnaFormF()
+{
+    return GMainForm.data();
+}
+
+void SetAnaFormF(TAnaFormF* AForm)
+{
+    GMainForm = AForm;
+    SetInstallerWindow(AForm);
+}
 
 TAnaFormF::TAnaFormF(QObject* AOwner) : vcl::TForm(AOwner)
 {
@@ -419,6 +432,15 @@ TAnaFormF::~TAnaFormF()
 }
 
 // --- settings --------------------------------------------------------------------------------
+
+TRunSettings TAnaFormF::WindowRunSettings() const
+{
+    TRunSettings settings;
+    settings.InstallType = InstallType();
+    settings.Surucu = Surucu();
+    settings.HizliKurulum = CheckBoxHizli && CheckBoxHizli->Checked();
+    return settings;
+}
 
 TInstallType TAnaFormF::InstallType() const
 {

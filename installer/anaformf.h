@@ -4,6 +4,7 @@
 // up and loads the catalogue.
 
 #include "installer/installerglobals.h"
+#include "installer/installerwindow.h"
 #include "platform/vcl/form.h"
 
 #include <QString>
@@ -35,7 +36,7 @@ class TsSkinManager;
 class TTimer;
 }  // namespace vcl
 
-class TAnaFormF : public vcl::TForm {
+class TAnaFormF : public vcl::TForm, public IInstallerWindow {
     Q_OBJECT
 public:
     // The main window, owned by AOwner; runs FormCreate.
@@ -117,6 +118,16 @@ public:
     // Closing is always allowed; a run that is going is told to stop.
     bool FormCloseQuery();
 
+    // What the rows, the run and the dialogs see of the window.
+    QWidget* WindowWidget() override { return this; }
+    QString WindowCaption() const override { return Caption(); }
+    TRunSettings WindowRunSettings() const override;
+    void WindowRunState(bool IsStart) override { StartEvent(IsStart); }
+    TFileSearch* WindowTranslations() const override { return FileSearch1; }
+    TVtGenelCmp* WindowGenel() const override { return FVtGenel; }
+    TVtStorage* WindowSettings() const override { return FsAyar; }
+    vcl::TImageList* WindowRowImages() const override { return ImgList_x24; }
+
 protected:
     void wheelEvent(QWheelEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
@@ -144,7 +155,10 @@ private:
     bool FRunning = false;
 };
 
-// The installer's unit: makes AForm the main window AnaFormF gives (nullptr: none).
+// The main window; nullptr until it is created and after it is gone.
+TAnaFormF* AnaFormF();
+// The installer's unit: makes AForm the main window AnaFormF gives (nullptr: none), and the
+// window the rows, the run and the dialogs talk to.
 void SetAnaFormF(TAnaFormF* AForm);
 
 }  // namespace vt

@@ -1,6 +1,5 @@
 #include "installer/appanel.h"
 
-#include "installer/anaformf.h"
 #include "installer/installer_p.h"
 #include "installer/installerglobals.h"
 #include "installer/installerlist.h"
@@ -12,27 +11,18 @@
 #include "platform/vcl/simage.h"
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/sweblabel.h"
-#include "platform/win/drives.h"
-#include "platform/win/process.h"
-#include "vtlib/core/product/appinfo.h"
-#include "vtlib/core/net/downloadthread.h"
-#include "vtlib/core/product/tamrixapp.h"
-#include "vtlib/core/product/utils_install.h"
 #include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/core/helpers/utils_version.h"
-#include "vtlib/core/helpers/utils_zip.h"
+#include "vtlib/core/product/appinfo.h"
+#include "vtlib/core/product/tamrixapp.h"
+#include "vtlib/core/product/utils_install.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QWheelEvent>
 
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
 
 namespace vt {
 
@@ -78,77 +68,6 @@ void SetTextColor(QWidget* AControl, const QColor& AColor)
 void UseSkinColor(QWidget* AControl)
 {
     AControl->setPalette(QPalette());
-}
-
-// A folder of this machine as the family's Windows setups expect it: "C:\VELTROSA\Tamrix9\" for
-// a folder below a mapped drive, else the path as it is; always with a trailing delimiter.
-QString WindowsFolder(const QString& AFolder)
-{
-    const QString path = QDir::cleanPath(QFileInfo(AFolder).absoluteFilePath());
-    for (const QChar drive : win::FixedDrives()) {
-        const QString root = win::DriveRoot(drive);
-        if (root.isEmpty())
-            continue;
-        const QString clean = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
-        if (path == clean || path.startsWith(clean + u'/')) {
-            QString rest = path.mid(clean.size());
-            rest.replace(u'/', u'\\');
-            return QString(drive) + u':' + rest + u'\\';
-        }
-    }
-    return IncludeTrailingPathDelimiter(AFolder);
-}
-
-// AValue in double quotes for a Windows parameter string. Backslashes before the closing quote
-// are doubled: "C:\Tamrix9\" would otherwise end in an escaped quote, and the setup would get
-// the folder with a quote at its end and the rest of the line glued on.
-QString Quoted(const QString& AValue)
-{
-    qsizetype trailing = 0;
-    while (trailing < AValue.size() && AValue[AValue.size() - 1 - trailing] == u'\\')
-        ++trailing;
-    return u'"' + AValue + QString(trailing, u'\\') + u'"';
-}
-
-// The last segment of a download address as a file name of "Temp"; raises for one that would
-// not stay there.
-QString PackageName(const QString& AURL)
-{
-    const QString name = TUtils::ExtractLast(AURL, QStringLiteral("/"));
-    if (name.isEmpty() || name == u"." || name == u".." || name.contains(u'\\')
-        || name.contains(QChar(0)))
-        throw Exception(QStringLiteral("Kurulum paketinin adı geçersiz: ") + AURL);
-    return name;
-}
-
-// Copies the package into the download folder, replacing a file of that name only once the copy
-// is whole. A package that is already the target stays as it is.
-bool CopyPackage(const QString& ASource, const QString& ATarget, QString& AError)
-{
-    const QFileInfo source(ASource);
-    const QFileInfo target(ATarget);
-    if (!source.isFile()) {
-        AError = QStringLiteral("Dosya bulunamadı: ") + ASource;
-        return false;
-    }
-    // Removing the target first would remove the only copy.
-    if (target.exists() && source.canonicalFilePath() == target.canonicalFilePath())
-        return true;
-    const QString part = ATarget + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile in(ASource);
-    if (!in.copy(part)) {
-        AError = in.errorString() + QStringLiteral(": ") + ATarget;
-        QFile::remove(part);
-        return false;
-    }
-    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(ATarget).constData())
-        != 0) {
-        AError = qt_error_string(errno) + QStringLiteral(": ") + ATarget;
-        QFile::remove(part);
-        return false;
-    }
-    return true;
 }
 
 // The cancel flag of a row that belongs to no list.
@@ -293,8 +212,8 @@ void TAppPanel::InitPanel()
     WarningImage = new vcl::TsImage(this);
     WarningImage->setObjectName(QStringLiteral("WarningImage"));
     WarningImage->setGeometry(685, (height() - 24) / 2, 24, 24);
-    if (TAnaFormF* form = AnaFormF())
-        WarningImage->SetImages(form->ImgList_x24);
+    if (IInstallerWindow* window = InstallerWindow())
+        WarningImage->SetImages(window->WindowRowImages());
     WarningImage->SetImageIndex(-1);
     WarningImage->SetTransparent(true);
     WarningImage->setVisible(true);
@@ -381,9 +300,7 @@ TVersiyonRec* TAppPanel::SelectVersiyon() const
 
 QString TAppPanel::DownloadFile() const
 {
-    const QString temp = installer::TempFolder();
-    ForceDirectories(temp);
-    return temp + PackageName(URL());
+    return TInstallJob::PackageFile(URL());
 }
 
 QString TAppPanel::URL() const
@@ -404,7 +321,7 @@ void TAppPanel::SetIndirmeModu(bool AValue)
     // A row hidden by the search keeps the state it had.
     if (isHidden())
         return;
-    QWidget* window = AnaFormF();
+    QWidget* window = InstallerWindow() ? InstallerWindow()->WindowWidget() : nullptr;
     LockRedraw(window, true);
     const auto unlock = qScopeGuard([window] { LockRedraw(window, false); });
     // A version without a package (a product the catalogue does not offer) gives a run nothing
@@ -513,12 +430,71 @@ void TAppPanel::SetIndirmeModu(bool AValue)
 
 // --- the run -----------------------------------------------------------------------------------
 
-void TAppPanel::Download(bool IsTry)
+// What the job tells, shown in its row; the row may go while the job runs (the window closes
+// during a download), and then nothing is shown.
+class TRowJobReport : public IInstallJobReport {
+public:
+    explicit TRowJobReport(TAppPanel* ARow) : FRow(ARow) {}
+
+    void JobProgress(qint64 ABytesRead, qint64 ATotalBytes, int APercent) override
+    {
+        if (!FRow)
+            return;
+        FRow->LabelHız->SetCaption(TUtils::FormatBytes(ABytesRead, true) + QStringLiteral("\r\n")
+                                   + TUtils::FormatBytes(ATotalBytes, true));
+        FRow->AProgres->SetProgress(APercent);
+        if (FRow->OnProgress)
+            FRow->OnProgress(*FRow, ABytesRead, ATotalBytes);
+    }
+
+    void JobState(TInstallJobState AState) override
+    {
+        if (!FRow)
+            return;
+        switch (AState) {
+        case jsInstalling:
+            FRow->LabelDownload->SetCaption(TranslateText(QStringLiteral("Kuruluyor...")));
+            break;
+        case jsSetupRunning:
+            FRow->SetSkinSection(QStringLiteral("SELECTION"));
+            break;
+        case jsRefreshed:
+            FRow->ShowInstalled();
+            break;
+        case jsInstalled:
+            Installed();
+            break;
+        }
+    }
+
+    void JobMessage(const QString& AText) override { installer::Mesaj(AText); }
+    void JobError(const QString& AText) override { installer::Mesaj(AText); }
+
+private:
+    void Installed()
+    {
+        const TVersiyonRec& installed = *FRow->FApp->vInstalled();
+        FRow->LabelInstalled->SetCaption(installed.FVersiyonInt == 0
+                                             ? TranslateText(QStringLiteral("Bilinmiyor..."))
+                                             : VersiyonStr(installed));
+        const TVersiyonRec* chosen = FRow->SelectVersiyon();
+        if (chosen && installed.FVersiyonInt == chosen->FVersiyonInt) {
+            // Done with: a tick left behind the hidden box would run the setup again next time.
+            FRow->CheckProcess->SetChecked(false);
+            FRow->CheckProcess->setVisible(false);
+            FRow->WarningImage->SetImageIndex(0);
+        }
+    }
+
+    QPointer<TAppPanel> FRow;
+};
+
+TInstallJobResult TAppPanel::Download(bool IsTry)
 {
     if (!CheckProcess->Checked())
-        return;
+        return TInstallJobResult();
 
-    // 1. The row grows to show the download.
+    // The row grows to show the download.
     LockRedraw(this, true);
     SetSkinSection(QStringLiteral("DRAGBAR"));
     AProgres->setVisible(true);
@@ -527,8 +503,7 @@ void TAppPanel::Download(bool IsTry)
     resize(width(), height() + DownloadExtra);
     LockRedraw(this, false);
 
-    // 12. Whatever happens, the row shrinks back and the setup files go.
-    QString setupFile;
+    // Whatever happens, the row shrinks back.
     QPointer<TAppPanel> self(this);
     const auto restore = qScopeGuard([&] {
         if (!self)
@@ -538,191 +513,32 @@ void TAppPanel::Download(bool IsTry)
         LabelHız->setVisible(false);
         LabelDownload->setVisible(false);
         SetSkinSection(QString());
-        if (!setupFile.isEmpty())
-            installer::DeleteInsideTemp(ExtractFilePath(setupFile));
     });
 
     LabelDownload->SetURL(URL());
-    DownloadSteps(IsTry, setupFile);
+    return DownloadSteps(IsTry);
 }
 
-void TAppPanel::DownloadSteps(bool IsTry, QString& ASetupFile)
+TInstallJobResult TAppPanel::DownloadSteps(bool IsTry)
 {
     TInstallerList* list = InstallerList();
     std::atomic<bool>& stop = list ? list->Iptal : NoStop;
-    const TRunSettings settings = RunSettings();
-    const bool self = FApp->IsCode(QStringLiteral("QVA"));
-    const QString file = DownloadFile();
-    QPointer<TAppPanel> row(this);
-
-    // 2. The package, unless an earlier run left it whole.
-    if (!FileExists(file)) {
-        auto progress = [row](qint64 ABytesRead, qint64 ATotalBytes, int AProgressPercent,
-                              TDownloadStatus, const QString&) {
-            if (!row)
-                return;
-            row->LabelHız->SetCaption(TUtils::FormatBytes(ABytesRead, true) + QStringLiteral("\r\n")
-                                      + TUtils::FormatBytes(ATotalBytes, true));
-            row->AProgres->SetProgress(AProgressPercent);
-            if (row->OnProgress)
-                row->OnProgress(*row, ABytesRead, ATotalBytes);
-        };
-        const TDownloadResult result =
-            TDownloadThread::Run(URL(), file, stop, progress, TDownloadThread::DefaultMaxRetries,
-                                 list ? list->DownloadRetryDelayMs
-                                      : TDownloadThread::DefaultRetryDelayMs);
-        if (!row)
-            return;
-        // A stopped transfer keeps its partial data for the next run and says nothing.
-        if (!result.IsCompleted() && !stop) {
-            installer::Mesaj(FormatText(TranslateText(QStringLiteral("Dosya indirilemedi.^M%s")),
-                                        {result.ErrorMsg}));
-            return;
-        }
+    TInstallJobInput input;
+    input.App = FApp;
+    input.URL = URL();
+    input.DownloadOnly = FIndirmeModu;
+    input.Settings = RunSettings();
+    if (list) {
+        input.DownloadFolder = list->DownloadFolder;
+        input.RetryDelayMs = list->DownloadRetryDelayMs;
     }
-
-    // 3. Download-only: a copy in the chosen folder.
-    if (FIndirmeModu) {
-        const QString folder = list ? list->DownloadFolder : QString();
-        QString error;
-        if (!folder.isEmpty() && CopyPackage(file, folder + ExtractFileName(file), error)) {
-            if (list)
-                ++list->FTotalDownload;
-        } else if (!stop) {
-            // A package that is not where the user asked for it must not count as downloaded.
-            installer::Mesaj(FormatText(TranslateText(QStringLiteral("Dosya indirilemedi.^M%s")),
-                                        {error}));
-        }
+    QPointer<TAppPanel> self(this);
+    TRowJobReport report(this);
+    const TInstallJobResult result = TInstallJob(input, report, stop).Run(IsTry);
+    // A package copied in a run that was stopped stays ticked for the next one.
+    if (self && input.DownloadOnly)
         CheckProcess->SetChecked(stop);
-        return;
-    }
-
-    // 4. A fresh setup folder.
-    LabelDownload->SetCaption(TranslateText(QStringLiteral("Kuruluyor...")));
-    const QString setupFolder = installer::TempFolder() + QStringLiteral("setup/");
-    if (DirectoryExists(setupFolder))
-        installer::DeleteInsideTemp(setupFolder);
-    if (!ForceDirectories(setupFolder))
-        throw EInOutError(QStringLiteral("Kurulum klasörü oluşturulamadı: ") + setupFolder);
-    ASetupFile = setupFolder;
-    if (stop)
-        return;
-
-    // 5. The setup program: from the zip, or the package itself.
-    const bool zip = file.contains(QStringLiteral(".zip"));
-    if (zip) {
-        bool again = false;
-        try {
-            if (!TUtils::ZipUnpack(file, setupFolder)) {
-                DeleteFile(file);
-                if (IsTry)
-                    again = true;
-                else
-                    Abort();
-            }
-        } catch (const std::exception&) {
-            DeleteFile(file);
-            installer::Mesaj(TranslateText(
-                QStringLiteral("Kur dosyası açılırken hata meydana geldi. Dosya bozulmuş olabilir.")));
-            if (self)
-                stop = true;
-            return;
-        }
-        if (again) {
-            // Damaged in transit, perhaps: once more from the start.
-            Download(false);
-            return;
-        }
-        // Sorted by name, so that a package with several matches always gives the same one.
-        const QStringList entries = QDir(setupFolder).entryList(
-            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
-        for (const QString& entry : entries) {
-            const QString path = setupFolder + entry;
-            if (path.contains(QStringLiteral("setup.exe"), Qt::CaseInsensitive))
-                ASetupFile = path;
-        }
-    } else {
-        ASetupFile = file;
-    }
-
-    // 6.
-    if (!FileExists(ASetupFile)) {
-        if (zip)
-            DeleteFile(file);
-        installer::Mesaj(TranslateText(
-            QStringLiteral("Kurulum dosyası bulunamadı. Paket geçersiz olabilir.")));
-        if (self)
-            stop = true;
-        return;
-    }
-
-    // 7.
-    SetSkinSection(QStringLiteral("SELECTION"));
-
-    // 8. The setup's command line.
-    QString parameters = QStringLiteral("/RUN=false");
-    if (settings.HizliKurulum)
-        parameters += QStringLiteral(" /NOCANCEL /SILENT");
-    // A Firebird server that is there already is kept as it is.
-    if (TUtils::FireBirdIsInstall())
-        parameters += QStringLiteral(" /MERGETASKS=") + Quoted(QStringLiteral("!fbserver"));
-    const QString target = FApp->IsInstall()
-                               ? WindowsFolder(FolderPath(1))
-                               : settings.Surucu + QStringLiteral(":\\VELTROSA\\Tamrix9");
-    parameters += QStringLiteral(" /DIR=") + Quoted(target);
-
-    // 9. The installed version may have changed since the row was built.
-    if (CompareVersiyon(*FApp->vInstalled(),
-                        TUtils::ExeVersion(FApp->ExeFile(), QStringLiteral("ProductVersion")))
-        != 0) {
-        FApp->Refresh();
-        ShowInstalled();
-    }
-
-    // 10. The installer's own setup replaces the running program: it starts, and we end.
-    if (self) {
-        installer::Mesaj(TranslateText(QStringLiteral(
-            "Tamam butonuna bastıktan sonra Tamrix Installer programı kendisini güncelleyecek.")));
-        if (TUtils::ShellExecEx(ASetupFile,
-                                settings.HizliKurulum ? QStringLiteral("/NOCANCEL /SILENT") : QString(),
-                                QStringLiteral("open"), 1)) {
-            // The setup still needs its files.
-            ASetupFile.clear();
-            installer::HaltProgram(0);
-            stop = true;
-            return;
-        }
-        installer::Mesaj(FormatText(TranslateText(QStringLiteral("Kurulum başlatılamadı.^M%s")),
-                                    {ASetupFile}));
-        stop = true;
-        return;
-    }
-
-    // 11. Every other setup runs to its end while the window keeps working.
-    try {
-        win::RunAndWait(ASetupFile, win::SplitCommandLine(parameters));
-    } catch (const std::exception&) {
-        if (row)
-            installer::Mesaj(FormatText(
-                TranslateText(QStringLiteral("Kurulum başlatılamadı.^M%s")), {ASetupFile}));
-        return;
-    }
-    if (!row)
-        return;
-    FApp->Refresh();
-    const TVersiyonRec& installed = *FApp->vInstalled();
-    LabelInstalled->SetCaption(installed.FVersiyonInt == 0
-                                   ? TranslateText(QStringLiteral("Bilinmiyor..."))
-                                   : VersiyonStr(installed));
-    const TVersiyonRec* chosen = SelectVersiyon();
-    if (chosen && installed.FVersiyonInt == chosen->FVersiyonInt) {
-        // Done with: a tick left behind the hidden box would run the setup again next time.
-        CheckProcess->SetChecked(false);
-        CheckProcess->setVisible(false);
-        WarningImage->SetImageIndex(0);
-    }
-    if (list)
-        ++list->FTotalInstall;
+    return result;
 }
 
 }  // namespace vt

@@ -1,8 +1,9 @@
 #pragma once
 // One row of the main window: a product with its installed and installable versions, the check
 // box that says what a run does for it, its state image, its links and, during a download, its
-// progress.
+// progress. The work of a run is the job's (installjob.h); the row shows what the job tells.
 
+#include "installer/installjob.h"
 #include "platform/vcl/spanel.h"
 #include "vtlib/core/base/versiyonrec.h"
 
@@ -46,13 +47,14 @@ public:
     TVersiyonRec* SelectVersiyon() const;
     // The package: the "Temp" folder of the program folder (made when missing) + the last segment
     // of URL. Raises when that segment is no plain file name (empty, "." or "..", or holding a
-    // "\"): a package always lands directly in "Temp".
+    // "\"): a package always lands directly in "Temp"; and when the folder cannot be made.
     QString DownloadFile() const;
     // The download address of the chosen version.
     QString URL() const;
-    // The work of a run for this row: download, copy or unpack, setup, refresh. IsTry allows one
-    // fresh download after a package that cannot be unpacked.
-    void Download(bool IsTry);
+    // The work of a run for this row: download, copy or unpack, setup, refresh, done by the job
+    // while the row shows its progress. IsTry allows one fresh download after a package that
+    // cannot be unpacked. Nothing for a row whose box is not ticked.
+    TInstallJobResult Download(bool IsTry);
     // The combo's select event: recomputes the state for the chosen version (outside
     // download-only mode).
     void SurumComboBoxChange();
@@ -74,13 +76,13 @@ public:
     vcl::TsGauge* AProgres = nullptr;
 
 private:
+    friend class TRowJobReport;
     TAppPanel(QWidget* AOwner, TAppInfo* AApp);
     void InitPanel();
     // The installed-version label from the product's installed version.
     void ShowInstalled();
-    // Download's work between preparing the row and restoring it; ASetupFile is the setup
-    // program (or the folder it was looked for in) once the setup folder has been made.
-    void DownloadSteps(bool IsTry, QString& ASetupFile);
+    // Hands the work between preparing the row and restoring it over to the job.
+    TInstallJobResult DownloadSteps(bool IsTry);
 
     bool FIndirmeModu = false;
     int FRowState = 0;

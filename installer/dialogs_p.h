@@ -2,8 +2,8 @@
 // What the installer's small dialogs share: their parts made as the form's components, the
 // header strip with its title label, and the translation through the main window's table.
 
-#include "installer/anaformf.h"
 #include "installer/installerglobals.h"
+#include "installer/installerwindow.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/slabel.h"
 #include "vtlib/genel/filesearch.h"
@@ -59,10 +59,8 @@ inline TVTFormHeader* MakeDialogHeader(QWidget* AForm, const QString& ATitle, vc
 // window (or it has no table).
 inline void TranslateDialog(QWidget* AForm)
 {
-    if (TAnaFormF* main = AnaFormF()) {
-        if (main->FileSearch1)
-            main->FileSearch1->DilDosyasiYukle(AForm, false);
-    }
+    if (TFileSearch* table = InstallerWindow() ? InstallerWindow()->WindowTranslations() : nullptr)
+        table->DilDosyasiYukle(AForm, false);
 }
 
 // A caption wider than its fixed-size button (a longer translation, or a face wider than Tahoma

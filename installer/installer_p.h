@@ -32,6 +32,9 @@ void Mesaj(const QString& AText);
 QString InstallerFolder();
 // The folder packages are downloaded into: InstallerFolder + "TEMP/".
 QString TempFolder();
+// Makes AFolder and the folders above it that are missing; raises EInOutError with the system's
+// reason ("Permission denied") when one cannot be made.
+void ForceFolder(const QString& AFolder);
 // Deletes AFolder with all it holds when it is the "Temp" folder or lies inside it; anything
 // else is left alone (and logged), whatever the name says. True when the folder is gone.
 bool DeleteInsideTemp(const QString& AFolder);

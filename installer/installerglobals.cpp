@@ -1,11 +1,11 @@
 // The process-wide state the installer's units share and the translation of user-visible texts
 // through the main window's language table.
 
-#include "installer/anaformf.h"
+#include "installer/installerglobals.h"
+
+#include "installer/installerwindow.h"
 #include "vtlib/genel/filesearch.h"
 #include "vtlib/genel/vtgenelcmp.h"
-
-#include <QPointer>
 
 namespace vt {
 
@@ -16,31 +16,30 @@ const QString LineCode = QStringLiteral("^M");
 QString GProgramFolder;
 bool GIsTurkishUI = true;
 TVtStorage* GSettings = nullptr;
-QPointer<TAnaFormF> GMainForm;
+IInstallerWindow* GWindow = nullptr;
 
 }  // namespace
 
 // The window registers itself while it is created and leaves when it goes.
-void SetAnaFormF(TAnaFormF* AForm)
+void SetInstallerWindow(IInstallerWindow* AWindow)
 {
-    GMainForm = AForm;
+    GWindow = AWindow;
 }
 
-TAnaFormF* AnaFormF()
+IInstallerWindow* InstallerWindow()
 {
-    return GMainForm.data();
+    return GWindow;
 }
 
 QString MainCaption()
 {
-    const TAnaFormF* form = AnaFormF();
-    return form ? form->Caption() : QString();
+    return GWindow ? GWindow->WindowCaption() : QString();
 }
 
 TVtStorage* InstallerSettings()
 {
-    if (const TAnaFormF* form = AnaFormF(); form && form->FsAyar)
-        return form->FsAyar;
+    if (TVtStorage* settings = GWindow ? GWindow->WindowSettings() : nullptr)
+        return settings;
     return GSettings;
 }
 
@@ -75,8 +74,8 @@ QString TranslateText(const QString& AText)
     if (key.isEmpty())
         return TVtGenelCmp::DecodeLineBreak(AText, LineCode);
     QString value = key;
-    if (const TAnaFormF* form = AnaFormF(); form && form->FileSearch1)
-        value = form->FileSearch1->Find(key, true);
+    if (TFileSearch* table = GWindow ? GWindow->WindowTranslations() : nullptr)
+        value = table->Find(key, true);
     return TVtGenelCmp::DecodeLineBreak(value, LineCode);
 }
 

@@ -7,7 +7,6 @@
 
 namespace vt {
 
-class TAnaFormF;
 class TInstallerList;
 class TVtStorage;
 
@@ -28,8 +27,6 @@ void SetProgramFolder(const QString& AValue);
 bool IsTurkishUI();
 void SetIsTurkishUI(bool AValue);
 
-// The main window; nullptr until it is created and after it is gone.
-TAnaFormF* AnaFormF();
 // The main window's caption; empty while there is no main window.
 QString MainCaption();
 

@@ -1,6 +1,5 @@
 #include "installer/installerlist.h"
 
-#include "installer/anaformf.h"
 #include "installer/appanel.h"
 #include "installer/installer_p.h"
 #include "platform/rtl/files.h"
@@ -15,13 +14,16 @@
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <cerrno>
 #include <memory>
+#include <sys/stat.h>
 
 namespace vt {
 
@@ -48,13 +50,8 @@ TRunSettings RunSettings()
 {
     if (GRunSettingsProc)
         return GRunSettingsProc();
-    TRunSettings settings;
-    if (TAnaFormF* form = AnaFormF()) {
-        settings.InstallType = form->InstallType();
-        settings.Surucu = form->Surucu();
-        settings.HizliKurulum = form->CheckBoxHizli && form->CheckBoxHizli->Checked();
-    }
-    return settings;
+    IInstallerWindow* window = InstallerWindow();
+    return window ? window->WindowRunSettings() : TRunSettings();
 }
 
 TRunSettingsProc SetRunSettingsProc(TRunSettingsProc AProc)
@@ -82,10 +79,8 @@ namespace installer {
 
 TVtGenelCmp* Genel()
 {
-    if (TAnaFormF* form = AnaFormF()) {
-        if (TVtGenelCmp* genel = form->VtGenel())
-            return genel;
-    }
+    if (TVtGenelCmp* genel = InstallerWindow() ? InstallerWindow()->WindowGenel() : nullptr)
+        return genel;
     return DefaultGenelCmp();
 }
 
@@ -115,6 +110,31 @@ QString InstallerFolder()
 QString TempFolder()
 {
     return InstallerFolder() + QLatin1String(FolderNameTemp) + u'/';
+}
+
+void ForceFolder(const QString& AFolder)
+{
+    const QString path = QDir::cleanPath(QFileInfo(AFolder).absoluteFilePath());
+    QStringList missing;
+    for (QString probe = path; !QFileInfo::exists(probe);) {
+        missing.prepend(probe);
+        const QString parent = QFileInfo(probe).absolutePath();
+        if (parent == probe)
+            break;
+        probe = parent;
+    }
+    for (const QString& folder : std::as_const(missing)) {
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
+            const int error = errno;
+            throw EInOutError(FormatText(TranslateText(QStringLiteral("Klasör oluşturulamadı: %s^M%s")),
+                                         {folder, qt_error_string(error)}),
+                              error);
+        }
+    }
+    if (!QFileInfo(path).isDir())
+        throw EInOutError(FormatText(TranslateText(QStringLiteral("Klasör oluşturulamadı: %s^M%s")),
+                                     {path, qt_error_string(ENOTDIR)}),
+                          ENOTDIR);
 }
 
 bool DeleteInsideTemp(const QString& AFolder)
@@ -246,17 +266,18 @@ void TInstallerList::ScrollRowsTo(int AValue)
 
 void TInstallerList::StartInstall()
 {
-    if (TAnaFormF* form = AnaFormF())
-        form->StartEvent(true);
+    if (IInstallerWindow* window = InstallerWindow())
+        window->WindowRunState(true);
     Iptal = false;
     DownloadFolder.clear();
     FTotalDownload = 0;
     FTotalInstall = 0;
     int counter = 0;
+    int ticked = 0;
     const auto ending = qScopeGuard([this] {
         ScrollRowsTo(0);
-        if (TAnaFormF* form = AnaFormF())
-            form->StartEvent(false);
+        if (IInstallerWindow* window = InstallerWindow())
+            window->WindowRunState(false);
     });
 
     if (FDownloadMode) {
@@ -273,8 +294,12 @@ void TInstallerList::StartInstall()
             break;
         if (QPointer<TAppPanel> row = Row(app)) {
             try {
-                if (row->CheckProcess->Checked())
-                    row->Download(true);
+                if (row->CheckProcess->Checked()) {
+                    ++ticked;
+                    const TInstallJobResult result = row->Download(true);
+                    FTotalDownload += result.Copied;
+                    FTotalInstall += result.Installed;
+                }
                 ScrollRowsTo(50 * counter);
                 // Locked boxes stay ticked: they are offered again at the next run.
                 if (row && installer::IsShown(row->CheckProcess) && installer::IsOn(row->CheckProcess))
@@ -295,7 +320,8 @@ void TInstallerList::StartInstall()
 
     if (Iptal)
         return;
-    if (FTotalDownload + FTotalInstall == 0)
+    // Rows that were ticked and failed have said so: there was something to do.
+    if (ticked == 0)
         installer::Mesaj(TranslateText(
             QStringLiteral("Yapılacak herhangi bir yükleme veya güncelleme işlemi bulunamadı.")));
     if (FDownloadMode)

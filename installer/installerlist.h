@@ -2,7 +2,7 @@
 // The installer's product list: the catalogue list with the rows of the main window and the
 // state of one download-and-install run, and what the run reads from the main window.
 
-#include "installer/installerglobals.h"
+#include "installer/installerwindow.h"
 #include "vtlib/core/product/appinfolist.h"
 
 #include <QPointer>
@@ -17,12 +17,6 @@ namespace vt {
 
 class TAppPanel;
 
-// What the rows and the run read from the main window.
-struct TRunSettings {
-    TInstallType InstallType = itNone;
-    QString Surucu = QStringLiteral("C");  // SURUCU: the drive letter for first installations
-    bool HizliKurulum = false;             // the quick-install box is ticked
-};
 using TRunSettingsProc = std::function<TRunSettings()>;
 // The main window's settings now; the defaults of TRunSettings while there is no main window.
 TRunSettings RunSettings();
@@ -79,7 +73,6 @@ public:
     quint16 TotalInstall() const { return FTotalInstall; }
 
 private:
-    friend class TAppPanel;
     // Scrolls the scroll box that holds the rows to AValue.
     void ScrollRowsTo(int AValue);
 

@@ -19,9 +19,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,12 +128,17 @@ TE2eDriver::TE2eDriver(TAnaFormF* AWindow, QObject* AParent) : QObject(AParent),
                 {{QStringLiteral("file"), scriptName}, {QStringLiteral("error"), error.errorString()}});
     for (const QJsonValue& step : doc.object().value(QStringLiteral("steps")).toArray())
         FSteps << step.toObject();
+    FShots = qEnvironmentVariable("TAMRIX_E2E_SHOTS");
     bool ok = false;
     const qint64 timeout = qEnvironmentVariable("TAMRIX_E2E_TIMEOUT_MS").toLongLong(&ok);
     if (ok && timeout > 0)
         FTimeoutMs = timeout;
 
-    Observe(QStringLiteral("start"), {{QStringLiteral("caption"), AWindow ? AWindow->windowTitle() : QString()}});
+    // The display name is what Qt's platform windows would append to every title.
+    Observe(QStringLiteral("start"),
+            {{QStringLiteral("caption"), AWindow ? AWindow->windowTitle() : QString()},
+             {QStringLiteral("displayName"), QGuiApplication::applicationDisplayName()},
+             {QStringLiteral("applicationName"), QCoreApplication::applicationName()}});
     AddShutdownRoutine([] { Observe(QStringLiteral("shutdown")); });
     FClock.start();
     connect(&FPoll, &QTimer::timeout, this, &TE2eDriver::Poll);
@@ -172,6 +179,7 @@ void TE2eDriver::Poll()
     if (ready && !FWasReady) {
         ++FReadyCount;
         Observe(QStringLiteral("ready"), {{QStringLiteral("n"), FReadyCount}, {QStringLiteral("rows"), Rows()}});
+        Shoot(FWindow, QStringLiteral("ready"));
     }
     FWasReady = ready;
 
@@ -185,6 +193,7 @@ void TE2eDriver::Poll()
                          {QStringLiteral("text"), TextOf(modal)},
                          {QStringLiteral("buttons"), ButtonsOf(modal)}};
         Observe(QStringLiteral("window"), seen);
+        Shoot(modal, seen.value(QStringLiteral("class")).toString().section(QStringLiteral("::"), -1));
         QJsonObject step;
         if (!FSteps.isEmpty() && FSteps.first().contains(QStringLiteral("window"))) {
             const QString name = FSteps.first().value(QStringLiteral("window")).toString();
@@ -260,6 +269,9 @@ void TE2eDriver::Act(const QJsonObject& AStep)
 {
     if (!FWindow)
         return;
+    // A file step comes in the middle of a run: the picture shows the rows at work.
+    if (AStep.value(QStringLiteral("when")).toString() == u"file")
+        Shoot(FWindow, QStringLiteral("running"));
     const QJsonObject check = AStep.value(QStringLiteral("check")).toObject();
     for (auto it = check.begin(); it != check.end(); ++it) {
         auto* box = FWindow->findChild<QCheckBox*>(it.key());
@@ -301,6 +313,16 @@ void TE2eDriver::Act(const QJsonObject& AStep)
     }
     if (AStep.value(QStringLiteral("close")).toBool() && FWindow)
         FWindow->close();
+}
+
+void TE2eDriver::Shoot(QWidget* AWindow, const QString& AName)
+{
+    if (FShots.isEmpty() || !AWindow || !QDir().mkpath(FShots))
+        return;
+    const QString file =
+        FShots + QStringLiteral("/%1-%2.png").arg(++FShotCount, 2, 10, QLatin1Char('0')).arg(AName);
+    if (!AWindow->grab().save(file, "PNG"))
+        Observe(QStringLiteral("shot-failed"), {{QStringLiteral("file"), file}});
 }
 
 QJsonArray TE2eDriver::Rows() const

@@ -15,7 +15,9 @@
 //       presses a window button, "close": true closes the window. A box that is hidden or locked
 //       is not touched, as a user could not; that is logged as "refused".
 // Each time the window becomes ready, the rows are logged ("ready"); every modal window is
-// logged ("window") before it is answered; the shutdown routines log "shutdown". When the script
+// logged ("window") before it is answered; the shutdown routines log "shutdown". With
+// TAMRIX_E2E_SHOTS naming a folder, the window at each ready and at each file step, and every
+// modal window, are drawn there as PNG files, numbered in the order they were seen. When the script
 // is not played through within TAMRIX_E2E_TIMEOUT_MS (60000 by default), "timeout" is logged and
 // the process ends with 124, so that no test waits on a window nobody answers.
 
@@ -48,6 +50,8 @@ private:
     void Answer(QWidget* AWindow, const QJsonObject& AStep);
     void Act(const QJsonObject& AStep);
     QJsonArray Rows() const;
+    // Draws AWindow into the shots folder as "<number>-<AName>.png"; nothing without the folder.
+    void Shoot(QWidget* AWindow, const QString& AName);
 
     QPointer<TAnaFormF> FWindow;
     QList<QJsonObject> FSteps;
@@ -55,6 +59,8 @@ private:
     QTimer FPoll;
     QElapsedTimer FClock;
     qint64 FTimeoutMs = 60000;
+    QString FShots;
+    int FShotCount = 0;
     int FReadyCount = 0;
     int FActedAtReady = 0;
     bool FWasReady = false;

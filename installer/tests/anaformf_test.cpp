@@ -6,6 +6,7 @@
 
 #include "installerfixture.h"
 #include "platform/vcl/action.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/actionlist.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/labelededit.h"
@@ -28,6 +29,7 @@
 #include "vtlib/genel/tests/previews.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QScrollArea>
 #include <QScopeGuard>
@@ -619,6 +621,32 @@ TEST_F(AnaFormTest, TranslateTextGoesThroughTheLanguageFileBesideTheProgram)
     EXPECT_EQ(form->ButtonInstallType->Caption(), u"Server Setup"_s);
     EXPECT_EQ(form->findChild<vcl::TsLabel*>(u"sLabel1"_s)->Caption(), u"Program Name"_s)
         << "the window itself is translated";
+}
+
+// --- the title ---------------------------------------------------------------------------------
+
+// The title the window system gets: Qt's platform windows append the application's display name,
+// when one was set, to every title that does not already end with it.
+QString TitleShown(const QWidget* AWindow)
+{
+    QString title = AWindow->windowTitle();
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    const bool displayNameSet = displayName != QCoreApplication::applicationName();
+    if (displayNameSet && !title.endsWith(displayName))
+        title += u" — "_s + displayName;
+    return title;
+}
+
+TEST_F(AnaFormTest, WindowTitleReadsAsTheProductsFullVersionAlone)
+{
+    // What the entry routine sets before the window is made.
+    vcl::Application().SetTitle(u"Tamrix Kurulum"_s);
+    TTamrixApp::SetDefaultApp(u"QVA"_s, 9, false);
+    TAnaFormF* form = MakeForm(true);
+
+    EXPECT_EQ(form->Caption(), u"VELTROSA Tamrix Kurulum s26.02.07"_s);
+    EXPECT_EQ(TitleShown(form), u"VELTROSA Tamrix Kurulum s26.02.07"_s);
+    EXPECT_EQ(vcl::Application().Title(), u"Tamrix Kurulum"_s) << "message boxes keep their caption";
 }
 
 // --- pictures ------------------------------------------------------------------------------------

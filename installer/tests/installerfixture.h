@@ -1,8 +1,9 @@
 #pragma once
 // The machine every installer test runs on: drives C and D, the registry and the temporary folder
 // in the test's own folder, the family's install root C:\VELTROSA\Tamrix9 with the installer in
-// its folder "Kurulum" as the running program, the installer's product list, a row area, and the
-// helper component whose message hook collects what the user would be told.
+// its folder "Kurulum" as the running program; for the tests of the window's parts also the
+// installer's product list, a row area, and the helper component whose message hook collects
+// what the user would be told.
 
 #include "installer/appanel.h"
 #include "installer/installerglobals.h"
@@ -58,7 +59,10 @@ private:
     std::optional<QByteArray> FOld;
 };
 
-class InstallerTest : public TempDirTest {
+// The machine: drives C and D, the registry and the temporary folder in the test's own folder,
+// the install root C:\VELTROSA\Tamrix9 with the installer in "Kurulum" as the running program,
+// the product entries and the program's ending (which only notes its code). No window, no widget.
+class InstallerMachineTest : public TempDirTest {
 protected:
     void SetUp() override
     {
@@ -77,30 +81,13 @@ protected:
         SetIsTurkishUI(true);
         ResetProducts();
         TTamrixApp::SetDefaultApp(QStringLiteral("QVA"), 9, false);
-
-        Genel = std::make_unique<TVtGenelCmp>();
-        Genel->FOnMessageHook = [this](bool& AAccept, TMesajHookType, const QString& AText, int&) {
-            Messages << AText;
-            AAccept = true;
-        };
-        FOldSettings = SetRunSettingsProc([this] { return Settings; });
-        FOldFolder = SetSelectFolderProc([this](const QString& ATitle, const QString&) {
-            FolderTitles << ATitle;
-            return ChosenFolder;
-        });
         FOldHalt = SetInstallerHaltProc([this](int ACode) { HaltCodes << ACode; });
-        RowArea = std::make_unique<QWidget>();
-        RowArea->resize(740, 600);
     }
 
     void TearDown() override
     {
         FreeInstallerList();
-        RowArea.reset();
-        Genel.reset();
         SetInstallerHaltProc(std::move(FOldHalt));
-        SetSelectFolderProc(std::move(FOldFolder));
-        SetRunSettingsProc(std::move(FOldSettings));
         ResetProducts();
         SetProgramFolder(QString());
         SetProgramExeFile(QString());
@@ -119,8 +106,6 @@ protected:
 
     // The product entry of the code.
     static TAppInfo* App(const QString& ACode) { return GlobalAppList()->AddOrGet(ACode); }
-    // The row of the product; nullptr when it has none.
-    static TAppPanel* RowOf(const QString& ACode) { return TInstallerList::Row(App(ACode)); }
 
     // Makes the product installed: its executable with the version, read at once.
     static void Install(const QString& ACode, const QString& AVersion)
@@ -153,6 +138,52 @@ protected:
         SetVersiyon(*App(ACode)->vKpSetup(), AVersion, AURL);
     }
 
+    // The folder packages go to.
+    QString TempFolder() const { return ProgramDir + QLatin1String(FolderNameTemp) + u'/'; }
+
+    QString Root;        // C:\VELTROSA\Tamrix9, without a trailing "/"
+    QString ProgramDir;  // its folder "Kurulum", with a trailing "/"
+    QList<int> HaltCodes;
+
+private:
+    std::optional<TScopedEnv> FDrives, FRegistry, FTemp;
+    TInstallerHaltProc FOldHalt;
+};
+
+// The machine with the installer's list, a row area, and the helper component whose message hook
+// collects what the user would be told.
+class InstallerTest : public InstallerMachineTest {
+protected:
+    void SetUp() override
+    {
+        InstallerMachineTest::SetUp();
+        Genel = std::make_unique<TVtGenelCmp>();
+        Genel->FOnMessageHook = [this](bool& AAccept, TMesajHookType, const QString& AText, int&) {
+            Messages << AText;
+            AAccept = true;
+        };
+        FOldSettings = SetRunSettingsProc([this] { return Settings; });
+        FOldFolder = SetSelectFolderProc([this](const QString& ATitle, const QString&) {
+            FolderTitles << ATitle;
+            return ChosenFolder;
+        });
+        RowArea = std::make_unique<QWidget>();
+        RowArea->resize(740, 600);
+    }
+
+    void TearDown() override
+    {
+        FreeInstallerList();
+        RowArea.reset();
+        Genel.reset();
+        SetSelectFolderProc(std::move(FOldFolder));
+        SetRunSettingsProc(std::move(FOldSettings));
+        InstallerMachineTest::TearDown();
+    }
+
+    // The row of the product; nullptr when it has none.
+    static TAppPanel* RowOf(const QString& ACode) { return TInstallerList::Row(App(ACode)); }
+
     // The installer's list with a row per product in the row area.
     void BuildRows()
     {
@@ -167,24 +198,16 @@ protected:
         return AControl && !AControl->testAttribute(Qt::WA_Disabled);
     }
 
-    // The folder packages go to.
-    QString TempFolder() const { return ProgramDir + QLatin1String(FolderNameTemp) + u'/'; }
-
-    QString Root;        // C:\VELTROSA\Tamrix9, without a trailing "/"
-    QString ProgramDir;  // its folder "Kurulum", with a trailing "/"
     TRunSettings Settings;
     QString ChosenFolder;
     QStringList FolderTitles;
-    QList<int> HaltCodes;
     QStringList Messages;
     std::unique_ptr<TVtGenelCmp> Genel;
     std::unique_ptr<QWidget> RowArea;
 
 private:
-    std::optional<TScopedEnv> FDrives, FRegistry, FTemp;
     TRunSettingsProc FOldSettings;
     TSelectFolderProc FOldFolder;
-    TInstallerHaltProc FOldHalt;
 };
 
 }  // namespace vt::test

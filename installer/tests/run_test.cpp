@@ -2,12 +2,11 @@
 // program, or the setup program itself; setup programs that are small scripts noting their
 // arguments and "installing" the product with the PE writer.
 
-#include "installerfixture.h"
+#include "runfixture.h"
+#include "tests/support/lockedfolder.h"
+#include "tests/support/zipsizes.h"
 #include "installer/installer_p.h"
-#include "platform/rtl/ansi.h"
 #include "vtlib/core/product/utils_install.h"
-#include "platform/zip/zipcreate.h"
-#include "tests/support/httpserver.h"
 
 #include <QTest>
 #include <QTimer>
@@ -22,104 +21,20 @@ const QString NoSetup = QStringLiteral("Kurulum dosyası bulunamadı. Paket geç
 const QString SelfUpdate =
     QStringLiteral("Tamam butonuna bastıktan sonra Tamrix Installer programı kendisini güncelleyecek.");
 
-class RunTest : public InstallerTest {
-protected:
-    void SetUp() override
-    {
-        InstallerTest::SetUp();
-        ASSERT_TRUE(Server.isListening()) << Server.errorString().toStdString();
-        FOldLogFile = TVtLogger::Instance()->DefaultLogFile();
-        FOldTypes = TVtLogger::Instance()->AllowedTypes();
-        TVtLogger::Instance()->SetDefaultLogFile(Path("test.log"));
-        TVtLogger::Instance()->SetAllowedTypes(TLogEventTypes::All());
-    }
-    void TearDown() override
-    {
-        TVtLogger::Instance()->Flush();
-        TVtLogger::Instance()->SetAllowedTypes(FOldTypes);
-        TVtLogger::Instance()->SetDefaultLogFile(FOldLogFile);
-        Server.stop();
-        InstallerTest::TearDown();
-    }
+using RunTest = TRunFixture<InstallerTest>;
 
-    // A setup program as the family's setups behave here: it appends its arguments to ALog, one a
-    // line and "--" after the last, then writes AExe as an executable of AVersion.
-    static QByteArray SetupScript(const QString& ALog, const QString& AExe = QString(),
-                                  const QString& AVersion = QString())
-    {
-        QString s = QStringLiteral("#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; "
-                                   "echo --; } >> '")
-                    + ALog + QStringLiteral("'\n");
-        if (!AExe.isEmpty())
-            s += QStringLiteral("mkdir -p '") + QFileInfo(AExe).absolutePath()
-                 + QStringLiteral("'\n'") + QStringLiteral(VT_PEWRITER) + QStringLiteral("' --out '")
-                 + AExe + QStringLiteral("' --set ProductVersion=") + AVersion
-                 + QStringLiteral(" >/dev/null\n");
-        return s.toUtf8();
-    }
+// Every box unticked, locked ones too: each test ticks what it runs.
+void UntickAll()
+{
+    for (const TAppInfo* app : InstallerList()->List())
+        if (TAppPanel* row = TInstallerList::Row(app))
+            row->CheckProcess->SetChecked(false);
+}
 
-    // A zip package holding the files.
-    QByteArray Zip(const QString& AName, const QList<QPair<QString, QByteArray>>& AFiles)
-    {
-        QStringList items;
-        for (const auto& [name, data] : AFiles)
-            items << WriteFile(QStringLiteral("stage/") + AName + u'/' + name, data);
-        const QString archive = Path(QStringLiteral("stage/") + AName + QStringLiteral(".zip"));
-        const zip::TZipResult result = zip::Create(archive, items);
-        EXPECT_TRUE(result.Ok) << result.Error.toStdString();
-        return ReadFile(archive);
-    }
-
-    // The product's package: a zip on the server holding its setup, which installs AVersion and
-    // notes its arguments in the log of the code.
-    void ServeSetupZip(const QString& ACode, const QString& AVersion)
-    {
-        const QString lower = ACode.toLower();
-        Server.setFile(u'/' + lower + QStringLiteral(".zip"),
-                       Zip(lower, {{lower + QStringLiteral("setup.exe"),
-                                    SetupScript(Log(ACode), App(ACode)->ExeFile(), AVersion)}}));
-    }
-
-    // The log the setup of the code writes.
-    QString Log(const QString& ACode) const { return Path(ACode + QStringLiteral(".args")); }
-    // Each run of that setup: its arguments.
-    QList<QStringList> Runs(const QString& ACode) const
-    {
-        QList<QStringList> runs;
-        QStringList current;
-        const QString text = QString::fromUtf8(ReadFile(Log(ACode)));
-        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
-            if (line == u"--") {
-                runs << current;
-                current.clear();
-            } else {
-                current << line;
-            }
-        }
-        return runs;
-    }
-
-    // Every box unticked, locked ones too: each test ticks what it runs.
-    static void UntickAll()
-    {
-        for (const TAppInfo* app : InstallerList()->List())
-            if (TAppPanel* row = TInstallerList::Row(app))
-                row->CheckProcess->SetChecked(false);
-    }
-    static void Tick(const QString& ACode) { RowOf(ACode)->CheckProcess->SetChecked(true); }
-
-    QString LogText()
-    {
-        EXPECT_TRUE(TVtLogger::Instance()->Flush());
-        return FromAnsi(ReadFile(Path("test.log")));
-    }
-
-    TLoopbackHttpServer Server;
-
-private:
-    QString FOldLogFile;
-    TLogEventTypes FOldTypes;
-};
+void Tick(const QString& ACode)
+{
+    TInstallerList::Row(GlobalAppList()->AddOrGet(ACode))->CheckProcess->SetChecked(true);
+}
 
 // --- a setup that runs ---------------------------------------------------------------------------
 
@@ -456,8 +371,13 @@ TEST_P(FailureTest, UserIsToldAndTheRunGoesOnUnlessItIsTheInstaller)
         EXPECT_EQ(Runs(next).size(), 1);
         EXPECT_FALSE(InstallerList()->Iptal);
     }
-    // Failures the user is shown are not logged as row errors.
-    EXPECT_FALSE(LogText().contains("Kurulum hatası"));
+    // Failures the user is shown are not logged as row errors; they are logged all the same, at
+    // error level, one line each.
+    const QString log = LogText();
+    EXPECT_FALSE(log.contains("Kurulum hatası"));
+    QString shown = Messages.last();
+    shown.replace("\r\n", " ");
+    EXPECT_TRUE(log.contains("[Error] Kurulum başarısız (" + code + "9): " + shown)) << log.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, FailureTest, ::testing::ValuesIn(FailureCases),
@@ -483,6 +403,112 @@ TEST_F(RunTest, FailureInOneRowIsLoggedShownAndTheRunGoesOn)
     EXPECT_EQ(Server.requests().size(), 1);
     // The failed row is back to its size.
     EXPECT_EQ(RowOf("QVC")->height(), 50);
+}
+
+TEST_F(RunTest, SetupEndingWithAnErrorIsShownLoggedAndNotCounted)
+{
+    // A setup that fails after noting its arguments; the row after it has one that works.
+    QByteArray script = SetupScript(Log("QVC"), App("QVC")->ExeFile(), "26.04.04");
+    script += "exit 5\n";
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    Server.setFile("/qvc.zip", Zip("qvc", {{"qvcsetup.exe", script}}));
+    Offer("QVD", {"26.05.02"}, {Server.url("/qvd.zip")});
+    ServeSetupZip("QVD", "26.05.02");
+    BuildRows();
+    UntickAll();
+    Tick("QVC");
+    Tick("QVD");
+
+    InstallerList()->StartInstall();
+
+    const QString reason = "Kurulum programı 5 çıkış koduyla sona erdi: " + TempFolder() + "setup/qvcsetup.exe";
+    EXPECT_EQ(Messages, QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason});
+    EXPECT_TRUE(LogText().contains("[Error] Kurulum hatası (QVC9): " + reason)) << LogText().toStdString();
+    EXPECT_EQ(Runs("QVC").size(), 1);
+    EXPECT_EQ(Runs("QVD").size(), 1);
+    EXPECT_EQ(InstallerList()->TotalInstall(), 1);
+    // The failed row is still to be done: its box is offered again.
+    EXPECT_TRUE(Shown(RowOf("QVC")->CheckProcess));
+}
+
+TEST_F(RunTest, TickedRowsThatFailLeaveNothingToDoUnsaid)
+{
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    BuildRows();
+    InstallerList()->DownloadRetryDelayMs = 10;
+    UntickAll();
+    Tick("QVC");
+
+    InstallerList()->StartInstall();
+
+    EXPECT_EQ(Messages, QStringList{"Dosya indirilemedi.\r\nHTTP/1.1 404 Not Found"});
+}
+
+TEST_F(RunTest, InstallerFolderThatCannotBeWrittenIsToldAtOnceWithTheSystemsReason)
+{
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    ServeSetupZip("QVC", "26.04.04");
+    BuildRows();
+    UntickAll();
+    Tick("QVC");
+    TLockedFolder locked(ProgramDir);
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+
+    InstallerList()->StartInstall();
+
+    // The cause is the folder, not the network: nothing was fetched, and nothing retried.
+    const QString reason = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\n" + locked.Reason();
+    EXPECT_EQ(Messages, QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason});
+    EXPECT_EQ(Server.requestCount("/qvc.zip"), 0);
+    EXPECT_TRUE(LogText().contains("[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: "));
+}
+
+TEST_F(RunTest, PackageLargerThanTheFreeSpaceIsKeptAndTheReasonTold)
+{
+    QList<QPair<QString, QByteArray>> parts{{"qvcsetup.exe", SetupScript(Log("QVC"))}};
+    for (int i = 0; i < EntriesToPass(Path()); ++i)
+        parts.append({QStringLiteral("data%1.bin").arg(i), "x"});
+    Server.setFile("/qvc.zip", DeclareSizes(Zip("qvc", parts), kLargeEntrySize));
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    BuildRows();
+    UntickAll();
+    Tick("QVC");
+
+    InstallerList()->StartInstall();
+
+    ASSERT_EQ(Messages.size(), 1) << Messages.join(u'|').toStdString();
+    EXPECT_TRUE(Messages.first().startsWith(
+        "Tamrix Muhasebe için işlem sırasında hata oluştu.\r\nnot enough free space in " + TempFolder()
+        + "setup/: the archive needs "))
+        << Messages.first().toStdString();
+    // The package is whole: it stays for when there is room, and is not fetched again.
+    EXPECT_TRUE(QFileInfo::exists(TempFolder() + "qvc.zip"));
+    EXPECT_EQ(Server.requestCount("/qvc.zip"), 1);
+    EXPECT_TRUE(Runs("QVC").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(TempFolder() + "setup"));
+    EXPECT_TRUE(LogText().contains("[Error] Kurulum hatası (QVC9): not enough free space in "));
+}
+
+TEST_F(RunTest, LogLinesKeepNoSecretOfTheAddress)
+{
+    // An address whose last segment is no file name: its text goes into the failure.
+    const QString address =
+        Server.url("/indir?anahtar=gizli123/").replace("http://", "http://kullanici:parola99@");
+    Offer("QVC", {"26.04.04"}, {address});
+    BuildRows();
+    UntickAll();
+    Tick("QVC");
+
+    InstallerList()->StartInstall();
+
+    ASSERT_EQ(Messages.size(), 1);
+    const QString log = LogText();
+    EXPECT_TRUE(log.contains("[Error] Kurulum hatası (QVC9): Kurulum paketinin adı geçersiz: "
+                             + Server.url("/indir")))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains("parola99")) << log.toStdString();
+    EXPECT_FALSE(log.contains("gizli123")) << log.toStdString();
 }
 
 TEST_F(RunTest, NothingTickedSaysThereIsNothingToDo)
@@ -550,7 +576,8 @@ const TDownloadOnlyCase DownloadOnlyCases[] = {
     {"CopiesEveryTickedPackage", {"QVC", "QVD"}, "out", false, {DownloadDone}, 2},
     {"NothingTickedSaysBoth", {}, "out", false, {NothingToDo, DownloadDone}, 0},
     {"NoFolderEndsTheRun", {"QVC"}, "", false, {}, 0},
-    {"CopyThatFailsIsNotCounted", {"QVC"}, "out", true, {"*", NothingToDo, DownloadDone}, 0},
+    // The row was ticked: it failed, and said so; there was something to do.
+    {"CopyThatFailsIsNotCounted", {"QVC"}, "out", true, {"*", DownloadDone}, 0},
     {"ChosenFolderIsTempItself", {"QVC"}, "temp", false, {DownloadDone}, 1},
 };
 

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <mutex>
 
 namespace vt::http {
@@ -142,6 +143,8 @@ public:
     mutable std::mutex Lock;  // one transfer at a time; guards the settings and the handles
     int ConnectTimeoutMs = THttpClient::DefaultConnectTimeoutMs;
     int ReadTimeoutMs = THttpClient::DefaultReadTimeoutMs;
+    int MinBytesPerSecond = THttpClient::DefaultMinBytesPerSecond;
+    int MinSpeedSeconds = THttpClient::DefaultMinSpeedSeconds;
     QByteArray UserAgent;
     QString CaFile;
     bool FollowRedirects = true;
@@ -172,15 +175,53 @@ struct TTransfer {
     // The read time-out runs from the moment a request goes out (the connect time-out covers
     // what comes before) and starts again with every byte that moves either way.
     bool Connected = false;
+    std::chrono::steady_clock::time_point ConnectedAt;
     std::chrono::steady_clock::time_point LastActivity;
     curl_off_t Uploaded = 0;
+    qint64 BytesMoved = 0;  // headers, bodies and uploads, for the speed floor
 
     void Moved() { LastActivity = std::chrono::steady_clock::now(); }
+};
+
+// The bytes moved over the last stretch of a transfer, to tell a peer that trickles from a slow
+// line: samples a tenth of a second apart at least, the oldest at or before the window's start.
+class TSpeedWindow {
+public:
+    using TClock = std::chrono::steady_clock;
+
+    TSpeedWindow(int ABytesPerSecond, int ASeconds)
+        : FWindow(std::chrono::seconds(ASeconds)), FFloor(qint64(ABytesPerSecond) * ASeconds)
+    {
+    }
+
+    // True when the transfer, under way since AStart, moved fewer bytes over the whole last
+    // window than the floor asks.
+    bool TooSlow(TClock::time_point AStart, qint64 AMoved)
+    {
+        const TClock::time_point now = TClock::now();
+        if (FSamples.empty() || now - FSamples.back().At >= std::chrono::milliseconds(100))
+            FSamples.push_back({now, AMoved});
+        while (FSamples.size() > 1 && FSamples[1].At <= now - FWindow)
+            FSamples.pop_front();
+        return now - AStart >= FWindow && FSamples.front().At <= now - FWindow
+               && AMoved - FSamples.front().Moved < FFloor;
+    }
+
+private:
+    struct TSample {
+        TClock::time_point At;
+        qint64 Moved;
+    };
+    const TClock::duration FWindow;
+    const qint64 FFloor;
+    std::deque<TSample> FSamples;
 };
 
 int OnRequestReady(void* userData, char*, char*, int, int)
 {
     auto* t = static_cast<TTransfer*>(userData);
+    if (!t->Connected)
+        t->ConnectedAt = std::chrono::steady_clock::now();
     t->Connected = true;
     t->Uploaded = 0;
     t->Moved();
@@ -191,6 +232,8 @@ int OnTransferInfo(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_
 {
     auto* t = static_cast<TTransfer*>(userData);
     if (uploaded != t->Uploaded) {
+        if (uploaded > t->Uploaded)
+            t->BytesMoved += qint64(uploaded - t->Uploaded);
         t->Uploaded = uploaded;
         t->Moved();
     }
@@ -202,6 +245,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* userData)
     auto* t = static_cast<TTransfer*>(userData);
     const size_t len = size * count;
     t->Moved();
+    t->BytesMoved += qint64(len);
     if (t->Client->AbortFlag.load(std::memory_order_acquire)) {
         t->Stop = TTransfer::tsAborted;
         return 0;
@@ -233,6 +277,7 @@ size_t OnWrite(char* data, size_t size, size_t count, void* userData)
     auto* t = static_cast<TTransfer*>(userData);
     const auto len = static_cast<qsizetype>(size * count);
     t->Moved();
+    t->BytesMoved += len;
     if (t->Client->AbortFlag.load(std::memory_order_acquire)) {
         t->Stop = TTransfer::tsAborted;
         return WriteFailed;
@@ -244,6 +289,13 @@ size_t OnWrite(char* data, size_t size, size_t count, void* userData)
         t->BodyIsSuccess = t->Status >= 200 && t->Status < 300;
         t->Total = r.ContentLength();
         t->Received = 0;
+        if (t->BodyIsSuccess && q.OnBodyStart) {
+            r.Status = t->Status;
+            if (!q.OnBodyStart(r)) {
+                t->Stop = TTransfer::tsSinkFailed;
+                return WriteFailed;
+            }
+        }
         if (t->BodyIsSuccess && q.OnProgress)
             q.OnProgress(0, t->Total);
     }
@@ -428,10 +480,12 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
     // would notice the flag only at its next callback, up to a second later on a quiet line.
     using namespace std::chrono;
     const milliseconds readTimeout(ReadTimeoutMs);
+    TSpeedWindow speed(MinBytesPerSecond, MinSpeedSeconds);
     CURLcode result = CURLE_OK;
     bool done = false;
     bool aborted = false;
     bool stalled = false;
+    bool slow = false;
     CURLMcode mc = curl_multi_add_handle(Multi, handle);
     while (mc == CURLM_OK) {
         if (AbortFlag.load(std::memory_order_acquire)) {
@@ -458,6 +512,10 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
                 stalled = true;
                 break;
             }
+            if (speed.TooSlow(t.ConnectedAt, t.BytesMoved)) {
+                slow = true;
+                break;
+            }
             waitMs = int(qMin<qint64>(waitMs, (readTimeout - idle).count()));
         }
         mc = curl_multi_poll(Multi, nullptr, 0, waitMs, nullptr);
@@ -482,14 +540,28 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
         response.ErrorNo = heSocket;
         response.ErrorText =
             QStringLiteral("Read timed out: no data for %1 ms").arg(ReadTimeoutMs);
+    } else if (slow) {
+        response.Outcome = hoFailed;
+        response.ErrorNo = heSocket;
+        response.ErrorText = QStringLiteral("Transfer too slow: less than %1 bytes per second on "
+                                            "average over %2 s")
+                                 .arg(MinBytesPerSecond)
+                                 .arg(MinSpeedSeconds);
     } else if (mc != CURLM_OK) {
         response.Outcome = hoFailed;
         response.ErrorNo = heOther;
         response.ErrorText = QString::fromUtf8(curl_multi_strerror(mc));
     } else if (result == CURLE_OK || t.Stop == TTransfer::tsErrorBodyFull) {
         response.Outcome = hoCompleted;
-        if (response.IsSuccess() && !t.BodyStarted && method != "HEAD" && request.OnProgress)
-            request.OnProgress(0, 0);
+        if (response.IsSuccess() && !t.BodyStarted && method != "HEAD") {
+            if (request.OnBodyStart && !request.OnBodyStart(response)) {
+                response.Outcome = hoFailed;
+                response.ErrorNo = heOther;
+                response.ErrorText = QStringLiteral("The received data could not be written");
+            } else if (request.OnProgress) {
+                request.OnProgress(0, 0);
+            }
+        }
     } else if (t.Stop == TTransfer::tsSinkFailed) {
         response.Outcome = hoFailed;
         response.ErrorNo = heOther;
@@ -586,6 +658,25 @@ int THttpClient::ReadTimeout() const
 {
     std::lock_guard lock(d->Lock);
     return d->ReadTimeoutMs;
+}
+
+void THttpClient::SetMinSpeed(int ABytesPerSecond, int ASeconds)
+{
+    std::lock_guard lock(d->Lock);
+    d->MinBytesPerSecond = ABytesPerSecond > 0 ? ABytesPerSecond : DefaultMinBytesPerSecond;
+    d->MinSpeedSeconds = ASeconds > 0 ? ASeconds : DefaultMinSpeedSeconds;
+}
+
+int THttpClient::MinBytesPerSecond() const
+{
+    std::lock_guard lock(d->Lock);
+    return d->MinBytesPerSecond;
+}
+
+int THttpClient::MinSpeedSeconds() const
+{
+    std::lock_guard lock(d->Lock);
+    return d->MinSpeedSeconds;
 }
 
 void THttpClient::SetUserAgent(const QByteArray& userAgent)

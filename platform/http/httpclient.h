@@ -3,8 +3,9 @@
 //
 // One client runs one request at a time (a second caller waits); different clients may run on
 // different threads at once. The client keeps its connections and an in-memory cookie jar from
-// one request to the next. Every transfer has a bound: a connect time-out and a read time-out
-// (no byte moving for that long ends the transfer), defaults applying when a caller sets none.
+// one request to the next. Every transfer has a bound: a connect time-out, a read time-out (no
+// byte moving for that long ends the transfer) and a speed floor (a peer that trickles a byte now
+// and then ends too), defaults applying when a caller sets none.
 // HTTPS always checks the peer's certificate and host name, with TLS 1.2 or newer; only http
 // and https addresses are fetched or followed.
 
@@ -24,6 +25,10 @@ class THttpClient {
 public:
     static constexpr int DefaultConnectTimeoutMs = 15000;
     static constexpr int DefaultReadTimeoutMs = 30000;
+    // The slowest transfer let go on: one that moves fewer bytes than this per second on
+    // average, over the last DefaultMinSpeedSeconds, fails.
+    static constexpr int DefaultMinBytesPerSecond = 1024;
+    static constexpr int DefaultMinSpeedSeconds = 60;
     static constexpr int DefaultMaxRedirects = 10;
     // The most of an error body kept when a request streams to a sink.
     static constexpr qsizetype MaxErrorBodySize = 64 * 1024;
@@ -56,6 +61,12 @@ public:
     // fails as a socket error; 0 or less restores the default.
     void SetReadTimeout(int ms);
     int ReadTimeout() const;
+    // The speed floor: a transfer fails as a socket error once it has moved fewer than
+    // ABytesPerSecond × ASeconds bytes in the last ASeconds (counted from when the request goes
+    // out). 0 or less restores a default.
+    void SetMinSpeed(int ABytesPerSecond, int ASeconds);
+    int MinBytesPerSecond() const;
+    int MinSpeedSeconds() const;
     // The User-Agent header; empty sends none.
     void SetUserAgent(const QByteArray& userAgent);
     QByteArray UserAgent() const;

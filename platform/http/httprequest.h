@@ -16,6 +16,9 @@ using THttpSink = std::function<bool(const char* data, qsizetype size)>;
 // Reports the body of a 2xx response: bytes received so far and the announced length (-1 when
 // unknown). Called once with 0 before the first piece, then after every piece.
 using THttpProgress = std::function<void(qint64 received, qint64 total)>;
+// Told once that the body of a 2xx response begins (before its first piece, or at the end for an
+// empty body), with the status and headers; returns false to fail the transfer.
+using THttpBodyStart = std::function<bool(const THttpResponse& head)>;
 
 struct THttpRequest {
     QString Url;                  // http or https; spaces and non-ASCII letters are encoded
@@ -30,6 +33,7 @@ struct THttpRequest {
     // never to memory, and any other body goes to memory only (bounded) and never here.
     THttpSink Sink;
     THttpProgress OnProgress;
+    THttpBodyStart OnBodyStart;
 
     // A GET of url.
     static THttpRequest Get(const QString& url);

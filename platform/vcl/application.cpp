@@ -57,9 +57,9 @@ QString TApplication::Title() const
 
 void TApplication::SetTitle(const QString& AValue)
 {
+    // Kept here, not as Qt's application display name: Qt would append that to every window
+    // title, and the titles must read as the forms set them.
     FTitle = AValue;
-    if (qApp)
-        QGuiApplication::setApplicationDisplayName(AValue);
 }
 
 QString TApplication::ExeName() const

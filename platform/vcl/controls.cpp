@@ -15,6 +15,97 @@ namespace vt::vcl {
 namespace {
 
 const char kAlignProperty[] = "_vt_vcl_align";
+const char kAnchorsProperty[] = "_vt_vcl_anchors";
+// Where an anchored control was put, against which size of its parent, and where its anchors
+// put it last (anything else means code moved it since).
+const char kAnchorOriginProperty[] = "_vt_vcl_anchor_origin";
+const char kAnchorParentSizeProperty[] = "_vt_vcl_anchor_parent";
+const char kAnchorLastProperty[] = "_vt_vcl_anchor_last";
+// On a parent: its size when its anchored children were last placed.
+const char kLaidOutProperty[] = "_vt_vcl_anchor_laid";
+
+constexpr TAnchors kDefaultAnchors = AnchorSet({akLeft, akTop});
+
+void DockAligned(QWidget* parent);
+
+TAnchors AnchorsOfAlign(TAlign align)
+{
+    switch (align) {
+    case alTop:
+        return AnchorSet({akLeft, akTop, akRight});
+    case alBottom:
+        return AnchorSet({akLeft, akRight, akBottom});
+    case alLeft:
+        return AnchorSet({akLeft, akTop, akBottom});
+    case alRight:
+        return AnchorSet({akRight, akTop, akBottom});
+    case alClient:
+        return AnchorSet({akLeft, akTop, akRight, akBottom});
+    default:
+        return kDefaultAnchors;
+    }
+}
+
+bool Anchored(const QWidget* control)
+{
+    return !control->isWindow() && GetAlign(control) == alNone && GetAnchors(control) != kDefaultAnchors;
+}
+
+// Takes the control's present place as the one its anchors keep, against AParentSize.
+void SetAnchorOrigin(QWidget* control, const QSize& parentSize)
+{
+    control->setProperty(kAnchorOriginProperty, control->geometry());
+    control->setProperty(kAnchorParentSizeProperty, parentSize);
+    control->setProperty(kAnchorLastProperty, control->geometry());
+}
+
+void NoteLaidOut(QWidget* parent)
+{
+    if (parent && !parent->property(kLaidOutProperty).isValid())
+        parent->setProperty(kLaidOutProperty, parent->size());
+}
+
+// One axis: the new start and length of a control placed at pos/len when its parent was p0 long
+// and now is p1.
+void AnchorAxis(bool near, bool far, int pos, int len, int p0, int p1, int& newPos, int& newLen)
+{
+    newPos = pos;
+    newLen = len;
+    if (near && far)
+        newLen = std::max(len + p1 - p0, 0);
+    else if (far)
+        newPos = pos + p1 - p0;
+    else if (!near && p0 > 0)
+        newPos = qRound(double(pos + len / 2) * p1 / p0) - len / 2;
+}
+
+void ApplyAnchors(QWidget* parent)
+{
+    const QSize now = parent->size();
+    const QVariant laidOut = parent->property(kLaidOutProperty);
+    const QSize before = laidOut.isValid() ? laidOut.toSize() : now;
+    for (QObject* child : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (!w || !Anchored(w))
+            continue;
+        const QVariant last = w->property(kAnchorLastProperty);
+        if (!last.isValid() || last.toRect() != w->geometry())
+            SetAnchorOrigin(w, before);
+        const QRect origin = w->property(kAnchorOriginProperty).toRect();
+        const QSize p0 = w->property(kAnchorParentSizeProperty).toSize();
+        const TAnchors anchors = GetAnchors(w);
+        int x, width, y, height;
+        AnchorAxis(anchors & (1 << akLeft), anchors & (1 << akRight), origin.x(), origin.width(), p0.width(),
+                   now.width(), x, width);
+        AnchorAxis(anchors & (1 << akTop), anchors & (1 << akBottom), origin.y(), origin.height(), p0.height(),
+                   now.height(), y, height);
+        const QRect placed(x, y, width, height);
+        if (placed != w->geometry())
+            w->setGeometry(placed);
+        w->setProperty(kAnchorLastProperty, w->geometry());
+    }
+    parent->setProperty(kLaidOutProperty, now);
+}
 
 // Watches aligned controls and their parents; one for the whole program.
 class TAligner : public QObject {
@@ -46,6 +137,12 @@ protected:
         // As a parent: its client area changed or a child went.
         if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::ChildRemoved)
             Realign(widget);
+        // As an anchored control: a new parent's size is what it keeps its distances against.
+        if (type == QEvent::ParentChange && Anchored(widget) && widget->parentWidget()) {
+            widget->parentWidget()->installEventFilter(this);
+            NoteLaidOut(widget->parentWidget());
+            SetAnchorOrigin(widget, widget->parentWidget()->size());
+        }
         // As an aligned control: its place among its siblings may have changed.
         if (GetAlign(widget) != alNone && !widget->isWindow()) {
             if (type == QEvent::Resize || type == QEvent::Move || type == QEvent::ShowToParent ||
@@ -75,9 +172,44 @@ void SetAlign(QWidget* AControl, TAlign AValue)
     if (!AControl || GetAlign(AControl) == AValue)
         return;
     AControl->setProperty(kAlignProperty, int(AValue));
+    SetAnchors(AControl, AnchorsOfAlign(AValue));
     if (AValue != alNone)
         TAligner::Instance()->Watch(AControl);
     Realign(AControl->parentWidget());
+}
+
+TAnchors GetAnchors(const QWidget* AControl)
+{
+    const QVariant own = AControl ? AControl->property(kAnchorsProperty) : QVariant();
+    return own.isValid() ? own.toInt() : kDefaultAnchors;
+}
+
+void SetAnchors(QWidget* AControl, TAnchors AValue)
+{
+    if (!AControl)
+        return;
+    AValue &= AnchorSet({akLeft, akTop, akRight, akBottom});
+    AControl->setProperty(kAnchorsProperty, AValue == kDefaultAnchors ? QVariant() : QVariant(AValue));
+    if (!Anchored(AControl))
+        return;
+    QWidget* parent = AControl->parentWidget();
+    NoteLaidOut(parent);
+    SetAnchorOrigin(AControl, parent ? parent->size() : QSize());
+    TAligner::Instance()->Watch(AControl);
+}
+
+void SetParent(QWidget* AControl, QWidget* AParent)
+{
+    if (!AControl || AControl->parentWidget() == AParent)
+        return;
+    const bool shown = !AControl->isHidden();
+    const QRect bounds = AControl->geometry();
+    AControl->setParent(AParent);
+    if (!AParent)
+        return;
+    AControl->setGeometry(bounds);
+    if (shown)
+        AControl->show();
 }
 
 void Realign(QWidget* AParent)
@@ -87,6 +219,16 @@ void Realign(QWidget* AParent)
     QSet<QWidget*>& busy = TAligner::Instance()->Busy;
     if (busy.contains(AParent))
         return;
+    busy.insert(AParent);
+    DockAligned(AParent);
+    ApplyAnchors(AParent);
+    busy.remove(AParent);
+}
+
+namespace {
+
+void DockAligned(QWidget* AParent)
+{
     QList<QWidget*> children[alCustom];
     for (QObject* child : AParent->children()) {
         auto* w = qobject_cast<QWidget*>(child);
@@ -102,7 +244,6 @@ void Realign(QWidget* AParent)
     if (!any)
         return;
 
-    busy.insert(AParent);
     // Stable sorts: among controls at the same place the one created first comes first.
     std::stable_sort(children[alTop].begin(), children[alTop].end(),
                      [](QWidget* a, QWidget* b) { return a->y() < b->y(); });
@@ -135,8 +276,9 @@ void Realign(QWidget* AParent)
     }
     for (QWidget* w : children[alClient])
         w->setGeometry(r.left(), r.top(), std::max(r.width(), 0), std::max(r.height(), 0));
-    busy.remove(AParent);
 }
+
+}  // namespace
 
 bool ShowsHint(const QWidget* AControl)
 {

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class QWidget;
 
 namespace vt::vcl {
@@ -17,6 +19,17 @@ using TModalResult = int;
 
 // Delphi's TAlign: where a control docks in its parent.
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+// Delphi's TAnchorKind; a set of them (TAnchors) holds bit 1 << kind for each, as Delphi stores it.
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = int;
+// The set of the kinds given.
+constexpr TAnchors AnchorSet(std::initializer_list<TAnchorKind> AKinds)
+{
+    TAnchors set = 0;
+    for (TAnchorKind kind : AKinds)
+        set |= 1 << kind;
+    return set;
+}
 // Delphi's TBevelCut.
 enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 // Delphi's TAlignment.
@@ -32,8 +45,22 @@ enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis }
 // when an aligned child is resized, moved, shown or hidden.
 TAlign GetAlign(const QWidget* AControl);
 void SetAlign(QWidget* AControl, TAlign AValue);
-// Docks AParent's aligned children now.
+// Docks AParent's aligned children now, then moves its anchored ones.
 void Realign(QWidget* AParent);
+
+// A control's Anchors: the edges of its parent it keeps its distance to when the parent is
+// resized. Left and right together stretch it, right alone moves it, neither keeps its centre at
+// the same share of the parent's width (the same for top and bottom); [akLeft, akTop], the
+// default, leaves it where it is. Anchors move only controls without an Align; setting Align sets
+// the anchors its edges imply, as in the class library (alTop gives [akLeft, akTop, akRight]).
+// Where the control was put last (by code or by its anchors) against the parent's size then is
+// what the anchors keep.
+TAnchors GetAnchors(const QWidget* AControl);
+void SetAnchors(QWidget* AControl, TAnchors AValue);
+
+// Delphi's Parent := AParent: moves AControl onto AParent at the same place, keeping its own
+// Visible flag (Qt hides a widget it reparents). Without a parent the control shows nowhere.
+void SetParent(QWidget* AControl, QWidget* AParent);
 
 // Whether AControl's hint is shown when the mouse rests on it: its own ShowHint, or, while its
 // ParentShowHint holds (the default), its parent's, up to the form. Controls without these

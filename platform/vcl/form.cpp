@@ -3,23 +3,20 @@
 #include "platform/rtl/exception.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/mainmenu.h"
 #include "platform/vcl/shortcut.h"
+#include "platform/vcl/sizeconstraints.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QPointer>
-#include <QPushButton>
 
 namespace vt::vcl {
 
 namespace {
-
-bool CanPress(const QAbstractButton* button, const QWidget* form)
-{
-    return button->window() == form && button->isVisibleTo(form) && button->isEnabledTo(form);
-}
 
 bool Sizeable(TFormBorderStyle style)
 {
@@ -33,6 +30,7 @@ TForm::TForm(QObject* AOwner, QWidget* AParent) : QDialog(AParent)
     if (AOwner)
         SetOwner(this, AOwner);
     ApplyBorder();
+    WatchShortCuts();
 }
 
 TForm::~TForm()
@@ -41,6 +39,9 @@ TForm::~TForm()
         qApp->removeEventFilter(this);
     if (OnDestroy)
         OnDestroy(*this);
+    // An MDI child freed by itself leaves an empty frame in the client area.
+    if (FSubWindow)
+        FSubWindow->deleteLater();
 }
 
 void TForm::DoCreate()
@@ -54,7 +55,7 @@ void TForm::DoCreate()
 
 int TForm::ShowModal()
 {
-    if (isVisible() || FModal)
+    if (isVisible() || FModal || FFormStyle == fsMDIChild)
         throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
     FModalResult = mrNone;
     FModal = true;
@@ -102,6 +103,10 @@ void TForm::CheckModalResult()
 
 bool TForm::CloseQuery()
 {
+    // The frame closes only when every child agrees.
+    for (int i = 0; i < MDIChildCount(); ++i)
+        if (TForm* child = MDIChildren(i); child && !child->CloseQuery())
+            return false;
     bool canClose = true;
     if (OnCloseQuery)
         OnCloseQuery(*this, canClose);
@@ -118,6 +123,8 @@ void TForm::Close()
 
 void TForm::Release()
 {
+    if (FSubWindow)
+        FSubWindow->deleteLater();
     deleteLater();
 }
 
@@ -144,6 +151,10 @@ void TForm::reject()
 
 void TForm::closeEvent(QCloseEvent* AEvent)
 {
+    if (FFormStyle == fsMDIChild) {
+        CloseMDIChild(AEvent);
+        return;
+    }
     if (FModal) {
         AEvent->ignore();
         SetModalResult(mrCancel);
@@ -177,19 +188,49 @@ void TForm::closeEvent(QCloseEvent* AEvent)
 
 void TForm::setVisible(bool AVisible)
 {
+    if (FFormStyle == fsMDIChild) {
+        SetMDIChildVisible(AVisible);
+        return;
+    }
     const bool showing = AVisible && !isVisible();
     if (showing) {
         DoCreate();
         ApplyPosition();
+        ApplyWindowState();
     }
     QDialog::setVisible(AVisible);
     if (showing)
         KeepFixedSize();
 }
 
+void TForm::ShowNoActivate()
+{
+    if (FFormStyle == fsMDIChild && !isVisible()) {
+        TForm* frame = MDIFrame();
+        QPointer<TForm> active = frame ? frame->ActiveMDIChild() : nullptr;
+        if (frame)
+            frame->FActivationHeld = true;
+        show();
+        if (frame) {
+            if (frame->FMDIClient)
+                frame->FMDIClient->setActiveSubWindow(active ? active->FSubWindow.data() : nullptr);
+            frame->FActivationHeld = false;
+        }
+        return;
+    }
+    const bool was = testAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    show();
+    setAttribute(Qt::WA_ShowWithoutActivating, was);
+}
+
 void TForm::showEvent(QShowEvent* AEvent)
 {
     QDialog::showEvent(AEvent);
+    // A child's frame shows and hides it as it is minimised, maximised and restored: only what
+    // the form's code did is the form's own showing.
+    if (FFormStyle == fsMDIChild && !FOwnVisibilityChange)
+        return;
     if (!AEvent->spontaneous() && OnShow)
         OnShow(*this);
 }
@@ -197,12 +238,55 @@ void TForm::showEvent(QShowEvent* AEvent)
 void TForm::hideEvent(QHideEvent* AEvent)
 {
     QDialog::hideEvent(AEvent);
+    if (FFormStyle == fsMDIChild && !FOwnVisibilityChange)
+        return;
     if (!AEvent->spontaneous() && OnHide)
         OnHide(*this);
 }
 
+bool TForm::event(QEvent* AEvent)
+{
+    const QEvent::Type type = AEvent->type();
+    // An MDI child hears of its activation from its frame's client area.
+    if ((type == QEvent::WindowActivate || type == QEvent::WindowDeactivate) && isWindow()) {
+        const bool active = type == QEvent::WindowActivate;
+        if (active != FActive) {
+            FActive = active;
+            const auto& handler = active ? OnActivate : OnDeactivate;
+            if (handler)
+                handler(*this);
+        }
+    }
+    return QDialog::event(AEvent);
+}
+
+void TForm::changeEvent(QEvent* AEvent)
+{
+    QDialog::changeEvent(AEvent);
+    if (AEvent->type() == QEvent::WindowTitleChange && FSubWindow)
+        FSubWindow->setWindowTitle(windowTitle());
+    if (AEvent->type() == QEvent::WindowStateChange)
+        KeepNormalBounds();
+}
+
+void TForm::moveEvent(QMoveEvent* AEvent)
+{
+    QDialog::moveEvent(AEvent);
+    KeepNormalBounds();
+}
+
+void TForm::resizeEvent(QResizeEvent* AEvent)
+{
+    QDialog::resizeEvent(AEvent);
+    if (FMenu && FMenu->Bar())
+        FMenu->Bar()->setGeometry(0, 0, width(), MenuHeight());
+    KeepNormalBounds();
+}
+
 void TForm::ApplyPosition()
 {
+    if (FFormStyle == fsMDIChild)
+        return;  // the client area places its children
     const QRect area = Application().WorkArea();
     auto centreOn = [this, &area](const QRect& around) {
         QRect g(QPoint(), size());
@@ -286,6 +370,17 @@ void TForm::ApplyBorder()
     }
     if ((FBorderIcons & biHelp) && (FBorderIcons & biSystemMenu))
         flags |= Qt::WindowContextHelpButtonHint;
+    if (FFormStyle == fsStayOnTop)
+        flags |= Qt::WindowStaysOnTopHint;
+    if (FSubWindow) {
+        // A child's border and icons are those of its frame in the client area.
+        flags &= ~Qt::WindowType_Mask;
+        FSubWindow->setWindowFlags(flags | Qt::SubWindow);
+        KeepFixedSize();
+        return;
+    }
+    if (FFormStyle == fsMDIChild)
+        return;
     if (flags != windowFlags()) {
         const bool shown = isVisible();
         setWindowFlags(flags);
@@ -297,128 +392,209 @@ void TForm::ApplyBorder()
 
 void TForm::KeepFixedSize()
 {
-    // The user cannot size a shown form without a sizeable border; code can, through the setters.
-    if (isVisible() && !Sizeable(FBorderStyle)) {
+    // The user cannot size a shown top-level form without a sizeable border; code can, through
+    // the setters. Otherwise the constraints bound it.
+    if (isVisible() && isWindow() && !Sizeable(FBorderStyle)) {
         setFixedSize(size());
-    } else {
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        return;
     }
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    if (const TSizeConstraints* constraints = FindConstraints(this))
+        constraints->Apply(QSize(Width() - width(), Height() - height()));
+}
+
+TSizeConstraints* TForm::Constraints()
+{
+    if (TSizeConstraints* own = FindConstraints(this))
+        return own;
+    auto* made = new TSizeConstraints(this);
+    connect(made, &TSizeConstraints::changed, this, &TForm::KeepFixedSize);
+    return made;
+}
+
+int TForm::MenuHeight() const
+{
+    return FMenu && FMenu->Bar() ? FMenu->Bar()->sizeHint().height() : 0;
+}
+
+TMainMenu* TForm::Menu() const
+{
+    return FMenu;
+}
+
+void TForm::SetMenu(TMainMenu* AValue)
+{
+    if (AValue == FMenu)
+        return;
+    if (FMenu)
+        FMenu->ShowIn(nullptr);
+    FMenu = AValue;
+    if (QMenuBar* bar = AValue ? AValue->ShowIn(this) : nullptr)
+        bar->setGeometry(0, 0, width(), MenuHeight());
+    // The bar stands where the class library's non-client menu stands: above the client area,
+    // which aligned controls dock in.
+    QMargins margins = contentsMargins();
+    margins.setTop(MenuHeight());
+    setContentsMargins(margins);
+    Realign(this);
+}
+
+int TForm::ClientWidth() const
+{
+    return contentsRect().width();
+}
+
+int TForm::ClientHeight() const
+{
+    return contentsRect().height();
 }
 
 void TForm::SetClientWidth(int AValue)
 {
-    setMinimumSize(0, 0);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize(AValue, height());
-    KeepFixedSize();
+    SetWidth(Width() + AValue - ClientWidth());
 }
 
 void TForm::SetClientHeight(int AValue)
 {
+    SetHeight(Height() + AValue - ClientHeight());
+}
+
+QRect TForm::FrameBounds() const
+{
+    if (FSubWindow)
+        return FSubWindow->geometry();
+    if (isWindow())
+        return frameGeometry();
+    return geometry();
+}
+
+void TForm::SetFrameBounds(const QRect& ABounds)
+{
+    if (FSubWindow) {
+        FSubWindow->setGeometry(ABounds);
+        return;
+    }
+    const QSize frame = frameGeometry().size() - size();
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    resize(width(), AValue);
+    if (ABounds.topLeft() != pos())
+        move(ABounds.topLeft());
+    const QSize inside(std::max(ABounds.width() - frame.width(), 0), std::max(ABounds.height() - frame.height(), 0));
+    if (inside != size())
+        resize(inside);
     KeepFixedSize();
 }
 
 int TForm::Width() const
 {
-    return frameGeometry().width();
+    return FrameBounds().width();
 }
 
 void TForm::SetWidth(int AValue)
 {
-    SetClientWidth(AValue - (frameGeometry().width() - width()));
+    QRect r = FrameBounds();
+    r.setWidth(AValue);
+    SetFrameBounds(r);
 }
 
 int TForm::Height() const
 {
-    return frameGeometry().height();
+    return FrameBounds().height();
 }
 
 void TForm::SetHeight(int AValue)
 {
-    SetClientHeight(AValue - (frameGeometry().height() - height()));
+    QRect r = FrameBounds();
+    r.setHeight(AValue);
+    SetFrameBounds(r);
 }
 
-void TForm::SetKeyPreview(bool AValue)
+int TForm::Left() const
 {
-    if (AValue == FKeyPreview)
-        return;
-    FKeyPreview = AValue;
-    if (AValue)
-        qApp->installEventFilter(this);
+    return FrameBounds().left();
+}
+
+void TForm::SetLeft(int AValue)
+{
+    QRect r = FrameBounds();
+    r.moveLeft(AValue);
+    SetFrameBounds(r);
+}
+
+int TForm::Top() const
+{
+    return FrameBounds().top();
+}
+
+void TForm::SetTop(int AValue)
+{
+    QRect r = FrameBounds();
+    r.moveTop(AValue);
+    SetFrameBounds(r);
+}
+
+void TForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
+{
+    SetFrameBounds(QRect(ALeft, ATop, AWidth, AHeight));
+}
+
+QRect TForm::NormalBounds() const
+{
+    if (WindowState() == wsNormal)
+        return FrameBounds();
+    // A window Qt has shown in another state knows its normal geometry, without the frame.
+    if (isWindow() && normalGeometry().isValid()) {
+        const QRect frame = frameGeometry();
+        const QRect inside = geometry();
+        return normalGeometry().adjusted(frame.left() - inside.left(), frame.top() - inside.top(),
+                                         frame.right() - inside.right(), frame.bottom() - inside.bottom());
+    }
+    return FNormalBounds.isValid() ? FNormalBounds : FrameBounds();
+}
+
+void TForm::KeepNormalBounds()
+{
+    if (WindowState() == wsNormal)
+        FNormalBounds = FrameBounds();
+}
+
+int TForm::WindowState() const
+{
+    Qt::WindowStates state;
+    if (FSubWindow)
+        state = FSubWindow->windowState();
+    else if (FFormStyle == fsMDIChild)
+        return FWindowState;
     else
-        qApp->removeEventFilter(this);
+        state = windowState();
+    if (state & Qt::WindowMinimized)
+        return wsMinimized;
+    if (state & Qt::WindowMaximized)
+        return wsMaximized;
+    return wsNormal;
 }
 
-bool TForm::eventFilter(QObject* AWatched, QEvent* AEvent)
+void TForm::SetWindowState(int AValue)
 {
-    if (FKeyPreview && AEvent->type() == QEvent::KeyPress) {
-        auto* target = qobject_cast<QWidget*>(AWatched);
-        auto* key = static_cast<QKeyEvent*>(AEvent);
-        // A key the control did not take goes on to its parents: it is previewed once, when it
-        // reaches the first of them.
-        const bool passedOn = key == FPreviewed && key->timestamp() == FPreviewedTime && FPreviewedTarget &&
-                              target && target != FPreviewedTarget && target->isAncestorOf(FPreviewedTarget);
-        if (target && target->window() == this && !passedOn) {
-            FPreviewed = key;
-            FPreviewedTime = key->timestamp();
-            FPreviewedTarget = target;
-            return PreviewKey(key);
-        }
-    }
-    return QDialog::eventFilter(AWatched, AEvent);
+    FWindowState = TWindowState(AValue);
+    if (FSubWindow ? FSubWindow->isVisible() : FFormStyle != fsMDIChild)
+        ApplyWindowState();
 }
 
-bool TForm::PreviewKey(QKeyEvent* AEvent)
+void TForm::ApplyWindowState()
 {
-    if (OnKeyDown) {
-        if (int key = VirtualKeyOf(AEvent->key())) {
-            OnKeyDown(*this, key, AEvent->modifiers());
-            if (key == 0)
-                return true;
-        }
+    if (FSubWindow) {
+        ApplyMDIChildState();
+        return;
     }
-    if (OnKeyPress && !AEvent->text().isEmpty()) {
-        QChar ch = AEvent->text().at(0);
-        OnKeyPress(*this, ch);
-        if (ch.isNull())
-            return true;
-    }
-    return false;
-}
-
-void TForm::keyPressEvent(QKeyEvent* AEvent)
-{
-    const auto modifiers = AEvent->modifiers() & ~Qt::KeypadModifier;
-    if (modifiers == Qt::NoModifier) {
-        if (AEvent->key() == Qt::Key_Escape) {
-            for (QAbstractButton* button : findChildren<QAbstractButton*>())
-                if (button->property("Cancel").toBool() && CanPress(button, this)) {
-                    button->click();
-                    return;
-                }
-            AEvent->ignore();
-            return;
-        }
-        if (AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) {
-            auto* focused = qobject_cast<QPushButton*>(focusWidget());
-            if (focused && CanPress(focused, this)) {
-                focused->click();
-                return;
-            }
-            for (QAbstractButton* button : findChildren<QAbstractButton*>())
-                if (button->property("Default").toBool() && CanPress(button, this)) {
-                    button->click();
-                    return;
-                }
-            AEvent->ignore();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(AEvent);
+    Qt::WindowStates state = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (FWindowState == wsMinimized)
+        state |= Qt::WindowMinimized;
+    else if (FWindowState == wsMaximized)
+        state |= Qt::WindowMaximized;
+    if (state != windowState())
+        setWindowState(state);
 }
 
 }  // namespace vt::vcl

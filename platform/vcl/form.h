@@ -10,13 +10,35 @@
 // the one marked Default.
 //
 // A form created with an owner is owned by it (vcl::SetOwner) whichever window it sits over.
+//
+// MDI. A form becomes the program's MDI frame with FormStyle fsMDIForm: it gets an MDI client
+// area (a QMdiArea docked alClient, so tool bars and status bars aligned to its edges stay
+// around it). A form becomes an MDI child in one way only: FormStyle fsMDIChild while the
+// application's main form (Application().MainForm()) is an fsMDIForm; setting it shows the form
+// as a window of that area at once, and setting it with no such main form raises
+// EInvalidOperation "Cannot create form. No MDI forms are currently active". Showing a hidden
+// fsMDIChild form puts it back into the area. An MDI child is never a window of its own:
+// Left, Top, Width and Height are those of its frame inside the client area, WindowState
+// minimises and maximises it there, its caption is the frame's title and its border icons the
+// frame's buttons. Closing it asks OnCloseQuery and OnClose, whose action starts as caMinimize
+// (caNone without a minimise icon), as in the class library; caFree frees it, caHide hides it.
+// OnActivate and OnDeactivate of a child follow the client area's active child. The frame's
+// MDIChildren lists its children in MDI order: the active (topmost) one first, then down the
+// stacking order; closing the frame asks every child's OnCloseQuery before its own. A frame
+// with children and a child inside a client area keep their FormStyle: changing it raises
+// EInvalidOperation.
 
 #include "platform/vcl/controls.h"
+#include "platform/vcl/shortcut.h"
 
 #include <QDialog>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <functional>
+
+class QMdiArea;
+class QMdiSubWindow;
 
 namespace vt::vcl {
 
@@ -31,6 +53,13 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bs
 enum : int { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
 // Delphi's TCloseAction: what OnClose decides.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
+// Delphi's TFormStyle.
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+// Delphi's TWindowState.
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+class TMainMenu;
+class TSizeConstraints;
 
 class TForm : public QDialog {
     Q_OBJECT
@@ -45,6 +74,10 @@ class TForm : public QDialog {
     Q_PROPERTY(int ClientHeight READ ClientHeight WRITE SetClientHeight)
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(int Left READ Left WRITE SetLeft)
+    Q_PROPERTY(int Top READ Top WRITE SetTop)
+    Q_PROPERTY(int FormStyle READ FormStyle WRITE SetFormStyle)
+    Q_PROPERTY(int WindowState READ WindowState WRITE SetWindowState)
 
 public:
     // A form owned by AOwner (nullptr: none), shown over AParent (nullptr: a window of its own).
@@ -55,7 +88,7 @@ public:
     void SetCaption(const QString& AValue) { setWindowTitle(AValue); }
 
     // Shows the form modally and returns its ModalResult; raises EInvalidOperation for a form
-    // already showing.
+    // already showing and for an MDI child.
     int ShowModal();
     TModalResult ModalResult() const { return FModalResult; }
     // Anything but mrNone ends a running ShowModal once the current event is handled.
@@ -80,15 +113,59 @@ public:
     bool ShowHint() const { return FShowHint; }
     void SetShowHint(bool AValue) { FShowHint = AValue; }
 
-    // The inside of the window; Width and Height include the frame once the window has one.
-    int ClientWidth() const { return width(); }
+    // The inside of the window below its menu bar; Left, Top, Width and Height are the window's
+    // frame once it has one (an MDI child's frame in the client area).
+    int ClientWidth() const;
     void SetClientWidth(int AValue);
-    int ClientHeight() const { return height(); }
+    int ClientHeight() const;
     void SetClientHeight(int AValue);
     int Width() const;
     void SetWidth(int AValue);
     int Height() const;
     void SetHeight(int AValue);
+    int Left() const;
+    void SetLeft(int AValue);
+    int Top() const;
+    void SetTop(int AValue);
+    void SetBounds(int ALeft, int ATop, int AWidth, int AHeight);
+    // The frame's bounds in the normal state: while minimised or maximised, those it goes back to.
+    QRect NormalBounds() const;
+    // The smallest and largest Width and Height the form takes (0: no limit).
+    TSizeConstraints* Constraints();
+
+    int FormStyle() const { return FFormStyle; }
+    // See MDI above; fsStayOnTop keeps the window over the others.
+    void SetFormStyle(int AValue);
+    // wsNormal, wsMinimized or wsMaximized; a hidden form takes the state when it shows.
+    int WindowState() const;
+    void SetWindowState(int AValue);
+    // Shows the form without taking the activation from the active window (an MDI child leaves
+    // the active child active). Top-level windows depend on the window system for this: Qt's
+    // offscreen platform activates every window it shows.
+    void ShowNoActivate();
+
+    // The main menu shown in a bar along the top of the form; the client area starts below it.
+    TMainMenu* Menu() const;
+    void SetMenu(TMainMenu* AValue);
+
+    // MDI frame (fsMDIForm): the client area, nullptr on any other form.
+    QMdiArea* MDIClient() const;
+    int MDIChildCount() const;
+    // The child at AIndex in MDI order (see above); nullptr outside the list.
+    TForm* MDIChildren(int AIndex) const;
+    // The active child, also while another program has the focus; nullptr when there is none.
+    TForm* ActiveMDIChild() const;
+    // Arranges the children overlapping from the top left (maximised ones become normal).
+    void Cascade();
+    // Arranges the children side by side to fill the client area.
+    void Tile();
+    // Activates the next or the previous child in MDI order.
+    void Next();
+    void Previous();
+    // Makes AChild the active child (showing it when hidden); what WM_MDIACTIVATE asks.
+    void MDIActivate(TForm* AChild);
+    // Gives a minimised or maximised AChild its normal state and activates it (WM_MDIRESTORE).
+    void MDIRestore(TForm* AChild);
 
     // Fires OnCreate once. A form class calls it at the end of its constructor, as the class
     // library fires OnCreate at the end of the form's creation; a form that did not is given
@@ -99,12 +176,20 @@ public:
     std::function<void(TForm& Sender)> OnDestroy;
     std::function<void(TForm& Sender)> OnShow;
     std::function<void(TForm& Sender)> OnHide;
+    // The form became the active window (an MDI child: the active child), or stopped being it.
+    std::function<void(TForm& Sender)> OnActivate;
+    std::function<void(TForm& Sender)> OnDeactivate;
     std::function<void(TForm& Sender, bool& CanClose)> OnCloseQuery;
     std::function<void(TForm& Sender, TCloseAction& Action)> OnClose;
     // Key preview: Key is the virtual-key code; setting it to 0 swallows the key.
     std::function<void(TForm& Sender, int& Key, Qt::KeyboardModifiers Shift)> OnKeyDown;
     // Key preview: the character typed; setting it to a null character swallows it.
     std::function<void(TForm& Sender, QChar& Key)> OnKeyPress;
+    // Every key pressed in the form is offered here first, before the menus' shortcuts, the MDI
+    // client area's Ctrl+Tab, key preview and the focused control; keys pressed in another form
+    // come here after that form's OnShortCut while this is the main form (an MDI frame hears its
+    // children's keys) and no modal window is up. Handled swallows the key.
+    std::function<void(TForm& Sender, TShortCut Key, bool& Handled)> OnShortCut;
 
     void setVisible(bool AVisible) override;
     void done(int AResult) override;
@@ -112,6 +197,10 @@ public:
     void reject() override;
 
 protected:
+    bool event(QEvent* AEvent) override;
+    void changeEvent(QEvent* AEvent) override;
+    void moveEvent(QMoveEvent* AEvent) override;
+    void resizeEvent(QResizeEvent* AEvent) override;
     void showEvent(QShowEvent* AEvent) override;
     void hideEvent(QHideEvent* AEvent) override;
     void closeEvent(QCloseEvent* AEvent) override;
@@ -123,8 +212,24 @@ private:
     void CheckModalResult();
     void ApplyPosition();
     void ApplyBorder();
+    void ApplyWindowState();
     void KeepFixedSize();
     bool PreviewKey(QKeyEvent* AEvent);
+    static void WatchShortCuts();
+    void CloseMDIChild(QCloseEvent* AEvent);
+    QRect FrameBounds() const;
+    void SetFrameBounds(const QRect& ABounds);
+    void KeepNormalBounds();
+    int MenuHeight() const;
+    // MDI: the frame form's side.
+    void SetMDIFrame(bool AOn);
+    void MDIChildActivated();
+    // MDI: the child's side.
+    static TForm* MDIFrame();
+    void SetMDIChildVisible(bool AVisible);
+    void ApplyMDIChildState();
+    void EnterMDIClient(TForm* AFrame);
+    static TForm* FormOf(const QMdiSubWindow* ASubWindow);
 
     TModalResult FModalResult = mrNone;
     TPosition FPosition = poDesigned;
@@ -135,6 +240,16 @@ private:
     bool FModal = false;
     bool FCreated = false;
     bool FCheckPosted = false;
+    TFormStyle FFormStyle = fsNormal;
+    TWindowState FWindowState = wsNormal;
+    QRect FNormalBounds;
+    QPointer<TMainMenu> FMenu;
+    QPointer<QMdiArea> FMDIClient;          // fsMDIForm
+    QPointer<TForm> FActiveMDIChild;        // fsMDIForm: the child last told it is active
+    bool FActivationHeld = false;           // fsMDIForm: a child is shown without activation
+    QPointer<QMdiSubWindow> FSubWindow;     // fsMDIChild inside a client area
+    bool FOwnVisibilityChange = false;      // fsMDIChild: the form is shown or hidden by its code
+    bool FActive = false;
     // The key press last previewed, to know it when it is passed on to the parents.
     const QEvent* FPreviewed = nullptr;
     quint64 FPreviewedTime = 0;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSet>
 
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,6 +38,28 @@ QByteArray Native(const QString& path)
     return QFile::encodeName(path);
 }
 
+// Bytes free to an ordinary user on the volume that holds APath, or that would hold it: the
+// nearest folder of it that exists is asked. -1 when the system cannot tell.
+qint64 FreeSpaceFor(const QString& APath)
+{
+    QString probe = QFileInfo(APath).absoluteFilePath();
+    while (!QFileInfo(probe).isDir()) {
+        const QString parent = QFileInfo(probe).absolutePath();
+        if (parent == probe)
+            return -1;
+        probe = parent;
+    }
+    struct statvfs st;
+    if (::statvfs(Native(probe).constData(), &st) != 0)
+        return -1;
+    return qint64(st.f_bavail) * qint64(st.f_frsize);
+}
+
+QString SizeText(qint64 ABytes)
+{
+    return QLocale::c().formattedDataSize(ABytes);
+}
+
 // One selected entry with its checked path below the target folder.
 struct TPlanItem : TEntryInfo {
     QString RelPath;
@@ -53,7 +77,7 @@ public:
 
     TZipResult Run(const QString& archive, const QString& target, const QStringList& masks)
     {
-        if (OpenArchive(archive) && Plan(masks) && PrepareTarget(target)) {
+        if (OpenArchive(archive) && Plan(masks) && FitsTheTarget(target) && PrepareTarget(target)) {
             FBuffer.resize(BufferSize);
             bool ok = true;
             for (const TPlanItem& item : FPlan) {
@@ -107,7 +131,6 @@ private:
     bool Plan(const QStringList& masks)
     {
         const zip_int64_t count = zip_get_num_entries(FZip, 0);
-        qint64 total = 0;
         for (zip_int64_t i = 0; i < count; ++i) {
             zip_stat_t st;
             zip_stat_init(&st);
@@ -142,14 +165,28 @@ private:
             if (qint64(FPlan.size()) >= FOpt.MaxEntries)
                 return Fail(QStringLiteral("the archive holds more than the limit of %1 "
                                            "entries to extract").arg(FOpt.MaxEntries));
-            if (!item.IsDir) {
-                total += qint64(std::min<zip_uint64_t>(item.Size, zip_uint64_t(INT64_MAX / 2)));
-                if (total > FOpt.MaxTotalBytes)
-                    return Fail(QStringLiteral("the archive would write more than the limit of "
-                                               "%1 bytes").arg(FOpt.MaxTotalBytes));
-            }
+            // Capped so that no sum of sizes can overflow: entries are limited in number.
+            if (!item.IsDir)
+                FPlannedBytes += qint64(std::min<zip_uint64_t>(item.Size, zip_uint64_t(1) << 48));
             FPlan.push_back(std::move(item));
         }
+        return true;
+    }
+
+    // What the entries declare fits the free space of the target's volume and the cap. Room is
+    // asked first: a volume that is too small is the user's to mend, whatever the cap.
+    bool FitsTheTarget(const QString& target)
+    {
+        const qint64 free = FreeSpaceFor(target);
+        if (free >= 0 && FPlannedBytes > free) {
+            FResult.NoSpace = true;
+            return Fail(QStringLiteral("not enough free space in %1: the archive needs %2, %3 "
+                                       "are free").arg(target, SizeText(FPlannedBytes),
+                                                       SizeText(free)));
+        }
+        if (FPlannedBytes > FOpt.MaxTotalBytes)
+            return Fail(QStringLiteral("the archive would write more than the limit of %1 bytes")
+                            .arg(FOpt.MaxTotalBytes));
         return true;
     }
 
@@ -313,9 +350,12 @@ private:
                 const ssize_t w = ::write(fd, FBuffer.data() + done, size_t(n - done));
                 if (w < 0 && errno == EINTR)
                     continue;
-                if (w <= 0)
+                if (w <= 0) {
+                    const int err = w < 0 ? errno : ENOSPC;
+                    FResult.NoSpace = err == ENOSPC || err == EDQUOT;
                     return FailEntry(item, QStringLiteral("cannot write the file: ") +
-                                               ErrnoText(w < 0 ? errno : ENOSPC));
+                                               ErrnoText(err));
+                }
                 done += w;
             }
             FResult.Bytes += n;
@@ -338,6 +378,7 @@ private:
     QString FTarget;
     QSet<QString> FSafeFolders;
     std::vector<TPlanItem> FPlan;
+    qint64 FPlannedBytes = 0;  // the sizes the selected files declare
     std::vector<char> FBuffer;
     TZipResult FResult;
 };

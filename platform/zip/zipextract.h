@@ -5,6 +5,9 @@
 // write only so many bytes and entries. Hostile names, links and the caps are checked before
 // anything is written; a later failure (damaged data, wrong password, a full disk) keeps what was
 // extracted up to then, never leaves a half-written file, and is reported with the entry's name.
+// Before anything is written, the sizes the entries declare are weighed against the free space of
+// the target's volume: an archive that would fill it is refused whole (TZipResult::NoSpace); the
+// data is still checked against those sizes while it is written.
 //
 // Password archives are read with the traditional (ZipCrypto) and the WinZip AES methods. AES
 // entries are decrypted and authenticated by our own reader (see zipentryreader_p.h), because

@@ -14,6 +14,8 @@ struct TZipResult {
     int Folders = 0;   // folder entries made or added
     int Skipped = 0;   // existing files left alone because overwriting was off
     qint64 Bytes = 0;  // uncompressed bytes written or added
+    // The failure was the target's volume having no room, not the archive.
+    bool NoSpace = false;
 };
 
 }  // namespace vt::zip

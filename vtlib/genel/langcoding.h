@@ -9,7 +9,13 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace vt::genel {
+
+// A translation of user-interface texts, such as TVtGenelCmp::_ passed to a rule that needs no
+// component; an empty one leaves the texts as they are.
+using TKelimeCevir = std::function<QString(const QString&)>;
 
 // Every CR LF, then every remaining CR, then every remaining LF becomes Seperator; then every "&"
 // is removed.

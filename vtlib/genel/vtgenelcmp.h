@@ -13,6 +13,10 @@
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
+#include "vtlib/genel/vtgenelcmp_metin.h"
+#include "vtlib/genel/vtgenelcmp_sayi.h"
+#include "vtlib/genel/vtgenelcmp_tarih.h"
+#include "vtlib/genel/vtgenelcmp_yazi.h"
 
 #include "platform/rtl/datetime.h"
 
@@ -96,7 +100,8 @@ TVtGenelWiring& GenelWiring();
 TVtGenelCmp* DefaultGenelCmp();
 
 // The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
-class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj {
+class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj, public TVtGenelCmpMetin, public TVtGenelCmpSayi,
+                    public TVtGenelCmpTarih, public TVtGenelCmpYazi {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)

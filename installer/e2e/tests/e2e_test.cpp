@@ -5,11 +5,13 @@
 #include "e2efixture.h"
 
 #include "tests/support/httpserver.h"
+#include "tests/support/lockedfolder.h"
 #include "tests/support/pewriter.h"
 #include "tests/support/webapipeer.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QJsonDocument>
 #include <QProcess>
 
@@ -183,6 +185,15 @@ TEST_F(E2eTest, FirstStartAsClientFindsItsControlPanelAndInstallsInOrder)
                                Close()});
 
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    // The titles reach the window system as they are: no display name for Qt to append.
+    ASSERT_EQ(run.Of("start").size(), 1);
+    const QJsonObject start = run.Of("start").first();
+    EXPECT_EQ(start.value("caption").toString(), "VELTROSA Tamrix Kurulum s26.02.07");
+    EXPECT_EQ(start.value("displayName"), start.value("applicationName"));
+    // The dialogs take the main window's caption; the plain message box the application's title.
+    for (const QJsonObject& window : run.Of("window"))
+        EXPECT_EQ(window.value("caption").toString(),
+                  window.value("class") == "QMessageBox" ? "Tamrix Kurulum" : "VELTROSA Tamrix Kurulum s26.02.07");
     EXPECT_EQ(run.WindowClasses(),
               (QStringList{"TK_KurulumTipF", "TK_KontrolPanelBilgiF", "QMessageBox", "TK_KurulumTipF",
                            "TK_KontrolPanelBilgiF", "QMessageBox", "TK_KurulumTipF", "TK_KontrolPanelBilgiF"}));
@@ -404,6 +415,114 @@ TEST_F(E2eTest, NewerInstallerUpdatesItselfFirstAndEnds)
     ASSERT_TRUE(WaitForSetupRuns(1));
     EXPECT_EQ(SetupRuns(), QList<QStringList>{{"QVA"}});
     EXPECT_EQ(panel.requestCount("/qvcsetup.exe"), 0);
+}
+
+// --- what the user and the log are told when a row fails ----------------------------------------
+
+TEST_F(E2eTest, SetupThatFailsIsToldAndLoggedAndTheNextRowIsInstalled)
+{
+    // The demo's control-panel server; the accounting setup is cut short, as a damaged copy.
+    for (const auto& [code, version] : QList<QPair<QString, QString>>{{"QVC", "26.04.04"}, {"QVJ", "26.03.08"}}) {
+        const QString name = QStringLiteral("panel/") + code.toLower() + QStringLiteral("setup.exe");
+        WriteFile(name, SetupScript(code, version));
+        WriteFile(name + QStringLiteral(".version"), version.toUtf8());
+    }
+    QFile::resize(Path("panel/qvcsetup.exe"), 40);
+    TKpServerProcess panel(Path("panel"));
+    ASSERT_NE(panel.Port, 0);
+    WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.Port)}});
+
+    const TE2eRun run = Start({WhenReady({{"press", "ButtonIslem"}}), Ok(), Close()});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QString reason = "Kurulum programı 2 çıkış koduyla sona erdi: " + TempFolder() + "qvcsetup.exe";
+    EXPECT_EQ(run.WindowTexts(), QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason});
+    EXPECT_TRUE(ProgramLog().contains("[Error] Kurulum hatası (QVC9): " + reason)) << ProgramLog().toStdString();
+    EXPECT_EQ(SetupRuns(), (QList<QStringList>{{"QVJ", "/RUN=false", FirstDir}}));
+    ASSERT_EQ(run.ReadyCount(), 2);
+    ExpectRowsAfterRun(run.RowsAtReady(2), {{"QVC", "Yüklü Değil", "Yükle"}, {"QVJ", "s26.03.08", ""}});
+}
+
+TEST_F(E2eTest, InstallerFolderThatCannotBeWrittenIsToldWithItsReasonAtOnce)
+{
+    TLoopbackHttpServer panel;
+    panel.setFile("/setupfiles.json", R"({"qvcsetup":"26.04.04"})");
+    panel.setFile("/qvcsetup.exe", SetupScript("QVC", "26.04.04"));
+    WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.port())}});
+    // The log has its folder already; nothing else can be made beside the program.
+    ASSERT_TRUE(QDir().mkpath(ProgramDir + "Logs"));
+    TLockedFolder locked(ProgramDir.chopped(1));
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+
+    const TE2eRun run = Start({WhenReady({{"press", "ButtonIslem"}}), Ok(), Close()});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QString reason = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\n" + locked.Reason();
+    EXPECT_EQ(run.WindowTexts(), QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason});
+    EXPECT_TRUE(ProgramLog().contains("[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: " + TempFolder().chopped(1)
+                                      + ' ' + locked.Reason()))
+        << ProgramLog().toStdString();
+    EXPECT_EQ(panel.requestCount("/qvcsetup.exe"), 0) << "a local fault is no reason to go to the network";
+}
+
+TEST_F(E2eTest, DownloadKilledHalfWayResumesNextTimeFromWhereItWas)
+{
+    TLoopbackHttpServer panel;
+    panel.setFile("/setupfiles.json", R"({"qvcsetup":"26.04.04"})");
+    // A setup of 24 MiB; the line goes quiet after 17 MiB, and then the program is killed.
+    QByteArray setup = SetupScript("QVC", "26.04.04") + "exit 0\n";
+    const QByteArray filler = "# " + QByteArray(1021, 'x') + '\n';
+    while (setup.size() < 24 * 1024 * 1024)
+        setup += filler;
+    panel.setFile("/qvcsetup.exe", setup);
+    const qint64 sent = 17 * 1024 * 1024;
+    panel.setStallAfter("/qvcsetup.exe", sent, 1);
+    WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.port())}});
+    const QString state = TempFolder() + "qvcsetup.exe.downinfo";
+    auto told = [&] {
+        return QJsonDocument::fromJson(ReadFile(state)).object().value("BytesRead").toInteger();
+    };
+
+    const TE2eRun killed = Start({WhenReady({{"press", "ButtonIslem"}})}, {},
+                                 [&] { return told() >= 16 * 1024 * 1024; });
+    ASSERT_TRUE(killed.Killed);
+    const qint64 kept = told();
+
+    panel.clearLog();
+    const TE2eRun next = Start({WhenReady({{"press", "ButtonIslem"}}), Close()});
+
+    EXPECT_EQ(next.ExitCode, 0) << next.Errors.toStdString();
+    EXPECT_EQ(next.WindowTexts(), QStringList());
+    const QList<THttpRequest> asked = panel.requests("/qvcsetup.exe");
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0].header("Range"), "bytes=" + QByteArray::number(kept) + '-');
+    EXPECT_GE(kept, sent - 8 * 1024 * 1024) << "more than 8 MiB were fetched again";
+    EXPECT_EQ(SetupRuns(), (QList<QStringList>{{"QVC", "/RUN=false", FirstDir}}));
+    EXPECT_EQ(InstalledVersion("QVC"), "26.04.04");
+    EXPECT_FALSE(ProgramLog().contains("[Error]")) << ProgramLog().toStdString();
+}
+
+TEST_F(E2eTest, TricklingServerEndsAtTheSpeedFloorAndIsToldAndLogged)
+{
+    TLoopbackHttpServer panel;
+    panel.setFile("/setupfiles.json", R"({"qvcsetup":"26.04.04"})");
+    panel.setFile("/qvcsetup.exe", SetupScript("QVC", "26.04.04"));
+    // A byte every half second: the line is never quiet long enough for a time-out.
+    panel.setChunkDelay("/qvcsetup.exe", 1, 500);
+    WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.port())}});
+    // The floor over two seconds instead of a minute, through the program's settings cache.
+    WriteFile(ProgramDir.mid(Path().size() + 1) + "kurulum.json", R"({"Download":{"MinSpeedSeconds":2}})");
+
+    const TE2eRun run = Start({WhenReady({{"press", "ButtonIslem"}}), Ok(), Close()});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QString reason = "Transfer too slow: less than 1024 bytes per second on average over 2 s";
+    EXPECT_EQ(run.WindowTexts(), QStringList{"Dosya indirilemedi.\r\n" + reason});
+    EXPECT_TRUE(ProgramLog().contains("[Error] Kurulum başarısız (QVC9): Dosya indirilemedi. " + reason))
+        << ProgramLog().toStdString();
+    EXPECT_EQ(panel.requestCount("/qvcsetup.exe"), 3);
+    EXPECT_EQ(SetupRuns(), QList<QStringList>());
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "e2efixture.h"
 
+#include "platform/rtl/ansi.h"
 #include "platform/win/registry.h"
 #include "platform/win/versioninfo.h"
 #include "platform/zip/zipcreate.h"
 #include "tests/support/pewriter.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -224,7 +226,13 @@ bool E2eTest::WaitForSetupRuns(int ACount) const
     return true;
 }
 
-TE2eRun E2eTest::Start(const QJsonArray& ASteps, const QList<QPair<QString, QString>>& AEnv)
+QString E2eTest::ProgramLog() const
+{
+    return FromAnsi(ReadFile(ProgramDir + QStringLiteral("Logs/kurulum.log")));
+}
+
+TE2eRun E2eTest::Start(const QJsonArray& ASteps, const QList<QPair<QString, QString>>& AEnv,
+                       const std::function<bool()>& AKillWhen)
 {
     ++FStarts;
     const QString script = Path(QStringLiteral("script%1.json").arg(FStarts));
@@ -251,6 +259,12 @@ TE2eRun E2eTest::Start(const QJsonArray& ASteps, const QList<QPair<QString, QStr
     env.insert("TAMRIX_E2E_SCRIPT", script);
     env.insert("TAMRIX_E2E_LOG", log);
     env.insert("TAMRIX_E2E_TIMEOUT_MS", QString::number(DriverBoundMs));
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    env.insert("TAMRIX_E2E_SHOTS", QCoreApplication::applicationDirPath()
+                                       + QStringLiteral("/screenshots/%1.%2-%3")
+                                             .arg(QString::fromUtf8(test->test_suite_name()),
+                                                  QString::fromUtf8(test->name()))
+                                             .arg(FStarts));
     for (const auto& [name, value] : AEnv)
         env.insert(name, value);
 
@@ -259,7 +273,17 @@ TE2eRun E2eTest::Start(const QJsonArray& ASteps, const QList<QPair<QString, QStr
     installer.setWorkingDirectory(ProgramDir);
     installer.start(ProgramDir + QStringLiteral("kurulum"), {});
     TE2eRun run;
-    if (!installer.waitForStarted(ProcessBoundMs) || !installer.waitForFinished(ProcessBoundMs)) {
+    const QDeadlineTimer deadline(ProcessBoundMs);
+    bool ended = installer.waitForStarted(ProcessBoundMs);
+    while (ended && !installer.waitForFinished(20)) {
+        if (deadline.hasExpired()) {
+            ended = false;
+        } else if (AKillWhen && AKillWhen()) {
+            installer.kill();
+            run.Killed = true;
+        }
+    }
+    if (!ended) {
         installer.kill();
         installer.waitForFinished(ProcessBoundMs);
         ADD_FAILURE() << "the installer did not end";

@@ -16,12 +16,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace vt::test {
 
 // One start of the installer.
 struct TE2eRun {
     int ExitCode = -1;
     bool Crashed = false;
+    bool Killed = false;        // the test killed it (see E2eTest::Start)
     QList<QJsonObject> Events;  // the observation log, in order
     QString Errors;             // what the process wrote to its error output
 
@@ -76,8 +79,13 @@ protected:
     // Waits, with a generous bound, until the setups have run ACount times.
     bool WaitForSetupRuns(int ACount) const;
 
-    // Starts the installer with the driver's steps and waits for its end.
-    TE2eRun Start(const QJsonArray& ASteps, const QList<QPair<QString, QString>>& AEnv = {});
+    // Starts the installer with the driver's steps and waits for its end; when AKillWhen is given
+    // and holds while the installer runs, the installer is killed (SIGKILL) there and then. The
+    // driver draws the windows it sees into screenshots/<test>-<start> beside the test binary.
+    TE2eRun Start(const QJsonArray& ASteps, const QList<QPair<QString, QString>>& AEnv = {},
+                  const std::function<bool()>& AKillWhen = {});
+    // What the installer wrote to its log file ("Logs/kurulum.log" in its folder).
+    QString ProgramLog() const;
 
     // The folder packages go to, with a trailing "/".
     QString TempFolder() const { return ProgramDir + QStringLiteral("TEMP/"); }

@@ -47,6 +47,9 @@ protected:
         Server.setStall(QStringLiteral("/stall"));
         Server.setFile(QStringLiteral("/stall-mid-body"), FileBody);
         Server.setStallAfter(QStringLiteral("/stall-mid-body"), 10);
+        // A byte every fifth of a second: never idle long enough for the read time-out.
+        Server.setFile(QStringLiteral("/trickle"), FileBody);
+        Server.setChunkDelay(QStringLiteral("/trickle"), 1, 200);
     }
 
     QString Url(const char* path) const { return Server.url(QLatin1String(path)); }
@@ -305,6 +308,15 @@ TEST(HttpClientBoundsTest, EveryTransferHasTimeouts)
     client.SetReadTimeout(-1);
     EXPECT_EQ(client.ConnectTimeout(), THttpClient::DefaultConnectTimeoutMs);
     EXPECT_EQ(client.ReadTimeout(), THttpClient::DefaultReadTimeoutMs);
+    // Below 1 KiB a second over a minute a transfer ends, however steadily its bytes come.
+    EXPECT_EQ(client.MinBytesPerSecond(), 1024);
+    EXPECT_EQ(client.MinSpeedSeconds(), 60);
+    client.SetMinSpeed(10, 2);
+    EXPECT_EQ(client.MinBytesPerSecond(), 10);
+    EXPECT_EQ(client.MinSpeedSeconds(), 2);
+    client.SetMinSpeed(0, -1);
+    EXPECT_EQ(client.MinBytesPerSecond(), THttpClient::DefaultMinBytesPerSecond);
+    EXPECT_EQ(client.MinSpeedSeconds(), THttpClient::DefaultMinSpeedSeconds);
 }
 
 TEST(HttpClientSocketTest, RefusedConnectionIsSocketError)
@@ -347,6 +359,84 @@ TEST_F(HttpClientTest, StalledPeerEndsAsSocketError)
         // What came before the stall stays with the caller, for a resume.
         EXPECT_EQ(sunk, path == QByteArray("/stall") ? QByteArray() : FileBody.left(10)) << path;
     }
+}
+
+TEST_F(HttpClientTest, TricklingPeerEndsBelowTheSpeedFloor)
+{
+    Client.SetMinSpeed(1024, 1);
+    QByteArray sunk;
+    THttpRequest req = THttpRequest::Get(Url("/trickle"));
+    req.Sink = [&](const char* data, qsizetype n) {
+        sunk.append(data, n);
+        return true;
+    };
+    const THttpResponse r = Client.Execute(req);
+    EXPECT_TRUE(r.Failed());
+    EXPECT_EQ(r.ErrorNo, heSocket);
+    EXPECT_EQ(r.ErrorText, "Transfer too slow: less than 1024 bytes per second on average over 1 s");
+    // It ended long before the peer would have: what came stays for a resume.
+    EXPECT_GT(sunk.size(), 0);
+    EXPECT_LT(sunk.size(), FileBody.size());
+    EXPECT_EQ(sunk, FileBody.left(sunk.size()));
+}
+
+TEST_F(HttpClientTest, SlowButSteadyTransferAboveTheFloorCompletes)
+{
+    const QByteArray data(36 * 1024, 'd');
+    Server.setFile(QStringLiteral("/steady"), data);
+    Server.setThrottle(QStringLiteral("/steady"), 24 * 1024);
+    Client.SetMinSpeed(1024, 1);
+    const THttpResponse r = Client.Get(Url("/steady"));
+    EXPECT_TRUE(r.IsSuccess()) << r.ErrorText.toStdString();
+    EXPECT_EQ(r.Body, data);
+}
+
+TEST_F(HttpClientTest, BodyStartTellsTheHeadOfASuccessOnly)
+{
+    struct Row {
+        const char* name;
+        const char* path;
+        qint64 rangeFrom;
+        QList<int> seen;  // statuses the hook was told
+    };
+    Server.setResponse(QStringLiteral("/empty"), 200, QByteArray(), {{"ETag", "\"e\""}});
+    const Row rows[] = {
+        {"whole", "/file", -1, {200}},
+        {"range", "/file", 10, {206}},
+        {"empty body", "/empty", -1, {200}},
+        {"error page", "/missing", -1, {}},
+    };
+    for (const Row& row : rows) {
+        QList<int> seen;
+        QByteArray etag;
+        THttpRequest req = THttpRequest::Get(Url(row.path));
+        req.RangeFrom = row.rangeFrom;
+        req.Sink = [](const char*, qsizetype) { return true; };
+        req.OnBodyStart = [&](const THttpResponse& head) {
+            seen << head.Status;
+            etag = head.ETag();
+            return true;
+        };
+        const THttpResponse r = Client.Execute(req);
+        EXPECT_TRUE(r.Completed()) << row.name;
+        EXPECT_EQ(seen, row.seen) << row.name;
+        if (!row.seen.isEmpty()) {
+            EXPECT_EQ(etag, r.ETag()) << row.name;
+            EXPECT_FALSE(etag.isEmpty()) << row.name;
+        }
+    }
+    // A receiver that cannot take the body fails the transfer before a byte is sunk.
+    qint64 sunk = 0;
+    THttpRequest req = THttpRequest::Get(Url("/file"));
+    req.Sink = [&](const char*, qsizetype n) {
+        sunk += n;
+        return true;
+    };
+    req.OnBodyStart = [](const THttpResponse&) { return false; };
+    const THttpResponse r = Client.Execute(req);
+    EXPECT_TRUE(r.Failed());
+    EXPECT_EQ(r.ErrorNo, heOther);
+    EXPECT_EQ(sunk, 0);
 }
 
 TEST_F(HttpClientTest, AbortFromAnotherThread)

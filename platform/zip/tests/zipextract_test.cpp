@@ -2,6 +2,7 @@
 
 #include "platform/zip/tests/zipfixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/zipsizes.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -234,6 +235,31 @@ TEST_F(ZipBombTest, StopsWhenDataOutgrowsItsHeader)
     EXPECT_TRUE(r.Error.startsWith("bomb.bin: ")) << r.Error.toStdString();
     EXPECT_EQ(TreeOf(Target), QStringList{"small.txt"});
     EXPECT_LT(r.Bytes, options.MaxTotalBytes);
+}
+
+TEST_F(ZipExtractTest, ArchiveLargerThanTheFreeSpaceIsRefusedBeforeWriting)
+{
+    // Entries that each declare nearly 4 GiB, enough of them to pass what the volume holds.
+    std::vector<TRawEntry> entries;
+    for (int i = 0; i < vt::test::EntriesToPass(Path()); ++i)
+        entries.push_back({QByteArray("part") + QByteArray::number(i) + ".bin", "x"});
+    Make(entries);
+    const QByteArray zip = vt::test::DeclareSizes(ReadFile(Archive), vt::test::kLargeEntrySize);
+    const QString archive = WriteFile("large.zip", zip);
+
+    const TZipResult r = Extract(archive, Target);
+
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.NoSpace);
+    EXPECT_TRUE(r.Error.startsWith("not enough free space in " + Target + ": the archive needs "))
+        << r.Error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Target)) << "nothing is written, not even the folder";
+
+    // An archive that fits is no failure of room.
+    Make({{"a.txt", "alpha"}});
+    const TZipResult fits = Extract(Archive, Target);
+    EXPECT_TRUE(fits.Ok) << fits.Error.toStdString();
+    EXPECT_FALSE(fits.NoSpace);
 }
 
 TEST_F(ZipExtractTest, DamagedArchivesFailCleanly)

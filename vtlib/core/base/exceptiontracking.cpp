@@ -376,17 +376,30 @@ QString ExceptionTrackingCrashFile()
 
 __attribute__((noinline)) QString CurrentStackTrace(int ASkipFrames, int AMaxFrames)
 {
-    const int skip = 1 + std::max(ASkipFrames, 0);
-    const int capacity = std::clamp(AMaxFrames, 0, 256) + skip;
+    // The caller's frame is found by its return address, not counted: a sanitizer's backtrace
+    // puts frames of its own in front, and an inlined helper takes one away.
+    void* const caller = __builtin_return_address(0);
+    constexpr int Slack = 8;  // room for the frames in front of the caller's
+    const int wanted = std::clamp(AMaxFrames, 0, 256);
+    const int capacity = wanted + std::max(ASkipFrames, 0) + Slack;
     std::vector<void*> frames(static_cast<size_t>(capacity));
     const int n = ::backtrace(frames.data(), capacity);
+    int first = 1;
+    for (int i = 0; i < std::min(n, Slack); ++i) {
+        if (frames[size_t(i)] == caller) {
+            first = i;
+            break;
+        }
+    }
+    const int skip = first + std::max(ASkipFrames, 0);
     if (n <= skip)
         return QString();
-    char** symbols = ::backtrace_symbols(frames.data() + skip, n - skip);
+    const int count = std::min(n - skip, wanted);
+    char** symbols = ::backtrace_symbols(frames.data() + skip, count);
     if (!symbols)
         return QString();
     QStringList lines;
-    for (int i = 0; i < n - skip; ++i) {
+    for (int i = 0; i < count; ++i) {
         // "module(mangled+0x1a) [0x...]": show the mangled name in its C++ form.
         std::string line = symbols[i];
         const size_t open = line.find('(');

@@ -26,6 +26,9 @@ bool ZipUnpack(const QString& AZipFile, const QString& AFolder, TZMExtrOpts AOpt
 // Why the calling thread's last ZipUnpack failed, led by the entry's name when one entry failed;
 // empty after a call that went well.
 QString ZipLastError();
+// True when the calling thread's last ZipUnpack failed for want of room on the folder's volume
+// (refused before writing, or a full disk), not for the archive.
+bool ZipLastFailedForSpace();
 
 }  // namespace TUtils
 }  // namespace vt

@@ -5,10 +5,13 @@
 #include "platform/rtl/exception.h"
 #include "platform/threads/synchronize.h"
 #include "vtlib/core/helpers/utils.h"
+#include "vtlib/core/settings/caches.h"
 
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 
 namespace vt {
@@ -18,9 +21,6 @@ namespace {
 // The user agent the maker's download servers have always seen from the installer.
 constexpr char DownloadUserAgent[] =
     "Mozilla/5.0 (Windows NT 10.0; WOW64; rv:42.0) Gecko/20100101 Firefox/42.0";
-
-// Blocks in which a whole file sent for a range request is moved to the start of the partial file.
-constexpr qint64 MoveBlockSize = 1024 * 1024;
 
 // The body is gathered to this size before it goes to the disk: the transfer library hands it
 // over in pieces of 16 KiB, and a write per piece costs ext4 a third of a fast line's throughput.
@@ -47,9 +47,18 @@ QByteArray SafeValidator(const QString& AText)
     return AText.toLatin1();
 }
 
+// Appended to the state file's name for the new state while it is written.
+const QString NewSuffix = QStringLiteral(".new");
+
 int PercentOf(qint64 ABytesRead, qint64 ATotalBytes)
 {
     return ATotalBytes > 0 ? int(ABytesRead * 100 / ATotalBytes) : -1;
+}
+
+// A whole number of the persistent settings cache; 0 when it is absent or no number.
+int CacheInt(const char* AName)
+{
+    return VarToStr(GlobalCache()->Get(QLatin1String(AName))).trimmed().toInt();
 }
 
 }  // namespace
@@ -64,6 +73,7 @@ TDownloadThread::TDownloadThread(const QString& AURL, const QString& AFileName)
     FFileName = FDownloadFileName;
     FIdHTTP->SetUserAgent(DownloadUserAgent);
     FIdHTTP->SetFollowRedirects(true);
+    FIdHTTP->SetMinSpeed(CacheInt(MinBytesPerSecondSetting), CacheInt(MinSpeedSecondsSetting));
     SetName(QStringLiteral("Download"));
     LoadDownInfo();
 }
@@ -250,8 +260,52 @@ void TDownloadThread::SaveDownInfo()
         info.SetMember(QStringLiteral("BytesRead"), FBytesRead);
         if (!FValidator.isEmpty())
             info.SetMember(QStringLiteral("Validator"), QString::fromLatin1(FValidator));
+        FSavedBytes = FBytesRead;
     }
-    TUtils::StrToFile(FDownInfoFileName, info.ToString(), false);
+    FSavedAt = std::chrono::steady_clock::now();
+    // Written beside and renamed over the old one: a process killed meanwhile leaves the old state
+    // or the new one, never half of one.
+    const QString part = FDownInfoFileName + NewSuffix;
+    TUtils::StrToFile(part, info.ToString(), false);
+    if (std::rename(QFile::encodeName(part).constData(),
+                    QFile::encodeName(FDownInfoFileName).constData())
+        != 0) {
+        const QString reason = qt_error_string(errno);
+        QFile::remove(part);
+        throw EWriteError(QStringLiteral("Cannot rename \"%1\". %2").arg(part, reason));
+    }
+}
+
+void TDownloadThread::SaveWhileRunning()
+{
+    qint64 bytes;
+    {
+        TCriticalSectionGuard guard(FCriticalSection);
+        bytes = FBytesRead;
+    }
+    const bool due = bytes - FSavedBytes >= SaveEveryBytes
+                     || (bytes != FSavedBytes
+                         && std::chrono::steady_clock::now() - FSavedAt
+                                >= std::chrono::milliseconds(SaveEveryMs));
+    // The bytes go to the file before the state tells of them.
+    if (due && FlushBuffer())
+        SaveDownInfoQuietly();
+}
+
+void TDownloadThread::SaveDownInfoQuietly()
+{
+    try {
+        SaveDownInfo();
+    } catch (const std::exception&) {
+        // While the body comes a state that cannot be written costs only the resume point; the
+        // write when the download ends reports what is wrong.
+    }
+}
+
+void TDownloadThread::FileFault(const QString& AText)
+{
+    FFileFault = true;
+    throw EWriteError(AText);
 }
 
 void TDownloadThread::SaveDownInfoSafe()
@@ -269,6 +323,7 @@ void TDownloadThread::DeleteFiles()
 {
     QFile::remove(FDownloadFileName);
     QFile::remove(FDownInfoFileName);
+    QFile::remove(FDownInfoFileName + NewSuffix);
 }
 
 // --- the partial file --------------------------------------------------------------------------
@@ -278,9 +333,11 @@ void TDownloadThread::OpenStream()
     CloseStream();
     auto stream = std::make_unique<QFile>(FDownloadFileName);
     // Unbuffered: the body is gathered in a buffer of our own.
-    if (!stream->open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+    if (!stream->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        FFileFault = true;
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
                               .arg(FDownloadFileName, stream->errorString()));
+    }
     qint64 keep;
     {
         TCriticalSectionGuard guard(FCriticalSection);
@@ -291,8 +348,8 @@ void TDownloadThread::OpenStream()
     // Cut only what is too long: ext4 takes a cut file for one being replaced and writes all of
     // it out when it is closed, which halves the throughput of a fresh download.
     if ((stream->size() != keep && !stream->resize(keep)) || !stream->seek(keep))
-        throw EWriteError(QStringLiteral("Cannot cut file \"%1\". %2")
-                              .arg(FDownloadFileName, stream->errorString()));
+        FileFault(QStringLiteral("Cannot cut file \"%1\". %2")
+                      .arg(FDownloadFileName, stream->errorString()));
     FStream = std::move(stream);
 }
 
@@ -304,43 +361,43 @@ void TDownloadThread::CloseStream()
     FWriteBuffer = QByteArray();
 }
 
+bool TDownloadThread::WriteAll(const char* AData, qint64 ASize)
+{
+    // A disk that fills up takes part of a write first; only the next one tells why it stopped.
+    for (qint64 done = 0; done < ASize;) {
+        const qint64 n = FStream ? FStream->write(AData + done, ASize - done) : -1;
+        if (n <= 0) {
+            FFileFault = true;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
 bool TDownloadThread::FlushBuffer()
 {
     if (FWriteBuffer.isEmpty())
         return true;
-    const bool written = FStream && FStream->write(FWriteBuffer) == FWriteBuffer.size();
+    const bool written = WriteAll(FWriteBuffer.constData(), FWriteBuffer.size());
     FWriteBuffer.resize(0);
     return written;
 }
 
 bool TDownloadThread::WriteBody(const char* AData, qint64 ASize)
 {
-    if (!FStream)
+    if (!FStream) {
+        FFileFault = true;
         return false;
+    }
     if (FWriteBuffer.size() + ASize > WriteBufferSize && !FlushBuffer())
         return false;
     if (ASize >= WriteBufferSize)
-        return FStream->write(AData, ASize) == ASize;
+        return WriteAll(AData, ASize);
     if (FWriteBuffer.capacity() < WriteBufferSize)
         FWriteBuffer.reserve(WriteBufferSize);
     FWriteBuffer.append(AData, ASize);
     return true;
-}
-
-void TDownloadThread::MoveToStart(qint64 AFrom, qint64 ACount)
-{
-    QByteArray block(qMin(ACount, MoveBlockSize), Qt::Uninitialized);
-    for (qint64 done = 0; done < ACount;) {
-        const qint64 size = qMin<qint64>(block.size(), ACount - done);
-        if (!FStream->seek(AFrom + done) || FStream->read(block.data(), size) != size
-            || !FStream->seek(done) || FStream->write(block.constData(), size) != size)
-            throw EWriteError(QStringLiteral("Cannot rewrite file \"%1\". %2")
-                                  .arg(FDownloadFileName, FStream->errorString()));
-        done += size;
-    }
-    if (!FStream->resize(ACount) || !FStream->seek(ACount))
-        throw EWriteError(QStringLiteral("Cannot cut file \"%1\". %2")
-                              .arg(FDownloadFileName, FStream->errorString()));
 }
 
 qint64 TDownloadThread::ExpectedSize(const http::THttpResponse& AResponse) const
@@ -379,6 +436,7 @@ void TDownloadThread::Work(qint64 AReceived)
         changed = percent != FProgressPercent;
         FProgressPercent = percent;
     }
+    SaveWhileRunning();
     // Only a new percentage goes to the main thread: a handover per piece of the body would
     // cost more than the transfer itself.
     if (changed)
@@ -443,7 +501,10 @@ void TDownloadThread::Execute()
         CloseStream();
         if (IsPaused())
             break;
+        // Trying again cannot mend the local disk: the same fault would only come later.
         ++attempts;
+        if (std::exchange(FFileFault, false))
+            attempts = qMax(attempts, MaxRetries());
         const bool restart = std::exchange(FRestartFromZero, false);
         if (restart) {
             {
@@ -488,6 +549,10 @@ void TDownloadThread::RunAttempt()
         }
     }
     FWorkBegun = false;
+    const qint64 rangeFrom = request.RangeFrom;
+    request.OnBodyStart = [this, rangeFrom](const http::THttpResponse& head) {
+        return BodyStart(head, rangeFrom);
+    };
     request.Sink = [this](const char* data, qsizetype size) { return WriteBody(data, size); };
     request.OnProgress = [this](qint64 received, qint64 total) {
         if (!std::exchange(FWorkBegun, true))
@@ -496,10 +561,9 @@ void TDownloadThread::RunAttempt()
             Work(received);
     };
     const http::THttpResponse response = FIdHTTP->Execute(request);
-    if (!FlushBuffer())
-        throw EWriteError(QStringLiteral("Cannot write file \"%1\". %2")
-                              .arg(FDownloadFileName, FStream->errorString()));
-    AdoptResponse(response, request.RangeFrom);
+    if (!FlushBuffer() || FFileFault)
+        FileFault(QStringLiteral("Cannot write file \"%1\". %2")
+                      .arg(FDownloadFileName, FStream->errorString()));
 
     if (IsPaused()) {
         CloseStream();
@@ -538,37 +602,33 @@ void TDownloadThread::RunAttempt()
     }
 }
 
-void TDownloadThread::AdoptResponse(const http::THttpResponse& AResponse, qint64 ARangeFrom)
+bool TDownloadThread::BodyStart(const http::THttpResponse& AHead, qint64 ARangeFrom)
 {
-    if (AResponse.Status < 200 || AResponse.Status >= 300)
-        return;
-    const QByteArray validator = ValidatorOf(AResponse);
+    const QByteArray validator = ValidatorOf(AHead);
+    const bool restart = ARangeFrom > 0 && AHead.Status != 206;
     {
         TCriticalSectionGuard guard(FCriticalSection);
         FValidator = validator;
     }
-    if (ARangeFrom <= 0 || AResponse.Status == 206)
-        return;
-    // The whole file came in answer to a range request: the server's copy has changed since the
-    // partial data was fetched (If-Range), or the server serves no ranges. The body went in after
-    // the old data; it becomes the partial file, old data dropped.
-    try {
-        MoveToStart(ARangeFrom, AResponse.SinkBytes);
-    } catch (...) {
-        // Old and new data are mixed up now: nothing of the file can be trusted.
-        FRestartFromZero = true;
+    if (restart) {
+        // The whole file came in answer to a range request: the server's copy has changed since
+        // the partial data was fetched (If-Range), or the server serves no ranges. It replaces
+        // the partial data from the start.
+        if (!FStream || !FStream->resize(0) || !FStream->seek(0)) {
+            FFileFault = true;
+            return false;
+        }
+        const qint64 length = AHead.ContentLength();
         TCriticalSectionGuard guard(FCriticalSection);
-        FBytesRead = 0;
         FBytesReadOld = 0;
-        FValidator.clear();
-        throw;
+        FBytesRead = 0;
+        FTotalBytes = length > 0 ? length : 0;
+        FProgressPercent = PercentOf(0, FTotalBytes);
     }
-    const qint64 length = AResponse.ContentLength();
-    TCriticalSectionGuard guard(FCriticalSection);
-    FBytesReadOld = 0;
-    FBytesRead = AResponse.SinkBytes;
-    FTotalBytes = length > 0 ? length : 0;
-    FProgressPercent = PercentOf(FBytesRead, FTotalBytes);
+    // From here on the partial file holds the start of this answer's file: tell it at once, so
+    // that even a process killed in its first second leaves a state to resume from.
+    SaveDownInfoQuietly();
+    return true;
 }
 
 void TDownloadThread::FinishDownload()
@@ -585,8 +645,10 @@ void TDownloadThread::FinishDownload()
             FErrorMsg = QStringLiteral("Failed to rename file");
         }
         DoProgress();
-    } else if (QFile::exists(FDownInfoFileName)) {
+    } else {
+        // A state a killed run was writing goes with the one it would have replaced.
         QFile::remove(FDownInfoFileName);
+        QFile::remove(FDownInfoFileName + NewSuffix);
     }
 }
 

@@ -9,6 +9,12 @@
 // If-Range when resuming: a server whose copy has changed then sends the whole new file, which
 // replaces the partial data instead of being spliced onto it.
 //
+// The state file is written (atomically: a new file renamed over the old) as soon as the answer's
+// head has come, and again while the body comes, every SaveEveryBytes or every SaveEveryMs,
+// whichever is first: a download whose process is killed resumes from at most SaveEveryBytes
+// before where it was. Only transfer failures are retried; a partial file that cannot be opened
+// or written ends the download at once with the system's reason.
+//
 // Ownership: a thread lives in a std::shared_ptr and frees itself when it has ended (see
 // TSharedThread); the blocking forms (Run, StartWait) hold it until it has ended.
 
@@ -20,6 +26,7 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -64,6 +71,13 @@ public:
     // Appended to the target name for the partial data and for the state file.
     static constexpr char DownSuffix[] = ".down";
     static constexpr char DownInfoSuffix[] = ".downinfo";
+    // How often the state file is written while the body comes.
+    static constexpr qint64 SaveEveryBytes = qint64(8) << 20;
+    static constexpr int SaveEveryMs = 1000;
+    // The settings of the persistent settings cache that set the speed floor of every download
+    // (see THttpClient::SetMinSpeed); the HTTP layer's floor when absent or not above 0.
+    static constexpr char MinBytesPerSecondSetting[] = "Download.MinBytesPerSecond";
+    static constexpr char MinSpeedSecondsSetting[] = "Download.MinSpeedSeconds";
 
     // Waits for a thread that still runs; saves the state of a download that was under way.
     ~TDownloadThread() override;
@@ -141,14 +155,19 @@ protected:
 private:
     // One attempt; raises on failure, returns when the loop ends (completed or stopped).
     void RunAttempt();
-    // Keeps the answer's validator; moves a whole file sent in answer to a range request to the
-    // start of the partial file.
-    void AdoptResponse(const http::THttpResponse& AResponse, qint64 ARangeFrom);
-    // Moves ACount bytes at AFrom of the open partial file to its start and cuts it there.
-    void MoveToStart(qint64 AFrom, qint64 ACount);
+    // The answer's head has come: keeps its validator, starts the partial file afresh when the
+    // whole file came for a range request, and writes the state. False when the partial file
+    // cannot be cut.
+    bool BodyStart(const http::THttpResponse& AHead, qint64 ARangeFrom);
     void LoadDownInfo();
     void SaveDownInfo();
     void SaveDownInfoSafe();
+    // Writes what has come to the partial file and the state after it, when it is time to.
+    void SaveWhileRunning();
+    // SaveDownInfo, its failure dropped.
+    void SaveDownInfoQuietly();
+    // Raises the failure of the partial file: it ends the download at once, without a retry.
+    [[noreturn]] void FileFault(const QString& AText);
     void OpenStream();
     void CloseStream();
     // The size the partial file must have after the answer; 0 when it cannot be told.
@@ -162,6 +181,9 @@ private:
     bool WriteBody(const char* AData, qint64 ASize);
     // Writes the gathered body out; false when the disk refused it.
     bool FlushBuffer();
+    // Writes all of AData to the partial file; false, with the file's error text, when the disk
+    // refused some of it.
+    bool WriteAll(const char* AData, qint64 ASize);
     bool IsPaused() const { return FPaused.load(); }
     void DeleteFiles();
     // Waits for the started thread as StartWait describes, then lets it go.
@@ -194,6 +216,9 @@ private:
     std::atomic<int> FMaxRetries{DefaultMaxRetries};
     std::atomic<int> FRetryDelayMs{DefaultRetryDelayMs};
     bool FWorkBegun = false;  // the current request's body has begun
+    bool FFileFault = false;  // the partial file failed: no retry
+    qint64 FSavedBytes = 0;   // BytesRead the state file last told
+    std::chrono::steady_clock::time_point FSavedAt;  // when the state file was last written
 };
 
 }  // namespace vt

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QMessageBox>
 
 #include <mutex>
@@ -263,10 +262,10 @@ TTamrixApp::TTamrixApp(const QString& ACode, quint8 ATamrixVersion)
         std::lock_guard lock(AppLock);
         SelfEntry = own;
     }
-    if (own) {
-        QGuiApplication::setApplicationDisplayName(own->NameFull());
+    // The full name reaches the notices through ConnectIdentity; it is not made Qt's display
+    // name, which Qt would append to every window title.
+    if (own)
         ConnectIdentity(*own);
-    }
 }
 
 TTamrixApp::~TTamrixApp() = default;

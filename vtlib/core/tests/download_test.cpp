@@ -7,16 +7,25 @@
 #include "platform/json/json.h"
 #include "platform/threads/synchronize.h"
 #include "tests/support/httpserver.h"
+#include "tests/support/lockedfolder.h"
 #include "tests/support/tempdir.h"
 #include "vtlib/core/net/utils_download.h"
+#include "vtlib/core/settings/caches.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
+#include <optional>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <vector>
 
 namespace vt {
@@ -444,6 +453,136 @@ TEST_F(DownloadTest, DownloadFileReportsTheOutcome)
     ASSERT_TRUE(WaitPumping([&] { return !Calls.empty() && Calls.back().Status == dsCompleted; },
                             10000));
     EXPECT_EQ(ReadFile(Target), Data);
+}
+
+// The process may write no file beyond ABytes while the object lives, as on a disk that fills
+// up: a write past it fails with EFBIG (the signal it would also raise is ignored meanwhile).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(qint64 ABytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &FOld);
+        FOldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = FOld;
+        limit.rlim_cur = rlim_t(ABytes);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~TFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &FOld);
+        std::signal(SIGXFSZ, FOldSignal);
+    }
+
+private:
+    rlimit FOld{};
+    void (*FOldSignal)(int) = nullptr;
+};
+
+TEST_F(DownloadTest, PartialFileThatCannotBeWrittenEndsAtOnceWithTheSystemsReason)
+{
+    // Another attempt cannot mend the local disk: the first failure is the last, and it says why.
+    struct Row {
+        const char* name;
+        const char* folder;  // of the target, below the scratch folder
+        qint64 fileLimit;    // the process's file size limit meanwhile; 0 none
+        int requests;
+        const char* reason;  // empty: the locked folder's
+    };
+    const Row rows[] = {
+        {"no room for the data", "full", 100000, 1, "File too large"},
+        {"folder missing", "missing", 0, 0, "No such file or directory"},
+        {"folder locked", "locked", 0, 0, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Server.clearLog();
+        Calls.clear();
+        const QString folder = Path(QLatin1String(row.folder));
+        if (QLatin1String(row.folder) != QLatin1String("missing")) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        const QString target = folder + QStringLiteral("/setup.zip");
+        std::optional<TFileSizeLimit> limit;
+        if (row.fileLimit > 0)
+            limit.emplace(row.fileLimit);
+        std::optional<test::TLockedFolder> locked;
+        QString reason = QString::fromLatin1(row.reason);
+        if (reason.isEmpty()) {
+            locked.emplace(folder);
+            if (!locked->Locked())
+                continue;  // this machine cannot lock a folder
+            reason = locked->Reason();
+        }
+
+        const TDownloadResult result = TDownloadThread::Run(Url, target, Stop, Recorder(), 3, 50);
+        limit.reset();
+
+        EXPECT_EQ(result.Status, dsError);
+        EXPECT_TRUE(result.ErrorMsg.endsWith(reason)) << result.ErrorMsg.toStdString();
+        EXPECT_EQ(Server.requestCount(PkgPath), row.requests);
+        EXPECT_EQ(std::count_if(Calls.begin(), Calls.end(),
+                                [](const TProgressCall& c) { return c.Status == dsError; }),
+                  1);
+    }
+}
+
+TEST_F(DownloadTest, KilledDownloadResumesFromTheStateWrittenOnTheWay)
+{
+    // Three state writes' worth of data come at once, then the line goes quiet and the process
+    // is killed: no stop, no error, no destructor ever wrote the state.
+    const qint64 size = 3 * TDownloadThread::SaveEveryBytes;
+    const qint64 sent = 2 * TDownloadThread::SaveEveryBytes + 1024 * 1024;
+    Data = Content(size, 7);
+    Server.setFile(PkgPath, Data);
+    Server.setStallAfter(PkgPath, sent, 1);
+    QProcess child;
+    child.start(QStringLiteral(VT_DOWNLOADCHILD), {Url, Target});
+    ASSERT_TRUE(child.waitForStarted());
+    const QDeadlineTimer deadline(60000);
+    qint64 told = 0;
+    while (told < 2 * TDownloadThread::SaveEveryBytes && !deadline.hasExpired()
+           && child.state() == QProcess::Running) {
+        QThread::yieldCurrentThread();
+        told = QFile::exists(DownInfo()) ? ReadDownInfo().GetInt64(QStringLiteral("BytesRead")) : 0;
+    }
+    child.kill();
+    child.waitForFinished();
+    ASSERT_GE(told, 2 * TDownloadThread::SaveEveryBytes) << "no state was written on the way";
+
+    Server.clearLog();
+    const TDownloadResult result = RunDownload();
+
+    EXPECT_EQ(result.Status, dsCompleted) << result.ErrorMsg.toStdString();
+    EXPECT_TRUE(ReadFile(Target) == Data) << "the resumed file differs";
+    EXPECT_FALSE(QFile::exists(DownInfo()));
+    EXPECT_FALSE(QFile::exists(DownInfo() + QStringLiteral(".new")));
+    // "bytes=<from>-": at most one state write's worth is fetched again.
+    const QByteArray range = RangesSent().value(0);
+    const qint64 from = range.mid(6).chopped(1).toLongLong();
+    EXPECT_GE(from, sent - TDownloadThread::SaveEveryBytes) << range.toStdString();
+    EXPECT_LE(from, sent);
+}
+
+TEST_F(DownloadTest, TricklingServerEndsTheAttemptAtTheSpeedFloorOfTheSettings)
+{
+    // A byte every fifth of a second keeps the line from ever being idle.
+    Server.setChunkDelay(PkgPath, 1, 200);
+    const std::shared_ptr<ICacheVariant> settings = GlobalCache();
+    settings->AddOrSet(QLatin1String(TDownloadThread::MinBytesPerSecondSetting), Variant(512));
+    settings->AddOrSet(QLatin1String(TDownloadThread::MinSpeedSecondsSetting), Variant(1));
+    const std::shared_ptr<TDownloadThread> thread = TDownloadThread::Create(Url, Target);
+    settings->Remove(QLatin1String(TDownloadThread::MinBytesPerSecondSetting));
+    settings->Remove(QLatin1String(TDownloadThread::MinSpeedSecondsSetting));
+    EXPECT_EQ(thread->HttpClient()->MinBytesPerSecond(), 512);
+    EXPECT_EQ(thread->HttpClient()->MinSpeedSeconds(), 1);
+    thread->SetMaxRetries(1);
+    thread->StartWait(Stop);
+
+    EXPECT_EQ(thread->Status(), dsError);
+    EXPECT_EQ(thread->ErrorMsg(),
+              "Transfer too slow: less than 512 bytes per second on average over 1 s");
+    // Without the settings every download has the HTTP layer's floor.
+    EXPECT_EQ(TDownloadThread::Create(Url, Target)->HttpClient()->MinBytesPerSecond(), 1024);
 }
 
 }  // namespace

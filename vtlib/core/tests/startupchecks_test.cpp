@@ -285,6 +285,29 @@ TEST_F(ExceptionTracking, ShutdownGivesBackWhatStartupReplaced)
     EXPECT_EQ(altStack.ss_sp, altStackBefore.ss_sp);
 }
 
+// A frame of its own between the test and the trace, whose code the first line must point into.
+__attribute__((noinline)) QString TraceFromHere()
+{
+    QString trace = CurrentStackTrace();
+    asm volatile("" ::: "memory");  // no tail call: this frame stays on the stack
+    return trace;
+}
+
+TEST(CurrentStackTrace, FirstLineIsTheCallersFrame)
+{
+    const QString first = TraceFromHere().section(u'\n', 0, 0);
+    const qsizetype open = first.lastIndexOf(QStringLiteral("[0x"));
+    ASSERT_GE(open, 0) << first.toStdString();
+    bool ok = false;
+    const quintptr address = first.mid(open + 3).chopped(1).toULongLong(&ok, 16);
+    ASSERT_TRUE(ok) << first.toStdString();
+    const auto start = reinterpret_cast<quintptr>(&TraceFromHere);
+    // The return address lies a little past the start of the caller's code, whatever a sanitizer
+    // puts in front of the trace.
+    EXPECT_GT(address, start) << first.toStdString();
+    EXPECT_LT(address, start + 4096) << first.toStdString();
+}
+
 TEST(CurrentStackTrace, NamesExportedFramesInTheirCxxForm)
 {
     // QObject's destructor emits destroyed(), so the handler runs below an exported C++ frame.

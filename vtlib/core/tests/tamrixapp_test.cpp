@@ -97,7 +97,9 @@ TEST_F(ProductTest, DefaultAppMarksTheRunningProgram)
     EXPECT_EQ(self, GlobalAppList()->Find("QVA"));
     EXPECT_TRUE(self->IsSelf());
     EXPECT_EQ(Sabitler()->TamrixVersion(), 9);
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "VELTROSA Tamrix Kurulum");
+    // No display name for Qt to append to the window titles ("... s26.02.07 — VELTROSA Tamrix
+    // Kurulum"): Qt falls back to the application's name only when none was set.
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
 
     // The tray notices carry the program's full name, translated when they are shown.
     auto translator = std::make_shared<test::TFakeTranslator>();

@@ -3,6 +3,7 @@
 
 #include "platform/zip/zipcreate.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/zipsizes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -100,9 +101,29 @@ TEST_F(ZipUnpackTest, FailsWithTheReasonForBadArchives)
         EXPECT_FALSE(TUtils::ZipUnpack(row.archive, Folder, ExtrOverWrite)) << row.name;
         EXPECT_TRUE(TUtils::ZipLastError().contains(row.errorPart))
             << row.name << ": " << TUtils::ZipLastError().toStdString();
+        EXPECT_FALSE(TUtils::ZipLastFailedForSpace()) << row.name;
     }
     EXPECT_FALSE(QFileInfo::exists(Path("evil.txt")));
     EXPECT_TRUE(Files().isEmpty());
+}
+
+TEST_F(ZipUnpackTest, PackageLargerThanTheFreeSpaceFailsForSpace)
+{
+    QStringList parts;
+    for (int i = 0; i < test::EntriesToPass(Path()); ++i)
+        parts << WriteFile(QStringLiteral("large/part%1.bin").arg(i), "x");
+    ASSERT_TRUE(zip::Create(Path("large.zip"), parts).Ok);
+    WriteFile("large.zip", test::DeclareSizes(ReadFile(Path("large.zip")), test::kLargeEntrySize));
+
+    EXPECT_FALSE(TUtils::ZipUnpack(Path("large.zip"), Folder));
+    EXPECT_TRUE(TUtils::ZipLastFailedForSpace());
+    EXPECT_TRUE(TUtils::ZipLastError().startsWith("not enough free space"))
+        << TUtils::ZipLastError().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Folder));
+
+    // The next call's outcome is its own.
+    EXPECT_TRUE(TUtils::ZipUnpack(Package, Folder));
+    EXPECT_FALSE(TUtils::ZipLastFailedForSpace());
 }
 
 }  // namespace

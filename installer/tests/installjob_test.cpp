@@ -1,0 +1,157 @@
+// The work of a run for one product without any window: the job against a loopback server, its
+// report collected by the test, and what it writes to the program's log.
+
+#include "installer/installjob.h"
+
+#include "runfixture.h"
+#include "tests/support/lockedfolder.h"
+
+#include <QApplication>
+
+namespace vt::test {
+namespace {
+
+// Everything a job tells, in order.
+class TReportLog : public IInstallJobReport {
+public:
+    void JobProgress(qint64 ABytesRead, qint64 ATotalBytes, int) override
+    {
+        LastRead = ABytesRead;
+        LastTotal = ATotalBytes;
+        ++ProgressCalls;
+    }
+    void JobState(TInstallJobState AState) override { States << AState; }
+    void JobMessage(const QString& AText) override { Messages << AText; }
+    void JobError(const QString& AText) override { Errors << AText; }
+
+    int ProgressCalls = 0;
+    qint64 LastRead = 0;
+    qint64 LastTotal = 0;
+    QList<TInstallJobState> States;
+    QStringList Messages;
+    QStringList Errors;
+};
+
+class InstallJobTest : public TRunFixture<InstallerMachineTest> {
+protected:
+    // The job of the product's first installable version, on a server installation.
+    TInstallJobResult RunJob(const QString& ACode, bool IsTry = true)
+    {
+        TInstallJobInput input;
+        input.App = App(ACode);
+        input.URL = App(ACode)->AllVersions().value(0).FURL;
+        input.Settings.InstallType = itServer;
+        input.RetryDelayMs = 10;
+        return TInstallJob(input, Report, Stop).Run(IsTry);
+    }
+
+    // The product's package on the server: a zip whose setup notes its arguments, installs
+    // AVersion and ends with AExitCode; with ACutTo the script is cut to that many bytes, as a
+    // damaged one.
+    void ServeSetupEndingWith(const QString& ACode, const QString& AVersion, int AExitCode,
+                              qsizetype ACutTo = 0)
+    {
+        const QString lower = ACode.toLower();
+        QByteArray script = SetupScript(Log(ACode), App(ACode)->ExeFile(), AVersion);
+        script += "exit " + QByteArray::number(AExitCode) + '\n';
+        if (ACutTo > 0)
+            script.truncate(ACutTo);
+        Server.setFile(u'/' + lower + QStringLiteral(".zip"),
+                       Zip(lower, {{lower + QStringLiteral("setup.exe"), script}}));
+        Offer(ACode, {AVersion}, {Server.url(u'/' + lower + QStringLiteral(".zip"))});
+    }
+
+    TReportLog Report;
+    std::atomic<bool> Stop{false};
+};
+
+TEST_F(InstallJobTest, InstallsAProductWithNoWidgetAtAll)
+{
+    ServeSetupEndingWith("QVC", "26.04.04", 0);
+
+    const TInstallJobResult result = RunJob("QVC");
+
+    EXPECT_TRUE(QApplication::allWidgets().isEmpty()) << "the job made a widget";
+    EXPECT_TRUE(result.Installed);
+    EXPECT_FALSE(result.Failed);
+    EXPECT_TRUE(Report.Errors.isEmpty()) << Report.Errors.join(u'|').toStdString();
+    EXPECT_TRUE(Report.Messages.isEmpty());
+    EXPECT_EQ(Report.States, (QList<TInstallJobState>{jsInstalling, jsSetupRunning, jsInstalled}));
+    const qint64 size = QFileInfo(TempFolder() + "qvc.zip").size();
+    EXPECT_GT(Report.ProgressCalls, 0);
+    EXPECT_EQ(Report.LastRead, size);
+    EXPECT_EQ(Report.LastTotal, size);
+    EXPECT_EQ(Runs("QVC"), (QList<QStringList>{{"/RUN=false", "/DIR=C:\\VELTROSA\\Tamrix9"}}));
+    EXPECT_EQ(App("QVC")->vInstalled()->FVersiyonInt, 260404u);
+    EXPECT_FALSE(QFileInfo::exists(TempFolder() + "setup"));
+}
+
+TEST_F(InstallJobTest, SetupEndingWithAnErrorIsAFailureOfTheRow)
+{
+    struct Row {
+        const char* name;
+        int exitCode;  // what the script ends with
+        qsizetype cutTo;
+        int reported;  // the exit code the failure tells
+    };
+    for (const Row& row : {Row{"an error of its own", 3, 0, 3},
+                           Row{"a script cut short", 0, 40, 2}}) {
+        SCOPED_TRACE(row.name);
+        Report = TReportLog();
+        ServeSetupEndingWith("QVC", "26.04.04", row.exitCode, row.cutTo);
+        QFile::remove(TempFolder() + "qvc.zip");
+        QFile::remove(App("QVC")->ExeFile());
+        App("QVC")->Refresh();
+
+        const TInstallJobResult result = RunJob("QVC");
+
+        EXPECT_FALSE(result.Installed);
+        EXPECT_TRUE(result.Failed);
+        const QString reason = QStringLiteral("Kurulum programı %1 çıkış koduyla sona erdi: %2")
+                                   .arg(row.reported)
+                                   .arg(TempFolder() + "setup/qvcsetup.exe");
+        EXPECT_EQ(Report.Errors,
+                  QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason});
+        EXPECT_EQ(Report.States.last(), jsRefreshed);
+        EXPECT_TRUE(LogText().contains("[Error] Kurulum hatası (QVC9): " + reason)) << LogText().toStdString();
+    }
+}
+
+TEST_F(InstallJobTest, FolderThatCannotBeWrittenIsReportedWithTheSystemsReason)
+{
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    ServeSetupZip("QVC", "26.04.04");
+    struct Row {
+        const char* name;
+        bool tempThere;  // else the program folder itself is locked, without "Temp" in it
+    };
+    for (const Row& row : {Row{"no Temp folder can be made", false}, Row{"Temp is locked", true}}) {
+        SCOPED_TRACE(row.name);
+        Report = TReportLog();
+        if (row.tempThere) {
+            ASSERT_TRUE(QDir().mkpath(TempFolder()));
+        }
+        TLockedFolder locked(row.tempThere ? TempFolder() : ProgramDir);
+        if (!locked.Locked())
+            GTEST_SKIP() << "this machine cannot lock a folder";
+
+        const TInstallJobResult result = RunJob("QVC");
+
+        EXPECT_TRUE(result.Failed);
+        ASSERT_EQ(Report.Errors.size(), 1);
+        const QString expected =
+            row.tempThere
+                ? "Dosya indirilemedi.\r\nCannot open file \"" + TempFolder() + "qvc.zip.down\". "
+                      + locked.Reason()
+                : "Tamrix Muhasebe için işlem sırasında hata oluştu.\r\nKlasör oluşturulamadı: "
+                      + TempFolder().chopped(1) + "\r\n" + locked.Reason();
+        EXPECT_EQ(Report.Errors.first(), expected);
+        EXPECT_EQ(Server.requestCount("/qvc.zip"), 0);
+        EXPECT_TRUE(LogText().contains(row.tempThere ? "[Error] Kurulum başarısız (QVC9): Dosya indirilemedi."
+                                                     : "[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: "))
+            << LogText().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace vt::test

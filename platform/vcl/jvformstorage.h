@@ -1,0 +1,71 @@
+#pragma once
+// The JVCL form storage: keeps its form's placement (normal bounds and window state) in an
+// application storage under AppStoragePath (the form's class name when empty), with the value
+// names the JVCL writes: "NormPos" ("left,top,right,bottom" of the normal bounds), "ShowCmd"
+// (1 normal, 2 minimised, 3 maximised), "Flags", "MinMaxPos" and "PixelsPerInch".
+//
+// Placed on a form (the form is its owner), it restores the placement when the form first shows,
+// before the form's OnShow, and saves it when the form agrees to close (after its OnCloseQuery)
+// and, if not saved by then, when the form goes. A location restored from the storage replaces
+// the form's Position, as the JVCL does; a stored rectangle that lies on no screen is brought
+// onto the primary one, as Windows does with a stored window placement.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace vt::vcl {
+
+class TForm;
+class TJvAppIniFileStorage;
+
+// JVCL's TPlacementOption; Options holds bit 1 << option for each.
+enum TPlacementOption { fpState, fpSize, fpLocation, fpActiveControl };
+
+class TJvFormStorage : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("VclAncestors", "TJvFormPlacement TJvComponent")
+    Q_PROPERTY(bool Active READ Active WRITE SetActive)
+    Q_PROPERTY(QString AppStoragePath READ AppStoragePath WRITE SetAppStoragePath)
+    Q_PROPERTY(int Options READ Options WRITE SetOptions)
+    Q_PROPERTY(vt::vcl::TJvAppIniFileStorage* AppStorage READ AppStorage WRITE SetAppStorage)
+
+public:
+    // A storage for the form AOwner (nothing is kept for another owner).
+    explicit TJvFormStorage(QObject* AOwner = nullptr);
+
+    TForm* Form() const;
+    TJvAppIniFileStorage* AppStorage() const;
+    void SetAppStorage(TJvAppIniFileStorage* AValue);
+    QString AppStoragePath() const { return FAppStoragePath; }
+    void SetAppStoragePath(const QString& AValue) { FAppStoragePath = AValue; }
+    int Options() const { return FOptions; }
+    void SetOptions(int AValue) { FOptions = AValue; }
+    bool Active() const { return FActive; }
+    void SetActive(bool AValue) { FActive = AValue; }
+
+    // Writes the form's placement to the storage and flushes the storage.
+    void SaveFormPlacement();
+    // Puts the stored placement on the form: at once on a shown form, else when it next shows.
+    void RestoreFormPlacement();
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+private:
+    bool IsActive() const;
+    QString Path(const char* AName) const;
+    void Restore();
+    void TakeOverEvents();
+
+    QPointer<TForm> FForm;
+    QPointer<TJvAppIniFileStorage> FAppStorage;
+    QString FAppStoragePath;
+    int FOptions = (1 << fpState) | (1 << fpSize) | (1 << fpLocation);
+    bool FActive = true;
+    bool FRestorePending = true;
+    bool FEventsTaken = false;
+    bool FSaved = false;
+};
+
+}  // namespace vt::vcl

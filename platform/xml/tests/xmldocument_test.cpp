@@ -1,0 +1,209 @@
+// The XML document model: what a parse keeps and drops, its errors, values of elements, the
+// text written anew after a change, and files in their encodings.
+#include "platform/xml/xmldocument.h"
+
+#include "tests/support/raised.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+namespace vt {
+namespace {
+
+// One line per node: depth, kind, name and value.
+void Dump(const TXMLNode& ANode, int ADepth, QStringList& AOut)
+{
+    QString line = QString(ADepth * 2, u' ') + QString::number(ANode.NodeType()) + u' ' + ANode.NodeName();
+    if (ANode.NodeType() != ntElement)
+        line += u'=' + ANode.NodeValue();
+    for (int i = 0; i < ANode.AttributeCount(); ++i)
+        line += u' ' + ANode.Attribute(i)->NodeName() + u'=' + ANode.Attribute(i)->NodeValue();
+    AOut << line;
+    for (int i = 0; i < ANode.ChildCount(); ++i)
+        Dump(*ANode.Child(i), ADepth + 1, AOut);
+}
+
+QStringList Dump(const QString& AText)
+{
+    TXMLDocument doc;
+    doc.SetXML(AText);
+    doc.SetActive(true);
+    QStringList out;
+    Dump(*doc.DocumentElement(), 0, out);
+    return out;
+}
+
+TEST(XmlDocument, ParseKeepsWhatADomKeeps)
+{
+    const QString text = QStringLiteral(
+        "<?xml version=\"1.0\"?>\n"
+        "<r z=\"1\" xmlns:p=\"urn:p\" a=\"&amp;&lt;\">\n"
+        "  <p:item p:id=\"5\">t&amp;u&#65;<![CDATA[ <cd> ]]>v</p:item>\n"
+        "  <!-- note -->\n"
+        "  <empty>   </empty>\n"
+        "  <?target some data?>\n"
+        "  <mixed>one <b>two</b> three</mixed>\n"
+        "</r>\n");
+    EXPECT_EQ(Dump(text), QStringList({
+                              "1 r z=1 xmlns:p=urn:p a=&<",
+                              "  1 p:item p:id=5",
+                              "    3 #text=t&uA",
+                              "    4 #cdata-section= <cd> ",
+                              "    3 #text=v",
+                              "  8 #comment= note ",
+                              "  1 empty",
+                              "  7 target=some data",
+                              "  1 mixed",
+                              "    3 #text=one ",
+                              "    1 b",
+                              "      3 #text=two",
+                              "    3 #text= three",
+                          }));
+    TXMLDocument doc;
+    doc.SetXML(text);
+    doc.SetActive(true);
+    const TXMLNode* item = doc.DocumentElement()->Child(0);
+    EXPECT_EQ(item->Prefix(), "p");
+    EXPECT_EQ(item->LocalName(), "item");
+    EXPECT_EQ(item->Attribute(0)->Prefix(), "p");
+    EXPECT_EQ(item->Attribute(0)->NodeType(), ntAttribute);
+    EXPECT_EQ(doc.Version(), "1.0");
+    EXPECT_EQ(doc.Encoding(), "");
+    EXPECT_FALSE(doc.Modified());
+}
+
+TEST(XmlDocument, ParseErrorsGiveLineAndColumn)
+{
+    struct Row {
+        const char* name;
+        QString text;
+        QString error;
+    } rows[] = {
+        {"mismatched tag", "<a>\n  <b></a>", "EXMLDocError: Opening and ending tag mismatch. (line 2, column 9)"},
+        {"empty text", "", "EXMLDocError: Premature end of document. (line 1, column 0)"},
+        {"two roots", "<a/><b/>", "EXMLDocError: Extra content at end of document. (line 1, column 8)"},
+        {"undeclared prefix", "<a>\n<q:x/></a>", "EXMLDocError: Namespace prefix 'q' not declared (line 2, column 6)"},
+        {"undeclared entity", "<a>&nbsp;</a>", "EXMLDocError: Entity 'nbsp' not declared. (line 1, column 9)"},
+    };
+    for (const Row& row : rows) {
+        TXMLDocument doc;
+        doc.SetXML(row.text);
+        EXPECT_EQ(test::Raised([&] { doc.SetActive(true); }), row.error) << row.name;
+        EXPECT_FALSE(doc.Active()) << row.name;
+    }
+}
+
+TEST(XmlDocument, NestingIsBounded)
+{
+    const auto nested = [](int depth) { return QString("<a>").repeated(depth) + QString("</a>").repeated(depth); };
+    EXPECT_EQ(Dump(nested(256)).size(), 256);
+    EXPECT_TRUE(test::Raised([&] { Dump(nested(257)); }).startsWith(u"EXMLDocError: Elements are nested deeper than 256 levels"));
+    EXPECT_TRUE(test::Raised([&] { Dump(nested(100000)); }).startsWith(u"EXMLDocError: "));
+}
+
+TEST(XmlDocument, InactiveDocumentRefusesItsTree)
+{
+    TXMLDocument doc;
+    EXPECT_EQ(test::Raised([&] { doc.DocumentElement(); }), "EXMLDocError: No active document");
+    EXPECT_EQ(test::Raised([&] { doc.SaveToFile("x.xml"); }), "EXMLDocError: No active document");
+    EXPECT_EQ(doc.XML(), "");
+}
+
+TEST(XmlDocument, ElementValues)
+{
+    TXMLDocument doc;
+    doc.SetXML("<r><t>x</t><c><![CDATA[y]]></c><e/><m><a/></m><n><!--c--></n></r>");
+    doc.SetActive(true);
+    const TXMLNode* r = doc.DocumentElement();
+    EXPECT_EQ(r->FindChild("T")->NodeValue(), "x");
+    EXPECT_EQ(r->FindChild("c")->NodeValue(), "y");
+    EXPECT_EQ(r->FindChild("e")->NodeValue(), "");
+    EXPECT_EQ(test::Raised([&] { r->FindChild("m")->NodeValue(); }),
+              "EXMLDocError: Element \"m\" does not contain a single text node");
+    EXPECT_EQ(test::Raised([&] { r->FindChild("n")->NodeValue(); }),
+              "EXMLDocError: Element \"n\" does not contain a single text node");
+    EXPECT_EQ(test::Raised([&] { r->FindChild("m")->SetNodeValue("z"); }),
+              "EXMLDocError: Element \"m\" does not contain a single text node");
+    EXPECT_FALSE(doc.Modified());
+
+    r->FindChild("c")->SetNodeValue("cd2");
+    r->FindChild("e")->SetNodeValue("new");
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_EQ(r->FindChild("c")->Child(0)->NodeType(), ntCData);
+    EXPECT_EQ(r->FindChild("e")->NodeValue(), "new");
+}
+
+TEST(XmlDocument, AChangedTreeIsWrittenAnew)
+{
+    TXMLDocument doc;
+    const QString original = QStringLiteral(
+        "<?xml version=\"1.0\" encoding=\"windows-1254\"?>\r\n<r b=\"2\" a=\"1\"><x>1</x><!--c--><y/></r>\r\n");
+    doc.SetXML(original);
+    doc.SetActive(true);
+    EXPECT_EQ(doc.XML(), original);  // as set while unchanged
+    doc.DocumentElement()->FindChild("x")->SetNodeValue("a<b&\"c\"");
+    doc.DocumentElement()->AppendChild(std::make_unique<TXMLNode>(ntElement, "", "z"))->SetNodeValue("new");
+    EXPECT_EQ(doc.XML(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                         "<r b=\"2\" a=\"1\">\n"
+                         "  <x>a&lt;b&amp;&quot;c&quot;</x>\n"
+                         "  <!--c-->\n"
+                         "  <y/>\n"
+                         "  <z>new</z>\n"
+                         "</r>\n");
+    EXPECT_EQ(doc.Encoding(), "UTF-8");
+    EXPECT_FALSE(doc.Modified());
+}
+
+TEST(XmlNames, ValidNames)
+{
+    for (const char* name : {"a", "_x", "p:item", "şehir", "a.b-c_1"})
+        EXPECT_TRUE(IsValidXmlName(QString::fromUtf8(name))) << name;
+    for (const char* name : {"", "1a", "a b", "a:b:c", ":a", "a:", "a<b", "-a", "a&"})
+        EXPECT_FALSE(IsValidXmlName(QString::fromUtf8(name))) << name;
+}
+
+class XmlFile : public test::TempDirTest {};
+
+TEST_F(XmlFile, TheDeclaredEncodingOrAMarkDecides)
+{
+    TXMLDocument doc;
+    // windows-1254 bytes of "Şığ".
+    doc.LoadFromFile(WriteFile("tr.xml", "<?xml version=\"1.0\" encoding=\"windows-1254\"?><a>\xDE\xFD\xF0</a>"));
+    EXPECT_EQ(doc.DocumentElement()->NodeValue(), QStringLiteral("Şığ"));
+    EXPECT_EQ(doc.Encoding(), "windows-1254");
+    // Unchanged, it is saved in its own encoding, byte for byte.
+    doc.SaveToFile(Path("tr2.xml"));
+    EXPECT_EQ(ReadFile(Path("tr2.xml")), ReadFile(Path("tr.xml")));
+
+    QByteArray utf16("\xFF\xFE");
+    for (char c : QByteArray("<a>x</a>"))
+        utf16 += QByteArray(1, c) + '\0';
+    doc.LoadFromFile(WriteFile("u16.xml", utf16));
+    EXPECT_EQ(doc.DocumentElement()->NodeValue(), "x");
+
+    doc.LoadFromFile(WriteFile("bom.xml", "\xEF\xBB\xBF<a>\xC3\xA7</a>"));
+    EXPECT_EQ(doc.DocumentElement()->NodeValue(), QStringLiteral("ç"));
+    EXPECT_EQ(doc.XML(), QStringLiteral("<a>ç</a>"));
+
+    // Changed, it is saved as UTF-8.
+    doc.DocumentElement()->SetNodeValue(QStringLiteral("ğ"));
+    doc.SaveToFile(Path("out.xml"));
+    EXPECT_EQ(ReadFile(Path("out.xml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a>\xC4\x9F</a>\n");
+}
+
+TEST_F(XmlFile, BadFilesAreRefused)
+{
+    TXMLDocument doc;
+    EXPECT_EQ(test::Raised([&] { doc.LoadFromFile(WriteFile("bad.xml", "<a>\xFF</a>")); }),
+              "EXMLDocError: The text is not valid UTF-8");
+    EXPECT_EQ(test::Raised([&] { doc.LoadFromFile(WriteFile("enc.xml", "<?xml version='1.0' encoding='x-none'?><a/>")); }),
+              "EXMLDocError: Unsupported encoding \"x-none\"");
+    EXPECT_TRUE(test::Raised([&] { doc.LoadFromFile(Path("missing.xml")); }).startsWith(u"EFOpenError: Cannot open file"));
+    EXPECT_TRUE(test::Raised([&] { doc.LoadFromFile(Path()); }).startsWith(u"EFOpenError: Cannot open file"));
+    doc.SetXML("<a/>");
+    doc.SetActive(true);
+    EXPECT_TRUE(test::Raised([&] { doc.SaveToFile(Path("no/such/folder.xml")); }).startsWith(u"EFCreateError: Cannot create file"));
+}
+
+}  // namespace
+}  // namespace vt

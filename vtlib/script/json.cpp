@@ -1,0 +1,574 @@
+#include "vtlib/script/json.h"
+
+#include "platform/rtl/ansi.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/sysutils.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <limits>
+
+namespace vt {
+
+namespace {
+
+const QString EmptyText = QStringLiteral("\"\"");
+
+// "." as decimal separator whatever the regional settings say.
+const TFormatSettings& PointSettings()
+{
+    static const TFormatSettings fs = [] {
+        TFormatSettings s = FormatSettings();
+        s.DecimalSeparator = u'.';
+        s.ThousandSeparator = u',';
+        return s;
+    }();
+    return fs;
+}
+
+bool IsBlankChar(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+bool IsDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// A whole number of sign and digits only, read exactly.
+bool ReadWholeNumber(const QString& AText, qint64& AValue)
+{
+    qsizetype i = (AText.startsWith(u'-') || AText.startsWith(u'+')) ? 1 : 0;
+    if (i == AText.size())
+        return false;
+    for (; i < AText.size(); ++i)
+        if (!IsDigit(AText[i]))
+            return false;
+    bool ok = false;
+    AValue = AText.toLongLong(&ok);
+    return ok;
+}
+
+// The value's number cut to a whole number of type T; false when it is none or out of T's range.
+template <typename T>
+bool ReadWhole(const QString& AValue, T& AResult)
+{
+    if (AValue == u"true") {
+        AResult = 1;
+        return true;
+    }
+    if (AValue == u"false") {
+        AResult = 0;
+        return true;
+    }
+    qint64 whole = 0;
+    if (ReadWholeNumber(AValue, whole)) {
+        if (whole < std::numeric_limits<T>::min() || whole > std::numeric_limits<T>::max())
+            return false;
+        AResult = T(whole);
+        return true;
+    }
+    double number = 0;
+    if (!TryStrToFloat(AValue, number, PointSettings()))
+        return false;
+    number = std::trunc(number);
+    // The bounds are exact doubles: -2^31 and 2^31, or -2^63 and 2^63.
+    if (!(number >= double(std::numeric_limits<T>::min()) && number < -double(std::numeric_limits<T>::min())))
+        return false;
+    AResult = T(number);
+    return true;
+}
+
+// The line from AFrom to ATo without blanks and control characters at either end.
+QByteArrayView TrimBytes(const QByteArray& AText, qsizetype AFrom, qsizetype ATo)
+{
+    while (AFrom < ATo && quint8(AText[AFrom]) <= ' ')
+        ++AFrom;
+    while (ATo > AFrom && quint8(AText[ATo - 1]) <= ' ')
+        --ATo;
+    return QByteArrayView(AText.constData() + AFrom, ATo - AFrom);
+}
+
+}  // namespace
+
+// The parser of SetCode. Each value starts at its first character; a value that the text ends
+// inside raises the error with the text from the value's start.
+class TJSONParser {
+public:
+    explicit TJSONParser(const QString& AText) : S(AText) {}
+
+    void Parse(TJSON& ANode) { ParseValue(ANode, 0); }
+
+private:
+    // Deeper nesting is refused: the tree's walks recurse.
+    static constexpr int MaxDepth = 1000;
+
+    QChar Cur() const { return P < S.size() ? S[P] : QChar(); }
+    bool AtEnd() const { return P >= S.size(); }
+    void SkipBlanks()
+    {
+        while (P < S.size() && IsBlankChar(S[P]))
+            ++P;
+    }
+    [[noreturn]] void Fail(qsizetype AFrom) const
+    {
+        throw Exception(QStringLiteral("JSON parsing error \"%1\" is a bullshit").arg(S.mid(AFrom)));
+    }
+    // The word AWord at P in any letter case.
+    bool At(QStringView AWord) const { return SameText(S.mid(P, AWord.size()), AWord.toString()); }
+
+    void ParseValue(TJSON& ANode, int ADepth)
+    {
+        SkipBlanks();
+        const qsizetype start = P;
+        if (AtEnd())
+            Fail(start);
+        const QChar c = S[P];
+        if (c == u'"') {
+            ++P;
+            while (P < S.size() && S[P] != u'"')
+                P += S[P] == u'\\' ? 2 : 1;
+            if (P >= S.size())
+                Fail(start);
+            ANode.SetValue(vtText, S.mid(start + 1, P - start - 1));
+            ++P;
+        } else if (c == u'+' || c == u'-' || IsDigit(c)) {
+            if (!IsDigit(c))
+                ++P;
+            while (IsDigit(Cur()))
+                ++P;
+            if (Cur() == u'.') {
+                ++P;
+                while (IsDigit(Cur()))
+                    ++P;
+            }
+            ANode.SetValue(vtNumber, S.mid(start, P - start));
+        } else if (c == u't' || c == u'T' || c == u'f' || c == u'F') {
+            if (At(u"true")) {
+                ANode.SetValue(vtBoolean, QStringLiteral("true"));
+                P += 4;
+            } else if (At(u"false")) {
+                ANode.SetValue(vtBoolean, QStringLiteral("false"));
+                P += 5;
+            } else {
+                Fail(start);
+            }
+        } else if (c == u'n' || c == u'N') {
+            if (!At(u"null"))
+                Fail(start);
+            ANode.SetValue(vtNull, QStringLiteral("null"));
+            P += 4;
+        } else if (c == u'[') {
+            if (ADepth >= MaxDepth)
+                Fail(start);
+            ANode.setType(dtArray);
+            ++P;
+            size_t index = 0;
+            for (;;) {
+                SkipBlanks();
+                if (AtEnd())
+                    Fail(start);
+                if (Cur() == u']')
+                    break;
+                while (ANode.fChild.size() <= index)
+                    ANode.Append(QString());
+                ParseValue(*ANode.fChild[index], ADepth + 1);
+                SkipBlanks();
+                while (Cur() == u',') {
+                    ++index;
+                    ++P;
+                    SkipBlanks();
+                }
+            }
+            ++P;
+        } else if (c == u'{') {
+            if (ADepth >= MaxDepth)
+                Fail(start);
+            ANode.setType(dtObject);
+            ++P;
+            for (;;) {
+                SkipBlanks();
+                if (AtEnd())
+                    Fail(start);
+                if (Cur() == u'}')
+                    break;
+                // The key runs from the character after the member's first one to the one before
+                // the colon: a quoted name directly followed by ":".
+                const qsizetype colon = S.indexOf(u':', P + 1);
+                if (colon < 0)
+                    Fail(start);
+                const QString key = colon - 1 > P + 1 ? S.mid(P + 1, colon - 1 - (P + 1)) : QString();
+                TJSON* child = ANode.Item(key);
+                P = colon + 1;
+                ParseValue(*child, ADepth + 1);
+                SkipBlanks();
+                while (Cur() == u',') {
+                    ++P;
+                    SkipBlanks();
+                }
+            }
+            ++P;
+        } else {
+            Fail(start);
+        }
+    }
+
+    const QString& S;
+    qsizetype P = 0;
+};
+
+TJSON::TJSON() = default;
+
+TJSON::~TJSON() = default;
+
+QString TJSON::Code() const
+{
+    QString out;
+    Write(out, true);
+    return out;
+}
+
+void TJSON::SetCode(const QString& AText)
+{
+    Clear();
+    TJSONParser(AText).Parse(*this);
+}
+
+void TJSON::Write(QString& AOut, bool AWithKey) const
+{
+    if (AWithKey && !fKey.isEmpty())
+        AOut += u'"' + fKey + QStringLiteral("\":");
+    switch (fType) {
+    case dtObject:
+    case dtArray: {
+        const bool object = fType == dtObject;
+        AOut += object ? u'{' : u'[';
+        for (size_t i = 0; i < fChild.size(); ++i) {
+            if (i > 0)
+                AOut += u',';
+            fChild[i]->Write(AOut, object);
+        }
+        AOut += object ? u'}' : u']';
+        break;
+    }
+    case dtValue:
+        if (fValType == vtText)
+            AOut += u'"' + fValue + u'"';
+        else
+            AOut += fValue;
+        break;
+    case dtUnset:
+        AOut += EmptyText;
+        break;
+    }
+}
+
+TJSON* TJSON::Append(const QString& AKey)
+{
+    fChild.push_back(std::make_unique<TJSON>());
+    fChild.back()->fKey = AKey;
+    return fChild.back().get();
+}
+
+void TJSON::SetValue(JVType AValType, const QString& AValue)
+{
+    setType(dtValue);
+    fValType = AValType;
+    fValue = AValue;
+}
+
+TJSON* TJSON::Item(const QString& Key)
+{
+    if (fType != dtObject)
+        setType(dtObject);
+    const QString key = LowerCase(Key);
+    for (const auto& child : fChild)
+        if (SameText(child->fKey, key))
+            return child.get();
+    return Append(key);
+}
+
+TJSON* TJSON::Value(int Index)
+{
+    if (Index < 0 || fType == dtValue)
+        return nullptr;
+    if (fType == dtArray)
+        setArray(Index + 1);
+    return size_t(Index) < fChild.size() ? fChild[size_t(Index)].get() : nullptr;
+}
+
+QString TJSON::Key(int Index)
+{
+    const TJSON* child = Value(Index);
+    return child ? child->fKey : QString();
+}
+
+bool TJSON::Has(const QString& Key) const
+{
+    const QString key = LowerCase(Key);
+    for (const auto& child : fChild)
+        if (child->fKey == key)
+            return true;
+    return false;
+}
+
+void TJSON::Clear()
+{
+    fChild.clear();
+}
+
+void TJSON::Remove(int n)
+{
+    if (n >= 0 && size_t(n) < fChild.size())
+        fChild.erase(fChild.begin() + n);
+}
+
+void TJSON::setType(JDType aType)
+{
+    if (aType == dtValue && fType != dtValue) {
+        fChild.clear();
+        fValType = vtText;
+    } else if (aType != dtValue && fType == dtValue) {
+        fValue.clear();
+    }
+    if (fType == dtArray && aType == dtObject) {
+        for (size_t i = 0; i < fChild.size(); ++i)
+            fChild[i]->fKey = QString::number(i);
+    } else if (fType == dtObject && aType == dtArray) {
+        for (const auto& child : fChild)
+            child->fKey.clear();
+    }
+    fType = aType;
+}
+
+void TJSON::setArray(int newLength)
+{
+    setType(dtArray);
+    while (fChild.size() < size_t(std::max(newLength, 0)))
+        Append(QString());
+}
+
+void TJSON::setStr(const QString& value)
+{
+    SetValue(vtText, value);
+}
+
+void TJSON::setInt(int value)
+{
+    SetValue(vtNumber, IntToStr(value));
+}
+
+void TJSON::setInt64(qint64 value)
+{
+    SetValue(vtNumber, IntToStr(value));
+}
+
+void TJSON::setNum(double value)
+{
+    SetValue(vtNumber, FloatToStr(value, PointSettings()));
+}
+
+void TJSON::setBool(bool value)
+{
+    SetValue(vtBoolean, value ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void TJSON::setNull()
+{
+    SetValue(vtNull, QStringLiteral("null"));
+}
+
+QString TJSON::getStr(const QString& def) const
+{
+    return fType == dtValue ? fValue : def;
+}
+
+int TJSON::getInt(int def) const
+{
+    int result = 0;
+    return fType == dtValue && ReadWhole(fValue, result) ? result : def;
+}
+
+qint64 TJSON::getInt64(qint64 def) const
+{
+    qint64 result = 0;
+    return fType == dtValue && ReadWhole(fValue, result) ? result : def;
+}
+
+double TJSON::getNum(double def) const
+{
+    if (fType != dtValue)
+        return def;
+    if (fValue == u"true")
+        return 1;
+    if (fValue == u"false")
+        return 0;
+    return StrToFloatDef(fValue, def, PointSettings());
+}
+
+bool TJSON::getBool(bool def) const
+{
+    if (fType != dtValue || fValue.isEmpty())
+        return def;
+    if (SameText(fValue, QStringLiteral("true")))
+        return true;
+    if (SameText(fValue, QStringLiteral("false")))
+        return false;
+    return StrToFloatDef(fValue, def ? 1 : 0, PointSettings()) > 0;
+}
+
+JDType TJSON::getType(JDType def) const
+{
+    return fType;
+}
+
+bool TJSON::isNull() const
+{
+    return fValType == vtNull;
+}
+
+QString TJSON::getJSON() const
+{
+    QString out;
+    Write(out, false);
+    return out;
+}
+
+void TJSON::LoadFromFile(const QString& filename, bool utf)
+{
+    Clear();
+    QFile file(filename);
+    if (QFileInfo(filename).isDir() || !file.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("JSON: Failed to load %1").arg(filename));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EInOutError(QStringLiteral("I/O error %1").arg(100), 100);
+    // Files written by other tools often start with the mark; it is no part of the text.
+    if (utf && bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    QByteArray joined;
+    joined.reserve(bytes.size());
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype to = bytes.indexOf('\n', from);
+        if (to < 0)
+            to = bytes.size();
+        joined += TrimBytes(bytes, from, to);  // a CR before the LF goes with the trimming
+        from = to + 1;
+    }
+    SetCode(utf ? QString::fromUtf8(joined) : FromAnsi(joined));
+}
+
+void TJSON::SaveToFile(const QString& filename) const
+{
+    // A character the code page has no byte for is written as its escape rather than lost.
+    const QString code = Code();
+    QString text;
+    text.reserve(code.size());
+    for (QChar c : code) {
+        if (c.unicode() < 0x80 || IsAnsiRepresentable(QString(c)))
+            text += c;
+        else
+            text += QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
+    }
+    const QByteArray bytes = ToAnsi(text);
+    QFile file(filename);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw Exception(QStringLiteral("JSON: Failed to save %1").arg(filename));
+}
+
+QString TJSON::Code(const TJSON* ANode)
+{
+    return ANode ? ANode->Code() : EmptyText;
+}
+
+TJSON* TJSON::Item(TJSON* ANode, const QString& Key)
+{
+    return ANode ? ANode->Item(Key) : nullptr;
+}
+
+void TJSON::setStr(TJSON* ANode, const QString& value)
+{
+    if (ANode)
+        ANode->setStr(value);
+}
+
+void TJSON::setInt(TJSON* ANode, int value)
+{
+    if (ANode)
+        ANode->setInt(value);
+}
+
+void TJSON::setInt64(TJSON* ANode, qint64 value)
+{
+    if (ANode)
+        ANode->setInt64(value);
+}
+
+void TJSON::setNum(TJSON* ANode, double value)
+{
+    if (ANode)
+        ANode->setNum(value);
+}
+
+void TJSON::setBool(TJSON* ANode, bool value)
+{
+    if (ANode)
+        ANode->setBool(value);
+}
+
+void TJSON::setNull(TJSON* ANode)
+{
+    if (ANode)
+        ANode->setNull();
+}
+
+void TJSON::setType(TJSON* ANode, JDType aType)
+{
+    if (ANode)
+        ANode->setType(aType);
+}
+
+QString TJSON::getStr(const TJSON* ANode, const QString& def)
+{
+    return ANode ? ANode->getStr(def) : def;
+}
+
+int TJSON::getInt(const TJSON* ANode, int def)
+{
+    return ANode ? ANode->getInt(def) : def;
+}
+
+qint64 TJSON::getInt64(const TJSON* ANode, qint64 def)
+{
+    return ANode ? ANode->getInt64(def) : def;
+}
+
+double TJSON::getNum(const TJSON* ANode, double def)
+{
+    return ANode ? ANode->getNum(def) : def;
+}
+
+bool TJSON::getBool(const TJSON* ANode, bool def)
+{
+    return ANode ? ANode->getBool(def) : def;
+}
+
+JDType TJSON::getType(const TJSON* ANode, JDType def)
+{
+    return ANode ? ANode->getType(def) : def;
+}
+
+bool TJSON::isNull(const TJSON* ANode)
+{
+    return ANode && ANode->isNull();
+}
+
+QString TJSON::getJSON(const TJSON* ANode)
+{
+    return ANode ? ANode->getJSON() : EmptyText;
+}
+
+}  // namespace vt

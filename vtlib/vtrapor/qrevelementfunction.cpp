@@ -1,0 +1,7 @@
+#include "vtlib/vtrapor/qrevelementfunction.h"
+
+namespace vt {
+
+TQREvElementFunction::~TQREvElementFunction() = default;
+
+}  // namespace vt
