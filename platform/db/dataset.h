@@ -1,9 +1,10 @@
 #pragma once
 // Delphi's TDataSet: a cursor over records held whole in memory, with the states, events, fields,
 // bookmarks, searches and cached updates of Delphi's data sets. The rows come from a subclass
-// (InternalFetch at open); posts and deletes reach a store through InternalApplyRow at once, or
-// through ApplyUpdates when updates are cached. A data set without a store keeps its changes in
-// memory only.
+// (FetchRows at open, straight from the driver into a compact store of the records' values);
+// posts and deletes reach a store through InternalApplyRow at once, or through ApplyUpdates when
+// updates are cached. A data set without a store keeps its changes in memory only. Locate and
+// Lookup find records through indexes that give what a scan of the records would give.
 //
 // Events are single replaceable slots: code that takes one over keeps the old handler, puts its
 // own and calls the old one from it. EAbort raised in a Before event stops the operation; it

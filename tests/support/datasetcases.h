@@ -16,6 +16,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/variant.h"
 #include "tests/support/firebirddb.h"
+#include "tests/support/raised.h"
 
 #include <QTemporaryDir>
 
@@ -47,18 +48,6 @@ inline std::string DataSetClassName(const ::testing::TestParamInfo<TDataSetClass
 }
 
 inline constexpr int CaseRowCount = 205;
-
-// The message of the EDatabaseError f raises, or a marker when it raises none.
-template <typename F>
-QString CaseErrorOf(F f)
-{
-    try {
-        f();
-    } catch (const db::EDatabaseError& e) {
-        return e.Message();
-    }
-    return QStringLiteral("<no EDatabaseError>");
-}
 
 // The people: ID, NAME, CITY, SCORE.
 inline QList<QVariantList> CaseRows()
@@ -320,7 +309,8 @@ TEST_P(DataSetCases, LocateFindsTheFirstMatchingRecord)
             EXPECT_EQ(ds->RecNo(), c.recNo != 0 ? c.recNo : 17);
         }
     }
-    EXPECT_EQ(CaseErrorOf([&] { ds->Locate(QStringLiteral("NOPE"), 1); }), QStringLiteral("Field 'NOPE' not found"));
+    EXPECT_EQ(Raised([&] { ds->Locate(QStringLiteral("NOPE"), 1); }),
+              QStringLiteral("EDatabaseError: Field 'NOPE' not found"));
 }
 
 TEST_P(DataSetCases, LookupGivesTheValuesAndLeavesTheCursor)
