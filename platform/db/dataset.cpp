@@ -3,6 +3,7 @@
 #include "platform/db/dataset_p.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dbconsts.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
 
@@ -136,15 +137,16 @@ public:
             const quint32 slot = store.AddSlot();
             const int n = std::min(count, int(FTargets.size()));
             Currency currency;
+            TDateTime day = 0;
             for (int c = 0; c < n; ++c) {
                 const TTarget& target = FTargets[size_t(c)];
                 if (!target.Field)
                     continue;
                 const QVariant& value = values[c];
-                const int index = target.Field->FDataIndex;
+                const int index = target.Index;
                 // The common values go in without ToStored, as it would store them: a text for
                 // a text field, an integer for an integer field, a double for a BCD field as its
-                // Currency.
+                // Currency, a date for a date or date-time field as its day.
                 if (target.Text && value.typeId() == QMetaType::QString)
                     store.SetText(slot, index, *static_cast<const QString*>(value.constData()));
                 else if (target.Integer && value.typeId() == QMetaType::LongLong)
@@ -154,6 +156,9 @@ public:
                 else if (target.Bcd && value.typeId() == QMetaType::Double &&
                          TryFloatToCurr(*static_cast<const double*>(value.constData()), currency))
                     store.SetInt(slot, index, currency.Scaled());
+                else if (target.Date && value.typeId() == QMetaType::QDate &&
+                         TryQDateToDateTime(*static_cast<const QDate*>(value.constData()), day))
+                    store.SetDouble(slot, index, day);
                 else
                     store.SetValue(slot, index, target.Field->ToStored(value));
             }
@@ -193,9 +198,11 @@ private:
     // The data field a column feeds (none for a column no field shows).
     struct TTarget {
         const TField* Field = nullptr;
+        int Index = -1;        // the field's column in the store
         bool Text = false;     // a text field kept as text
         bool Integer = false;  // an integer field kept as an integer
         bool Bcd = false;      // a BCD field kept as its Currency
+        bool Date = false;     // a date or date-time field kept as a TDateTime
     };
 
     void MapColumns(const QList<TDbColumn>& columns)
@@ -217,6 +224,9 @@ private:
             target.Integer = kind == skInt && (ClassInheritsFrom(field->FieldClass(), &TIntegerField::ClassInfo) ||
                                                ClassInheritsFrom(field->FieldClass(), &TLargeintField::ClassInfo));
             target.Bcd = kind == skInt && ClassInheritsFrom(field->FieldClass(), &TBCDField::ClassInfo);
+            target.Date = kind == skDouble && field->DataType() != ftTime &&
+                          ClassInheritsFrom(field->FieldClass(), &TDateTimeField::ClassInfo);
+            target.Index = field->FDataIndex;
         }
     }
 

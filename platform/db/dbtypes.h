@@ -69,7 +69,8 @@ public:
     virtual ~IDbRowSink() = default;
     // The result's columns, before its first row.
     virtual bool Columns(const QList<TDbColumn>& columns) = 0;
-    // One row: count values, one per column, in the form TDbResult carries them.
+    // One row: count values, one per column, in the form TDbResult carries them, but that an
+    // integer column's values may also come as qlonglong.
     virtual bool Row(const QVariant* values, int count) = 0;
 };
 

@@ -1146,13 +1146,10 @@ QVariant TDateTimeField::ToStored(const QVariant& driverValue) const
     case QMetaType::QDate: {
         // Straight from the calendar: a local QDateTime would ask the time zone for every value.
         const QDate date = driverValue.toDate();
-        constexpr qint64 FirstDay = 1721426;  // 0001-01-01, the first day TDateTime encodes
-        constexpr qint64 LastDay = 5373484;   // 9999-12-31
-        constexpr qint64 DayZero = 2415019;   // 1899-12-30, TDateTime 0
-        const qint64 day = date.toJulianDay();
         // A whole day is already in the form Normalize gives, but for a time field.
-        if (date.isValid() && day >= FirstDay && day <= LastDay)
-            return DataType() == ftTime ? Normalize(TDateTime(day - DayZero)) : TDateTime(day - DayZero);
+        TDateTime day = 0;
+        if (TryQDateToDateTime(date, day))
+            return DataType() == ftTime ? Normalize(day) : day;
         return Normalize(QDateTimeToDateTime(QDateTime(date, QTime(0, 0))));
     }
     case QMetaType::QTime:

@@ -314,9 +314,11 @@ QVariant Normalise(const TDbColumn& c, QVariant v)
         }
         return v;
     case ftString: case ftWideString: case ftMemo: case ftWideMemo: case ftFmtMemo:
-        if (v.metaType().id() == QMetaType::QByteArray)
+        if (type == QMetaType::QByteArray)
             return QString::fromUtf8(v.toByteArray());
-        return v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
+        if (type == QMetaType::QString)
+            return v;
+        return QVariant(v.toString());
     case ftFixedChar: case ftFixedWideChar: {
         // Firebird pads CHAR to its byte length; AnyDAC hands it over without trailing blanks.
         QString s = v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
@@ -328,9 +330,37 @@ QVariant Normalise(const TDbColumn& c, QVariant v)
         return s;
     }
     case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary:
-        return v.metaType().id() == QMetaType::QByteArray ? v : QVariant(v.toByteArray());
+        if (type == QMetaType::QByteArray)
+            return v;
+        return QVariant(v.toByteArray());
     default:
         return v;
+    }
+}
+
+// The Qt type a value of the column has after Normalise when it already had it (Normalise leaves
+// it as it is); UnknownType when Normalise always converts.
+int NormalType(const TDbColumn& c)
+{
+    switch (c.DataType) {
+    case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: case ftAutoInc:
+        return QMetaType::Int;
+    case ftLargeint: case ftLongWord:
+        return QMetaType::LongLong;
+    case ftFloat: case ftBCD: case ftFMTBcd: case ftCurrency: case ftSingle: case ftExtended:
+        return QMetaType::Double;
+    case ftDate:
+        return QMetaType::QDate;
+    case ftTime:
+        return QMetaType::QTime;
+    case ftDateTime: case ftTimeStamp:
+        return QMetaType::QDateTime;
+    case ftString: case ftWideString: case ftMemo: case ftWideMemo: case ftFmtMemo:
+        return QMetaType::QString;
+    case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary:
+        return QMetaType::QByteArray;
+    default:
+        return QMetaType::UnknownType;
     }
 }
 
@@ -470,10 +500,21 @@ public:
             if (sink) {
                 // One row of values, reused: the sink keeps them in its own form.
                 std::vector<QVariant> row(static_cast<size_t>(n));
+                std::vector<int> types(static_cast<size_t>(n));
+                for (int i = 0; i < n; ++i)
+                    types[size_t(i)] = NormalType(result.Columns[i]);
                 bool more = sink->Columns(result.Columns);
                 while (more && q.next()) {
-                    for (int i = 0; i < n; ++i)
-                        row[size_t(i)] = Normalise(result.Columns[i], q.value(i));
+                    for (int i = 0; i < n; ++i) {
+                        QVariant& value = row[size_t(i)];
+                        value = q.value(i);
+                        const int type = value.typeId();
+                        // An integer column's 64-bit values need no narrowing for a sink.
+                        const bool normal = type == types[size_t(i)] ||
+                                            (type == QMetaType::LongLong && types[size_t(i)] == QMetaType::Int);
+                        if (!normal || value.isNull())
+                            value = Normalise(result.Columns[i], std::move(value));
+                    }
                     more = sink->Row(row.data(), n) && !singleRow;
                 }
             } else {

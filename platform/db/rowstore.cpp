@@ -329,31 +329,50 @@ bool TRowStore::StoreText(TColumn& column, quint32 slot, const QString& text)
     return true;
 }
 
-void TRowStore::SetInt(quint32 slot, int column, qint64 value)
+template <typename T>
+bool TRowStore::SetCompact(quint32 slot, int column, TStoreKind kind, T value)
 {
     TColumn& c = Column(column);
-    if (c.Kind != skInt) {
+    if (c.Kind != kind)
+        return false;
+    TColumn::TPage& page = c.PageOf(slot);
+    const quint32 cell = slot & PageMask;
+    if (!TestBit(page.Nulls, cell))
+        Release(c, slot);
+    std::memcpy(page.Cells.get() + size_t(cell) * sizeof(T), &value, sizeof(T));
+    SetBit(page.Nulls, cell, false);
+    return true;
+}
+
+void TRowStore::SetInt(quint32 slot, int column, qint64 value)
+{
+    if (!SetCompact(slot, column, skInt, value))
         SetValue(slot, column, QVariant(qlonglong(value)));
-        return;
-    }
-    ReleaseIfSet(c, slot);
-    c.SetCell<qint64>(slot, value);
-    MarkSet(c, slot);
+}
+
+void TRowStore::SetDouble(quint32 slot, int column, double value)
+{
+    if (!SetCompact(slot, column, skDouble, value))
+        SetValue(slot, column, QVariant(value));
 }
 
 void TRowStore::SetText(quint32 slot, int column, const QString& text)
 {
     TColumn& c = Column(column);
-    if (c.Kind != skText) {
-        SetValue(slot, column, QVariant(text));
-        return;
+    if (c.Kind == skText) {
+        TColumn::TPage& page = c.PageOf(slot);
+        const quint32 cell = slot & PageMask;
+        const bool wasSet = !TestBit(page.Nulls, cell);
+        if (wasSet)
+            Release(c, slot);
+        if (StoreText(c, slot, text)) {
+            SetBit(page.Nulls, cell, false);
+            if (wasSet)
+                CompactIfWasteful();
+            return;
+        }
     }
-    ReleaseIfSet(c, slot);
-    if (!StoreText(c, slot, text)) {
-        SetValue(slot, column, QVariant(text));
-        return;
-    }
-    MarkSet(c, slot);
+    SetValue(slot, column, QVariant(text));
 }
 
 void TRowStore::SetValue(quint32 slot, int column, const QVariant& value)

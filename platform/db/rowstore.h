@@ -50,6 +50,8 @@ public:
     void SetInt(quint32 slot, int column, qint64 value);
     // SetValue of a QString QVariant, for an skText column.
     void SetText(quint32 slot, int column, const QString& text);
+    // SetValue of a double QVariant, for an skDouble column.
+    void SetDouble(quint32 slot, int column, double value);
     // Every column of a record, in column order.
     QVariantList Values(quint32 slot) const;
     // Sets the columns from values in column order; a missing value is null.
@@ -76,6 +78,9 @@ private:
     void ReleaseIfSet(TColumn& column, quint32 slot);
     bool StoreText(TColumn& column, quint32 slot, const QString& text);
     void MarkSet(TColumn& column, quint32 slot);
+    // Sets a cell of a column of kind to a value of its own form; false for a column of another.
+    template <typename T>
+    bool SetCompact(quint32 slot, int column, TStoreKind kind, T value);
     void CompactIfWasteful();
 
     std::vector<std::unique_ptr<TColumn>> FColumns;
