@@ -10,6 +10,12 @@
 
 namespace vt::db {
 
+// The names of a list separated by ";", trimmed, empty ones left out.
+QStringList SplitFieldNames(const QString& names);
+// The column names of a result made unique as Delphi makes them: a repeated name gets "_1",
+// "_2", ... appended.
+QStringList UniqueColumnNames(const QList<TDbColumn>& columns);
+
 // A record with a change the store has not seen (cached updates).
 struct TRecordChange {
     TUpdateStatus Status = usUnmodified;
