@@ -62,6 +62,7 @@ void Measure(const char* what, int count, const std::function<bool(int)>& call)
     const double total = seconds / done * count;
     std::printf("%-58s %10.0f calls/s | %d calls in %8.3f s%s (%d found)\n", what, done / seconds, count, total,
                 done < count ? " projected" : "", found);
+    std::fflush(stdout);
 }
 
 void FillTable(TMemTable& table, int rows)
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         Budget = std::max(1.0, atof(argv[2]));
     constexpr int Calls = 10000;
     std::printf("%d rows; %d calls each, at most %.0f s per figure\n", rows, Calls, Budget);
+    std::fflush(stdout);
 
     std::mt19937 random(15);
     std::vector<int> keys(Calls);
@@ -144,10 +146,13 @@ int main(int argc, char** argv)
     name->SetLookupResultField(QStringLiteral("NAME"));
     orders.AddField(std::move(name));
     orders.CreateDataSet();
+    // Filled without calculating: the lookups are what the walk below measures.
+    orders.SetAutoCalcFields(false);
     orders.DisableControls();
     for (int i = 0; i < rows; ++i)
         orders.AppendRecord({int(random() % rows) + 1});
     orders.EnableControls();
+    orders.SetAutoCalcFields(true);
     orders.First();
     TField* lookup = orders.FieldByName(QStringLiteral("PERSON_NAME"));
     Measure("lookup field, every record of a table as large (ID -> NAME)", rows, [&](int) {
