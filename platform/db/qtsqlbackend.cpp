@@ -506,8 +506,10 @@ public:
                 bool more = sink->Columns(result.Columns);
                 while (more && q.next()) {
                     for (int i = 0; i < n; ++i) {
+                        // Swapped in: the row's earlier value goes with the temporary.
                         QVariant& value = row[size_t(i)];
-                        value = q.value(i);
+                        QVariant read = q.value(i);
+                        value.swap(read);
                         const int type = value.typeId();
                         // An integer column's 64-bit values need no narrowing for a sink.
                         const bool normal = type == types[size_t(i)] ||
