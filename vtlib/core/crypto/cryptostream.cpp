@@ -19,6 +19,14 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <fcntl.h>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace vt {
 
 namespace {
@@ -173,6 +181,121 @@ private:
     QByteArray FPending;
 };
 
+// The UTF-8 of a text in slices, each converted as the whole text converts (a pair of surrogates
+// stays in one slice). A large text is converted on a second thread a few slices ahead, while the
+// caller enciphers and writes the slices before.
+class TUtf8Slices {
+public:
+    explicit TUtf8Slices(const QString& AText) : FText(AText)
+    {
+        if (AText.size() > 4 * SliceUnits)
+            FThread = std::thread([this] { Convert(); });
+    }
+
+    ~TUtf8Slices()
+    {
+        if (!FThread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FStop = true;
+        }
+        FRoom.notify_all();
+        FThread.join();
+    }
+
+    // The next slice; false when the text is done.
+    bool Next(QByteArray& ASlice)
+    {
+        if (!FThread.joinable()) {
+            if (FAt >= FText.size())
+                return false;
+            ASlice = NextSlice();
+            return true;
+        }
+        std::unique_lock<std::mutex> lock(FMutex);
+        FReady.wait(lock, [this] { return !FQueue.empty() || FDone; });
+        if (FError)
+            std::rethrow_exception(FError);
+        if (FQueue.empty())
+            return false;
+        ASlice = std::move(FQueue.front());
+        FQueue.pop_front();
+        lock.unlock();
+        FRoom.notify_one();
+        return true;
+    }
+
+private:
+    QByteArray NextSlice()
+    {
+        qsizetype count = std::min(SliceUnits, FText.size() - FAt);
+        if (FAt + count < FText.size() && FText.at(FAt + count - 1).isHighSurrogate())
+            --count;
+        const qsizetype at = FAt;
+        FAt += count;
+        return QStringView(FText).sliced(at, count).toUtf8();
+    }
+
+    void Convert()
+    {
+        try {
+            while (FAt < FText.size()) {
+                QByteArray slice = NextSlice();
+                std::unique_lock<std::mutex> lock(FMutex);
+                FRoom.wait(lock, [this] { return FQueue.size() < 4 || FStop; });
+                if (FStop)
+                    return;
+                FQueue.push_back(std::move(slice));
+                lock.unlock();
+                FReady.notify_one();
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FError = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FDone = true;
+        }
+        FReady.notify_one();
+    }
+
+    const QString& FText;
+    qsizetype FAt = 0;
+    std::mutex FMutex;
+    std::condition_variable FReady;
+    std::condition_variable FRoom;
+    std::deque<QByteArray> FQueue;
+    bool FDone = false;
+    bool FStop = false;
+    std::exception_ptr FError;
+    std::thread FThread;
+};
+
+// Starts the disk writing of what a large file has got so far, so that the sync before it replaces
+// the old file waits only for the last part instead of the whole file.
+class TWriteBehind {
+public:
+    explicit TWriteBehind(QIODevice& AOut) : FFile(qobject_cast<QFileDevice*>(&AOut)) {}
+
+    void Written()
+    {
+        static constexpr qint64 Step = 8 * 1024 * 1024;
+        if (!FFile)
+            return;
+        const qint64 at = FFile->pos();
+        if (at - FStarted < Step || !FFile->flush())
+            return;
+        ::sync_file_range(FFile->handle(), FStarted, at - FStarted, SYNC_FILE_RANGE_WRITE);
+        FStarted = at;
+    }
+
+private:
+    QFileDevice* FFile;
+    qint64 FStarted = 0;
+};
+
 // A headed container ready to be written: everything that can fail on the arguments is checked
 // when it is made, before a file is touched; the content is converted and enciphered in slices as
 // it is written, so that a large content is never held a second time.
@@ -203,15 +326,12 @@ public:
         WriteAll(AOut, FHeader.ToBytes());
         WriteAll(AOut, FMetaBlock);
         FEncoder->Add(AOut, BlockMarker);
-        const qsizetype size = FContent.size();
-        for (qsizetype at = 0; at < size;) {
-            qsizetype count = std::min(SliceUnits, size - at);
-            // A pair of surrogates stays in one slice, so that each slice converts as the whole
-            // text does.
-            if (at + count < size && FContent.at(at + count - 1).isHighSurrogate())
-                --count;
-            FEncoder->Add(AOut, QStringView(FContent).sliced(at, count).toUtf8());
-            at += count;
+        TUtf8Slices slices(FContent);
+        TWriteBehind writeBehind(AOut);
+        QByteArray slice;
+        while (slices.Next(slice)) {
+            FEncoder->Add(AOut, slice);
+            writeBehind.Written();
         }
         FEncoder->Finish(AOut);
     }
