@@ -6,6 +6,41 @@ set(VT_PCH_QT
   <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo>
   <functional> <memory> <string> <vector> <mutex> <atomic>)
 
+# One precompiled header for every library and one for every test binary, each made once by a
+# small target of its own and reused by the others: a header per target cost a few hundred
+# megabytes of disk and some seconds of compiling each.
+function(vt_pch_owner owner)
+  if(TARGET ${owner})
+    return()
+  endif()
+  set(src "${PROJECT_BINARY_DIR}/${owner}.cpp")
+  if(NOT EXISTS "${src}")
+    file(WRITE "${src}" "// The owner of a shared precompiled header; it has nothing of its own.\n")
+  endif()
+  add_library(${owner} STATIC "${src}")
+  target_compile_options(${owner} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  if(owner STREQUAL "vt_pch_tests")
+    target_link_libraries(${owner} PRIVATE Qt6::Core GTest::gtest GTest::gmock)
+    target_precompile_headers(${owner} PRIVATE ${VT_PCH_QT} <gtest/gtest.h>
+                              "${PROJECT_SOURCE_DIR}/tests/support/printers.h")
+  else()
+    target_link_libraries(${owner} PRIVATE Qt6::Core)
+    target_precompile_headers(${owner} PRIVATE ${VT_PCH_QT})
+  endif()
+endfunction()
+
+# vt_use_pch(<target> [TESTS])
+# Gives a target the shared precompiled header of the libraries, or with TESTS that of the tests.
+function(vt_use_pch target)
+  if(ARGN STREQUAL "TESTS")
+    set(owner vt_pch_tests)
+  else()
+    set(owner vt_pch)
+  endif()
+  vt_pch_owner(${owner})
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
 # vt_add_library(<target> [DEPS <libs>...] [PRIVATE_DEPS <libs>...] [SUBDIRS <folders>...])
 # Takes every .cpp/.h of the calling folder (not its tests/) and of the SUBDIRS named, a folder
 # per concern of a larger library.
@@ -20,18 +55,24 @@ function(vt_add_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  target_precompile_headers(${target} PRIVATE ${VT_PCH_QT})
+  vt_use_pch(${target})
 endfunction()
 
-# vt_add_tests(<target> [DEPS <libs>...])
-# Takes every .cpp of the calling folder's tests/ into one binary run by CTest.
+# vt_add_tests(<target> [DEPS <libs>...] [DIR <folder>] [ONE_TEST])
+# Takes every .cpp of the calling folder's tests/ (or of DIR, relative to the calling folder) into
+# one binary run by CTest, each test case as a CTest test of its own. With ONE_TEST the whole
+# binary is one CTest test, so its cases share what a suite starts once (a spreadsheet office);
+# it counts as skipped when a case was skipped.
 function(vt_add_tests target)
   if(NOT VT_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "ONE_TEST" "DIR" "DEPS" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR tests)
+  endif()
   file(GLOB srcs CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.h)
+       ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
   add_executable(${target} ${srcs})
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} vt_test_support GTest::gtest GTest::gmock)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
@@ -39,12 +80,17 @@ function(vt_add_tests target)
   target_compile_definitions(${target} PRIVATE VT_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   # The Qt printers go into every test source: a source that saw gtest's default printer for
   # QString and one that saw ours would break the one-definition rule.
-  target_precompile_headers(${target} PRIVATE ${VT_PCH_QT} <gtest/gtest.h>
-                            "${PROJECT_SOURCE_DIR}/tests/support/printers.h")
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  vt_use_pch(${target} TESTS)
+  if(ARG_ONE_TEST)
+    add_test(NAME ${target} COMMAND ${target})
+    set_tests_properties(${target} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  endif()
 endfunction()
 
 # vt_embed_version(<target> PRODUCT_VERSION <text> [FILE_VERSION <text>] [PRODUCT_NAME <text>]
@@ -99,4 +145,13 @@ function(vt_embed_version target)
             --set-section-flags .vtversion=noload,readonly "$<TARGET_FILE:${target}>"
     COMMENT "Embedding version ${ARG_PRODUCT_VERSION} into ${target}"
     VERBATIM)
+endfunction()
+
+# vt_rtti_link(<target> <id>...)
+# Keeps the class registry's blocks VT_RTTI_REGISTRATION(<id>) of a library in every program that
+# links it: a block in a file of its own is referenced by nothing, so a static library would drop it.
+function(vt_rtti_link target)
+  foreach(id IN LISTS ARGN)
+    target_link_options(${target} INTERFACE "LINKER:--undefined=vt_rtti_link_${id}")
+  endforeach()
 endfunction()

@@ -296,16 +296,6 @@ TADQuery::~TADQuery()
     FIndexes.FOwner = nullptr;
 }
 
-bool TADQuery::InheritsFrom(const QString& className) const
-{
-    for (const char* name : {"TADQuery", "TADCustomQuery", "TADRdbmsDataSet", "TADAdaptedDataSet",
-                             "TADDataSet"}) {
-        if (AnsiSameText(className, QLatin1String(name)))
-            return true;
-    }
-    return TCustomQuery::InheritsFrom(className);
-}
-
 void TADQuery::SetConnection(TADConnection* value)
 {
     if (value == FConnection)

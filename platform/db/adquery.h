@@ -60,6 +60,10 @@ struct TADUpdateOptions {
     bool ReadOnly = false;
     // True: an edit or delete must change exactly one row.
     bool CountUpdatedRecords = true;
+    // True: ApplyUpdates takes the changes it wrote out of the cache. False: they stay pending
+    // (and are written again by the next ApplyUpdates) until CommitUpdates, so that work rolled
+    // back after the apply is not lost.
+    bool AutoCommitUpdates = true;
 };
 
 struct TADResourceOptions {
@@ -137,9 +141,6 @@ public:
     explicit TADQuery(QObject* parent = nullptr);
     ~TADQuery() override;
 
-    QString ClassName() const override { return QStringLiteral("TADQuery"); }
-    bool InheritsFrom(const QString& className) const override;
-
     // The connection statements run on; not owned, and it must outlive the query's use of it.
     TADConnection* Connection() const { return FConnection; }
     // Closes an open query first.
@@ -182,6 +183,7 @@ protected:
     void InitFieldDefs(const TDbResult& result) override;
     void DoAfterPost() override;
     void InternalApplyRow(TApplyRow& row) override;
+    bool AutoCommitUpdates() const override { return FUpdateOptions.AutoCommitUpdates; }
 
 private:
     friend class TADIndex;

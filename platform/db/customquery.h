@@ -25,8 +25,6 @@ public:
     explicit TCustomQuery(QObject* parent = nullptr);
     ~TCustomQuery() override;
 
-    QString ClassName() const override { return QStringLiteral("TCustomQuery"); }
-
     // The statement, one line per item; the text sent is the lines joined by line breaks.
     TStringList& SQL() { return FSQL; }
     const TStringList& SQL() const { return FSQL; }

@@ -99,13 +99,6 @@ TDataSet::~TDataSet()
         field->FDataSet = nullptr;
 }
 
-bool TDataSet::InheritsFrom(const QString& className) const
-{
-    return className.trimmed().compare(QLatin1String("TDataSet"), Qt::CaseInsensitive) == 0 ||
-           className.trimmed().compare(QLatin1String("TComponent"), Qt::CaseInsensitive) == 0 ||
-           className.trimmed().compare(QLatin1String("TObject"), Qt::CaseInsensitive) == 0;
-}
-
 void TDataSet::Error(const QString& message) const
 {
     DatabaseError(message, this);

@@ -103,10 +103,10 @@ public:
     explicit TDataSet(QObject* parent = nullptr);
     ~TDataSet() override;
 
-    // The Delphi class name ("TDataSet", "TADMemTable", ...).
-    virtual QString ClassName() const { return QStringLiteral("TDataSet"); }
+    // The Delphi class name ("TDataSet", "TADMemTable", ...), as the class registry knows it.
+    QString ClassName() const;
     // True when the class is the named one or derives from it (name compared without case).
-    virtual bool InheritsFrom(const QString& className) const;
+    bool InheritsFrom(const QString& className) const;
     // The component name (the object name); errors of a named data set start with it.
     QString Name() const { return objectName(); }
     void SetName(const QString& name) { setObjectName(name); }
@@ -323,6 +323,9 @@ protected:
     virtual void InternalApplyRow(TApplyRow& row);
     // Whether Refresh fetches again (true) or keeps the held records (a memory table).
     virtual bool RefreshFetches() const { return true; }
+    // Whether ApplyUpdates takes the changes it wrote out of the cache (true, the base) or leaves
+    // them pending until CommitUpdates.
+    virtual bool AutoCommitUpdates() const { return true; }
     // Takes the field definitions from the fetched columns; without columns it keeps those set
     // (or, when there are none, describes the data fields).
     virtual void InitFieldDefs(const TDbResult& result);

@@ -500,6 +500,10 @@ int TDataSet::ApplyUpdates(int maxErrors)
             break;
     }
 
+    // Without AutoCommitUpdates the applied changes stay in the cache until CommitUpdates, so
+    // that a transaction rolled back after the apply can be applied again.
+    if (!AutoCommitUpdates())
+        return errors;
     for (auto it = records.Deleted.begin(); it != records.Deleted.end();) {
         const quint32 slot = *it;
         if (!applied.count(slot)) {

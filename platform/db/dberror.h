@@ -25,6 +25,7 @@ public:
     int ErrorCode() const { return FErrorCode; }
     // The five-character SQL state where the driver tells it (ODBC), else empty.
     const QString& SQLState() const { return FSQLState; }
+    VT_EXCEPTION_COPYABLE(EDbEngineError)
 
 private:
     int FErrorCode = 0;
@@ -36,6 +37,7 @@ class EADDBEngineException : public EDbEngineError {
 public:
     using EDbEngineError::EDbEngineError;
     QString ClassName() const override;
+    VT_EXCEPTION_COPYABLE(EADDBEngineException)
 };
 
 // A server failure met through the IBX faces (TIBDatabase, TIBTransaction, TIBSQL).
@@ -45,6 +47,7 @@ public:
     QString ClassName() const override;
     // IBX's name for the Firebird SQLCODE.
     int SQLCode() const { return ErrorCode(); }
+    VT_EXCEPTION_COPYABLE(EIBInterBaseError)
 };
 
 // A misuse of the IBX faces that never reached the server ("Transaction is not active").

@@ -224,21 +224,6 @@ TField::TField(TFieldType dataType) : FDataType(dataType) {}
 
 TField::~TField() = default;
 
-QString TField::ClassName() const
-{
-    return QString::fromLatin1(FieldClass()->Name);
-}
-
-bool TField::InheritsFrom(const QString& className) const
-{
-    const QString wanted = className.trimmed();
-    for (TFieldClass c = FieldClass(); c; c = c->Parent) {
-        if (SameName(wanted, c->Name))
-            return true;
-    }
-    return SameName(wanted, "TComponent") || SameName(wanted, "TObject");
-}
-
 int TField::Index() const
 {
     return FDataSet ? FDataSet->Fields().IndexOf(this) : -1;
@@ -589,92 +574,6 @@ void TField::FocusControl()
 {
     if (FDataSet && FDataSet->Active())
         FDataSet->DataEvent(deFocusControl, this);
-}
-
-QStringList TField::PropertyNames() const
-{
-    QStringList names = {
-        QStringLiteral("Alignment"),     QStringLiteral("DisplayLabel"),
-        QStringLiteral("DisplayWidth"),  QStringLiteral("EditMask"),
-        QStringLiteral("FieldKind"),     QStringLiteral("FieldName"),
-        QStringLiteral("KeyFields"),     QStringLiteral("LookupKeyFields"),
-        QStringLiteral("LookupResultField"), QStringLiteral("Name"),
-        QStringLiteral("Origin"),        QStringLiteral("ProviderFlags"),
-        QStringLiteral("ReadOnly"),      QStringLiteral("Required"),
-        QStringLiteral("Tag"),           QStringLiteral("Transliterate"),
-        QStringLiteral("Visible"),
-    };
-    if (PublishesSize())
-        names.append(QStringLiteral("Size"));
-    return names;
-}
-
-bool TField::HasProperty(const QString& name) const
-{
-    const QStringList names = PropertyNames();
-    return std::any_of(names.begin(), names.end(), [&](const QString& n) {
-        return n.compare(name.trimmed(), Qt::CaseInsensitive) == 0;
-    });
-}
-
-namespace {
-
-[[noreturn]] void NoSuchProperty(const QString& name)
-{
-    DatabaseError(QStringLiteral("Property %1 does not exist").arg(name));
-}
-
-}  // namespace
-
-Variant TField::GetPropValue(const QString& name) const
-{
-    if (!HasProperty(name))
-        NoSuchProperty(name);
-    const QString n = name.trimmed();
-    if (SameName(n, "Alignment")) return Variant(int(FAlignment));
-    if (SameName(n, "DisplayLabel")) return Variant(DisplayLabel());
-    if (SameName(n, "DisplayWidth")) return Variant(DisplayWidth());
-    if (SameName(n, "EditMask")) return Variant(FEditMask);
-    if (SameName(n, "FieldKind")) return Variant(int(FFieldKind));
-    if (SameName(n, "FieldName")) return Variant(FFieldName);
-    if (SameName(n, "KeyFields")) return Variant(FKeyFields);
-    if (SameName(n, "LookupKeyFields")) return Variant(FLookupKeyFields);
-    if (SameName(n, "LookupResultField")) return Variant(FLookupResultField);
-    if (SameName(n, "Name")) return Variant(FName);
-    if (SameName(n, "Origin")) return Variant(FOrigin);
-    if (SameName(n, "ProviderFlags")) return Variant(int(FProviderFlags));
-    if (SameName(n, "ReadOnly")) return Variant(FReadOnly);
-    if (SameName(n, "Required")) return Variant(FRequired);
-    if (SameName(n, "Tag")) return Variant(qint64(FTag));
-    if (SameName(n, "Transliterate")) return Variant(FTransliterate);
-    if (SameName(n, "Visible")) return Variant(FVisible);
-    if (SameName(n, "Size")) return Variant(FSize);
-    NoSuchProperty(name);
-}
-
-void TField::SetPropValue(const QString& name, const Variant& value)
-{
-    if (!HasProperty(name))
-        NoSuchProperty(name);
-    const QString n = name.trimmed();
-    if (SameName(n, "Alignment")) SetAlignment(TAlignment(value.ToInteger()));
-    else if (SameName(n, "DisplayLabel")) SetDisplayLabel(value.ToString());
-    else if (SameName(n, "DisplayWidth")) SetDisplayWidth(value.ToInteger());
-    else if (SameName(n, "EditMask")) SetEditMask(value.ToString());
-    else if (SameName(n, "FieldKind")) SetFieldKind(TFieldKind(value.ToInteger()));
-    else if (SameName(n, "FieldName")) SetFieldName(value.ToString());
-    else if (SameName(n, "KeyFields")) SetKeyFields(value.ToString());
-    else if (SameName(n, "LookupKeyFields")) SetLookupKeyFields(value.ToString());
-    else if (SameName(n, "LookupResultField")) SetLookupResultField(value.ToString());
-    else if (SameName(n, "Name")) SetName(value.ToString());
-    else if (SameName(n, "Origin")) SetOrigin(value.ToString());
-    else if (SameName(n, "ProviderFlags")) SetProviderFlags(TProviderFlags(value.ToInteger()));
-    else if (SameName(n, "ReadOnly")) SetReadOnly(value.ToBoolean());
-    else if (SameName(n, "Required")) SetRequired(value.ToBoolean());
-    else if (SameName(n, "Tag")) SetTag(qintptr(value.ToInt64()));
-    else if (SameName(n, "Transliterate")) SetTransliterate(value.ToBoolean());
-    else if (SameName(n, "Visible")) SetVisible(value.ToBoolean());
-    else if (SameName(n, "Size")) SetSize(value.ToInteger());
 }
 
 QVariant TField::ToStored(const QVariant& driverValue) const

@@ -93,7 +93,7 @@ public:
 
     // The class of the field (its Delphi name, parent and factory).
     virtual TFieldClass FieldClass() const { return &ClassInfo; }
-    // The Delphi class name: "TStringField", "TIntegerField", ...
+    // The Delphi class name: "TStringField", "TIntegerField", ... (the class registry's answer).
     QString ClassName() const;
     // True when the field's class is the named one or derives from it (name compared without case).
     bool InheritsFrom(const QString& className) const;
@@ -222,12 +222,13 @@ public:
     // Asks the controls that show the field to take the focus.
     void FocusControl();
 
-    // The published properties by their Delphi names, for code that sets them by name.
-    virtual QStringList PropertyNames() const;
+    // The published properties by their Delphi names, as the class registry knows them, for code
+    // that sets them by name.
+    QStringList PropertyNames() const;
     bool HasProperty(const QString& name) const;
     // Raises EDatabaseError "Property X does not exist" for a name the class does not publish.
-    virtual Variant GetPropValue(const QString& name) const;
-    virtual void SetPropValue(const QString& name, const Variant& value);
+    Variant GetPropValue(const QString& name) const;
+    void SetPropValue(const QString& name, const Variant& value);
 
     // A driver's value (as TDbResult carries it) in the field's stored form; raises
     // EDatabaseError when it cannot be read as the field's type.
@@ -368,9 +369,6 @@ public:
     const QString& EditFormat() const { return FEditFormat; }
     void SetEditFormat(const QString& format);
     void AssignProperties(const TField& source) override;
-    QStringList PropertyNames() const override;
-    Variant GetPropValue(const QString& name) const override;
-    void SetPropValue(const QString& name, const Variant& value) override;
 
 protected:
     explicit TNumericField(TFieldType dataType);
@@ -555,9 +553,6 @@ public:
     QVariant ToStored(const QVariant& driverValue) const override;
     QVariant ToDriver(const QVariant& stored) const override;
     void AssignProperties(const TField& source) override;
-    QStringList PropertyNames() const override;
-    Variant GetPropValue(const QString& name) const override;
-    void SetPropValue(const QString& name, const Variant& value) override;
 
 protected:
     TFloatField(TFieldType dataType, int precision);
@@ -666,9 +661,6 @@ public:
     QVariant ToStored(const QVariant& driverValue) const override;
     QVariant ToDriver(const QVariant& stored) const override;
     void AssignProperties(const TField& source) override;
-    QStringList PropertyNames() const override;
-    Variant GetPropValue(const QString& name) const override;
-    void SetPropValue(const QString& name, const Variant& value) override;
 
 protected:
     int DefaultWidth() const override { return 5; }
@@ -700,9 +692,6 @@ public:
     QVariant ToStored(const QVariant& driverValue) const override;
     QVariant ToDriver(const QVariant& stored) const override;
     void AssignProperties(const TField& source) override;
-    QStringList PropertyNames() const override;
-    Variant GetPropValue(const QString& name) const override;
-    void SetPropValue(const QString& name, const Variant& value) override;
 
 protected:
     explicit TDateTimeField(TFieldType dataType);

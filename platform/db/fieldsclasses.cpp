@@ -227,30 +227,6 @@ void TNumericField::AssignProperties(const TField& source)
     }
 }
 
-QStringList TNumericField::PropertyNames() const
-{
-    return TField::PropertyNames() << QStringLiteral("DisplayFormat") << QStringLiteral("EditFormat");
-}
-
-Variant TNumericField::GetPropValue(const QString& name) const
-{
-    if (name.trimmed().compare(QLatin1String("DisplayFormat"), Qt::CaseInsensitive) == 0)
-        return Variant(FDisplayFormat);
-    if (name.trimmed().compare(QLatin1String("EditFormat"), Qt::CaseInsensitive) == 0)
-        return Variant(FEditFormat);
-    return TField::GetPropValue(name);
-}
-
-void TNumericField::SetPropValue(const QString& name, const Variant& value)
-{
-    if (name.trimmed().compare(QLatin1String("DisplayFormat"), Qt::CaseInsensitive) == 0)
-        SetDisplayFormat(value.ToString());
-    else if (name.trimmed().compare(QLatin1String("EditFormat"), Qt::CaseInsensitive) == 0)
-        SetEditFormat(value.ToString());
-    else
-        TField::SetPropValue(name, value);
-}
-
 // --- TIntegerField ---------------------------------------------------------------------------
 
 TIntegerField::TIntegerField()
@@ -711,32 +687,6 @@ void TFloatField::AssignProperties(const TField& source)
     }
 }
 
-QStringList TFloatField::PropertyNames() const
-{
-    return TNumericField::PropertyNames() << QStringLiteral("Currency") << QStringLiteral("MaxValue")
-                                          << QStringLiteral("MinValue") << QStringLiteral("Precision");
-}
-
-Variant TFloatField::GetPropValue(const QString& name) const
-{
-    const QString n = name.trimmed();
-    if (n.compare(QLatin1String("Currency"), Qt::CaseInsensitive) == 0) return Variant(FCurrency);
-    if (n.compare(QLatin1String("MaxValue"), Qt::CaseInsensitive) == 0) return Variant(FMaxValue);
-    if (n.compare(QLatin1String("MinValue"), Qt::CaseInsensitive) == 0) return Variant(FMinValue);
-    if (n.compare(QLatin1String("Precision"), Qt::CaseInsensitive) == 0) return Variant(FPrecision);
-    return TNumericField::GetPropValue(name);
-}
-
-void TFloatField::SetPropValue(const QString& name, const Variant& value)
-{
-    const QString n = name.trimmed();
-    if (n.compare(QLatin1String("Currency"), Qt::CaseInsensitive) == 0) SetCurrency(value.ToBoolean());
-    else if (n.compare(QLatin1String("MaxValue"), Qt::CaseInsensitive) == 0) SetMaxValue(value.ToDouble());
-    else if (n.compare(QLatin1String("MinValue"), Qt::CaseInsensitive) == 0) SetMinValue(value.ToDouble());
-    else if (n.compare(QLatin1String("Precision"), Qt::CaseInsensitive) == 0) SetPrecision(value.ToInteger());
-    else TNumericField::SetPropValue(name, value);
-}
-
 // --- TBCDField -------------------------------------------------------------------------------
 
 TBCDField::TBCDField() : TBCDField(ftBCD) {}
@@ -1018,26 +968,6 @@ void TBooleanField::AssignProperties(const TField& source)
     }
 }
 
-QStringList TBooleanField::PropertyNames() const
-{
-    return TField::PropertyNames() << QStringLiteral("DisplayValues");
-}
-
-Variant TBooleanField::GetPropValue(const QString& name) const
-{
-    if (name.trimmed().compare(QLatin1String("DisplayValues"), Qt::CaseInsensitive) == 0)
-        return Variant(FDisplayValues);
-    return TField::GetPropValue(name);
-}
-
-void TBooleanField::SetPropValue(const QString& name, const Variant& value)
-{
-    if (name.trimmed().compare(QLatin1String("DisplayValues"), Qt::CaseInsensitive) == 0)
-        SetDisplayValues(value.ToString());
-    else
-        TField::SetPropValue(name, value);
-}
-
 // --- TDateTimeField --------------------------------------------------------------------------
 
 TDateTimeField::TDateTimeField() : TDateTimeField(ftDateTime) {}
@@ -1196,26 +1126,6 @@ void TDateTimeField::AssignProperties(const TField& source)
     TField::AssignProperties(source);
     if (const auto* d = dynamic_cast<const TDateTimeField*>(&source))
         FDisplayFormat = d->FDisplayFormat;
-}
-
-QStringList TDateTimeField::PropertyNames() const
-{
-    return TField::PropertyNames() << QStringLiteral("DisplayFormat");
-}
-
-Variant TDateTimeField::GetPropValue(const QString& name) const
-{
-    if (name.trimmed().compare(QLatin1String("DisplayFormat"), Qt::CaseInsensitive) == 0)
-        return Variant(FDisplayFormat);
-    return TField::GetPropValue(name);
-}
-
-void TDateTimeField::SetPropValue(const QString& name, const Variant& value)
-{
-    if (name.trimmed().compare(QLatin1String("DisplayFormat"), Qt::CaseInsensitive) == 0)
-        SetDisplayFormat(value.ToString());
-    else
-        TField::SetPropValue(name, value);
 }
 
 // --- TBinaryField ----------------------------------------------------------------------------

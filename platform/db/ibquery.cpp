@@ -8,13 +8,6 @@ TIBQuery::TIBQuery(QObject* parent) : TCustomQuery(parent) {}
 
 TIBQuery::~TIBQuery() = default;
 
-bool TIBQuery::InheritsFrom(const QString& className) const
-{
-    return AnsiSameText(className, QLatin1String("TIBQuery")) ||
-           AnsiSameText(className, QLatin1String("TIBCustomDataSet")) ||
-           TCustomQuery::InheritsFrom(className);
-}
-
 void TIBQuery::SetDatabase(TIBDatabase* value)
 {
     if (value == Database())
@@ -50,7 +43,10 @@ TDbResult TIBQuery::RunStatement(const QString& sql, const QList<TDbParamValue>&
         TDbParamValue& target = FStatement.ParamByName(param.Name);
         target = param;
     }
-    FStatement.ExecQuery(sink);
+    if (sink)
+        FStatement.ExecQueryInto(*sink);
+    else
+        FStatement.ExecQuery();
     TDbResult result = FStatement.Result();
     FStatement.Close();
     return result;

@@ -18,9 +18,6 @@ public:
     explicit TIBQuery(QObject* parent = nullptr);
     ~TIBQuery() override;
 
-    QString ClassName() const override { return QStringLiteral("TIBQuery"); }
-    bool InheritsFrom(const QString& className) const override;
-
     // The database; not owned. Setting one also takes its DefaultTransaction when the query has
     // no transaction yet. A database or transaction that goes is forgotten by the query.
     TIBDatabase* Database() const { return FStatement.Database(); }

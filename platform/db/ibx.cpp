@@ -325,7 +325,17 @@ void TIBSQL::SetParam(const QString& Name, const QVariant& Value)
     p.IsNull = !Value.isValid() || Value.isNull();
 }
 
-void TIBSQL::ExecQuery(IDbRowSink* ASink)
+void TIBSQL::ExecQuery()
+{
+    Run(nullptr);
+}
+
+void TIBSQL::ExecQueryInto(IDbRowSink& ASink)
+{
+    Run(&ASink);
+}
+
+void TIBSQL::Run(IDbRowSink* ASink)
 {
     if (!FTransaction)
         throw EIBClientError(QStringLiteral("The statement has no transaction"));

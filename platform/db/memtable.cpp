@@ -7,31 +7,7 @@
 
 namespace vt::db {
 
-namespace {
-
-bool Same(const QString& a, const char* b)
-{
-    return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
-}
-
-}  // namespace
-
 TMemTable::TMemTable(QObject* parent) : TDataSet(parent) {}
-
-bool TMemTable::InheritsFrom(const QString& className) const
-{
-    return Same(className, "TMemTable") || TDataSet::InheritsFrom(className);
-}
-
-bool TADMemTable::InheritsFrom(const QString& className) const
-{
-    return Same(className, "TADMemTable") || TMemTable::InheritsFrom(className);
-}
-
-bool TJvMemoryData::InheritsFrom(const QString& className) const
-{
-    return Same(className, "TJvMemoryData") || TMemTable::InheritsFrom(className);
-}
 
 void TMemTable::CreateDataSet()
 {

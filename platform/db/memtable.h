@@ -22,9 +22,6 @@ class TMemTable : public TDataSet {
 public:
     explicit TMemTable(QObject* parent = nullptr);
 
-    QString ClassName() const override { return QStringLiteral("TMemTable"); }
-    bool InheritsFrom(const QString& className) const override;
-
     // Opens the table empty, with fields from FieldDefs (or the persistent fields); an open
     // table is closed first.
     void CreateDataSet();
@@ -48,8 +45,6 @@ class TADMemTable : public TMemTable {
     Q_OBJECT
 public:
     explicit TADMemTable(QObject* parent = nullptr) : TMemTable(parent) {}
-    QString ClassName() const override { return QStringLiteral("TADMemTable"); }
-    bool InheritsFrom(const QString& className) const override;
 };
 
 // The JVCL memory data set.
@@ -57,8 +52,6 @@ class TJvMemoryData : public TMemTable {
     Q_OBJECT
 public:
     explicit TJvMemoryData(QObject* parent = nullptr) : TMemTable(parent) {}
-    QString ClassName() const override { return QStringLiteral("TJvMemoryData"); }
-    bool InheritsFrom(const QString& className) const override;
 };
 
 }  // namespace vt::db

@@ -1,5 +1,7 @@
 #include "platform/rtl/exception.h"
 
+#include <typeinfo>
+
 namespace vt {
 
 Exception::Exception(const QString& msg) : FMessage(msg), FWhat(msg.toUtf8()) {}
@@ -10,6 +12,15 @@ void Exception::SetMessage(const QString& msg)
 {
     FMessage = msg;
     FWhat = msg.toUtf8();
+}
+
+std::unique_ptr<Exception> Exception::CloneWithMessage(const QString& msg) const
+{
+    std::unique_ptr<Exception> copy(NewCopy());
+    // A class written without VT_EXCEPTION_COPYABLE would come back as its base.
+    Q_ASSERT(typeid(*copy) == typeid(*this));
+    copy->SetMessage(msg);
+    return copy;
 }
 
 void Abort()

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <memory>
 
 namespace vt {
 
@@ -25,10 +26,33 @@ public:
 
     const char* what() const noexcept override { return FWhat.constData(); }
 
+    // A copy of this exception of its own class, every field kept but the message, which becomes
+    // msg: what Delphi's "raise ExceptClass(E.ClassType).Create(msg)" made, so that a handler
+    // testing the class still sees the class the first raiser chose.
+    std::unique_ptr<Exception> CloneWithMessage(const QString& msg) const;
+    // Throws a copy of this exception as its own class (a plain "throw e" through a base reference
+    // would throw the base).
+    [[noreturn]] virtual void Raise() const { throw *this; }
+
+protected:
+    // A heap copy of this exception of its own class. Every class overrides it and Raise, through
+    // VT_DECLARE_EXCEPTION or VT_EXCEPTION_COPYABLE.
+    virtual Exception* NewCopy() const { return new Exception(*this); }
+
 private:
     QString FMessage;
     QByteArray FWhat;
 };
+
+// The copy and re-raise overrides every exception class needs; a class written out by hand puts
+// this in its public section.
+#define VT_EXCEPTION_COPYABLE(Name)                                                      \
+    [[noreturn]] void Raise() const override { throw *this; }                            \
+                                                                                         \
+protected:                                                                               \
+    ::vt::Exception* NewCopy() const override { return new Name(*this); }                \
+                                                                                         \
+public:
 
 // Declares an exception class that only adds its Delphi class name.
 #define VT_DECLARE_EXCEPTION(Name, Base)                                      \
@@ -36,6 +60,7 @@ private:
     public:                                                                   \
         using Base::Base;                                                     \
         QString ClassName() const override { return QStringLiteral(#Name); }  \
+        VT_EXCEPTION_COPYABLE(Name)                                           \
     }
 
 // The silent exception: every event dispatcher swallows it (Delphi's Abort).
@@ -50,6 +75,8 @@ VT_DECLARE_EXCEPTION(ENotSupportedException, Exception);
 VT_DECLARE_EXCEPTION(EListError, Exception);
 VT_DECLARE_EXCEPTION(EStringListError, Exception);
 VT_DECLARE_EXCEPTION(EVariantError, Exception);
+// A value taken as a type it cannot be converted to ("Invalid class typecast").
+VT_DECLARE_EXCEPTION(EInvalidCast, Exception);
 VT_DECLARE_EXCEPTION(EStreamError, Exception);
 VT_DECLARE_EXCEPTION(EFilerError, EStreamError);
 VT_DECLARE_EXCEPTION(EFOpenError, EFilerError);
@@ -76,6 +103,7 @@ public:
     explicit EInOutError(const QString& msg = QString(), int errorCode = 0)
         : Exception(msg), ErrorCode(errorCode) {}
     QString ClassName() const override { return QStringLiteral("EInOutError"); }
+    VT_EXCEPTION_COPYABLE(EInOutError)
     int ErrorCode = 0;
 };
 

@@ -54,6 +54,10 @@ bool SystemColorRole(TColor AColor, QPalette::ColorGroup& AGroup, QPalette::Colo
 // Delphi's ColorToRGB: a system colour becomes the 0x00BBGGRR value of its role in APalette (the
 // application's palette when none is given); any other colour is returned as it is.
 TColor ColorToRGB(TColor AColor, const QPalette* APalette = nullptr);
+// ColorToRGB with Windows' own default for a system colour (what a Windows 10 desktop with the
+// default theme answers), whatever this desktop's theme: for what the program writes into files,
+// which must not depend on the machine's look. 0 for an index Windows does not define.
+TColor ColorToDefaultRGB(TColor AColor);
 // The colour to paint with: a system colour's role in APalette (the application's when none is
 // given), clNone transparent, clDefault an invalid QColor (the control keeps its own), any other
 // its red, green and blue bytes.

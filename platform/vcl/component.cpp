@@ -1,13 +1,11 @@
 #include "platform/vcl/component.h"
 
+#include "platform/rtti/classregistry.h"
+
 #include <QHash>
-#include <QMetaClassInfo>
-#include <QMetaObject>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
-
-#include <string_view>
 
 namespace vt::vcl {
 
@@ -16,7 +14,8 @@ namespace {
 const char kOwnerProperty[] = "_vt_vcl_owner";
 const char kTagProperty[] = "Tag";
 const char kOwnedName[] = "_vt_vcl_owned";
-const char kAncestorsInfo[] = "VclAncestors";
+const char kStateProperty[] = "_vt_vcl_state";
+const char kFreeNotifiesName[] = "_vt_vcl_free_notifies";
 
 // The list of what an owner owns: a hidden child of the owner, so that it goes with the owner and
 // frees, as it goes, the components still alive.
@@ -25,6 +24,8 @@ public:
     explicit TOwnedComponents(QObject* owner) : QObject(owner) { setObjectName(QLatin1String(kOwnedName)); }
     ~TOwnedComponents() override
     {
+        // The owner is going: it hears nothing more of its components.
+        Destroying = true;
         // Last owned first, as Delphi's DestroyComponents does.
         while (!List.isEmpty()) {
             QPointer<QObject> component = List.takeLast();
@@ -41,71 +42,88 @@ public:
     }
 
     QList<QPointer<QObject>> List;
+    bool Destroying = false;
 };
 
-TOwnedComponents* OwnedOf(const QObject* owner, bool create)
+// The components a component asked to hear about (FreeNotification), with the links that tell it.
+class TFreeNotifies : public QObject {
+public:
+    explicit TFreeNotifies(QObject* owner) : QObject(owner) { setObjectName(QLatin1String(kFreeNotifiesName)); }
+
+    struct TLink {
+        QPointer<QObject> Other;
+        QMetaObject::Connection Connection;
+    };
+    QHash<const QObject*, TLink> Links;
+};
+
+template <class T>
+T* HiddenChild(const QObject* owner, const char* name, bool create)
 {
     if (!owner)
         return nullptr;
-    for (QObject* child : owner->children()) {
-        if (child->objectName() == QLatin1String(kOwnedName))
-            if (auto* owned = dynamic_cast<TOwnedComponents*>(child))
-                return owned;
+    // A widget deleting its children leaves null entries behind in the list while it goes.
+    for (QObject* child : owner->children())
+        if (child && child->objectName() == QLatin1String(name))
+            if (auto* found = dynamic_cast<T*>(child))
+                return found;
+    return create ? new T(const_cast<QObject*>(owner)) : nullptr;
+}
+
+TOwnedComponents* OwnedOf(const QObject* owner, bool create)
+{
+    return HiddenChild<TOwnedComponents>(owner, kOwnedName, create);
+}
+
+// Tells ATarget, then (last first, as Delphi's Notification passes it on) what it owns, of
+// AComponent coming or going; a component going is not told of itself.
+void Notify(QObject* ATarget, QObject* AComponent, TOperation AOperation)
+{
+    if (auto* hook = dynamic_cast<IComponentLifeCycle*>(ATarget))
+        hook->Notification(AComponent, AOperation);
+    const TOwnedComponents* list = OwnedOf(ATarget, false);
+    if (!list || list->Destroying)
+        return;
+    const QList<QObject*> owned = Components(ATarget);
+    for (qsizetype i = owned.size() - 1; i >= 0; --i)
+        if (owned[i] != AComponent || AOperation == opInsert)
+            Notify(owned[i], AComponent, AOperation);
+}
+
+void SetState(QObject* AComponent, TComponentState AState)
+{
+    AComponent->setProperty(kStateProperty, AState ? QVariant(int(AState)) : QVariant());
+}
+
+// The component and what it owns, to any depth, each before what it owns.
+void CollectOwned(QObject* AComponent, QList<QObject*>& AResult)
+{
+    AResult.append(AComponent);
+    for (QObject* owned : Components(AComponent))
+        CollectOwned(owned, AResult);
+}
+
+// Makes AReceiver hear of AComponent going.
+void Link(QObject* AComponent, QObject* AReceiver)
+{
+    auto* notifies = HiddenChild<TFreeNotifies>(AComponent, kFreeNotifiesName, true);
+    TFreeNotifies::TLink& link = notifies->Links[AReceiver];
+    if (link.Other)
+        return;
+    link.Other = AReceiver;
+    link.Connection = QObject::connect(AComponent, &QObject::destroyed, AReceiver,
+                                       [AReceiver, AComponent] { Notify(AReceiver, AComponent, opRemove); });
+}
+
+void Unlink(QObject* AComponent, QObject* AReceiver)
+{
+    if (auto* notifies = HiddenChild<TFreeNotifies>(AComponent, kFreeNotifiesName, false)) {
+        const auto it = notifies->Links.constFind(AReceiver);
+        if (it != notifies->Links.constEnd()) {
+            QObject::disconnect(it->Connection);
+            notifies->Links.erase(it);
+        }
     }
-    return create ? new TOwnedComponents(const_cast<QObject*>(owner)) : nullptr;
-}
-
-// Qt's classes and the class library's control each stands for, with that control's ancestors.
-const QHash<QString, QStringList>& QtClassChains()
-{
-    static const QHash<QString, QStringList> chains = [] {
-        const QStringList control = {"TControl"};
-        const QStringList winControl = QStringList{"TWinControl"} + control;
-        const QStringList form = QStringList{"TForm", "TCustomForm", "TScrollingWinControl"} + winControl;
-        const QStringList buttonControl = QStringList{"TButtonControl"} + winControl;
-        const QStringList customEdit = QStringList{"TCustomEdit"} + winControl;
-        QHash<QString, QStringList> h;
-        h.insert("QObject", {});
-        h.insert("QCoreApplication", {"TApplication"});
-        h.insert("QWidget", winControl);
-        h.insert("QDialog", form);
-        h.insert("QMainWindow", form);
-        h.insert("QLabel", QStringList{"TLabel", "TCustomLabel", "TGraphicControl"} + control);
-        h.insert("QAbstractButton", buttonControl);
-        h.insert("QPushButton", QStringList{"TButton"} + buttonControl);
-        h.insert("QToolButton", QStringList{"TSpeedButton", "TGraphicControl"} + control);
-        h.insert("QCheckBox", QStringList{"TCheckBox", "TCustomCheckBox"} + buttonControl);
-        h.insert("QRadioButton", QStringList{"TRadioButton"} + buttonControl);
-        h.insert("QComboBox", QStringList{"TComboBox", "TCustomComboBox", "TCustomCombo", "TCustomListControl"} + winControl);
-        h.insert("QLineEdit", QStringList{"TEdit"} + customEdit);
-        h.insert("QPlainTextEdit", QStringList{"TMemo", "TCustomMemo"} + customEdit);
-        h.insert("QTextEdit", QStringList{"TMemo", "TCustomMemo"} + customEdit);
-        h.insert("QListWidget", QStringList{"TListBox", "TCustomListBox", "TCustomMultiSelectListControl",
-                                            "TCustomListControl"} + winControl);
-        h.insert("QTreeWidget", QStringList{"TTreeView", "TCustomTreeView"} + winControl);
-        h.insert("QGroupBox", QStringList{"TGroupBox", "TCustomGroupBox"} + winControl);
-        h.insert("QFrame", QStringList{"TPanel", "TCustomPanel", "TCustomControl"} + winControl);
-        h.insert("QStatusBar", QStringList{"TStatusBar", "TCustomStatusBar"} + winControl);
-        h.insert("QTabWidget", QStringList{"TPageControl", "TCustomTabControl"} + winControl);
-        h.insert("QProgressBar", QStringList{"TProgressBar"} + winControl);
-        h.insert("QSpinBox", QStringList{"TSpinEdit"} + customEdit);
-        h.insert("QScrollArea", QStringList{"TScrollBox", "TScrollingWinControl"} + winControl);
-        h.insert("QSplitter", QStringList{"TSplitter", "TGraphicControl"} + control);
-        h.insert("QDateTimeEdit", QStringList{"TDateTimePicker"} + winControl);
-        h.insert("QTimer", {"TTimer"});
-        h.insert("QAction", {"TAction", "TCustomAction", "TContainedAction", "TBasicAction"});
-        h.insert("QMenu", {"TPopupMenu", "TMenu"});
-        h.insert("QMenuBar", {"TMainMenu", "TMenu"});
-        return h;
-    }();
-    return chains;
-}
-
-QString Unqualified(const char* name)
-{
-    const QString s = QString::fromLatin1(name);
-    const qsizetype colons = s.lastIndexOf(QLatin1String("::"));
-    return colons < 0 ? s : s.mid(colons + 2);
 }
 
 }  // namespace
@@ -120,8 +138,12 @@ void SetOwner(QObject* AComponent, QObject* AOwner)
     if (!AComponent || AComponent == AOwner)
         return;
     if (QObject* old = Owner(AComponent)) {
-        if (TOwnedComponents* list = OwnedOf(old, false))
+        if (TOwnedComponents* list = OwnedOf(old, false)) {
             list->List.removeAll(QPointer<QObject>(AComponent));
+            QObject::disconnect(AComponent, &QObject::destroyed, list, nullptr);
+        }
+        AComponent->setProperty(kOwnerProperty, QVariant());
+        Notify(old, AComponent, opRemove);
     }
     AComponent->setProperty(kOwnerProperty, QVariant());
     if (!AOwner)
@@ -130,9 +152,17 @@ void SetOwner(QObject* AComponent, QObject* AOwner)
     list->Compact();
     list->List.append(QPointer<QObject>(AComponent));
     AComponent->setProperty(kOwnerProperty, QVariant::fromValue(AOwner));
-    // An owned component that goes first leaves the list; the owner's own destruction frees the rest.
-    QObject::connect(AComponent, &QObject::destroyed, list, [list] { list->Compact(); },
-                     Qt::DirectConnection);
+    // An owned component that goes first leaves the list and its owner hears of it; the owner's
+    // own destruction frees the rest.
+    QObject::connect(
+        AComponent, &QObject::destroyed, list,
+        [list, AComponent] {
+            list->Compact();
+            if (!list->Destroying)
+                Notify(list->parent(), AComponent, opRemove);
+        },
+        Qt::DirectConnection);
+    Notify(AOwner, AComponent, opInsert);
 }
 
 QList<QObject*> Components(const QObject* AOwner)
@@ -191,52 +221,85 @@ void SetTag(QObject* AComponent, qintptr ATag)
 
 QStringList ClassChain(const QObject* AObject)
 {
-    QStringList chain;
-    if (AObject) {
-        const auto& qt = QtClassChains();
-        for (const QMetaObject* meta = AObject->metaObject(); meta; meta = meta->superClass()) {
-            const QString name = Unqualified(meta->className());
-            const auto it = qt.constFind(name);
-            if (it != qt.constEnd()) {
-                for (const QString& vcl : *it)
-                    if (!chain.contains(vcl))
-                        chain.append(vcl);
-                break;
-            }
-            if (name.startsWith(QLatin1Char('Q')))
-                continue;  // a Qt class with no counterpart: its ancestors answer
-            if (!chain.contains(name))
-                chain.append(name);
-            // A class whose class-library ancestors differ from what its Qt base stands for
-            // names them itself, and they end the walk.
-            const int info = meta->indexOfClassInfo(kAncestorsInfo);
-            if (info >= meta->classInfoOffset()) {
-                for (const QString& vcl : QString::fromLatin1(meta->classInfo(info).value())
-                                              .split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                    if (!chain.contains(vcl))
-                        chain.append(vcl);
-                break;
-            }
-        }
-    }
-    // Collection items and other persistent objects are no components.
-    const bool persistent = chain.contains(QLatin1String("TPersistent"));
-    for (const char* base : {"TComponent", "TPersistent", "TObject"})
-        if (!chain.contains(QLatin1String(base)) && !(persistent && base == std::string_view("TComponent")))
-            chain.append(QLatin1String(base));
-    if (!AObject)
-        chain = QStringList{QStringLiteral("TObject")};
-    return chain;
+    const rtti::TRttiClass* cls = rtti::TObjectRef::Of(AObject).Class();
+    return cls ? cls->ClassChain() : QStringList{QStringLiteral("TObject")};
 }
 
 QString ClassName(const QObject* AObject)
 {
-    return ClassChain(AObject).first();
+    return rtti::ClassName(rtti::TObjectRef::Of(AObject));
 }
 
 bool InheritsFrom(const QObject* AObject, const QString& AClassName)
 {
-    return ClassChain(AObject).contains(AClassName.trimmed(), Qt::CaseInsensitive);
+    return rtti::InheritsFrom(rtti::TObjectRef::Of(AObject), AClassName);
+}
+
+TComponentState ComponentState(const QObject* AComponent)
+{
+    return AComponent ? TComponentState::fromInt(AComponent->property(kStateProperty).toInt()) : TComponentState();
+}
+
+void BeginLoading(QObject* AComponent)
+{
+    if (!AComponent)
+        return;
+    QList<QObject*> all;
+    CollectOwned(AComponent, all);
+    for (QObject* c : all)
+        SetState(c, ComponentState(c) | csLoading);
+}
+
+void EndLoading(QObject* AComponent)
+{
+    if (!AComponent)
+        return;
+    QList<QPointer<QObject>> all;
+    {
+        QList<QObject*> found;
+        CollectOwned(AComponent, found);
+        for (QObject* c : found)
+            all.append(c);
+    }
+    // Each hears Loaded in turn, with those after it still loading, as the class library's reader
+    // does; a component a Loaded frees is skipped.
+    for (const QPointer<QObject>& c : all) {
+        if (!c)
+            continue;
+        SetState(c, ComponentState(c) & ~TComponentState(csLoading));
+        if (auto* hook = dynamic_cast<IComponentLifeCycle*>(c.data()))
+            hook->Loaded();
+    }
+}
+
+void SetDesigning(QObject* AComponent, bool AValue, bool AChildren)
+{
+    if (!AComponent)
+        return;
+    const TComponentState state = ComponentState(AComponent);
+    SetState(AComponent, AValue ? state | csDesigning : state & ~TComponentState(csDesigning));
+    if (AChildren)
+        for (QObject* owned : Components(AComponent))
+            SetDesigning(owned, AValue, true);
+}
+
+void FreeNotification(QObject* AComponent, QObject* AReceiver)
+{
+    if (!AComponent || !AReceiver || AComponent == AReceiver)
+        return;
+    if (Owner(AComponent) && Owner(AComponent) == Owner(AReceiver))
+        return;
+    Link(AComponent, AReceiver);
+    Link(AReceiver, AComponent);
+    SetState(AComponent, ComponentState(AComponent) | csFreeNotification);
+}
+
+void RemoveFreeNotification(QObject* AComponent, QObject* AReceiver)
+{
+    if (!AComponent || !AReceiver)
+        return;
+    Unlink(AComponent, AReceiver);
+    Unlink(AReceiver, AComponent);
 }
 
 bool IsForm(const QObject* AObject)

@@ -12,20 +12,54 @@
 // Names and tags. Name is the objectName; Tag is a number kept with the object.
 //
 // Class names. Parts compare class names as text: ClassName gives the Delphi name of an object's
-// class (our own classes are named as in Delphi; Qt's widgets answer as the class library's
-// control they stand for, QComboBox as "TComboBox"), and InheritsFrom checks a name against the
-// whole chain of ancestors. A class whose class-library ancestors are not those of the control
-// its Qt base stands for (a frame is a QFrame, yet no panel) lists them, nearest first, in
-// Q_CLASSINFO("VclAncestors", "TCustomFrame TScrollingWinControl TWinControl TControl"); the
-// walk stops there. A chain that reaches "TPersistent" without "TComponent" (a collection
-// item) gets no "TComponent".
-
+// class and InheritsFrom checks a name against the whole chain of ancestors, both as the class
+// registry (platform/rtti) answers for every object. Our own classes are named as in Delphi; Qt's
+// widgets answer as the class library's control they stand for, QComboBox as "TComboBox". A class
+// whose class-library ancestors are not those of the control its Qt base stands for (a frame is a
+// QFrame, yet no panel) lists them, nearest first, in
+// Q_CLASSINFO("VclAncestors", "TCustomFrame TScrollingWinControl TWinControl TControl"). A chain
+// that reaches "TPersistent" without "TComponent" (a collection item) gets no "TComponent".
+//
+// Life cycle. BeginLoading and EndLoading bracket the setting up of a form or frame as the class
+// library's reader does: in between the component and those it owns are csLoading; at the end each
+// loses the flag and, when its class implements IComponentLifeCycle, hears Loaded (the root
+// first, then the owned ones in order). csDesigning marks components a designer works on. An owner
+// hears Notification (opInsert, opRemove) for every component put under it or leaving it, and
+// passes the news on to the components it owns; FreeNotification asks the same for a component
+// that another owner keeps.
+#include <QFlags>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 namespace vt::vcl {
+
+// Delphi's TOperation: what a Notification tells.
+enum TOperation { opInsert, opRemove };
+
+// Delphi's TComponentState.
+enum TComponentStateFlag {
+    csLoading = 0x1, csReading = 0x2, csWriting = 0x4, csDestroying = 0x8, csDesigning = 0x10,
+    csAncestor = 0x20, csUpdating = 0x40, csFixups = 0x80, csFreeNotification = 0x100, csInline = 0x200,
+    csDesignInstance = 0x400
+};
+Q_DECLARE_FLAGS(TComponentState, TComponentStateFlag)
+
+// Implemented, besides QObject, by a component class that finishes its set-up once loaded or that
+// hears of components coming and going (Delphi's virtual Loaded and Notification).
+class IComponentLifeCycle {
+public:
+    // The component's properties are all set (EndLoading); csLoading is already cleared.
+    virtual void Loaded() {}
+    // AComponent was put under this component's owner or this component (opInsert), or is going
+    // (opRemove: freed, or given another owner). By opRemove AComponent may be half destroyed:
+    // compare it, do not call it.
+    virtual void Notification(QObject* AComponent, TOperation AOperation) {}
+
+protected:
+    ~IComponentLifeCycle() = default;
+};
 
 // The owner of AComponent, or nullptr.
 QObject* Owner(const QObject* AComponent);
@@ -54,9 +88,26 @@ QStringList ClassChain(const QObject* AObject);
 // True when AObject's class is AClassName or derives from it (names without regard to case).
 bool InheritsFrom(const QObject* AObject, const QString& AClassName);
 
+// Delphi's ComponentState of a component.
+TComponentState ComponentState(const QObject* AComponent);
+// Marks AComponent and everything it owns (to any depth) csLoading.
+void BeginLoading(QObject* AComponent);
+// Ends loading: AComponent, then what it owns in order, lose csLoading and hear Loaded.
+void EndLoading(QObject* AComponent);
+// Delphi's SetDesigning: csDesigning on or off for AComponent and, with AChildren, what it owns.
+void SetDesigning(QObject* AComponent, bool AValue, bool AChildren = true);
+// Delphi's FreeNotification: AReceiver hears Notification(AComponent, opRemove) when AComponent
+// goes, and AComponent hears of AReceiver going; nothing is kept when both have the same owner,
+// whose own notification reaches them.
+void FreeNotification(QObject* AComponent, QObject* AReceiver);
+// Undoes FreeNotification, both ways.
+void RemoveFreeNotification(QObject* AComponent, QObject* AReceiver);
+
 // Whether a control stands for a form (a top-level window of its own).
 bool IsForm(const QObject* AObject);
 // The form a control sits on, or nullptr.
 QWidget* GetParentForm(const QObject* AControl);
 
 }  // namespace vt::vcl
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(vt::vcl::TComponentState)

@@ -1,22 +1,24 @@
 #pragma once
-// Published properties by their class-library names, so that one walk can read and write the
-// texts of any control: the translation engine, the form helpers and the script host set
+// Published properties by their class-library names over Qt objects, so that one walk can read and
+// write the texts of any control: the translation engine, the form helpers and the script host set
 // "Caption", "Hint", "Items" and the like without knowing the control's class.
 //
-// Where a property comes from, first found wins:
-// 1. a Q_PROPERTY of the object's class with exactly that name (our own classes declare their
-//    published properties so: Q_PROPERTY(QString Title ...));
-// 2. the counterpart on Qt's own widgets: "Caption" is a button's or label's text, a group box's
-//    title, an action's text, a menu's title, a form's window title; "Hint" the tool tip;
-//    "TextHint" the placeholder; "Text" an edit's or memo's text, an editable combo's text;
-//    "SimpleText" a status bar's message; "ItemIndex" a combo's or list box's current row;
-//    "Items" and "Lines" their string lists; "Checked", "Visible", "Enabled" (the control's own
-//    flags), "Font", "Left", "Top", "Width", "Height";
-// 3. "Name" and "Tag" on every object.
-// Names are compared as written: the class library's names begin with a capital, Qt's own
-// properties with a small letter, so the two never meet.
+// The class registry (platform/rtti) answers which properties a class publishes: our own classes'
+// capitalised Q_PROPERTYs and members their descriptions add, and on Qt's own widgets the
+// counterparts the component layer describes on the class-library ancestors they stand for
+// (vclregistry.cpp): "Caption" is a button's or label's text, a group box's title, an action's
+// text, a menu's title, a form's window title; "Hint" the tool tip; "TextHint" the placeholder;
+// "Text" an edit's or memo's text, an editable combo's text; "SimpleText" a status bar's message;
+// "ItemIndex" a combo's or list box's current row; "Items" and "Lines" their string lists;
+// "Checked", "Visible", "Enabled" (the control's own flags), "Font", "Left", "Top", "Width",
+// "Height"; "Name" and "Tag" on every component. Names are compared without regard to ASCII case,
+// as Delphi compares them; Qt's own property names are never published.
+//
+// These functions speak Qt's types: a string list reads as a QStringList, a font as a QFont, an
+// object as a QObject*, an enumeration or set as its ordinal or bits. rtti/typinfo.h gives the
+// class library's own forms.
 
-#include "platform/rtl/exception.h"
+#include "platform/rtti/rttitypes.h"
 
 #include <QObject>
 #include <QString>
@@ -27,7 +29,7 @@
 namespace vt::vcl {
 
 // Delphi's EPropertyError: "Property X does not exist" and the like.
-VT_DECLARE_EXCEPTION(EPropertyError, Exception);
+using rtti::EPropertyError;
 
 // The object has the property.
 bool HasProperty(const QObject* AObject, const QString& AName);
@@ -35,7 +37,8 @@ bool HasProperty(const QObject* AObject, const QString& AName);
 QStringList PropertyNames(const QObject* AObject);
 // The value; raises EPropertyError for a property the object does not have.
 QVariant GetPropValue(const QObject* AObject, const QString& AName);
-// Sets the value; raises EPropertyError for a property the object does not have or cannot take.
+// Sets the value; raises EPropertyError for a property the object does not have or cannot take
+// (a read-only one: "Property X cannot be set").
 void SetPropValue(QObject* AObject, const QString& AName, const QVariant& AValue);
 // The value as text.
 QString GetStrProp(const QObject* AObject, const QString& AName);

@@ -9,14 +9,17 @@ TsComboBox::TsComboBox(QWidget* AParent) : QComboBox(AParent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
-    connect(this, &QComboBox::activated, this, [this] {
-        if (OnChange)
-            OnChange(*this);
-    });
+    connect(this, &QComboBox::activated, this, [this] { Change(); });
     connect(this, &QComboBox::editTextChanged, this, [this] {
-        if (OnChange && lineEdit() && lineEdit()->hasFocus())
-            OnChange(*this);
+        if (lineEdit() && lineEdit()->hasFocus())
+            Change();
     });
+}
+
+void TsComboBox::Change()
+{
+    if (OnChange)
+        OnChange(*this);
 }
 
 QStringList TsComboBox::Items() const

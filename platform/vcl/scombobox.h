@@ -27,7 +27,8 @@ public:
     QStringList Items() const;
     void SetItems(const QStringList& AValue);
     int ItemIndex() const { return currentIndex(); }
-    void SetItemIndex(int AValue) { setCurrentIndex(AValue); }
+    // Chooses the item (-1: none); a descendant may refuse.
+    virtual void SetItemIndex(int AValue) { setCurrentIndex(AValue); }
     QString Text() const { return currentText(); }
     void SetText(const QString& AValue);
     int Style() const { return FStyle; }
@@ -37,6 +38,10 @@ public:
 
     // The user changed the text or the chosen item.
     std::function<void(TsComboBox& Sender)> OnChange;
+
+protected:
+    // The user changed the text or the chosen item: fires OnChange.
+    virtual void Change();
 
 private:
     TComboBoxStyle FStyle = csDropDown;

@@ -139,4 +139,24 @@ TShortCut ShortCutOf(const QKeyEvent& AEvent)
     return vk ? ShortCut(vk, AEvent.modifiers()) : TShortCut(scNone);
 }
 
+QChar KeyCharOf(const QKeyEvent& AEvent)
+{
+    const int key = AEvent.key();
+    const Qt::KeyboardModifiers mods = AEvent.modifiers();
+    // AltGr comes as Ctrl+Alt on Windows: only Ctrl without Alt makes a control character.
+    if ((mods & Qt::ControlModifier) && !(mods & Qt::AltModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QChar(char16_t(key - Qt::Key_A + 1));
+    switch (key) {
+    case Qt::Key_Backspace: return QChar(u'\b');
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QChar(u'\r');
+    case Qt::Key_Escape: return QChar(char16_t(27));
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return QChar(u'\t');
+    default: break;
+    }
+    const QString text = AEvent.text();
+    return text.isEmpty() || text[0] == QChar(0x7F) ? QChar() : text[0];
+}
+
 }  // namespace vt::vcl

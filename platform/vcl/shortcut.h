@@ -37,5 +37,9 @@ int QtKeyOf(int AVirtualKey);
 QKeySequence ShortCutToKeySequence(TShortCut AShortCut);
 // The shortcut of a key press (scNone for a key without a virtual-key code).
 TShortCut ShortCutOf(const QKeyEvent& AEvent);
+// The character Windows sends for a key press (WM_CHAR): the typed character, 8 for Backspace,
+// 13 for Enter, 27 for Escape, 9 for Tab, and for Ctrl with a letter its control character
+// (Ctrl+V is 22) whatever text the window system gave; a null character for none.
+QChar KeyCharOf(const QKeyEvent& AEvent);
 
 }  // namespace vt::vcl

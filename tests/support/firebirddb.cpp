@@ -78,6 +78,20 @@ QString CreateFirebirdDatabase(const QString& path)
     return error;
 }
 
+QString SpGenIdScript()
+{
+    return QStringLiteral(
+        "SET TERM ^ ;\n"
+        "CREATE PROCEDURE SP_GEN_ID (GEN_NAME VARCHAR(63), INCREMENT BIGINT = 0)\n"
+        "RETURNS (GEN_VALUE BIGINT) AS\n"
+        "BEGIN\n"
+        "  EXECUTE STATEMENT 'SELECT GEN_ID(' || GEN_NAME || ', ' || INCREMENT || ') FROM RDB$DATABASE'\n"
+        "    INTO :GEN_VALUE;\n"
+        "  SUSPEND;\n"
+        "END^\n"
+        "SET TERM ; ^\n");
+}
+
 void FirebirdDbTest::SetUpTestSuite()
 {
     FDir = std::make_unique<QTemporaryDir>();

@@ -24,6 +24,12 @@ void UseTestFirebirdLock();
 // opens it with QIBASE and closes it. Returns an empty string on success, else the reason.
 QString CreateFirebirdDatabase(const QString& path);
 
+// The script (";" between commands, SET TERM around the body) that defines the procedure
+// SP_GEN_ID as the applications' databases have it, which the framework's generator calls go
+// through: SELECT GEN_VALUE FROM SP_GEN_ID('NAME', n) moves generator NAME by n and returns its
+// new value; n may be left out and is then 0 (the current value). An unknown generator fails.
+QString SpGenIdScript();
+
 // A fixture with one database file per test suite, made in SetUpTestSuite in a temporary folder
 // and removed in TearDownTestSuite. Tests connect to DatabasePath() themselves.
 class FirebirdDbTest : public ::testing::Test {

@@ -3,6 +3,7 @@
 #include "platform/rtl/files.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtti/classregistry.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/controls.h"
@@ -16,7 +17,6 @@
 
 #include <QAbstractItemView>
 #include <QFont>
-#include <QMetaProperty>
 #include <QPointer>
 #include <QWidget>
 
@@ -320,20 +320,15 @@ bool Is(const QObject* AObject, const char* AClassName)
     return vcl::InheritsFrom(AObject, QLatin1String(AClassName));
 }
 
-// The published fonts of AObject by name: its own font-typed properties and a control's Font.
+// The published properties of AObject whose type is TFont exactly, by name.
 QStringList FontProperties(const QObject* AObject)
 {
     QStringList names;
-    const QMetaObject* meta = AObject->metaObject();
-    for (int i = 0; i < meta->propertyCount(); ++i) {
-        const QMetaProperty property = meta->property(i);
-        const QString name = QString::fromLatin1(property.name());
-        if (!name.isEmpty() && name[0].isUpper() && property.isWritable() &&
-            property.metaType() == QMetaType::fromType<QFont>())
-            names.append(name);
-    }
-    if (qobject_cast<const QWidget*>(AObject) && !names.contains(QLatin1String("Font")))
-        names.append(QStringLiteral("Font"));
+    const rtti::TRttiClass* cls = rtti::TObjectRef::Of(AObject).Class();
+    if (cls)
+        for (const rtti::TRttiProperty* p : cls->PublishedProperties())
+            if (p->Kind() == rtti::tkClass && p->TypeName() == u"TFont" && p->IsWritable())
+                names.append(p->Name());
     return names;
 }
 

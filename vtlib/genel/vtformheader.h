@@ -9,7 +9,9 @@
 // Colours are Delphi TColor integers (0x00BBGGRR) as the forms store them; they are turned into
 // QColors only for painting.
 
+#include "platform/vcl/component.h"
 #include "platform/vcl/spanel.h"
+#include "vtlib/controls/ivtformheader.h"
 
 #include "platform/vcl/imagelist.h"
 #include "platform/vcl/menuitem.h"
@@ -25,7 +27,7 @@
 
 namespace vt {
 
-class TVTFormHeader : public vcl::TsPanel {
+class TVTFormHeader : public vcl::TsPanel, public vcl::IComponentLifeCycle, public IVTFormHeader {
     Q_OBJECT
     Q_PROPERTY(int StartColor READ StartColor WRITE SetStartColor)
     Q_PROPERTY(int EndColor READ EndColor WRITE SetEndColor)
@@ -51,27 +53,32 @@ public:
     explicit TVTFormHeader(QObject* AOwner = nullptr, QWidget* AParent = nullptr);
     ~TVTFormHeader() override;
 
-    // Called once the form that holds the header is complete: the skin section becomes "TOOLBAR",
-    // then the main form's "VTFormHeaderAyarla" property (a QObject*), or else the owner's, is set
-    // to this header. A form without the property, or a setter that fails, changes nothing more.
-    virtual void Loaded();
+    // Called once the form that holds the header is complete (vcl::EndLoading): the skin section
+    // becomes "TOOLBAR", then the main form's "VTFormHeaderAyarla" property (a QObject*), or else
+    // the owner's, is set to this header. A form without the property, or a setter that fails,
+    // changes nothing more.
+    void Loaded() override;
 
     int StartColor() const { return FStartColor; }
     // A different colour is kept and painted.
     void SetStartColor(int AValue);
     int EndColor() const { return FEndColor; }
     void SetEndColor(int AValue);
-    QString Title() const { return FTitle; }
+    QString Title() const override { return FTitle; }
     // A different title is kept, painted and reported through OnTitleChange.
-    void SetTitle(const QString& AValue);
+    void SetTitle(const QString& AValue) override;
+    // The header itself, for the controls that know it through IVTFormHeader.
+    vcl::TsPanel* Panel() override { return this; }
+    // Sets OnTitleChange.
+    void SetOnTitleChange(TNotifyEvent AHandler) override { OnTitleChange = std::move(AHandler); }
     // The title's face, size and style as stored ("MS Sans Serif" bold 14 unless changed); a face
     // this system lacks is drawn with the desktop's general face.
-    QFont TitleFont() const { return FTitleFont; }
-    void SetTitleFont(const QFont& AValue);
+    QFont TitleFont() const override { return FTitleFont; }
+    void SetTitleFont(const QFont& AValue) override;
     // The title font's colour (Delphi's TitleFont.Color), a TColor. QFont carries no colour, so it
     // is kept beside the font; painting under a skin may replace it (see OurPaint).
-    int TitleFontColor() const { return FTitleFontColor; }
-    void SetTitleFontColor(int AValue);
+    int TitleFontColor() const override { return FTitleFontColor; }
+    void SetTitleFontColor(int AValue) override;
     // The component's version; writes are ignored.
     QString About() const { return QStringLiteral("s1.02"); }
     void SetAbout(const QString&) {}

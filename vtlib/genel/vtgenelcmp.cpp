@@ -6,7 +6,6 @@
 #include "vtlib/core/product/tamrixapp.h"
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/settings/vtstorage.h"
-#include "vtlib/core/base/windowmessage.h"
 #include "vtlib/genel/filesearch.h"
 #include "vtlib/genel/langcoding.h"
 
@@ -21,7 +20,7 @@
 #include "platform/vcl/component.h"
 #include "platform/vcl/properties.h"
 #include "platform/vcl/sdbnavigator.h"
-#include "platform/win/shellopen.h"
+#include "platform/vcl/windowmessage.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -32,8 +31,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPolygon>
-#include <QStackedWidget>
-#include <QTabWidget>
 #include <QWidget>
 
 #include <atomic>
@@ -68,7 +65,7 @@ public:
 
     bool event(QEvent* AEvent) override
     {
-        if (TWindowMessageEvent* message = TWindowMessageEvent::From(AEvent)) {
+        if (vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent)) {
             FOwner.WndProc(*message);
             return true;
         }
@@ -155,7 +152,7 @@ void TVtGenelCmp::SetDBIsUnicode(bool AValue)
 
 void TVtGenelCmp::SetComponent(TJvBalloonHint* BalloonHintA, TFileSearch* FileSearchA,
                                vcl::TsDBNavigator* DBNavigator16A, vcl::TsDBNavigator* DBNavigator32A,
-                               QObject* MasterDBA, vcl::TForm* AFiltreForm, TVtAdQuery* AOzelAlanQuery,
+                               TDBLink MasterDBA, vcl::TForm* AFiltreForm, TVtAdQuery* AOzelAlanQuery,
                                TFiltreDateType DBDateTypeA, vcl::TActionList* MainActionListA,
                                TVtAdminUser* AVtAdminUser)
 {
@@ -258,7 +255,7 @@ int TVtGenelCmp::GetTamrixVersion() const
 
 // --- hidden window ------------------------------------------------------------------------------
 
-void TVtGenelCmp::WndProc(TWindowMessageEvent& Message)
+void TVtGenelCmp::WndProc(vcl::TWindowMessageEvent& Message)
 {
     switch (Message.Msg()) {
     case WM_VT_POSTMETHOD:
@@ -288,7 +285,7 @@ quintptr TVtGenelCmp::RegisterPostedMethod(TNotifyEvent AMethod, QObject* ASende
 void TVtGenelCmp::PostMethod(TNotifyEvent AMethod, QObject* ASender)
 {
     const quint32 msg = ASender ? WM_VT_POSTMETHODSENDER : WM_VT_POSTMETHOD;
-    PostWindowMessage(Handle, msg, RegisterPostedMethod(std::move(AMethod), ASender));
+    vcl::PostWindowMessage(Handle, msg, RegisterPostedMethod(std::move(AMethod), ASender));
 }
 
 int TVtGenelCmp::PostedMethodCount() const
@@ -550,17 +547,12 @@ void TVtGenelCmp::ControlExitMessage()
         return;
     QFocusEvent focusOut(QEvent::FocusOut, Qt::OtherFocusReason);
     QCoreApplication::sendEvent(control, &focusOut);
-    SendWindowMessage(control, CM_EXIT);
+    vcl::SendWindowMessage(control, CM_EXIT);
 }
 
 bool TVtGenelCmp::YetkilimiFunc() const
 {
     return FYetkili || FYetkiliDuzeyi;
-}
-
-TWindowsVersion TVtGenelCmp::GetWindowsVersion() const
-{
-    return wvWindows10;
 }
 
 bool TVtGenelCmp::ProgramOSControl(TWindowsVersion MaxVers, const QString& ProgramAdi)
@@ -572,40 +564,6 @@ bool TVtGenelCmp::ProgramOSControl(TWindowsVersion MaxVers, const QString& Progr
                       {ProgramAdi}),
                1, nullptr);
     return false;
-}
-
-void TVtGenelCmp::SetFocus(QWidget* Comp)
-{
-    if (!Comp)
-        return;
-    // The innermost tab page that holds the control comes to the front.
-    for (QWidget* page = Comp; page; page = page->parentWidget()) {
-        QWidget* stack = page->parentWidget();
-        if (qobject_cast<QStackedWidget*>(stack)) {
-            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget())) {
-                tabs->setCurrentWidget(page);
-                break;
-            }
-        }
-    }
-    QWidget* form = Comp->window();
-    if (Comp->focusPolicy() != Qt::NoFocus && Comp->isEnabled() && Comp->isVisible() && form
-        && form->isVisible() && form->isEnabled())
-        Comp->setFocus(Qt::OtherFocusReason);
-}
-
-}  // namespace vt
-
-namespace vt {
-
-void TVtGenelCmp::WebTo(const QString& Adress)
-{
-    try {
-        win::ShellOpen(Adress);
-    } catch (const std::exception& e) {
-        TVtLogger::Instance()->Error(QStringLiteral("Adres açılamadı (") + Adress + QStringLiteral("): ")
-                                     + ExceptionMessage(e));
-    }
 }
 
 }  // namespace vt

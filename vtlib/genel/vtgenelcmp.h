@@ -4,7 +4,9 @@
 // table and a few shared controls, and the helpers built on them. This file holds its data
 // model, its creation and wiring, its hidden message window, the framework's folders, the error
 // log, the translation glue, the first-run language choice and the rights queries. Each further
-// family of methods is a base class of its own in vtgenelcmp_<family>.h and .cpp.
+// family of methods is a base class of its own in vtgenelcmp_<family>.h and .cpp, whose source
+// also describes the family's methods to the class registry as methods of TVtGenelCmp, so that
+// scripts call them on the component.
 //
 // The first component created is the process-wide one (DefaultGenelCmp), which components that
 // have no link of their own fall back on. When that component is destroyed the slot is cleared
@@ -12,11 +14,26 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_arayuz.h"
+#include "vtlib/genel/vtgenelcmp_bakim.h"
+#include "vtlib/genel/vtgenelcmp_baglanti.h"
+#include "vtlib/genel/vtgenelcmp_hata.h"
+#include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
+#include "vtlib/genel/vtgenelcmp_kontrol.h"
+#include "vtlib/genel/vtgenelcmp_mathscript.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
+#include "vtlib/genel/vtgenelcmp_sayac.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
+#include "vtlib/genel/vtgenelcmp_sistem.h"
+#include "vtlib/genel/vtgenelcmp_sql.h"
+#include "vtlib/genel/vtgenelcmp_sqlmetin.h"
+#include "vtlib/genel/vtgenelcmp_sunucu.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
+#include "vtlib/genel/vtgenelcmp_trs.h"
+#include "vtlib/genel/vtgenelcmp_web.h"
 #include "vtlib/genel/vtgenelcmp_yazi.h"
+#include "vtlib/genel/vtgeneltypes.h"
 
 #include "platform/rtl/datetime.h"
 
@@ -31,7 +48,6 @@
 #include <memory>
 #include <mutex>
 
-class QTimer;
 class QWidget;
 
 namespace vt {
@@ -41,6 +57,7 @@ class TAction;
 class TActionList;
 class TForm;
 class TsDBNavigator;
+class TWindowMessageEvent;
 }  // namespace vcl
 
 class TFileSearch;
@@ -50,21 +67,11 @@ class TStringList;
 class TVtAdQuery;
 class TVtAdminUser;
 class TVtGenelCmp;
-class TWindowMessageEvent;
 namespace db {
 class TDataSet;
 }
 
-// The SQL dialect of the application's database.
-enum TDatabaseType { dbtFirebird, dbtSQLServer };
-// How child forms are sized.
-enum TVtFormGosterimTipi { afgtNull, afgtSigdirBaslikGizle, afgtSigdir, afgtOrjBoyut };
-// The Windows versions a program may be limited to, oldest first.
-enum TWindowsVersion {
-    wvOlder, wvNT40, wvWin95, wvWin98, wvWinME, wvServer2000, wvWinXP, wvServer2003, wvWinXP64,
-    wvServer2008, wvVista, wvServer2008R2, wvWindows7, wvServer2012, wvWindows8, wvServer2012R2,
-    wvWindows81, wvServer2019, wvWindows10, wvNewer
-};
+// TDatabaseType and TVtFormGosterimTipi come with the controls' face (vtlib/controls/ivtgenel.h).
 // The steps of creating a child form.
 enum TStepState { ssBeforeCreate, ssAfterCreate, ssLoaded, ssCompleted };
 // Reports a step of creating Form.
@@ -73,11 +80,6 @@ using TStepStateEvent = std::function<void(QWidget* Form, TStepState AState)>;
 using TFormBoyut = std::function<void(QWidget* Form, TVtFormGosterimTipi FormDurum, bool Maximized)>;
 // Whether the user may open a form of the class (given by its meta-object) in the state FormDrmKodu.
 using TTamrixFormYetkiKontrol = std::function<bool(const QMetaObject* Form, int FormDrmKodu)>;
-// The operators of a built SQL condition.
-enum TSQLFilterTypeA {
-    sftEsitA, sftKucukA, sftBuyukA, sftEsitDegilA, sftKucukEsitA, sftBuyukEsitA, sftLike1A, sftNotLike1A,
-    sftLike2A, sftNotLike2A, sftIsNullA, sftIsNotNullA
-};
 
 // The wiring steps of SetComponent that belong to other families of the framework. Each is empty
 // until that family registers it at start-up; an empty step does nothing.
@@ -100,8 +102,26 @@ TVtGenelWiring& GenelWiring();
 TVtGenelCmp* DefaultGenelCmp();
 
 // The families of methods, one base class each (see vtgenelcmp_mesaj.h for the pattern).
-class TVtGenelCmp : public QObject, public TVtGenelCmpMesaj, public TVtGenelCmpMetin, public TVtGenelCmpSayi,
-                    public TVtGenelCmpTarih, public TVtGenelCmpYazi {
+class TVtGenelCmp : public QObject,
+                    public TVtGenelCmpMesaj,
+                    public TVtGenelCmpMetin,
+                    public TVtGenelCmpSayi,
+                    public TVtGenelCmpTarih,
+                    public TVtGenelCmpYazi,
+                    public TVtGenelCmpSistem,
+                    public TVtGenelCmpWeb,
+                    public TVtGenelCmpKontrol,
+                    public TVtGenelCmpArayuz,
+                    public TVtGenelCmpMathScript,
+                    public TVtGenelCmpSqlMetin,
+                    public TVtGenelCmpBaglanti,
+                    public TVtGenelCmpSql,
+                    public TVtGenelCmpTrs,
+                    public TVtGenelCmpBakim,
+                    public TVtGenelCmpSayac,
+                    public TVtGenelCmpKayitSayisi,
+                    public TVtGenelCmpSunucu,
+                    public TVtGenelCmpHata {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
@@ -182,9 +202,6 @@ public:
     // The hidden window: the receiver of the component's window messages.
     QObject* Handle = nullptr;
     QString DBPath;
-    TDateTime ServerDate = 0;
-    // The application's main database connection.
-    QObject* Master_DB = nullptr;
     bool ProgramiKapat = false;
     // The separate wait form of the list filter forms.
     vcl::TForm* K_FiltreForm = nullptr;
@@ -234,7 +251,7 @@ public:
     // application's cursor number 1 (failures ignored); the Ctrl+Alt+F9 action; the edit-control
     // style menu.
     void SetComponent(TJvBalloonHint* BalloonHintA, TFileSearch* FileSearchA, vcl::TsDBNavigator* DBNavigator16A,
-                      vcl::TsDBNavigator* DBNavigator32A, QObject* MasterDBA, vcl::TForm* AFiltreForm,
+                      vcl::TsDBNavigator* DBNavigator32A, TDBLink MasterDBA, vcl::TForm* AFiltreForm,
                       TVtAdQuery* AOzelAlanQuery, TFiltreDateType DBDateTypeA, vcl::TActionList* MainActionListA,
                       TVtAdminUser* AVtAdminUser);
     // Copies the database, user and display settings of AVtGenel (not its links to controls, the
@@ -252,7 +269,7 @@ public:
         WM_VT_POSTMETHODSENDER = 5152 // WParam: key of a registered method with its Sender
     };
     // Handles a message of the hidden window; others are left with the result 0.
-    virtual void WndProc(TWindowMessageEvent& Message);
+    virtual void WndProc(vcl::TWindowMessageEvent& Message);
     // Keeps AMethod (with ASender) for one message 5143 or 5152 and returns the key to put in its
     // WParam. The message releases the record whether or not it calls the method; an empty
     // method is released without a call. Any thread.
@@ -305,9 +322,6 @@ public:
     // "^M", apostrophes "^T", "&" removed) and decoded back; without a table or an entry, the
     // decoded text itself.
     QString _(const QString& Value) const;
-    // Opens the address with the desktop's opener (the default browser for a web address) and
-    // returns without waiting; a failure is logged, nothing is reported.
-    static void WebTo(const QString& Adress);
     // EncodeLineBreak with "^M", then every "'" as "^T".
     static QString LangStrEncode(const QString& Value);
     // DecodeLineBreak with "^M", then every "^T" as "'".
@@ -335,16 +349,9 @@ public:
     void ControlExitMessage();
     // Yetkili or YetkiliDuzeyi.
     bool YetkilimiFunc() const;
-    // The running system's version class. Linux is no Windows version; it counts as the newest
-    // known one, wvWindows10, so that programs limited to Windows 10 run and only those limited to
-    // an older Windows refuse.
-    TWindowsVersion GetWindowsVersion() const;
     // True when the running system is not later than MaxVers; otherwise tells the user that
     // ProgramAdi does not support it and returns false.
     bool ProgramOSControl(TWindowsVersion MaxVers, const QString& ProgramAdi);
-    // Shows the tab pages that hold Comp, then focuses it when it can take the focus and its form
-    // is visible and enabled; nothing for nullptr.
-    void SetFocus(QWidget* Comp);
 
 private:
     class TWindow;
@@ -384,11 +391,8 @@ private:
     bool FAnalyzer_Unique = false;
     bool FAnalyzer_Counter = false;
 
-    // The last update error text, the server clock and its start, the script result of the
-    // number helpers, the list filter forms' extra popup and the form-timing switch.
-    QString FUpdateError;
-    QTimer* ServerTimer = nullptr;
-    TDateTime BaslangicSure = 0;
+    // The script result of the number helpers, the list filter forms' extra popup and the
+    // form-timing switch.
     QPointer<vcl::TAction> ActionDBFieldStr;
     std::unique_ptr<TStringList> FileImageIconList;
     double MathScriptDeger = 0;

@@ -7,15 +7,16 @@
 
 #include "vtlib/controls/jvballoonhint.h"
 #include "vtlib/controls/vtcustomdialogs.h"
-#include "vtlib/core/base/windowmessage.h"
 #include "vtlib/genel/k_dsa_mesajf.h"
 
 #include "platform/db/dataset.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtti/classbuilder.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/messagebox.h"
+#include "platform/vcl/windowmessage.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -32,6 +33,9 @@ constexpr int kBalloonTime = 5000;
 constexpr int kTouchGrow = 50;
 
 }  // namespace
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpMesaj::TVtGenelCmpMesaj() = default;
 
 TVtGenelCmp& TVtGenelCmpMesaj::Cmp()
 {
@@ -52,7 +56,7 @@ void TVtGenelCmpMesaj::PostTouchScreen()
 {
     // Posted before the box is shown, so that the box's own modal loop handles it once the box
     // is up.
-    PostWindowMessage(Cmp().Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN);
+    vcl::PostWindowMessage(Cmp().Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN);
 }
 
 void TVtGenelCmpMesaj::MesajBilgi(const QString& Mesaj, quint16 MesajTipiA, QWidget* Control)
@@ -207,3 +211,26 @@ void TVtGenelCmpMesaj::DSAMesajGoster(const QString& AMesaj, const QString& aDSA
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_mesaj)
+{
+    using namespace vt;
+    rtti::Enum<TMesajHookType>(r, "TMesajHookType",
+                               {"mhtMesajBilgi", "mhtMesajBilgiExit", "mhtMesajBilgiExitF", "mhtMesajYesNo", "mhtMesajOnay"});
+    rtti::Enum<TMesajGosterONAYTipi>(r, "TMesajGosterONAYTipi", {"mtKayitSil", "mtFormClose"});
+    rtti::Extend<TVtGenelCmp>(r)
+        .Field("FOnMessageHook", &TVtGenelCmp::FOnMessageHook, "TMesajHook",
+               "AAccept, AMesajTuru, AMesajAciklama, ADialogResult")
+        .Field("FOnMessageHookTemp", &TVtGenelCmp::FOnMessageHookTemp, "TMesajHook",
+               "AAccept, AMesajTuru, AMesajAciklama, ADialogResult")
+        .Method("MesajBilgi", &TVtGenelCmp::MesajBilgi, "Mesaj, MesajTipiA = 1, Control = nil")
+        .Method("MesajBilgiB", &TVtGenelCmp::MesajBilgiB, "Mesaj, Control = nil")
+        .Method("MesajBilgiExit", &TVtGenelCmp::MesajBilgiExit, "Sart, Mesaj, MesajTipiA = 1, Control = nil")
+        .Method("MesajBilgiExitB", &TVtGenelCmp::MesajBilgiExitB, "Sart, Mesaj, Control = nil")
+        .Method("MesajBilgiExitDs", &TVtGenelCmp::MesajBilgiExitDs, "Ds, Sart, Mesaj, MesajTipi = 1, Control = nil")
+        .Method("MesajBilgiExitF", &TVtGenelCmp::MesajBilgiExitF, "Sart, Mesaj, MesajTipiA = 1, Control = nil")
+        .Method("MesajYESNO", &TVtGenelCmp::MesajYESNO, "Mesaj, Pos, Iconx")
+        .Method("MesajGosterONAY", &TVtGenelCmp::MesajGosterONAY, "MsgDrm, DefaultButonState = 0")
+        .Method("OzelDiyalog", &TVtGenelCmp::OzelDiyalog, "DlgType, Caption, Msg, ButtonCaptions, ButtonResults, DefaultResult")
+        .Method("DSAMesajGoster", &TVtGenelCmp::DSAMesajGoster, "AMesaj, aDSAName, aOtoKapan = False, aKapanmaSuresi = 0");
+}

@@ -6,7 +6,10 @@
 // Like every family of the component, this is a base class of TVtGenelCmp with no life of its
 // own: its methods are the component's methods (VtGenel->MesajBilgi(...)), it is made only as part
 // of a component, and it reaches the component's data through Cmp(). A family's header includes
-// no more than its declarations need, so that vtgenelcmp.h stays cheap to include.
+// no more than its declarations need, so that vtgenelcmp.h stays cheap to include. Its source
+// describes its methods (and its types) to the class registry in a VT_RTTI_REGISTRATION block
+// named "genel_<family>" that extends TVtGenelCmp, and defines the family's constructor, which
+// keeps that block linked into every program that makes a component.
 
 #include "vtlib/core/helpers/utils_ui.h"
 
@@ -77,7 +80,7 @@ public:
     TMesajHook FOnMessageHookTemp;
 
 protected:
-    TVtGenelCmpMesaj() = default;
+    TVtGenelCmpMesaj();
     ~TVtGenelCmpMesaj() = default;
     TVtGenelCmpMesaj(const TVtGenelCmpMesaj&) = delete;
     TVtGenelCmpMesaj& operator=(const TVtGenelCmpMesaj&) = delete;

@@ -11,8 +11,10 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
-#include "platform/rtl/sysutils.h"
 #include "platform/rtl/systemlocale.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtti/classbuilder.h"
+#include "platform/vcl/font.h"
 #include "platform/vcl/stbarcode.h"
 
 #include <QBuffer>
@@ -134,6 +136,9 @@ QString CepTelDuzenle(const QString& CepTel, bool ATurkce)
 }
 
 }  // namespace genel
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpMetin::TVtGenelCmpMetin() = default;
 
 TVtGenelCmp& TVtGenelCmpMetin::Cmp()
 {
@@ -619,3 +624,50 @@ QString TVtGenelCmpMetin::GetEllipsisString(const QFont& Font, const QString& Te
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_metin)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("CepTelHarfDuzelt", &TVtGenelCmp::CepTelHarfDuzelt, "AStr")
+        .Method("CepTelKontrol", &TVtGenelCmp::CepTelKontrol, "CepTel")
+        .Method("CepTelKontrolInt", &TVtGenelCmp::CepTelKontrolInt, "aCepTel, aUlkeKodu")
+        .Method("CheckTCNoA", &TVtGenelCmp::CheckTCNoA, "TCNo")
+        .Method("CheckTCNoB", &TVtGenelCmp::CheckTCNoB, "TCNo, Control")
+        .Method("ValidateEMail", &TVtGenelCmp::ValidateEMail, "aMail")
+        .Method("VtUpperCase", &TVtGenelCmp::VtUpperCase, "Value")
+        .Method("VtLowerCase", &TVtGenelCmp::VtLowerCase, "Value")
+        .Method("CharFUpEng", &TVtGenelCmp::CharFUpEng, "AStr")
+        .Method("FUPEng", &TVtGenelCmp::FUPEng, "AStr")
+        .Method("GetOrigin", &TVtGenelCmp::GetOrigin, "Origin")
+        .Method("ColorToHTML", &TVtGenelCmp::ColorToHTML, "aColor: TColor")
+        .Method("GenerateRandomString", &TVtGenelCmp::GenerateRandomString)
+        .Method("SplitString", &TVtGenelCmp::SplitString, "S, Delimiters")
+        .Method("StringEmpty", &TVtGenelCmp::StringEmpty, "Text")
+        .Method("GetValueItems", &TVtGenelCmp::GetValueItems, "AValue, ItemIndex, AAyrac")
+        .Method("AdSoyadAyir", &TVtGenelCmp::AdSoyadAyir, "Str, DonusTipi")
+        .Method("VtIn", &TVtGenelCmp::VtIn, "Value, InValue")
+        .Method("StringGetPart", &TVtGenelCmp::StringGetPart, "Value, BlockName")
+        .Method("StringDeletePart", &TVtGenelCmp::StringDeletePart, "Value, BlockName")
+        .Method("StringSetPart", &TVtGenelCmp::StringSetPart, "OldValue, BlockName, BlockValue")
+        .Method("StringListExtendedSort", &TVtGenelCmp::StringListExtendedSort, "SList")
+        .Method("StringSearchScoreBase", &TVtGenelCmp::StringSearchScoreBase, "aSourceStr, aSearchStr")
+        .Method("StringSearchScoreList", &TVtGenelCmp::StringSearchScoreList,
+                "aSourceList, aDestList, aSearchSt, aMinScore, aFirstLine")
+        .Method("HttpEncode", &TVtGenelCmp::HttpEncode, "Text")
+        .Method("HttpDecode", &TVtGenelCmp::HttpDecode, "Text")
+        .Method("UrlEncode", &TVtGenelCmp::UrlEncode, "Text")
+        .Method("UrlDecode", &TVtGenelCmp::UrlDecode, "Text")
+        .Method("Base64ToDecodeFile",
+                +[](const QString& ABase64, const QString& AFileName) {
+                    TVtGenelCmp::Base64ToDecodeFile(ABase64.toLatin1(), AFileName);
+                },
+                "Base64, AFileName")
+        .Method("StBarCodeToBase64", &TVtGenelCmp::StBarCodeToBase64, "AStBarCode")
+        .Method("GetTextWidth", &TVtGenelCmp::GetTextWidth, "Form, Str")
+        .Method("GetEllipsisString",
+                +[](vcl::TFont* AFont, const QString& AText, int AWidth) {
+                    return TVtGenelCmp::GetEllipsisString(AFont ? AFont->Font() : QFont(), AText, AWidth);
+                },
+                "Font, Text, Width");
+}

@@ -154,7 +154,7 @@ public:
     static QString GetEllipsisString(const QFont& Font, const QString& Text, int Width);
 
 protected:
-    TVtGenelCmpMetin() = default;
+    TVtGenelCmpMetin();
     ~TVtGenelCmpMetin() = default;
     TVtGenelCmpMetin(const TVtGenelCmpMetin&) = delete;
     TVtGenelCmpMetin& operator=(const TVtGenelCmpMetin&) = delete;

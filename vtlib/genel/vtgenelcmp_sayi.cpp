@@ -10,6 +10,8 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "platform/rtti/classbuilder.h"
+#include "platform/vcl/actionlist.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/messagebox.h"
@@ -67,6 +69,9 @@ TVtAbortFiltreBitir& VtAbortFiltreBitir()
     static TVtAbortFiltreBitir step;
     return step;
 }
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpSayi::TVtGenelCmpSayi() = default;
 
 TVtGenelCmp& TVtGenelCmpSayi::Cmp()
 {
@@ -319,3 +324,34 @@ void TVtGenelCmpSayi::VtAbort(QWidget* Form, vcl::TActionList* ActionList, db::T
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_sayi)
+{
+    using namespace vt;
+    rtti::Enum<TSayiYuvarlaDrmA>(r, "TSayiYuvarlaDrmA", {"sydOtomatik", "sydAsagi", "sydYukari"});
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("SayiYuvarla", &TVtGenelCmp::SayiYuvarla, "GelSayi, Hassasiyet, YuvarlamaTuru")
+        .Method("VtABS", &TVtGenelCmp::VtABS, "Value, Ondalik")
+        .Method("VtFrac", &TVtGenelCmp::VtFrac, "Value")
+        .Method("VtMin", &TVtGenelCmp::VtMin, "Value1, Value2, ZeroCnt")
+        .Method("NumaraUret", &TVtGenelCmp::NumaraUret, "Numara, BasSay")
+        .Method("KDVTutariHesapla", &TVtGenelCmp::KDVTutariHesapla, "Matrah, KDVOrani, Ondalik")
+        .Method("StringToTevkifat", &TVtGenelCmp::StringToTevkifat, "Str, Tev1, Tev2")
+        .Method("TevkifatHesaplaAlis", &TVtGenelCmp::TevkifatHesaplaAlis, "KDVTutari, Tev1, Tev2, Ondalik")
+        .Method("TevkifatHesaplaSatis", &TVtGenelCmp::TevkifatHesaplaSatis, "KDVTutari, Tev1, Tev2, Ondalik")
+        .Method("BorcAlacakHesapla", &TVtGenelCmp::BorcAlacakHesapla, "Deg1, Deg2, Ondalik, BorcStr, AlacakStr, SifirStr")
+        .Method("KesisenSureExt", &TVtGenelCmp::KesisenSureExt, "Baslangic1, Bitis1, Baslangic2, Bitis2")
+        .Method("KesisenSureInt", &TVtGenelCmp::KesisenSureInt,
+                "Baslangic1: TDateTime, Bitis1: TDateTime, Baslangic2: TDateTime, Bitis2: TDateTime")
+        .Method("IsNumeric", &TVtGenelCmp::IsNumeric, "AValue")
+        .Method("GridCollNameBul", &TVtGenelCmp::GridCollNameBul, "ACollIndex")
+        .Method("BooleanToStr", &TVtGenelCmp::BooleanToStr, "Bool, TrueStr, FalseStr")
+        .Method("StrToBoolean", &TVtGenelCmp::StrToBoolean, "Str, TrueStr, FalseStr, Default")
+        .Method("BooleanToInt", &TVtGenelCmp::BooleanToInt, "Bool, TrueValue, FalseValue")
+        .Method("IntToBoolean", &TVtGenelCmp::IntToBoolean, "Bool, TrueValue, FalseValue, Default")
+        .Method("VtIfThenV", &TVtGenelCmp::VtIfThenV, "AValue, ATrue, AFalse")
+        .Method("VarToFloat", &TVtGenelCmp::VarToFloat, "Value, Default")
+        .Method("VarToInteger", &TVtGenelCmp::VarToInteger, "Value, Default")
+        .Method("VarToLargeint", &TVtGenelCmp::VarToLargeint, "Value, Default")
+        .Method("VtAbort", &TVtGenelCmp::VtAbort, "Form, ActionList, Ds");
+}

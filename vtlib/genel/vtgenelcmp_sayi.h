@@ -110,7 +110,7 @@ public:
     [[noreturn]] void VtAbort(QWidget* Form, vcl::TActionList* ActionList, db::TDataSet* Ds);
 
 protected:
-    TVtGenelCmpSayi() = default;
+    TVtGenelCmpSayi();
     ~TVtGenelCmpSayi() = default;
     TVtGenelCmpSayi(const TVtGenelCmpSayi&) = delete;
     TVtGenelCmpSayi& operator=(const TVtGenelCmpSayi&) = delete;

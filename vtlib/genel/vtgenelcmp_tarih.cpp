@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtti/classbuilder.h"
 #include "platform/threads/synchronize.h"
 
 #include <QElapsedTimer>
@@ -133,6 +134,9 @@ QString AnalizGunBulDB(const QString& Value, const TKelimeCevir& ACevir)
 
 }  // namespace genel
 
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpTarih::TVtGenelCmpTarih() = default;
+
 TVtGenelCmp& TVtGenelCmpTarih::Cmp()
 {
     // Only TVtGenelCmp derives from a family, so this object is always one.
@@ -182,3 +186,18 @@ void TVtGenelCmpTarih::VtDelay(int MSec)
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_tarih)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("AnalizGunBul", &TVtGenelCmp::AnalizGunBul, "Analiz, Tarih: TDateTime, YilSira: TDateTime")
+        .Method("AnalizGunBulDB", &TVtGenelCmp::AnalizGunBulDB, "Value")
+        .Method("GetDate", &TVtGenelCmp::GetDate, "Tarih: TDateTime")
+        .Returns("TDateTime")
+        .Method("GetTime", &TVtGenelCmp::GetTime, "Tarih: TDateTime")
+        .Returns("TDateTime")
+        .Method("GetLastTime", &TVtGenelCmp::GetLastTime)
+        .Returns("TDateTime")
+        .Method("VtDelay", &TVtGenelCmp::VtDelay, "MSec");
+}

@@ -49,7 +49,7 @@ public:
     static void VtDelay(int MSec);
 
 protected:
-    TVtGenelCmpTarih() = default;
+    TVtGenelCmpTarih();
     ~TVtGenelCmpTarih() = default;
     TVtGenelCmpTarih(const TVtGenelCmpTarih&) = delete;
     TVtGenelCmpTarih& operator=(const TVtGenelCmpTarih&) = delete;

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/rtti/classbuilder.h"
 
 #include <array>
 #include <cmath>
@@ -275,6 +276,9 @@ QString SureyiYaziyaCevir(int aSaniye, const TKelimeCevir& ACevir)
 
 }  // namespace genel
 
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpYazi::TVtGenelCmpYazi() = default;
+
 TVtGenelCmp& TVtGenelCmpYazi::Cmp()
 {
     // Only TVtGenelCmp derives from a family, so this object is always one.
@@ -310,3 +314,13 @@ QString TVtGenelCmpYazi::SureyiYaziyaCevir(int aSaniye)
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_yazi)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("SayiyiYaziyaCevir", &TVtGenelCmp::SayiyiYaziyaCevir, "Sayi, ParaOran, ParaSimge, KurusSimge")
+        .Method("SayiyiYaziyaCevirAzr", &TVtGenelCmp::SayiyiYaziyaCevirAzr, "Sayi, ParaOran, ParaSimge, KurusSimge")
+        .Method("SayiyiYaziyaCevirEng", &TVtGenelCmp::SayiyiYaziyaCevirEng, "Sayi, ParaOran, ParaSimge, KurusSimge")
+        .Method("SureyiYaziyaCevir", &TVtGenelCmp::SureyiYaziyaCevir, "aSaniye");
+}

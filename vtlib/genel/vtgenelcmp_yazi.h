@@ -57,7 +57,7 @@ public:
     QString SureyiYaziyaCevir(int aSaniye);
 
 protected:
-    TVtGenelCmpYazi() = default;
+    TVtGenelCmpYazi();
     ~TVtGenelCmpYazi() = default;
     TVtGenelCmpYazi(const TVtGenelCmpYazi&) = delete;
     TVtGenelCmpYazi& operator=(const TVtGenelCmpYazi&) = delete;

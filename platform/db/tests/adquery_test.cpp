@@ -598,6 +598,40 @@ TEST_P(AdQueryTest, CachedUpdatesApplyInOrderAndTheFailuresReachReconcile)
     EXPECT_EQ(Committed(QStringLiteral("SELECT COUNT(*) FROM DEPT")).toInt(), 5);
 }
 
+TEST_P(AdQueryTest, WithoutAutoCommitUpdatesAppliedChangesStayPendingUntilCommitUpdates)
+{
+    SetSql(QStringLiteral("SELECT ID, NAME FROM DEPT ORDER BY ID"));
+    Q.SetCachedUpdates(true);
+    Q.UpdateOptions().AutoCommitUpdates = false;
+    Q.Open();
+    ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), 1));
+    Q.Edit();
+    F("NAME")->SetAsString(QStringLiteral("Satış ve Pazarlama"));
+    Q.Post();
+    Q.Append();
+    F("ID")->SetAsInteger(7);
+    F("NAME")->SetAsString(QStringLiteral("Kalite"));
+    Q.Post();
+    ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), 4));
+    Q.Delete();
+
+    // Written, then rolled back: the changes are still pending and are written again.
+    Conn.StartTransaction();
+    EXPECT_EQ(Q.ApplyUpdates(), 0);
+    EXPECT_TRUE(Q.UpdatesPending());
+    Conn.Rollback();
+    EXPECT_EQ(Committed(QStringLiteral("SELECT COUNT(*) FROM DEPT WHERE ID IN (4, 7)")).toInt(), 1);
+    Conn.StartTransaction();
+    EXPECT_EQ(Q.ApplyUpdates(), 0);
+    Conn.Commit();
+    EXPECT_TRUE(Q.UpdatesPending());
+    Q.CommitUpdates();
+    EXPECT_FALSE(Q.UpdatesPending());
+    EXPECT_EQ(Committed(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = 1")).toString(), QStringLiteral("Satış ve Pazarlama"));
+    EXPECT_EQ(Committed(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = 7")).toString(), QStringLiteral("Kalite"));
+    EXPECT_EQ(Committed(QStringLiteral("SELECT COUNT(*) FROM DEPT WHERE ID = 4")).toInt(), 0);
+}
+
 TEST_P(AdQueryTest, ALostLinkEndsInTheErrorPathAndTheQueryWorksAfterReconnecting)
 {
     QStringList told;
@@ -806,18 +840,9 @@ protected:
 TEST_F(FirebirdQueryTest, GeneratorsThroughSpGenId)
 {
     TADScript script(&Conn);
-    ASSERT_TRUE(script.ExecuteScript(QStringLiteral(
-        "CREATE SEQUENCE G_T;\n"
-        "CREATE TABLE T (ID BIGINT NOT NULL PRIMARY KEY);\n"
-        "SET TERM ^ ;\n"
-        "CREATE PROCEDURE SP_GEN_ID (GEN_NAME VARCHAR(63), INCREMENT INTEGER)\n"
-        "RETURNS (GEN_VALUE BIGINT) AS\n"
-        "BEGIN\n"
-        "  EXECUTE STATEMENT 'SELECT GEN_ID(' || GEN_NAME || ', ' || INCREMENT || ') FROM RDB$DATABASE'\n"
-        "    INTO :GEN_VALUE;\n"
-        "  SUSPEND;\n"
-        "END^\n"
-        "SET TERM ; ^\n")));
+    ASSERT_TRUE(script.ExecuteScript(QStringLiteral("CREATE SEQUENCE G_T;\n"
+                                                    "CREATE TABLE T (ID BIGINT NOT NULL PRIMARY KEY);\n") +
+                                     vt::test::SpGenIdScript()));
 
     SetSql(QStringLiteral("INSERT INTO T (ID) VALUES ((SELECT GEN_VALUE FROM SP_GEN_ID('G_T', 1)))"));
     Q.ExecSQL();

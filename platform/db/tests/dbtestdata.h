@@ -25,8 +25,6 @@ public:
     std::function<void(TApplyRow&)> Store;
     int Fetches = 0;
 
-    QString ClassName() const override { return QStringLiteral("TScriptedDataSet"); }
-
 protected:
     TDbResult InternalFetch() override
     {

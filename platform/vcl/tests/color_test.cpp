@@ -85,6 +85,25 @@ TEST(Color, SystemColoursAreRolesOfThePalette)
     EXPECT_FALSE(SystemColorRole(clRed, group, role));
 }
 
+TEST(Color, WindowsDefaultsWhateverTheTheme)
+{
+    // The application's palette must not matter.
+    QPalette dark;
+    dark.setColor(QPalette::Button, QColor(10, 20, 30));
+    dark.setColor(QPalette::Base, QColor(0, 0, 0));
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(dark);
+    EXPECT_EQ(ColorToDefaultRGB(clBtnFace), 0xF0F0F0);
+    EXPECT_EQ(ColorToDefaultRGB(clWindow), 0xFFFFFF);
+    EXPECT_EQ(ColorToDefaultRGB(clHighlight), 0xD77800);  // red 0, green 120, blue 215
+    EXPECT_EQ(ColorToDefaultRGB(clInfoBk), 0xE1FFFF);
+    EXPECT_EQ(ColorToDefaultRGB(clMenuBar), 0xF0F0F0);
+    EXPECT_EQ(ColorToDefaultRGB(TColor(0xFF000040)), clBlack);  // no such index
+    EXPECT_EQ(ColorToDefaultRGB(0x00FF8040), 0x00FF8040);
+    EXPECT_EQ(ColorToDefaultRGB(clNone), clNone);
+    QApplication::setPalette(saved);
+}
+
 TEST(Color, AControlColouredBySystemColourFollowsThePalette)
 {
     QWidget parent;

@@ -128,7 +128,10 @@ TEST(Properties, ByClassLibraryNamesOnQtWidgetsAndOwnClasses)
     EXPECT_FALSE(GetPropValue(button, QStringLiteral("Visible")).toBool());
     EXPECT_TRUE(PropertyNames(header).contains(QStringLiteral("Title")));
     EXPECT_FALSE(HasProperty(edit, QStringLiteral("Title")));
-    EXPECT_FALSE(HasProperty(edit, QStringLiteral("text")));  // Qt's own names are not published
+    // Qt's own names are not published; the class library's are found without regard to case.
+    EXPECT_FALSE(HasProperty(edit, QStringLiteral("echoMode")));
+    EXPECT_FALSE(HasProperty(edit, QStringLiteral("placeholderText")));
+    EXPECT_EQ(GetStrProp(edit, QStringLiteral("texthint")), QStringLiteral("Adres"));
     EXPECT_THROW(GetStrProp(edit, QStringLiteral("Title")), EPropertyError);
 
     TStringsRef lines = GetStringsProp(memo, QStringLiteral("Lines"));

@@ -2,7 +2,7 @@
 
 #include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -124,7 +124,7 @@ TVtApplicationEvents::~TVtApplicationEvents() = default;
 
 bool TVtApplicationEvents::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (const TWindowMessageEvent* message = TWindowMessageEvent::From(Event)) {
+    if (const vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(Event)) {
         if (message->Msg() == WM_VTDEBUGTRACE_ON)
             SetDebugTraceEnabled(true);
         else if (message->Msg() == WM_VTDEBUGTRACE_OFF)

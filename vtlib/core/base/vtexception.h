@@ -25,6 +25,8 @@ public:
     QString ClassName() const override { return QStringLiteral("EVtException"); }
     // The message, followed by " (ErrorCode: <code>)" when the code is not 0.
     QString ToString() const override;
+    // Copies do not log: a copy is the same raise seen again.
+    VT_EXCEPTION_COPYABLE(EVtException)
 
     int ErrorCode = 0;
 
@@ -48,6 +50,7 @@ protected:
             LogRaise();                                                            \
         }                                                                          \
         QString ClassName() const override { return QStringLiteral(#Name); }       \
+        VT_EXCEPTION_COPYABLE(Name)                                                \
                                                                                    \
     protected:                                                                     \
         Name(NoLog tag, const QString& AMsg, int AErrorNo) : Base(tag, AMsg, AErrorNo) {} \

@@ -72,11 +72,6 @@ TVtAdQuery::TVtAdQuery(QObject* AOwner)
 
 TVtAdQuery::~TVtAdQuery() = default;
 
-bool TVtAdQuery::InheritsFrom(const QString& className) const
-{
-    return AnsiSameText(className, QLatin1String("TVtAdQuery")) || db::TADQuery::InheritsFrom(className);
-}
-
 void TVtAdQuery::Loaded()
 {
     if (!QueryLiraSignHook)

@@ -12,6 +12,8 @@
 
 #include "platform/db/adquery.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/vcl/component.h"
+
 
 #include <QObject>
 #include <QString>
@@ -35,19 +37,16 @@ inline bool QueryLiraSignHook = false;
 // takes the Firebird forms.
 QString TranslateSqlDialect(db::TADConnection* AConnection, const QString& ASql);
 
-class TVtAdQuery : public db::TADQuery {
+class TVtAdQuery : public db::TADQuery, public vcl::IComponentLifeCycle {
     Q_OBJECT
 public:
     explicit TVtAdQuery(QObject* AOwner = nullptr);
     ~TVtAdQuery() override;
 
-    QString ClassName() const override { return QStringLiteral("TVtAdQuery"); }
-    bool InheritsFrom(const QString& className) const override;
-
     // Called once the query's properties are set (after a form has loaded it): with
     // QueryLiraSignHook on, keeps the current AfterOpen handler in FOldAfterOpen and puts the
     // lira-sign hook in front of it.
-    void Loaded();
+    void Loaded() override;
 
     // Adds an active index aIndexName over aFieldName ("A;B"), descending when aDescending; with
     // aSelected it becomes the current index (IndexName) and orders the records.

@@ -50,11 +50,6 @@ TVtIBQuery::~TVtIBQuery()
     FreeTransaction();
 }
 
-bool TVtIBQuery::InheritsFrom(const QString& className) const
-{
-    return AnsiSameText(className, QLatin1String("TVtIBQuery")) || db::TIBQuery::InheritsFrom(className);
-}
-
 void TVtIBQuery::FreeTransaction()
 {
     try {

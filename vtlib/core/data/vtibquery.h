@@ -5,6 +5,8 @@
 // long each open took.
 
 #include "platform/db/ibquery.h"
+#include "platform/vcl/component.h"
+
 
 #include <QObject>
 #include <QString>
@@ -22,7 +24,7 @@ inline bool IBQueryTiming = false;
 // marker in that order; a marker without a second one after it stays as it is.
 QString StripIBQueryMarkers(const QString& AText);
 
-class TVtIBQuery : public db::TIBQuery {
+class TVtIBQuery : public db::TIBQuery, public vcl::IComponentLifeCycle {
     Q_OBJECT
 public:
     // Keeps the BeforeOpen and AfterOpen handlers assigned so far in FOldBeforeOpen and
@@ -31,15 +33,12 @@ public:
     // FreeTransaction, then the query goes.
     ~TVtIBQuery() override;
 
-    QString ClassName() const override { return QStringLiteral("TVtIBQuery"); }
-    bool InheritsFrom(const QString& className) const override;
-
     // Ends the query's own transaction when it is active: rolled back retaining, freed, and the
     // query left without a transaction. An inactive one stays until the query goes. Swallows
     // every failure.
     void FreeTransaction();
     // Runs nothing: a query a form stored as open is opened by the code that uses it.
-    void Loaded() {}
+    void Loaded() override {}
 
     // The query's own transaction, or nullptr.
     db::TIBTransaction* OwnTransaction() const { return FTransaction.get(); }

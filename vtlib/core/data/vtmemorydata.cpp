@@ -7,12 +7,6 @@ namespace vt {
 
 TVtMemoryData::TVtMemoryData(QObject* AOwner) : db::TJvMemoryData(AOwner) {}
 
-bool TVtMemoryData::InheritsFrom(const QString& className) const
-{
-    return AnsiSameText(className, QLatin1String("TVtMemoryData")) ||
-           db::TJvMemoryData::InheritsFrom(className);
-}
-
 void TVtMemoryData::Loaded()
 {
     if (!MemoryDataLiraSignHook)

@@ -3,6 +3,8 @@
 // as the lira sign.
 
 #include "platform/db/memtable.h"
+#include "platform/vcl/component.h"
+
 
 #include <QObject>
 #include <QString>
@@ -13,18 +15,15 @@ namespace vt {
 // framework ships with it off and never changes it.
 inline bool MemoryDataLiraSignHook = false;
 
-class TVtMemoryData : public db::TJvMemoryData {
+class TVtMemoryData : public db::TJvMemoryData, public vcl::IComponentLifeCycle {
     Q_OBJECT
 public:
     explicit TVtMemoryData(QObject* AOwner = nullptr);
 
-    QString ClassName() const override { return QStringLiteral("TVtMemoryData"); }
-    bool InheritsFrom(const QString& className) const override;
-
     // Called once the data set's properties are set (after a form has loaded it): with
     // MemoryDataLiraSignHook on, keeps the current AfterOpen handler in FOldAfterOpen and puts
     // the lira-sign hook in front of it.
-    void Loaded();
+    void Loaded() override;
 
     // The field's text, except that the value "TL" is shown as "₺".
     void GetTLGetText(db::TField& Sender, QString& Text, bool DisplayText);

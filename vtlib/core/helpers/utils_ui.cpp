@@ -2,6 +2,7 @@
 
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/vcl/windowmessage.h"
 #include "vtlib/core/log/logger.h"
 
 #include <QApplication>
@@ -173,10 +174,12 @@ void LockRedraw(QWidget* AControl, bool ALock)
         return;
     if (ALock) {
         AControl->setUpdatesEnabled(false);
-        return;
+    } else {
+        AControl->setUpdatesEnabled(true);
+        AControl->update();
     }
-    AControl->setUpdatesEnabled(true);
-    AControl->update();
+    // Controls that do more than stop drawing while locked hear it as Windows tells them.
+    vcl::SendWindowMessage(AControl, vcl::WM_SETREDRAW, ALock ? 0 : 1);
 }
 
 TStringList* AddItemObject(TStringList* AList, const QString& AText, void* AObject)

@@ -58,7 +58,8 @@ void SetNotifyTitleProvider(std::function<QString()> AProvider);
 // truncated toward zero); returns the control. Does nothing when either is null.
 QWidget* CenterControl(QWidget* AControl, QWidget* AParent);
 // ALock stops the control (and its children) from repainting; clearing it lets them paint again
-// and repaints them all. Nothing for null.
+// and repaints them all. The control is then sent WM_SETREDRAW (WParam 0 locked, 1 unlocked).
+// Nothing for null.
 void LockRedraw(QWidget* AControl, bool ALock);
 // Adds the text with the object to the list; returns the list.
 TStringList* AddItemObject(TStringList* AList, const QString& AText, void* AObject);

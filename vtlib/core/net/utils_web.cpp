@@ -98,6 +98,7 @@ public:
                 return QString::fromLatin1(c.ClassName);
         return QStringLiteral("EIdException");
     }
+    VT_EXCEPTION_COPYABLE(ETransferFailure)
 
 private:
     int FErrorNo;

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/variant.h"
+#include "platform/vcl/component.h"
 
 #include <QObject>
 #include <QString>
@@ -77,7 +78,7 @@ private:
     std::vector<std::unique_ptr<TStoredValue>> FItems;
 };
 
-class TVtStorage : public QObject {
+class TVtStorage : public QObject, public vcl::IComponentLifeCycle {
     Q_OBJECT
 public:
     // No items, no file opened, Active.
@@ -93,7 +94,7 @@ public:
     TStoredValues* StoredValues() const { return FStoredValues.get(); }
 
     // The owner has finished loading: every item takes the file's value.
-    void Loaded();
+    void Loaded() override;
     // Opens the file and gives each item the value under its name in "VtStored", its current
     // value being the default; nothing when no file could be opened.
     void RestoreValues();

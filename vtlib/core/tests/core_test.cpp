@@ -94,6 +94,27 @@ TEST_F(VtExceptionLog, EachRaiseLeavesOneLine)
         << lines[1].toStdString();
 }
 
+// A copy with a new message keeps the class and the code, and writes no second log line: it is
+// the same raise passed on.
+TEST_F(VtExceptionLog, CopyKeepsClassAndCodeWithoutLogging)
+{
+    const QString file = Path(QStringLiteral("copy.log"));
+    TVtLogger::Instance()->SetDefaultLogFile(file);
+    const EVtCryptoStreamError original(QStringLiteral("Kap bozuk"), -4);
+    const std::unique_ptr<Exception> copy = original.CloneWithMessage(QStringLiteral("yeni"));
+    ASSERT_TRUE(dynamic_cast<EVtCryptoStreamError*>(copy.get()));
+    EXPECT_EQ(static_cast<EVtException&>(*copy).ErrorCode, -4);
+    EXPECT_EQ(copy->ToString(), QStringLiteral("yeni (ErrorCode: -4)"));
+    try {
+        copy->Raise();
+    } catch (const EVtCryptoStreamError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("yeni"));
+    }
+    ASSERT_TRUE(TVtLogger::Instance()->Flush());
+    const QStringList lines = FromAnsi(ReadFile(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 1) << "only the original's raise is logged";
+}
+
 TEST_F(VtExceptionLog, PropagatesWhenTheLoggerIsGone)
 {
     TVtLogger::Instance()->Shutdown();

@@ -1,6 +1,6 @@
 // The debug trace channel: chunking, the trace line, the switch messages and tracing from threads.
 #include "vtlib/core/base/debugtrace.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 
 #include <gtest/gtest.h>
 
@@ -118,7 +118,7 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        if (TWindowMessageEvent::From(e)) {
+        if (vcl::TWindowMessageEvent::From(e)) {
             ++Received;
             return true;
         }
@@ -131,26 +131,26 @@ TEST_F(DebugTraceTest, WindowMessagesSwitchTracingAndGoOn)
     DebugTraceStartup();
     TMessageCounter receiver;
 
-    PostWindowMessage(nullptr, WM_VTDEBUGTRACE_OFF);
+    vcl::PostWindowMessage(nullptr, WM_VTDEBUGTRACE_OFF);
     QCoreApplication::processEvents();
     EXPECT_FALSE(DebugTraceEnabled()) << "7574 before 7573 leaves tracing off";
 
-    PostWindowMessage(nullptr, WM_VTDEBUGTRACE_ON);
+    vcl::PostWindowMessage(nullptr, WM_VTDEBUGTRACE_ON);
     QCoreApplication::processEvents();
     EXPECT_TRUE(DebugTraceEnabled());
 
-    PostWindowMessage(&receiver, WM_VTDEBUGTRACE_OFF);
-    PostWindowMessage(&receiver, 5144);  // another message changes nothing
+    vcl::PostWindowMessage(&receiver, WM_VTDEBUGTRACE_OFF);
+    vcl::PostWindowMessage(&receiver, 5144);  // another message changes nothing
     QCoreApplication::processEvents();
     EXPECT_FALSE(DebugTraceEnabled());
     EXPECT_EQ(receiver.Received, 2) << "the filter passes the messages on";
 
-    SendWindowMessage(&receiver, WM_VTDEBUGTRACE_ON);
+    vcl::SendWindowMessage(&receiver, WM_VTDEBUGTRACE_ON);
     EXPECT_TRUE(DebugTraceEnabled());
     EXPECT_EQ(receiver.Received, 3);
 
     DebugTraceShutdown();
-    SendWindowMessage(nullptr, WM_VTDEBUGTRACE_OFF);
+    vcl::SendWindowMessage(nullptr, WM_VTDEBUGTRACE_OFF);
     EXPECT_TRUE(DebugTraceEnabled()) << "no switching after shutdown";
 }
 

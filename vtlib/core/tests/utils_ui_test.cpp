@@ -1,5 +1,6 @@
 // Tray notices on a desktop without a tray (the offscreen platform), and the control helpers.
 #include "vtlib/core/helpers/utils_ui.h"
+#include "platform/vcl/windowmessage.h"
 
 #include "tests/support/tempdir.h"
 #include "vtlib/core/log/logger.h"
@@ -182,7 +183,20 @@ TEST(UtilsControls, CenterControl)
 
 TEST(UtilsControls, LockRedraw)
 {
-    QWidget form;
+    // The control hears each change as WM_SETREDRAW with 0 (locked) or 1 (unlocked).
+    class TListening : public QWidget {
+    public:
+        QList<quintptr> Heard;
+
+    protected:
+        bool event(QEvent* AEvent) override
+        {
+            if (const vcl::TWindowMessageEvent* m = vcl::TWindowMessageEvent::From(AEvent); m && m->Msg() == vcl::WM_SETREDRAW)
+                Heard.append(m->WParam());
+            return QWidget::event(AEvent);
+        }
+    };
+    TListening form;
     auto* child = new QWidget(&form);
     LockRedraw(&form, true);
     EXPECT_FALSE(form.updatesEnabled());
@@ -190,6 +204,7 @@ TEST(UtilsControls, LockRedraw)
     LockRedraw(&form, false);
     EXPECT_TRUE(form.updatesEnabled());
     EXPECT_TRUE(child->updatesEnabled());
+    EXPECT_EQ(form.Heard, (QList<quintptr>{0, 1}));
     LockRedraw(nullptr, true);
 }
 

@@ -380,17 +380,8 @@ public:
         return QStringLiteral(
             "CREATE TABLE CARI (ID BIGINT NOT NULL PRIMARY KEY, UNVAN VARCHAR(40) NOT NULL, "
             "BAKIYE NUMERIC(15,2));\n"
-            "CREATE SEQUENCE G_CARI;\n"
-            "SET TERM ^ ;\n"
-            "CREATE PROCEDURE SP_GEN_ID (GEN_NAME VARCHAR(63), INCREMENT INTEGER)\n"
-            "RETURNS (GEN_VALUE BIGINT) AS\n"
-            "BEGIN\n"
-            "  EXECUTE STATEMENT 'SELECT GEN_ID(' || GEN_NAME || ', ' || INCREMENT || ') FROM RDB$DATABASE'\n"
-            "    INTO GEN_VALUE;\n"
-            "  SUSPEND;\n"
-            "END^\n"
-            "SET TERM ; ^\n"
-            "COMMIT;\n");
+            "CREATE SEQUENCE G_CARI;\n") +
+               test::SpGenIdScript() + QStringLiteral("COMMIT;\n");
     }
 
 protected:

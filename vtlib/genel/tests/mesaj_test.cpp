@@ -4,7 +4,7 @@
 #include "vtlib/genel/tests/genelfixture.h"
 
 #include "vtlib/controls/jvballoonhint.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 
 #include "platform/db/memtable.h"
 #include "platform/rtl/exception.h"
@@ -308,7 +308,7 @@ TEST_F(MesajTest, TouchScreenEnlargesTheBoxThatIsUp)
     const int buttonHeight = box->findChild<QPushButton*>(QStringLiteral("Yes"))->height();
 
     // Off: nothing changes.
-    SendWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN);
+    vcl::SendWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN);
     EXPECT_EQ(box->geometry(), before);
 
     // On: 25 pixels up and 50 taller, same left edge and width. Another window is the active
@@ -319,14 +319,14 @@ TEST_F(MesajTest, TouchScreenEnlargesTheBoxThatIsUp)
     QApplication::processEvents();
     ASSERT_EQ(QApplication::activeWindow(), &other);
     Genel->TouchScreen = true;
-    SendWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN);
+    vcl::SendWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN);
     QApplication::processEvents();
     EXPECT_EQ(box->geometry(), QRect(before.x(), before.y() - 25, before.width(), before.height() + 50));
     EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("Yes"))->height(), buttonHeight);
     box->hide();
 
     // No box up: nothing to do.
-    EXPECT_NO_THROW(SendWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN));
+    EXPECT_NO_THROW(vcl::SendWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_TOUCHSCREEN));
 }
 
 TEST_F(MesajTest, TouchScreenEnlargesTheActiveBoxAndItsButtons)

@@ -5,7 +5,7 @@
 #include "vtlib/controls/jvballoonhint.h"
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/settings/vtstorage.h"
-#include "vtlib/core/base/windowmessage.h"
+#include "platform/vcl/windowmessage.h"
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/inifiles.h"
@@ -79,8 +79,8 @@ TEST_F(GenelTest, PostedMethodsRunOnTheComponentThreadWithTheirSender)
     delete goneMethod;
     // By number, as another component posts it.
     const quintptr key = Genel->RegisterPostedMethod(method(4), &gone);
-    PostWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_POSTMETHODSENDER, key);
-    PostWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_POSTMETHOD, 999999);  // no such record
+    vcl::PostWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_POSTMETHODSENDER, key);
+    vcl::PostWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_POSTMETHOD, 999999);  // no such record
     EXPECT_EQ(Genel->PostedMethodCount(), 5);
     EXPECT_TRUE(calls.isEmpty());
 
@@ -112,10 +112,10 @@ TEST_F(GenelTest, PostedMethodsRunOnTheComponentThreadWithTheirSender)
 TEST_F(GenelTest, SkinMessageCallsTheRegisteredStepOnly)
 {
     // None registered: nothing happens.
-    EXPECT_NO_THROW(SendWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_SKINCUSTOMIZE, 77));
+    EXPECT_NO_THROW(vcl::SendWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_SKINCUSTOMIZE, 77));
     quintptr seen = 0;
     GenelWiring().SkinCustomize = [&seen](TVtGenelCmp&, quintptr AWParam) { seen = AWParam; };
-    SendWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_SKINCUSTOMIZE, 77);
+    vcl::SendWindowMessage(Genel->Handle, TVtGenelCmp::WM_VT_SKINCUSTOMIZE, 77);
     GenelWiring().SkinCustomize = nullptr;
     EXPECT_EQ(seen, 77u);
 }
@@ -131,7 +131,7 @@ TEST_F(GenelTest, SetComponentStoresLinksCaptionsTheNavigatorAndRunsTheWiring)
     auto* extra = new QToolButton(&navigator32);
     vcl::SetOwner(extra, &navigator32);
     extra->setText(QStringLiteral("kalsın"));
-    QObject master;
+    db::TADConnection master;
     vcl::TForm filterForm;
     vcl::TActionList actions;
     int actionMade = 0;
@@ -154,7 +154,7 @@ TEST_F(GenelTest, SetComponentStoresLinksCaptionsTheNavigatorAndRunsTheWiring)
     EXPECT_EQ(Genel->FileSearch(), table.get());
     EXPECT_EQ(Genel->DBNavigator16(), &navigator16);
     EXPECT_EQ(Genel->DBNavigator32(), &navigator32);
-    EXPECT_EQ(Genel->Master_DB, &master);
+    EXPECT_EQ(Genel->Master_DB.Connection(), &master);
     EXPECT_EQ(Genel->K_FiltreForm, &filterForm);
     EXPECT_EQ(Genel->DBDateType, dtDateOrTime);
     EXPECT_FALSE(adminWired);  // no administrator settings given
@@ -455,7 +455,7 @@ public:
     {
         if (AEvent->type() == QEvent::FocusOut)
             ++FocusOuts;
-        if (TWindowMessageEvent* message = TWindowMessageEvent::From(AEvent); message && message->Msg() == 45083)
+        if (vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent); message && message->Msg() == 45083)
             ++Exits;
         return false;
     }

@@ -1,14 +1,21 @@
 #pragma once
 // The window messages of the Windows program (7573, 5144, ...) as one Qt event type: each event
 // carries the message number and its two parameters, and a result for messages that are sent.
-// Other programs and components post them to the application object or to a widget.
+// Controls and components post them to the application object, to a widget or to a component's
+// hidden window, and receive them in their event handler (TWindowMessageEvent::From).
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QtGlobal>
 
-namespace vt {
+namespace vt::vcl {
+
+// Message numbers of Windows and of the class library that the framework's controls answer.
+enum : quint32 {
+    WM_SETREDRAW = 11,            // WParam 0: stop drawing, 1: draw again (see LockRedraw)
+    CM_GETDATALINK = 0xB000 + 45  // a data-aware control answers with its field data link
+};
 
 class TWindowMessageEvent : public QEvent {
 public:
@@ -70,4 +77,4 @@ inline qintptr SendWindowMessage(QObject* Receiver, quint32 Msg, quintptr WParam
     return event.Result();
 }
 
-}  // namespace vt
+}  // namespace vt::vcl

@@ -1,0 +1,41 @@
+#include "platform/rtti/objectref.h"
+
+#include "platform/rtti/classregistry_p.h"
+
+#include <QObject>
+
+namespace vt::rtti {
+
+using namespace detail;
+
+TObjectRef TObjectRef::Make(void* ARoot, const std::type_info& ARootType, const std::type_info& ADynamicType)
+{
+    TObjectRef ref;
+    if (!ARoot)
+        return ref;
+    ref.FRoot = ARoot;
+    ref.FRootType = &ARootType;
+    TRegistryState& state = RawState();
+    std::lock_guard lock(state.Lock);
+    ReadyState();
+    auto it = state.ByType.find(std::type_index(ADynamicType));
+    if (it != state.ByType.end()) {
+        ref.FClass = it->second;
+        return ref;
+    }
+    auto family = state.Families.find(std::type_index(ARootType));
+    if (family != state.Families.end() && family->second.ClassOf)
+        ref.FClass = family->second.ClassOf(ARoot);
+    if (!ref.FClass) {
+        auto root = state.ByType.find(std::type_index(ARootType));
+        ref.FClass = root != state.ByType.end() ? root->second : state.ByName.value(QStringLiteral("TOBJECT"));
+    }
+    return ref;
+}
+
+QObject* TObjectRef::AsQObject() const
+{
+    return FRoot && FRootType && *FRootType == typeid(QObject) ? static_cast<QObject*>(FRoot) : nullptr;
+}
+
+}  // namespace vt::rtti

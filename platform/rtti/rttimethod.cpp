@@ -1,0 +1,62 @@
+#include "platform/rtti/rttimethod.h"
+
+namespace vt::rtti {
+
+TValue TRttiMethod::Invoke(const TObjectRef& ASelf, QList<TValue>& AArgs) const
+{
+    const int given = int(AArgs.size());
+    int required = int(FParams.size());
+    while (required > 0 && FParams[required - 1].HasDefault)
+        --required;
+    if (given < required || given > FParams.size())
+        throw EInvocationError(QStringLiteral("Parameter count mismatch"));
+    if (!IsClassMethod() && !IsConstructor() && ASelf.IsNil())
+        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+    for (int i = given; i < FParams.size(); ++i)
+        AArgs.append(FParams[i].Default.IsEmpty() ? TValue() : TValue::FromVariant(FParams[i].Default));
+    for (int i = 0; i < FParams.size(); ++i)
+        if (FParams[i].ParamType)
+            AArgs[i] = AArgs[i].Cast(FParams[i].ParamType);
+    TValue result = FInvoke(ASelf, AArgs);
+    AArgs.resize(given);
+    return result;
+}
+
+QString TRttiMethod::ToString() const
+{
+    QString text;
+    switch (FKind) {
+    case mkFunction: text = QStringLiteral("function "); break;
+    case mkConstructor: text = QStringLiteral("constructor "); break;
+    case mkDestructor: text = QStringLiteral("destructor "); break;
+    case mkClassProcedure: text = QStringLiteral("class procedure "); break;
+    case mkClassFunction: text = QStringLiteral("class function "); break;
+    default: text = QStringLiteral("procedure "); break;
+    }
+    text += FName;
+    if (!FParams.isEmpty()) {
+        QStringList params;
+        for (const TRttiParameter& p : FParams) {
+            QString param;
+            if (p.Flags & pfVar)
+                param = QStringLiteral("var ");
+            else if (p.Flags & pfOut)
+                param = QStringLiteral("out ");
+            else if (p.Flags & pfConst)
+                param = QStringLiteral("const ");
+            param += p.Name + QStringLiteral(": ");
+            if (p.Flags & pfArray)
+                param += QStringLiteral("array of ") +
+                         (p.ParamType && p.ParamType->ElementType() ? p.ParamType->ElementType()->Name() : QString());
+            else
+                param += p.ParamType ? p.ParamType->Name() : QString();
+            params.append(param);
+        }
+        text += QLatin1Char('(') + params.join(QStringLiteral("; ")) + QLatin1Char(')');
+    }
+    if (FResult)
+        text += QStringLiteral(": ") + FResult->Name();
+    return text;
+}
+
+}  // namespace vt::rtti

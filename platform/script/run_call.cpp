@@ -1,0 +1,485 @@
+// Calls: script routines, host routines and members, the engine's own routines, procedure values,
+// and the argument passing they share.
+#include "platform/script/run_p.h"
+
+#include "platform/script/callcontext.h"
+#include "platform/script/classes.h"
+#include "platform/script/engineglobals.h"
+#include "platform/script/scriptref.h"
+
+namespace vt::script {
+
+bool ScriptErrorForwarding = true;
+const TPSExternalProcRec* CurrentExternalProc = nullptr;
+const TPSArgumentList* CurrentArguments = nullptr;
+
+QString ScriptErrorText(const QString& AMessage)
+{
+    return QStringLiteral("Script Hatası :\r\n") + AMessage;
+}
+
+namespace {
+
+// The dynamic-array blocks an address argument lies in, kept alive until the call returns so the
+// callee cannot free the memory its var parameter points into.
+struct Pins {
+    std::vector<DynArray*> Blocks;
+    ~Pins()
+    {
+        for (DynArray* a : Blocks)
+            DynRelease(a);
+    }
+};
+
+struct ArgW {
+    enum Kind : quint8 { Int32, Ord, Float, Str, Generic, Pointer, Open };
+    ExprP E;
+    Kind K = Generic;
+    const Type* PT = nullptr;
+    std::vector<const Expr*> PinBases;
+
+    explicit ArgW(ArgSpec&& a) : E(std::move(a.E)), PT(a.ParamT), PinBases(std::move(a.Pins))
+    {
+        if (a.Pass == PassKind::Pointer)
+            K = Pointer;
+        else if (a.Pass == PassKind::OpenArray)
+            K = Open;
+        else if (PT->IsOrdinal())
+            K = PT->Int == IntKind::S32 ? Int32 : Ord;
+        else if (PT->Kind == TypeKind::Float)
+            K = Float;
+        else if (PT->Kind == TypeKind::String)
+            K = Str;
+    }
+
+    void Write(Ctx& c, quint8* f, int off, Pins* pins) const
+    {
+        void* dst = f + off;
+        switch (K) {
+        case Int32: *static_cast<qint32*>(dst) = qint32(E->EvalInt(c)); return;
+        case Ord: WriteOrd(PT, dst, E->EvalInt(c)); return;
+        case Float: WriteFloat(PT, dst, E->EvalFloat(c)); return;
+        case Str: *static_cast<QString*>(dst) = E->EvalStr(c); return;
+        case Generic: E->EvalInto(c, dst); return;
+        case Pointer:
+            for (const Expr* b : PinBases) {
+                DynArray* a = *static_cast<DynArray**>(b->Address(c));
+                DynAddRef(a);
+                pins->Blocks.push_back(a);
+            }
+            *static_cast<void**>(dst) = E->Address(c);
+            return;
+        case Open: {
+            auto* o = static_cast<OpenArrayVal*>(dst);
+            void* src = E->Address(c);
+            switch (E->T->Kind) {
+            case TypeKind::DynArray: {
+                DynArray* a = *static_cast<DynArray**>(src);
+                *o = OpenArrayVal{a ? a->Data() : nullptr, DynLength(a), E->T->Elem};
+                return;
+            }
+            case TypeKind::StaticArray: *o = OpenArrayVal{src, E->T->Count(), E->T->Elem}; return;
+            default: *o = *static_cast<OpenArrayVal*>(src); return;
+            }
+        }
+        }
+    }
+};
+
+std::vector<ArgW> Writers(std::vector<ArgSpec>& args, bool* anyPins)
+{
+    std::vector<ArgW> out;
+    out.reserve(args.size());
+    *anyPins = false;
+    for (ArgSpec& a : args) {
+        *anyPins = *anyPins || !a.Pins.empty();
+        out.emplace_back(std::move(a));
+    }
+    return out;
+}
+
+// Runs a script routine with the arguments and hands its result slot to take.
+template <typename F>
+auto RunScript(Ctx& c, const RoutineInfo* r, const std::vector<ArgW>& args, bool anyPins, const SrcPos& pos, F&& take)
+{
+    Runner& run = *c.R;
+    run.EnterCall(pos);
+    struct Leave {
+        Runner& R;
+        ~Leave() { R.LeaveCall(); }
+    } leave{run};
+    FrameGuard frame(run, r->Layout, r->Layout.Size);
+    if (anyPins) {
+        Pins pins;
+        for (size_t i = 0; i < args.size(); ++i)
+            args[i].Write(c, frame.F, r->Layout.ParamOffsets[i], &pins);
+        Ctx callee{frame.F, c.G, &run};
+        r->Body->Exec(callee);
+    } else {
+        for (size_t i = 0; i < args.size(); ++i)
+            args[i].Write(c, frame.F, r->Layout.ParamOffsets[i], nullptr);
+        Ctx callee{frame.F, c.G, &run};
+        r->Body->Exec(callee);
+    }
+    run.At = &pos;
+    return take(frame.F + r->Layout.ResultOffset);
+}
+
+// A call node: its result is read out of the slot that holds the callee's result.
+template <typename Derived>
+class ResultReader : public Expr {
+public:
+    using Expr::Expr;
+    qint64 EvalInt(Ctx& c) const override
+    {
+        return static_cast<const Derived*>(this)->Run(c, [this](void* p) { return ReadOrd(T, p); });
+    }
+    double EvalFloat(Ctx& c) const override
+    {
+        if (T->Kind != TypeKind::Float)
+            return Expr::EvalFloat(c);
+        return static_cast<const Derived*>(this)->Run(c, [this](void* p) { return ReadFloat(T, p); });
+    }
+    QString EvalStr(Ctx& c) const override
+    {
+        if (T->Kind != TypeKind::String)
+            return Expr::EvalStr(c);
+        return static_cast<const Derived*>(this)->Run(c, [](void* p) { return std::move(*static_cast<QString*>(p)); });
+    }
+    void EvalInto(Ctx& c, void* dst) const override
+    {
+        if (T->Kind == TypeKind::Void) {
+            static_cast<const Derived*>(this)->Run(c, [](void*) { return 0; });
+            return;
+        }
+        static_cast<const Derived*>(this)->Run(c, [this, dst](void* p) {
+            CopyValue(T, dst, p);
+            return 0;
+        });
+    }
+};
+
+class CallScriptNode final : public ResultReader<CallScriptNode> {
+public:
+    CallScriptNode(const RoutineInfo* r, std::vector<ArgSpec> args, const Type* t, const SrcPos& pos)
+        : ResultReader(t, pos), R(r)
+    {
+        Args = Writers(args, &AnyPins);
+    }
+    template <typename F>
+    auto Run(Ctx& c, F&& take) const
+    {
+        return RunScript(c, R, Args, AnyPins, Pos, take);
+    }
+    const RoutineInfo* R;
+    std::vector<ArgW> Args;
+    bool AnyPins = false;
+};
+
+// Calls a host binding: the current member for property helpers, and the forwarding rules for
+// host procedures.
+void CallHost(Ctx& c, int import, const ImportDecl& d, TPSCallContext& ctx)
+{
+    const ImportBinding& b = c.R->Imports[size_t(import)];
+    ctx.SetExec(c.R->Exec);
+    ctx.SetRecord(b.Rec);
+    const bool prop = d.K == ImportDecl::PropRead || d.K == ImportDecl::PropWrite;
+    if (prop) {
+        CurrentExternalProc = b.Rec;
+        CurrentArguments = nullptr;
+    }
+    TPSArgumentList args;
+    struct ClearArgs {
+        bool On;
+        ~ClearArgs()
+        {
+            if (On)
+                CurrentArguments = nullptr;
+        }
+    } clear{d.K == ImportDecl::PropWrite};
+    if (d.K == ImportDecl::PropWrite) {
+        for (int i = 0; i < ctx.Count(); ++i)
+            args << ctx.Param(i);
+        CurrentArguments = &args;
+    }
+    if (!d.Forward) {
+        b.Fn(ctx);
+        return;
+    }
+    try {
+        b.Fn(ctx);
+    } catch (const Exception& e) {
+        if (ScriptErrorForwarding)
+            e.CloneWithMessage(ScriptErrorText(e.Message()))->Raise();
+    }
+    ScriptErrorForwarding = true;
+}
+
+TScriptRef LiveSelf(Ctx& c, const Expr& self, const SrcPos& pos)
+{
+    TScriptRef r;
+    self.EvalInto(c, &r);
+    if (!r.Get())
+        RaiseScriptError(erNullPointerException, r.IsNil() ? TextNilObject() : TextFreedObject(), pos);
+    return r;
+}
+
+class CallImportNode final : public ResultReader<CallImportNode> {
+public:
+    CallImportNode(const Program& prog, int import, ExprP self, std::vector<ArgSpec> args, int blockOff, const SrcPos& pos)
+        : ResultReader(prog.Imports[size_t(import)].Sig->Result ? prog.Imports[size_t(import)].Sig->Result : prog.Types->TVoid, pos),
+          Import(import), D(prog.Imports[size_t(import)]), Self(std::move(self)), BlockOff(blockOff)
+    {
+        bool pins;
+        Args = Writers(args, &pins);
+    }
+    template <typename F>
+    auto Run(Ctx& c, F&& take) const
+    {
+        quint8* block = c.L + BlockOff;
+        TPSCallContext ctx(*D.Sig, block, D.Layout.ParamOffsets, D.Layout.ResultOffset);
+        if (Self)
+            ctx.SetSelf(LiveSelf(c, *Self, Pos));
+        if (D.K == ImportDecl::Constructor)
+            ctx.SetClassName(D.Class->Name);
+        Pins pins;
+        for (size_t i = 0; i < Args.size(); ++i)
+            Args[i].Write(c, block, D.Layout.ParamOffsets[i], &pins);
+        c.R->At = &Pos;
+        CallHost(c, Import, D, ctx);
+        return take(block + D.Layout.ResultOffset);
+    }
+    int Import;
+    const ImportDecl& D;
+    ExprP Self;
+    std::vector<ArgW> Args;
+    int BlockOff;
+};
+
+class CallNativeNode final : public ResultReader<CallNativeNode> {
+public:
+    CallNativeNode(const RoutineInfo* r, ExprP self, std::vector<ArgSpec> args, int blockOff, const Type* t,
+                   const SrcPos& pos, const QString& className)
+        : ResultReader(t, pos), R(r), Self(std::move(self)), BlockOff(blockOff), ClassName(className)
+    {
+        bool pins;
+        Args = Writers(args, &pins);
+    }
+    template <typename F>
+    auto Run(Ctx& c, F&& take) const
+    {
+        quint8* block = c.L + BlockOff;
+        TPSCallContext ctx(*R->Sig, block, R->Layout.ParamOffsets, R->Layout.ResultOffset);
+        if (Self && R->NilSelfOk) {
+            TScriptRef s;
+            Self->EvalInto(c, &s);
+            ctx.SetSelf(s);
+        } else if (Self) {
+            ctx.SetSelf(LiveSelf(c, *Self, Pos));
+        }
+        ctx.SetClassName(ClassName);
+        ctx.SetExec(c.R->Exec);
+        ctx.SetRunner(c.R);
+        Pins pins;
+        for (size_t i = 0; i < Args.size(); ++i)
+            Args[i].Write(c, block, R->Layout.ParamOffsets[i], &pins);
+        c.R->At = &Pos;
+        R->Native(ctx);
+        return take(block + R->Layout.ResultOffset);
+    }
+    const RoutineInfo* R;
+    ExprP Self;
+    std::vector<ArgW> Args;
+    int BlockOff;
+    QString ClassName;
+};
+
+class CallLibraryNode final : public Expr {
+public:
+    CallLibraryNode(const RoutineInfo* r, const Type* t, const SrcPos& pos) : Expr(t, pos), R(r) {}
+    [[noreturn]] void Fail() const
+    {
+        RaiseScriptError(erCouldNotCallProc,
+                         QStringLiteral("Cannot call '%1' of the library '%2': outside libraries cannot be loaded on this platform")
+                             .arg(R->LibraryName, R->Library),
+                         Pos);
+    }
+    qint64 EvalInt(Ctx&) const override { Fail(); }
+    double EvalFloat(Ctx&) const override { Fail(); }
+    QString EvalStr(Ctx&) const override { Fail(); }
+    void EvalInto(Ctx&, void*) const override { Fail(); }
+    const RoutineInfo* R;
+};
+
+class AutomationNode final : public Expr {
+public:
+    AutomationNode(const QString& member, const Type* t, const SrcPos& pos) : Expr(t, pos), Member(member) {}
+    [[noreturn]] void Fail() const
+    {
+        RaiseScriptError(erCouldNotCallProc,
+                         QStringLiteral("Cannot use '%1': automation objects are not available on this platform").arg(Member),
+                         Pos);
+    }
+    qint64 EvalInt(Ctx&) const override { Fail(); }
+    double EvalFloat(Ctx&) const override { Fail(); }
+    QString EvalStr(Ctx&) const override { Fail(); }
+    void EvalInto(Ctx&, void*) const override { Fail(); }
+    QString Member;
+};
+
+class CallProcValueNode final : public ResultReader<CallProcValueNode> {
+public:
+    CallProcValueNode(ExprP proc, std::shared_ptr<Signature> sig, std::vector<ArgSpec> args, int blockOff,
+                      const Type* t, const SrcPos& pos)
+        : ResultReader(t, pos), Proc(std::move(proc)), Sig(std::move(sig)), BlockOff(blockOff)
+    {
+        Args = Writers(args, &AnyPins);
+    }
+    template <typename F>
+    auto Run(Ctx& c, F&& take) const
+    {
+        ProcVal pv;
+        Proc->EvalInto(c, &pv);
+        const RoutineInfo* r = pv.Code;
+        if (!r)
+            RaiseScriptError(erNullPointerException, QStringLiteral("Procedure value is nil"), Pos);
+        if (r->K == RoutineInfo::Script)
+            return RunScript(c, r, Args, AnyPins, Pos, take);
+        if (r->K == RoutineInfo::External)
+            RaiseScriptError(erCouldNotCallProc,
+                             QStringLiteral("Cannot call '%1' of the library '%2': outside libraries cannot be loaded on this platform")
+                                 .arg(r->LibraryName, r->Library),
+                             Pos);
+        quint8* block = c.L + BlockOff;
+        const FrameLayout& layout = r->K == RoutineInfo::Import ? c.R->Prog->Imports[size_t(r->ImportIndex)].Layout : r->Layout;
+        TPSCallContext ctx(*r->Sig, block, layout.ParamOffsets, layout.ResultOffset);
+        Pins pins;
+        for (size_t i = 0; i < Args.size(); ++i)
+            Args[i].Write(c, block, layout.ParamOffsets[i], &pins);
+        c.R->At = &Pos;
+        if (r->K == RoutineInfo::Import) {
+            CallHost(c, r->ImportIndex, c.R->Prog->Imports[size_t(r->ImportIndex)], ctx);
+        } else {
+            ctx.SetExec(c.R->Exec);
+            ctx.SetRunner(c.R);
+            r->Native(ctx);
+        }
+        return take(block + layout.ResultOffset);
+    }
+    ExprP Proc;
+    std::shared_ptr<Signature> Sig;
+    std::vector<ArgW> Args;
+    bool AnyPins = false;
+    int BlockOff;
+};
+
+class ArrayConsNode final : public AddrNode {
+public:
+    ArrayConsNode(const Type* t, std::vector<ExprP> items, int off, const SrcPos& pos)
+        : AddrNode(t, pos, false), Items(std::move(items)), Off(off)
+    {
+    }
+    void* Address(Ctx& c) const override
+    {
+        DynArray*& slot = *reinterpret_cast<DynArray**>(c.L + Off);
+        const Type* e = T->Elem;
+        DynSetLength(slot, e, qint64(Items.size()));
+        for (size_t i = 0; i < Items.size(); ++i)
+            Items[i]->EvalInto(c, static_cast<char*>(slot->Data()) + qint64(i) * e->Size);
+        return &slot;
+    }
+    std::vector<ExprP> Items;
+    int Off;
+};
+
+}  // namespace
+
+ExprP MakeCallScript(const RoutineInfo* r, std::vector<ArgSpec> args, const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<CallScriptNode>(r, std::move(args), t, pos);
+}
+
+ExprP MakeCallImport(const Program& prog, int import, ExprP self, std::vector<ArgSpec> args, int blockOffset,
+                     const SrcPos& pos)
+{
+    return std::make_unique<CallImportNode>(prog, import, std::move(self), std::move(args), blockOffset, pos);
+}
+
+ExprP MakeCallNative(const RoutineInfo* r, ExprP self, std::vector<ArgSpec> args, int blockOffset, const Type* t,
+                     const SrcPos& pos, const QString& className)
+{
+    return std::make_unique<CallNativeNode>(r, std::move(self), std::move(args), blockOffset, t, pos, className);
+}
+
+ExprP MakeCallLibrary(const RoutineInfo* r, std::vector<ArgSpec> args, const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<CallLibraryNode>(r, t, pos);
+}
+
+ExprP MakeCallProcValue(ExprP proc, std::shared_ptr<Signature> sig, std::vector<ArgSpec> args, int blockOffset,
+                        const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<CallProcValueNode>(std::move(proc), std::move(sig), std::move(args), blockOffset, t, pos);
+}
+
+ExprP MakeAutomationCall(const QString& member, const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<AutomationNode>(member, t, pos);
+}
+
+ExprP MakeArrayCons(const Type* dynT, std::vector<ExprP> items, int offset, const SrcPos& pos)
+{
+    return std::make_unique<ArrayConsNode>(dynT, std::move(items), offset, pos);
+}
+
+// ---- property writes ----
+
+namespace {
+
+class PropWriteStmt final : public Stmt {
+public:
+    PropWriteStmt(const Program& prog, int import, const RoutineInfo* native, ExprP self, std::vector<ArgSpec> args,
+                  int blockOff, const SrcPos& pos)
+        : Stmt(pos), Import(import), D(import >= 0 ? &prog.Imports[size_t(import)] : nullptr), Native(native),
+          Self(std::move(self)), BlockOff(blockOff)
+    {
+        bool pins;
+        Args = Writers(args, &pins);
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        quint8* block = c.L + BlockOff;
+        const Signature& sig = D ? *D->Sig : *Native->Sig;
+        const FrameLayout& layout = D ? D->Layout : Native->Layout;
+        TPSCallContext ctx(sig, block, layout.ParamOffsets, layout.ResultOffset);
+        ctx.SetSelf(LiveSelf(c, *Self, Pos));
+        Pins pins;
+        for (size_t i = 0; i < Args.size(); ++i)
+            Args[i].Write(c, block, layout.ParamOffsets[i], &pins);
+        if (D) {
+            CallHost(c, Import, *D, ctx);
+        } else {
+            ctx.SetExec(c.R->Exec);
+            ctx.SetRunner(c.R);
+            Native->Native(ctx);
+        }
+        return Flow::Normal;
+    }
+    int Import;
+    const ImportDecl* D;
+    const RoutineInfo* Native;
+    ExprP Self;
+    std::vector<ArgW> Args;
+    int BlockOff;
+};
+
+}  // namespace
+
+StmtP MakePropWrite(const Program& prog, int import, const RoutineInfo* native, ExprP self, std::vector<ArgSpec> args,
+                    int blockOffset, const SrcPos& pos)
+{
+    return std::make_unique<PropWriteStmt>(prog, import, native, std::move(self), std::move(args), blockOffset, pos);
+}
+
+}  // namespace vt::script

@@ -1,0 +1,742 @@
+// Operators: integer, Boolean, real, currency, string, set, Variant and class operations.
+#include "platform/script/run_p.h"
+
+#include "platform/script/classes.h"
+#include "platform/script/exceptionclasses.h"
+#include "platform/script/scriptref.h"
+#include "platform/script/variantops.h"
+
+#include "platform/rtl/exception.h"
+
+#include <cmath>
+#include <type_traits>
+
+namespace vt::script {
+
+namespace {
+
+enum class IOp { Add, Sub, Mul, Div, Mod, And, Or, Xor, Shl, Shr };
+
+template <IOp Op, typename R>
+class IntBinNode final : public Expr {
+public:
+    IntBinNode(ExprP a, ExprP b, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)), B(std::move(b)) {}
+    qint64 EvalInt(Ctx& c) const override
+    {
+        using U = std::make_unsigned_t<R>;
+        const qint64 a = A->EvalInt(c);
+        const qint64 b = B->EvalInt(c);
+        if constexpr (Op == IOp::Add)
+            return qint64(R(U(a) + U(b)));
+        else if constexpr (Op == IOp::Sub)
+            return qint64(R(U(a) - U(b)));
+        else if constexpr (Op == IOp::Mul)
+            return qint64(R(U(a) * U(b)));
+        else if constexpr (Op == IOp::Div || Op == IOp::Mod) {
+            if (R(b) == 0)
+                RaiseScriptError(ErDivideByZero, QStringLiteral("Division by zero"), Pos);
+            if constexpr (std::is_signed_v<R>) {
+                if (R(b) == -1)
+                    return Op == IOp::Div ? qint64(R(U(0) - U(a))) : 0;
+            }
+            return Op == IOp::Div ? qint64(R(R(a) / R(b))) : qint64(R(R(a) % R(b)));
+        } else if constexpr (Op == IOp::And)
+            return qint64(R(a & b));
+        else if constexpr (Op == IOp::Or)
+            return qint64(R(a | b));
+        else if constexpr (Op == IOp::Xor)
+            return qint64(R(a ^ b));
+        else if constexpr (Op == IOp::Shl)
+            return qint64(R(U(a) << (b & (sizeof(R) * 8 - 1))));
+        else
+            return qint64(R(U(R(a)) >> (b & (sizeof(R) * 8 - 1))));
+    }
+    double EvalFloat(Ctx& c) const override
+    {
+        if constexpr (std::is_same_v<R, quint64>)
+            return double(quint64(EvalInt(c)));
+        else
+            return double(EvalInt(c));
+    }
+    bool IsConst() const override { return A->IsConst() && B->IsConst(); }
+    ExprP A, B;
+};
+
+// The same operation with a constant right operand (i * 3, x mod 1000003), and with a local
+// Integer variable on the left: the commonest shapes in loops, one call fewer each.
+template <IOp Op, typename R>
+inline qint64 IntOp(qint64 a, qint64 b)
+{
+    using U = std::make_unsigned_t<R>;
+    if constexpr (Op == IOp::Add)
+        return qint64(R(U(a) + U(b)));
+    else if constexpr (Op == IOp::Sub)
+        return qint64(R(U(a) - U(b)));
+    else if constexpr (Op == IOp::Mul)
+        return qint64(R(U(a) * U(b)));
+    else if constexpr (Op == IOp::Div)
+        return qint64(R(R(a) / R(b)));  // b is neither 0 nor -1 here
+    else if constexpr (Op == IOp::Mod)
+        return qint64(R(R(a) % R(b)));
+    else if constexpr (Op == IOp::And)
+        return qint64(R(a & b));
+    else if constexpr (Op == IOp::Or)
+        return qint64(R(a | b));
+    else if constexpr (Op == IOp::Xor)
+        return qint64(R(a ^ b));
+    else if constexpr (Op == IOp::Shl)
+        return qint64(R(U(a) << (b & (sizeof(R) * 8 - 1))));
+    else
+        return qint64(R(U(R(a)) >> (b & (sizeof(R) * 8 - 1))));
+}
+
+template <IOp Op, typename R>
+class IntBinConstNode final : public Expr {
+public:
+    IntBinConstNode(ExprP a, qint64 k, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)), K(k) {}
+    qint64 EvalInt(Ctx& c) const override { return IntOp<Op, R>(A->EvalInt(c), K); }
+    double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
+    bool IsConst() const override { return A->IsConst(); }
+    ExprP A;
+    qint64 K;
+};
+
+template <IOp Op, typename R>
+class IntBinLocalConstNode final : public Expr {
+public:
+    IntBinLocalConstNode(ExprP a, qint64 k, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), A(std::move(a)), Off(A->LocalOffset()), K(k)
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override { return IntOp<Op, R>(*reinterpret_cast<const qint32*>(c.L + Off), K); }
+    double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
+    ExprP A;
+    int Off;
+    qint64 K;
+};
+
+template <IOp Op, typename R>
+class IntBinLocalNode final : public Expr {
+public:
+    IntBinLocalNode(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), A(std::move(a)), B(std::move(b)), Off(A->LocalOffset())
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override
+    {
+        const qint64 a = *reinterpret_cast<const qint32*>(c.L + Off);
+        return IntOp<Op, R>(a, B->EvalInt(c));
+    }
+    double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
+    ExprP A, B;
+    int Off;
+};
+
+bool IsLocalInt32(const Expr& e)
+{
+    return e.LocalOffset() >= 0 && e.T->IsOrdinal() && e.T->Int == IntKind::S32;
+}
+
+template <IOp Op, typename R>
+ExprP MakeIntBinR(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+{
+    constexpr bool divides = Op == IOp::Div || Op == IOp::Mod;
+    if (b->IsConst() && !std::is_same_v<R, quint64>) {
+        Runner r;
+        Ctx c{nullptr, nullptr, &r};
+        const qint64 k = b->EvalInt(c);
+        if (!divides || (R(k) != 0 && !(std::is_signed_v<R> && R(k) == R(-1)))) {
+            if (IsLocalInt32(*a))
+                return std::make_unique<IntBinLocalConstNode<Op, R>>(std::move(a), k, t, pos);
+            return std::make_unique<IntBinConstNode<Op, R>>(std::move(a), k, t, pos);
+        }
+    }
+    if (!divides && IsLocalInt32(*a))
+        return std::make_unique<IntBinLocalNode<Op, R>>(std::move(a), std::move(b), t, pos);
+    return std::make_unique<IntBinNode<Op, R>>(std::move(a), std::move(b), t, pos);
+}
+
+template <IOp Op>
+ExprP MakeIntBinT(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+{
+    switch (t->Int) {
+    case IntKind::U64: return MakeIntBinR<Op, quint64>(std::move(a), std::move(b), t, pos);
+    case IntKind::S64: return MakeIntBinR<Op, qint64>(std::move(a), std::move(b), t, pos);
+    case IntKind::U32:
+    case IntKind::U16:
+    case IntKind::U8: return MakeIntBinR<Op, quint32>(std::move(a), std::move(b), t, pos);
+    default: return MakeIntBinR<Op, qint32>(std::move(a), std::move(b), t, pos);
+    }
+}
+
+template <typename R>
+class IntUnaryNode final : public Expr {
+public:
+    IntUnaryNode(bool neg, ExprP a, const Type* t, const SrcPos& pos) : Expr(t, pos), Neg(neg), A(std::move(a)) {}
+    qint64 EvalInt(Ctx& c) const override
+    {
+        using U = std::make_unsigned_t<R>;
+        const qint64 a = A->EvalInt(c);
+        return Neg ? qint64(R(U(0) - U(a))) : qint64(R(~U(a)));
+    }
+    bool IsConst() const override { return A->IsConst(); }
+    bool Neg;
+    ExprP A;
+};
+
+class BoolBinNode final : public Expr {
+public:
+    BoolBinNode(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Op(op), A(std::move(a)), B(std::move(b))
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override
+    {
+        switch (Op) {
+        case Tok::KwAnd: return A->EvalInt(c) != 0 && B->EvalInt(c) != 0;
+        case Tok::KwOr: return A->EvalInt(c) != 0 || B->EvalInt(c) != 0;
+        default: return (A->EvalInt(c) != 0) != (B->EvalInt(c) != 0);
+        }
+    }
+    bool IsConst() const override { return A->IsConst() && B->IsConst(); }
+    Tok Op;
+    ExprP A, B;
+};
+
+class BoolNotNode final : public Expr {
+public:
+    BoolNotNode(ExprP a, const SrcPos& pos) : Expr(a->T, pos), A(std::move(a)) {}
+    qint64 EvalInt(Ctx& c) const override { return A->EvalInt(c) == 0; }
+    bool IsConst() const override { return A->IsConst(); }
+    ExprP A;
+};
+
+double FloatDivide(double x, double y)
+{
+    if (y == 0) {
+        if (x == 0 || std::isnan(x))
+            throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
+        throw EZeroDivide(QStringLiteral("Floating point division by zero"));
+    }
+    return x / y;
+}
+
+template <IOp Op>
+class FloatBinNode final : public Expr {
+public:
+    FloatBinNode(ExprP a, ExprP b, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)), B(std::move(b)) {}
+    double EvalFloat(Ctx& c) const override
+    {
+        const double a = A->EvalFloat(c);
+        const double b = B->EvalFloat(c);
+        if constexpr (Op == IOp::Add)
+            return a + b;
+        else if constexpr (Op == IOp::Sub)
+            return a - b;
+        else if constexpr (Op == IOp::Mul)
+            return a * b;
+        else
+            return FloatDivide(a, b);
+    }
+    bool IsConst() const override { return A->IsConst() && B->IsConst(); }
+    ExprP A, B;
+};
+
+class FloatNegNode final : public Expr {
+public:
+    FloatNegNode(ExprP a, const SrcPos& pos) : Expr(a->T, pos), A(std::move(a)) {}
+    double EvalFloat(Ctx& c) const override { return -A->EvalFloat(c); }
+    bool IsConst() const override { return A->IsConst(); }
+    ExprP A;
+};
+
+qint64 ReadCurr(Ctx& c, const Expr& e)
+{
+    qint64 v = 0;
+    e.EvalInto(c, &v);
+    return v;
+}
+
+// a / b rounded to nearest, halves to even (the FPU's rule that Currency arithmetic follows).
+qint64 RoundDiv(__int128 a, __int128 b)
+{
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    __int128 q = a / b;
+    __int128 r = a % b;
+    if (r < 0) {
+        r = -r;
+        const __int128 twice = 2 * r;
+        if (twice > b || (twice == b && (q & 1)))
+            --q;
+    } else {
+        const __int128 twice = 2 * r;
+        if (twice > b || (twice == b && (q & 1)))
+            ++q;
+    }
+    return qint64(q);
+}
+
+class CurrBinNode final : public Expr {
+public:
+    CurrBinNode(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Op(op), A(std::move(a)), B(std::move(b))
+    {
+    }
+    void EvalInto(Ctx& c, void* dst) const override
+    {
+        const qint64 a = ReadCurr(c, *A), b = ReadCurr(c, *B);
+        qint64 r = 0;
+        switch (Op) {
+        case Tok::Plus: r = qint64(quint64(a) + quint64(b)); break;
+        case Tok::Minus: r = qint64(quint64(a) - quint64(b)); break;
+        case Tok::Star: r = RoundDiv(__int128(a) * b, 10000); break;
+        default:
+            if (b == 0)
+                throw EZeroDivide(QStringLiteral("Floating point division by zero"));
+            r = RoundDiv(__int128(a) * 10000, b);
+            break;
+        }
+        *static_cast<qint64*>(dst) = r;
+    }
+    bool IsConst() const override { return A->IsConst() && B->IsConst(); }
+    Tok Op;
+    ExprP A, B;
+};
+
+class CurrNegNode final : public Expr {
+public:
+    CurrNegNode(ExprP a, const SrcPos& pos) : Expr(a->T, pos), A(std::move(a)) {}
+    void EvalInto(Ctx& c, void* dst) const override { *static_cast<qint64*>(dst) = -ReadCurr(c, *A); }
+    bool IsConst() const override { return A->IsConst(); }
+    ExprP A;
+};
+
+template <typename V>
+bool Relate(Tok op, const V& a, const V& b)
+{
+    switch (op) {
+    case Tok::Eq: return a == b;
+    case Tok::NotEq: return a != b;
+    case Tok::Less: return a < b;
+    case Tok::Greater: return b < a;
+    case Tok::LessEq: return !(b < a);
+    default: return !(a < b);
+    }
+}
+
+template <CmpKind K>
+class CmpNode final : public Expr {
+public:
+    CmpNode(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Op(op), A(std::move(a)), B(std::move(b))
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override
+    {
+        if constexpr (K == CmpKind::Int)
+            return Relate(Op, A->EvalInt(c), B->EvalInt(c));
+        else if constexpr (K == CmpKind::UInt)
+            return Relate(Op, quint64(A->EvalInt(c)), quint64(B->EvalInt(c)));
+        else if constexpr (K == CmpKind::Float)
+            return Relate(Op, A->EvalFloat(c), B->EvalFloat(c));
+        else if constexpr (K == CmpKind::Curr)
+            return Relate(Op, ReadCurr(c, *A), ReadCurr(c, *B));
+        else if constexpr (K == CmpKind::Str) {
+            const int r = A->EvalStr(c).compare(B->EvalStr(c), Qt::CaseSensitive);
+            return Relate(Op, r, 0);
+        } else if constexpr (K == CmpKind::Set) {
+            SetVal a, b;
+            A->EvalInto(c, &a);
+            B->EvalInto(c, &b);
+            bool sub = true;  // a <= b
+            bool sup = true;  // a >= b
+            for (int i = 0; i < 4; ++i) {
+                sub = sub && (a.W[i] & ~b.W[i]) == 0;
+                sup = sup && (b.W[i] & ~a.W[i]) == 0;
+            }
+            switch (Op) {
+            case Tok::Eq: return a == b;
+            case Tok::NotEq: return !(a == b);
+            case Tok::LessEq: return sub;
+            default: return sup;
+            }
+        } else if constexpr (K == CmpKind::Ref) {
+            return Relate(Op, RefOf(c, *A), RefOf(c, *B));
+        } else if constexpr (K == CmpKind::Proc) {
+            ProcVal a, b;
+            A->EvalInto(c, &a);
+            B->EvalInto(c, &b);
+            const bool eq = a.Code == b.Code && a.Data == b.Data;
+            return Op == Tok::Eq ? eq : !eq;
+        } else {
+            Variant a, b;
+            A->EvalInto(c, &a);
+            B->EvalInto(c, &b);
+            return VarCompareOp(Op, a, b);
+        }
+    }
+    static const void* RefOf(Ctx& c, const Expr& e)
+    {
+        if (e.T->Kind == TypeKind::Class) {
+            TScriptRef r;
+            e.EvalInto(c, &r);
+            return r.Get();
+        }
+        void* p = nullptr;
+        e.EvalInto(c, &p);
+        return p;
+    }
+    bool IsConst() const override { return A->IsConst() && B->IsConst(); }
+    Tok Op;
+    ExprP A, B;
+};
+
+// An integer comparison with a constant right operand, and with a local Integer on the left.
+template <bool Local>
+class CmpIntConstNode final : public Expr {
+public:
+    CmpIntConstNode(Tok op, ExprP a, qint64 k, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Op(op), A(std::move(a)), Off(A->LocalOffset()), K(k)
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override
+    {
+        const qint64 a = Local ? *reinterpret_cast<const qint32*>(c.L + Off) : A->EvalInt(c);
+        switch (Op) {
+        case Tok::Eq: return a == K;
+        case Tok::NotEq: return a != K;
+        case Tok::Less: return a < K;
+        case Tok::Greater: return a > K;
+        case Tok::LessEq: return a <= K;
+        default: return a >= K;
+        }
+    }
+    bool IsConst() const override { return A->IsConst(); }
+    Tok Op;
+    ExprP A;
+    int Off;
+    qint64 K;
+};
+
+class ConcatNode final : public Expr {
+public:
+    ConcatNode(std::vector<ExprP> parts, const Type* t, const SrcPos& pos) : Expr(t, pos), Parts(std::move(parts)) {}
+    QString EvalStr(Ctx& c) const override
+    {
+        QString r = Parts[0]->EvalStr(c);
+        for (size_t i = 1; i < Parts.size(); ++i) {
+            const QString p = Parts[i]->EvalStr(c);
+            if (qint64(r.size()) + p.size() > kMaxStringChars)
+                RaiseScriptError(erOutOfMemory, QStringLiteral("Out of memory"), Pos);
+            r += p;
+        }
+        return r;
+    }
+    bool IsConst() const override
+    {
+        for (const ExprP& p : Parts)
+            if (!p->IsConst())
+                return false;
+        return true;
+    }
+    std::vector<ExprP> Parts;
+};
+
+class SetBinNode final : public Expr {
+public:
+    SetBinNode(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Op(op), A(std::move(a)), B(std::move(b))
+    {
+    }
+    void EvalInto(Ctx& c, void* dst) const override
+    {
+        SetVal a, b;
+        A->EvalInto(c, &a);
+        B->EvalInto(c, &b);
+        SetVal& r = *static_cast<SetVal*>(dst);
+        for (int i = 0; i < 4; ++i)
+            r.W[i] = Op == Tok::Plus ? (a.W[i] | b.W[i]) : Op == Tok::Minus ? (a.W[i] & ~b.W[i]) : (a.W[i] & b.W[i]);
+    }
+    bool IsConst() const override { return A->IsConst() && B->IsConst(); }
+    Tok Op;
+    ExprP A, B;
+};
+
+class SetInNode final : public Expr {
+public:
+    SetInNode(ExprP e, ExprP s, const Type* t, const SrcPos& pos) : Expr(t, pos), E(std::move(e)), S(std::move(s)) {}
+    qint64 EvalInt(Ctx& c) const override
+    {
+        const qint64 v = E->EvalInt(c);
+        SetVal s;
+        S->EvalInto(c, &s);
+        return s.Has(v);
+    }
+    bool IsConst() const override { return E->IsConst() && S->IsConst(); }
+    ExprP E, S;
+};
+
+class SetConsNode final : public Expr {
+public:
+    SetConsNode(const Type* t, std::vector<std::pair<ExprP, ExprP>> items, const SrcPos& pos)
+        : Expr(t, pos), Items(std::move(items))
+    {
+    }
+    void EvalInto(Ctx& c, void* dst) const override
+    {
+        SetVal s;
+        for (const auto& [lo, hi] : Items) {
+            const qint64 a = lo->EvalInt(c);
+            const qint64 b = hi ? hi->EvalInt(c) : a;
+            for (qint64 i = a; i <= b; ++i) {
+                if (i < 0 || i > 255)
+                    RaiseScriptError(ErOutOfRange, QStringLiteral("Set element out of range (%1)").arg(i), Pos);
+                s.Add(i);
+            }
+        }
+        *static_cast<SetVal*>(dst) = s;
+    }
+    bool IsConst() const override
+    {
+        for (const auto& [lo, hi] : Items)
+            if (!lo->IsConst() || (hi && !hi->IsConst()))
+                return false;
+        return true;
+    }
+    std::vector<std::pair<ExprP, ExprP>> Items;
+};
+
+class VarBinNode final : public Expr {
+public:
+    VarBinNode(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Op(op), A(std::move(a)), B(std::move(b))
+    {
+    }
+    void EvalInto(Ctx& c, void* dst) const override
+    {
+        Variant a, b;
+        A->EvalInto(c, &a);
+        B->EvalInto(c, &b);
+        *static_cast<Variant*>(dst) = VarBinaryOp(Op, a, b);
+    }
+    Tok Op;
+    ExprP A, B;
+};
+
+class VarUnaryNode final : public Expr {
+public:
+    VarUnaryNode(Tok op, ExprP a, const Type* t, const SrcPos& pos) : Expr(t, pos), Op(op), A(std::move(a)) {}
+    void EvalInto(Ctx& c, void* dst) const override
+    {
+        Variant a;
+        A->EvalInto(c, &a);
+        *static_cast<Variant*>(dst) = VarUnaryOp(Op, a);
+    }
+    Tok Op;
+    ExprP A;
+};
+
+class IsNode final : public Expr {
+public:
+    IsNode(ExprP o, const TPSCompileTimeClass* cls, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), O(std::move(o)), Cls(cls)
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override
+    {
+        TScriptRef r;
+        O->EvalInto(c, &r);
+        return r.Get() && ObjectIsA(*c.R, r, Cls);
+    }
+    ExprP O;
+    const TPSCompileTimeClass* Cls;
+};
+
+class ClassCastNode final : public Expr {
+public:
+    ClassCastNode(ExprP o, const Type* t, bool checked, const SrcPos& pos) : Expr(t, pos), O(std::move(o)), Checked(checked) {}
+    void EvalInto(Ctx& c, void* dst) const override
+    {
+        TScriptRef r;
+        O->EvalInto(c, &r);
+        if (Checked && r.Get() && !ObjectIsA(*c.R, r, T->Class))
+            RaiseScriptError(erInvalidCast, QStringLiteral("Cannot cast an object"), Pos);
+        *static_cast<TScriptRef*>(dst) = std::move(r);
+    }
+    ExprP O;
+    bool Checked;
+};
+
+}  // namespace
+
+QString DynamicClassName(const Runner& r, const TScriptRef& o)
+{
+    if (QObject* q = o.GetQObject()) {
+        for (const QMetaObject* m = q->metaObject(); m; m = m->superClass()) {
+            const QString n = ScriptClassNameOf(m);
+            if (r.Prog && r.Prog->FindClass(n))
+                return n;
+        }
+        return ScriptClassNameOf(q->metaObject());
+    }
+    if (o.CppType() == &typeid(Exception))
+        return static_cast<const Exception*>(o.Get())->ClassName();
+    if (r.ClassNameOf) {
+        const QString n = r.ClassNameOf(o);
+        if (!n.isEmpty())
+            return n;
+    }
+    return QStringLiteral("TObject");
+}
+
+bool ObjectIsA(const Runner& r, const TScriptRef& o, const TPSCompileTimeClass* cls)
+{
+    if (o.CppType() == &typeid(Exception)) {
+        const auto* e = static_cast<const Exception*>(o.Get());
+        if (cls->ExceptionClass)
+            return cls->ExceptionClass->Is(*e);
+        return cls->Name.compare(QLatin1StringView("TObject"), Qt::CaseInsensitive) == 0;
+    }
+    if (QObject* q = o.GetQObject()) {
+        for (const QMetaObject* m = q->metaObject(); m; m = m->superClass())
+            if (ScriptClassNameOf(m).compare(cls->Name, Qt::CaseInsensitive) == 0)
+                return true;
+    }
+    const TPSCompileTimeClass* dyn = r.Prog ? r.Prog->FindClass(DynamicClassName(r, o)) : nullptr;
+    if (dyn)
+        return dyn->InheritsFrom(cls);
+    return cls->Name.compare(QLatin1StringView("TObject"), Qt::CaseInsensitive) == 0;
+}
+
+ExprP MakeIntBinary(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+{
+    switch (op) {
+    case Tok::Plus: return MakeIntBinT<IOp::Add>(std::move(a), std::move(b), t, pos);
+    case Tok::Minus: return MakeIntBinT<IOp::Sub>(std::move(a), std::move(b), t, pos);
+    case Tok::Star: return MakeIntBinT<IOp::Mul>(std::move(a), std::move(b), t, pos);
+    case Tok::KwDiv: return MakeIntBinT<IOp::Div>(std::move(a), std::move(b), t, pos);
+    case Tok::KwMod: return MakeIntBinT<IOp::Mod>(std::move(a), std::move(b), t, pos);
+    case Tok::KwAnd: return MakeIntBinT<IOp::And>(std::move(a), std::move(b), t, pos);
+    case Tok::KwOr: return MakeIntBinT<IOp::Or>(std::move(a), std::move(b), t, pos);
+    case Tok::KwXor: return MakeIntBinT<IOp::Xor>(std::move(a), std::move(b), t, pos);
+    case Tok::KwShl: return MakeIntBinT<IOp::Shl>(std::move(a), std::move(b), t, pos);
+    default: return MakeIntBinT<IOp::Shr>(std::move(a), std::move(b), t, pos);
+    }
+}
+
+ExprP MakeIntUnary(Tok op, ExprP a, const Type* t, const SrcPos& pos)
+{
+    const bool neg = op == Tok::Minus;
+    switch (t->Int) {
+    case IntKind::S64: return std::make_unique<IntUnaryNode<qint64>>(neg, std::move(a), t, pos);
+    case IntKind::U64: return std::make_unique<IntUnaryNode<quint64>>(neg, std::move(a), t, pos);
+    case IntKind::U32:
+    case IntKind::U16:
+    case IntKind::U8: return std::make_unique<IntUnaryNode<quint32>>(neg, std::move(a), t, pos);
+    default: return std::make_unique<IntUnaryNode<qint32>>(neg, std::move(a), t, pos);
+    }
+}
+
+ExprP MakeBoolBinary(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<BoolBinNode>(op, std::move(a), std::move(b), t, pos);
+}
+
+ExprP MakeBoolNot(ExprP a, const SrcPos& pos)
+{
+    return std::make_unique<BoolNotNode>(std::move(a), pos);
+}
+
+ExprP MakeFloatBinary(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+{
+    switch (op) {
+    case Tok::Plus: return std::make_unique<FloatBinNode<IOp::Add>>(std::move(a), std::move(b), t, pos);
+    case Tok::Minus: return std::make_unique<FloatBinNode<IOp::Sub>>(std::move(a), std::move(b), t, pos);
+    case Tok::Star: return std::make_unique<FloatBinNode<IOp::Mul>>(std::move(a), std::move(b), t, pos);
+    default: return std::make_unique<FloatBinNode<IOp::Div>>(std::move(a), std::move(b), t, pos);
+    }
+}
+
+ExprP MakeFloatNeg(ExprP a, const SrcPos& pos)
+{
+    return std::make_unique<FloatNegNode>(std::move(a), pos);
+}
+
+ExprP MakeCurrBinary(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<CurrBinNode>(op, std::move(a), std::move(b), t, pos);
+}
+
+ExprP MakeCurrNeg(ExprP a, const SrcPos& pos)
+{
+    return std::make_unique<CurrNegNode>(std::move(a), pos);
+}
+
+ExprP MakeCompare(Tok op, ExprP a, ExprP b, CmpKind kind, const Type* boolT, const SrcPos& pos)
+{
+    if (kind == CmpKind::Int && b->IsConst()) {
+        Runner r;
+        Ctx c{nullptr, nullptr, &r};
+        const qint64 k = b->EvalInt(c);
+        if (IsLocalInt32(*a))
+            return std::make_unique<CmpIntConstNode<true>>(op, std::move(a), k, boolT, pos);
+        return std::make_unique<CmpIntConstNode<false>>(op, std::move(a), k, boolT, pos);
+    }
+    switch (kind) {
+    case CmpKind::Int: return std::make_unique<CmpNode<CmpKind::Int>>(op, std::move(a), std::move(b), boolT, pos);
+    case CmpKind::UInt: return std::make_unique<CmpNode<CmpKind::UInt>>(op, std::move(a), std::move(b), boolT, pos);
+    case CmpKind::Float: return std::make_unique<CmpNode<CmpKind::Float>>(op, std::move(a), std::move(b), boolT, pos);
+    case CmpKind::Curr: return std::make_unique<CmpNode<CmpKind::Curr>>(op, std::move(a), std::move(b), boolT, pos);
+    case CmpKind::Str: return std::make_unique<CmpNode<CmpKind::Str>>(op, std::move(a), std::move(b), boolT, pos);
+    case CmpKind::Set: return std::make_unique<CmpNode<CmpKind::Set>>(op, std::move(a), std::move(b), boolT, pos);
+    case CmpKind::Ref: return std::make_unique<CmpNode<CmpKind::Ref>>(op, std::move(a), std::move(b), boolT, pos);
+    case CmpKind::Proc: return std::make_unique<CmpNode<CmpKind::Proc>>(op, std::move(a), std::move(b), boolT, pos);
+    case CmpKind::Variant: return std::make_unique<CmpNode<CmpKind::Variant>>(op, std::move(a), std::move(b), boolT, pos);
+    }
+    return nullptr;
+}
+
+ExprP MakeConcat(std::vector<ExprP> parts, const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<ConcatNode>(std::move(parts), t, pos);
+}
+
+ExprP MakeSetBinary(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<SetBinNode>(op, std::move(a), std::move(b), t, pos);
+}
+
+ExprP MakeSetIn(ExprP elem, ExprP set, const Type* boolT, const SrcPos& pos)
+{
+    return std::make_unique<SetInNode>(std::move(elem), std::move(set), boolT, pos);
+}
+
+ExprP MakeSetCons(const Type* t, std::vector<std::pair<ExprP, ExprP>> items, const SrcPos& pos)
+{
+    return std::make_unique<SetConsNode>(t, std::move(items), pos);
+}
+
+ExprP MakeVariantBinary(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<VarBinNode>(op, std::move(a), std::move(b), t, pos);
+}
+
+ExprP MakeVariantUnary(Tok op, ExprP a, const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<VarUnaryNode>(op, std::move(a), t, pos);
+}
+
+ExprP MakeIs(ExprP obj, const TPSCompileTimeClass* cls, const Type* boolT, const SrcPos& pos)
+{
+    return std::make_unique<IsNode>(std::move(obj), cls, boolT, pos);
+}
+
+ExprP MakeClassCast(ExprP obj, const Type* t, bool checked, const SrcPos& pos)
+{
+    return std::make_unique<ClassCastNode>(std::move(obj), t, checked, pos);
+}
+
+}  // namespace vt::script

@@ -1,0 +1,570 @@
+// Statements: blocks, assignments, branches, loops, exception handling.
+#include "platform/script/run_p.h"
+
+#include "platform/script/classes.h"
+#include "platform/script/exceptionclasses.h"
+#include "platform/script/scriptref.h"
+
+#include <exception>
+
+namespace vt::script {
+
+namespace {
+
+class BlockStmt final : public Stmt {
+public:
+    BlockStmt(std::vector<StmtP> body, const SrcPos& pos) : Stmt(pos), Body(std::move(body)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        for (const StmtP& s : Body) {
+            const Flow f = s->Exec(c);
+            if (f != Flow::Normal)
+                return f;
+        }
+        return Flow::Normal;
+    }
+    std::vector<StmtP> Body;
+};
+
+class AssignStmt final : public Stmt {
+public:
+    AssignStmt(ExprP t, ExprP v, const SrcPos& pos) : Stmt(pos), T(std::move(t)), V(std::move(v)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        V->EvalInto(c, T->Address(c));
+        return Flow::Normal;
+    }
+    ExprP T, V;
+};
+
+class AssignOrdStmt final : public Stmt {
+public:
+    AssignOrdStmt(ExprP t, ExprP v, const SrcPos& pos) : Stmt(pos), T(std::move(t)), V(std::move(v)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const qint64 v = V->EvalInt(c);
+        WriteOrd(T->T, T->Address(c), v);
+        return Flow::Normal;
+    }
+    ExprP T, V;
+};
+
+class AssignLocalInt32Stmt final : public Stmt {
+public:
+    AssignLocalInt32Stmt(int off, ExprP v, const SrcPos& pos) : Stmt(pos), Off(off), V(std::move(v)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        *reinterpret_cast<qint32*>(c.L + Off) = qint32(V->EvalInt(c));
+        return Flow::Normal;
+    }
+    int Off;
+    ExprP V;
+};
+
+class AssignFloatStmt final : public Stmt {
+public:
+    AssignFloatStmt(ExprP t, ExprP v, const SrcPos& pos) : Stmt(pos), T(std::move(t)), V(std::move(v)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const double v = V->EvalFloat(c);
+        WriteFloat(T->T, T->Address(c), v);
+        return Flow::Normal;
+    }
+    ExprP T, V;
+};
+
+class AssignStrStmt final : public Stmt {
+public:
+    AssignStrStmt(ExprP t, ExprP v, const SrcPos& pos) : Stmt(pos), T(std::move(t)), V(std::move(v)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        QString v = V->EvalStr(c);
+        *static_cast<QString*>(T->Address(c)) = std::move(v);
+        return Flow::Normal;
+    }
+    ExprP T, V;
+};
+
+class AppendStmt final : public Stmt {
+public:
+    AppendStmt(ExprP t, std::vector<ExprP> parts, const SrcPos& pos) : Stmt(pos), T(std::move(t)), Parts(std::move(parts)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        for (const ExprP& p : Parts) {
+            const QString v = p->EvalStr(c);
+            QString& s = *static_cast<QString*>(T->Address(c));
+            if (qint64(s.size()) + v.size() > kMaxStringChars)
+                RaiseScriptError(erOutOfMemory, QStringLiteral("Out of memory"), Pos);
+            s += v;
+        }
+        return Flow::Normal;
+    }
+    ExprP T;
+    std::vector<ExprP> Parts;
+};
+
+class ExprStmt final : public Stmt {
+public:
+    ExprStmt(ExprP e, const SrcPos& pos) : Stmt(pos), E(std::move(e)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        switch (E->T->Kind) {
+        case TypeKind::Boolean:
+        case TypeKind::Integer:
+        case TypeKind::Char:
+        case TypeKind::AnsiChar:
+        case TypeKind::Enum: E->EvalInt(c); break;
+        case TypeKind::Float: E->EvalFloat(c); break;
+        case TypeKind::Void: E->EvalInto(c, nullptr); break;
+        default: {
+            TypedValue tmp(E->T);
+            E->EvalInto(c, tmp.Data());
+            break;
+        }
+        }
+        return Flow::Normal;
+    }
+    ExprP E;
+};
+
+class IfStmt final : public Stmt {
+public:
+    IfStmt(ExprP cond, StmtP t, StmtP e, const SrcPos& pos) : Stmt(pos), Cond(std::move(cond)), Then(std::move(t)), Else(std::move(e)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        if (Cond->EvalInt(c))
+            return Then ? Then->Exec(c) : Flow::Normal;
+        return Else ? Else->Exec(c) : Flow::Normal;
+    }
+    ExprP Cond;
+    StmtP Then, Else;
+};
+
+class WhileStmt final : public Stmt {
+public:
+    WhileStmt(ExprP cond, StmtP body, const SrcPos& pos) : Stmt(pos), Cond(std::move(cond)), Body(std::move(body)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        for (;;) {
+            c.R->Tick();
+            c.R->At = &Pos;
+            if (!Cond->EvalInt(c))
+                return Flow::Normal;
+            if (Body) {
+                const Flow f = Body->Exec(c);
+                if (f == Flow::Break)
+                    return Flow::Normal;
+                if (f == Flow::Exit)
+                    return f;
+            }
+        }
+    }
+    ExprP Cond;
+    StmtP Body;
+};
+
+class RepeatStmt final : public Stmt {
+public:
+    RepeatStmt(StmtP body, ExprP cond, const SrcPos& pos) : Stmt(pos), Body(std::move(body)), Cond(std::move(cond)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        for (;;) {
+            c.R->Tick();
+            const Flow f = Body->Exec(c);
+            if (f == Flow::Break)
+                return Flow::Normal;
+            if (f == Flow::Exit)
+                return f;
+            c.R->At = &Cond->Pos;
+            if (Cond->EvalInt(c))
+                return Flow::Normal;
+        }
+    }
+    StmtP Body;
+    ExprP Cond;
+};
+
+class ForStmt final : public Stmt {
+public:
+    ForStmt(ExprP v, ExprP from, ExprP to, bool down, StmtP body, const SrcPos& pos)
+        : Stmt(pos), V(std::move(v)), From(std::move(from)), To(std::move(to)), Down(down), Body(std::move(body))
+    {
+        Local32 = V->T->IsOrdinal() && V->T->Int == IntKind::S32 ? V->LocalOffset() : -1;
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const qint64 from = From->EvalInt(c);
+        const qint64 to = To->EvalInt(c);
+        if (Down ? from < to : from > to)
+            return Flow::Normal;
+        for (qint64 i = from;; Down ? --i : ++i) {
+            c.R->Tick();
+            if (Local32 >= 0)
+                *reinterpret_cast<qint32*>(c.L + Local32) = qint32(i);
+            else
+                WriteOrd(V->T, V->Address(c), i);
+            if (Body) {
+                const Flow f = Body->Exec(c);
+                if (f == Flow::Break)
+                    return Flow::Normal;
+                if (f == Flow::Exit)
+                    return f;
+            }
+            if (i == to)
+                return Flow::Normal;
+        }
+    }
+    ExprP V, From, To;
+    bool Down;
+    StmtP Body;
+    int Local32;
+};
+
+class CaseOrdStmt final : public Stmt {
+public:
+    CaseOrdStmt(ExprP sel, std::vector<CaseArm> arms, StmtP otherwise, const SrcPos& pos)
+        : Stmt(pos), Sel(std::move(sel)), Arms(std::move(arms)), Otherwise(std::move(otherwise))
+    {
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const qint64 v = Sel->EvalInt(c);
+        for (const CaseArm& a : Arms)
+            for (const auto& [lo, hi] : a.Ranges)
+                if (v >= lo && v <= hi)
+                    return a.Body ? a.Body->Exec(c) : Flow::Normal;
+        return Otherwise ? Otherwise->Exec(c) : Flow::Normal;
+    }
+    ExprP Sel;
+    std::vector<CaseArm> Arms;
+    StmtP Otherwise;
+};
+
+class CaseStrStmt final : public Stmt {
+public:
+    CaseStrStmt(ExprP sel, std::vector<CaseArm> arms, StmtP otherwise, const SrcPos& pos)
+        : Stmt(pos), Sel(std::move(sel)), Arms(std::move(arms)), Otherwise(std::move(otherwise))
+    {
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const QString v = Sel->EvalStr(c);
+        for (const CaseArm& a : Arms)
+            for (const auto& [lo, hi] : a.Texts)
+                if (lo == hi ? v == lo : (v.compare(lo) >= 0 && v.compare(hi) <= 0))
+                    return a.Body ? a.Body->Exec(c) : Flow::Normal;
+        return Otherwise ? Otherwise->Exec(c) : Flow::Normal;
+    }
+    ExprP Sel;
+    std::vector<CaseArm> Arms;
+    StmtP Otherwise;
+};
+
+class TryExceptStmt final : public Stmt {
+public:
+    TryExceptStmt(StmtP body, std::vector<Handler> handlers, StmtP otherwise, const SrcPos& pos)
+        : Stmt(pos), Body(std::move(body)), Handlers(std::move(handlers)), Otherwise(std::move(otherwise))
+    {
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        try {
+            return Body ? Body->Exec(c) : Flow::Normal;
+        } catch (const Exception& e) {
+            return Handle(c, &e);
+        } catch (const ScriptStopped&) {
+            throw;
+        } catch (const std::exception&) {
+            return Handle(c, nullptr);
+        }
+    }
+    // Runs inside the catch clause, so "raise;" in a handler throws the exception again.
+    Flow Handle(Ctx& c, const Exception* e) const
+    {
+        for (const Handler& h : Handlers) {
+            if (h.Class && h.Class->ExceptionClass && (!e || !h.Class->ExceptionClass->Is(*e)))
+                continue;
+            if (h.Class && !h.Class->ExceptionClass && !e)
+                continue;
+            TScriptRef obj;
+            if (h.VarOffset >= 0 && e) {
+                obj = TScriptRef::Of<Exception>(e->CloneWithMessage(e->Message()).release());
+                *reinterpret_cast<TScriptRef*>(c.L + h.VarOffset) = obj;
+            }
+            // The handler's object goes with the handler, as Delphi frees it.
+            struct FreeAfter {
+                TScriptRef& O;
+                ~FreeAfter() { O.Free(); }
+            } freeAfter{obj};
+            return h.Body ? h.Body->Exec(c) : Flow::Normal;
+        }
+        if (Otherwise)
+            return Otherwise->Exec(c);
+        throw;
+    }
+    StmtP Body;
+    std::vector<Handler> Handlers;
+    StmtP Otherwise;
+};
+
+class TryFinallyStmt final : public Stmt {
+public:
+    TryFinallyStmt(StmtP body, StmtP fin, const SrcPos& pos) : Stmt(pos), Body(std::move(body)), Fin(std::move(fin)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        Flow f;
+        try {
+            f = Body ? Body->Exec(c) : Flow::Normal;
+        } catch (...) {
+            if (Fin)
+                Fin->Exec(c);
+            throw;
+        }
+        if (Fin) {
+            const Flow g = Fin->Exec(c);
+            if (g != Flow::Normal)
+                return g;
+        }
+        return f;
+    }
+    StmtP Body, Fin;
+};
+
+class RaiseStmt final : public Stmt {
+public:
+    RaiseStmt(ExprP obj, const SrcPos& pos) : Stmt(pos), Obj(std::move(obj)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        if (!Obj) {
+            if (!std::current_exception())
+                RaiseScriptError(erCustomError, QStringLiteral("Re-raising an exception is only allowed in an exception handler"), Pos);
+            throw;
+        }
+        TScriptRef r;
+        Obj->EvalInto(c, &r);
+        if (!r.Get())
+            RaiseScriptError(erNullPointerException, r.IsNil() ? TextNilObject() : TextFreedObject(), Pos);
+        if (!r.CppType() || *r.CppType() != typeid(Exception))
+            RaiseScriptError(erInvalidCast, QStringLiteral("Only exception objects can be raised"), Pos);
+        // The raised object belongs to the raise from now on.
+        const std::unique_ptr<Exception> copy = static_cast<Exception*>(r.Get())->CloneWithMessage(
+            static_cast<Exception*>(r.Get())->Message());
+        r.Free();
+        copy->Raise();
+        return Flow::Normal;
+    }
+    ExprP Obj;
+};
+
+class FlowStmt final : public Stmt {
+public:
+    FlowStmt(Flow f, const SrcPos& pos) : Stmt(pos), F(f) {}
+    Flow Exec(Ctx&) const override { return F; }
+    Flow F;
+};
+
+class WithStmt final : public Stmt {
+public:
+    WithStmt(ExprP obj, int slot, bool byAddress, StmtP body, const SrcPos& pos)
+        : Stmt(pos), Obj(std::move(obj)), Slot(slot), ByAddress(byAddress), Body(std::move(body))
+    {
+        if (ByAddress)
+            Obj->DynBases(Pins);
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        if (!ByAddress) {
+            Obj->EvalInto(c, c.L + Slot);
+            return Body ? Body->Exec(c) : Flow::Normal;
+        }
+        struct Keep {
+            std::vector<DynArray*> Blocks;
+            ~Keep()
+            {
+                for (DynArray* a : Blocks)
+                    DynRelease(a);
+            }
+        } keep;
+        for (const Expr* b : Pins) {
+            DynArray* a = *static_cast<DynArray**>(b->Address(c));
+            DynAddRef(a);
+            keep.Blocks.push_back(a);
+        }
+        *reinterpret_cast<void**>(c.L + Slot) = Obj->Address(c);
+        return Body ? Body->Exec(c) : Flow::Normal;
+    }
+    ExprP Obj;
+    int Slot;
+    bool ByAddress;
+    StmtP Body;
+    std::vector<const Expr*> Pins;
+};
+
+class StrCharWriteStmt final : public Stmt {
+public:
+    StrCharWriteStmt(ExprP s, ExprP i, ExprP v, const SrcPos& pos) : Stmt(pos), S(std::move(s)), I(std::move(i)), V(std::move(v)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const qint64 i = I->EvalInt(c);
+        qint64 v = V->EvalInt(c);
+        if (V->T->Kind == TypeKind::AnsiChar) {
+            const QString u = FromAnsi(QByteArray(1, char(v)));
+            v = u.isEmpty() ? 0 : u[0].unicode();
+        }
+        QString& s = *static_cast<QString*>(S->Address(c));
+        if (i < 1 || i > s.size())
+            RaiseScriptError(ErOutOfRange, TextIndexOutOfRange(i), Pos);
+        s[qsizetype(i - 1)] = QChar(char16_t(v));
+        return Flow::Normal;
+    }
+    ExprP S, I, V;
+};
+
+class VariantIndexWriteStmt final : public Stmt {
+public:
+    VariantIndexWriteStmt(ExprP b, std::vector<ExprP> idx, ExprP v, const SrcPos& pos)
+        : Stmt(pos), B(std::move(b)), Idx(std::move(idx)), V(std::move(v))
+    {
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        Variant value;
+        V->EvalInto(c, &value);
+        Variant* target = static_cast<Variant*>(B->Address(c));
+        Set(*target, 0, value, c);
+        return Flow::Normal;
+    }
+    void Set(Variant& v, size_t level, const Variant& value, Ctx& c) const
+    {
+        const qint64 n = Idx[level]->EvalInt(c);
+        if (!v.IsArray() || n < 0 || n >= v.ArrayCount())
+            RaiseScriptError(ErOutOfRange, TextIndexOutOfRange(n), Pos);
+        if (level + 1 == Idx.size()) {
+            v.SetAt(int(n), value);
+            return;
+        }
+        Variant inner = v.At(int(n));
+        Set(inner, level + 1, value, c);
+        v.SetAt(int(n), inner);
+    }
+    ExprP B;
+    std::vector<ExprP> Idx;
+    ExprP V;
+};
+
+}  // namespace
+
+StmtP MakeBlock(std::vector<StmtP> body, const SrcPos& pos)
+{
+    if (body.size() == 1)
+        return std::move(body[0]);
+    return std::make_unique<BlockStmt>(std::move(body), pos);
+}
+
+StmtP MakeAssign(ExprP target, ExprP value, const SrcPos& pos)
+{
+    const Type* t = target->T;
+    if (t->IsOrdinal()) {
+        const int off = target->LocalOffset();
+        if (off >= 0 && t->Int == IntKind::S32)
+            return std::make_unique<AssignLocalInt32Stmt>(off, std::move(value), pos);
+        return std::make_unique<AssignOrdStmt>(std::move(target), std::move(value), pos);
+    }
+    if (t->Kind == TypeKind::Float)
+        return std::make_unique<AssignFloatStmt>(std::move(target), std::move(value), pos);
+    if (t->Kind == TypeKind::String)
+        return std::make_unique<AssignStrStmt>(std::move(target), std::move(value), pos);
+    return std::make_unique<AssignStmt>(std::move(target), std::move(value), pos);
+}
+
+StmtP MakeAppend(ExprP target, std::vector<ExprP> parts, const SrcPos& pos)
+{
+    return std::make_unique<AppendStmt>(std::move(target), std::move(parts), pos);
+}
+
+StmtP MakeExprStmt(ExprP e, const SrcPos& pos)
+{
+    return std::make_unique<ExprStmt>(std::move(e), pos);
+}
+
+StmtP MakeIf(ExprP cond, StmtP then, StmtP otherwise, const SrcPos& pos)
+{
+    return std::make_unique<IfStmt>(std::move(cond), std::move(then), std::move(otherwise), pos);
+}
+
+StmtP MakeWhile(ExprP cond, StmtP body, const SrcPos& pos)
+{
+    return std::make_unique<WhileStmt>(std::move(cond), std::move(body), pos);
+}
+
+StmtP MakeRepeat(StmtP body, ExprP cond, const SrcPos& pos)
+{
+    return std::make_unique<RepeatStmt>(std::move(body), std::move(cond), pos);
+}
+
+StmtP MakeFor(ExprP var, ExprP from, ExprP to, bool downto, StmtP body, const SrcPos& pos)
+{
+    return std::make_unique<ForStmt>(std::move(var), std::move(from), std::move(to), downto, std::move(body), pos);
+}
+
+StmtP MakeCaseOrd(ExprP sel, std::vector<CaseArm> arms, StmtP otherwise, const SrcPos& pos)
+{
+    return std::make_unique<CaseOrdStmt>(std::move(sel), std::move(arms), std::move(otherwise), pos);
+}
+
+StmtP MakeCaseStr(ExprP sel, std::vector<CaseArm> arms, StmtP otherwise, const SrcPos& pos)
+{
+    return std::make_unique<CaseStrStmt>(std::move(sel), std::move(arms), std::move(otherwise), pos);
+}
+
+StmtP MakeTryExcept(StmtP body, std::vector<Handler> handlers, StmtP otherwise, const SrcPos& pos)
+{
+    return std::make_unique<TryExceptStmt>(std::move(body), std::move(handlers), std::move(otherwise), pos);
+}
+
+StmtP MakeTryFinally(StmtP body, StmtP fin, const SrcPos& pos)
+{
+    return std::make_unique<TryFinallyStmt>(std::move(body), std::move(fin), pos);
+}
+
+StmtP MakeRaise(ExprP obj, const SrcPos& pos)
+{
+    return std::make_unique<RaiseStmt>(std::move(obj), pos);
+}
+
+StmtP MakeFlow(Flow f, const SrcPos& pos)
+{
+    return std::make_unique<FlowStmt>(f, pos);
+}
+
+StmtP MakeWith(ExprP obj, int slot, bool byAddress, StmtP body, const SrcPos& pos)
+{
+    return std::make_unique<WithStmt>(std::move(obj), slot, byAddress, std::move(body), pos);
+}
+
+StmtP MakeStrCharWrite(ExprP str, ExprP index, ExprP value, const SrcPos& pos)
+{
+    return std::make_unique<StrCharWriteStmt>(std::move(str), std::move(index), std::move(value), pos);
+}
+
+StmtP MakeVariantIndexWrite(ExprP base, std::vector<ExprP> index, ExprP value, const SrcPos& pos)
+{
+    return std::make_unique<VariantIndexWriteStmt>(std::move(base), std::move(index), std::move(value), pos);
+}
+
+}  // namespace vt::script

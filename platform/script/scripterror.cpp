@@ -1,0 +1,37 @@
+#include "platform/script/scripterror.h"
+
+namespace vt::script {
+
+TPSError ErrorCodeOf(const std::exception& e)
+{
+    if (const auto* s = dynamic_cast<const EScriptError*>(&e); s && s->FromEngine)
+        return s->ErrorCode;
+    return erException;
+}
+
+namespace {
+
+template <typename E>
+[[noreturn]] void Throw(TPSError code, const QString& msg, const SrcPos& pos)
+{
+    E e(code, msg, pos);
+    e.FromEngine = true;
+    throw e;
+}
+
+}  // namespace
+
+void RaiseScriptError(TPSError ACode, const QString& AMsg, const SrcPos& APos)
+{
+    switch (ACode) {
+    case ErDivideByZero: Throw<EDivByZero>(ACode, AMsg, APos);
+    case ErOutOfRange: Throw<ERangeError>(ACode, AMsg, APos);
+    case erNullPointerException: Throw<EAccessViolation>(ACode, AMsg, APos);
+    case erInvalidCast: Throw<EInvalidCast>(ACode, AMsg, APos);
+    case erOutOfStackRange: Throw<EStackOverflow>(ACode, AMsg, APos);
+    case erOutOfMemory: Throw<EOutOfMemory>(ACode, AMsg, APos);
+    default: Throw<EScriptError>(ACode, AMsg, APos);
+    }
+}
+
+}  // namespace vt::script

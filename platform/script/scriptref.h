@@ -1,0 +1,88 @@
+#pragma once
+// TScriptRef: how a script holds a host object. A counted reference to one record per live
+// object, shared by every reference to it, so that freeing the object through any reference (or,
+// for a QObject, anywhere at all) is seen by all of them and using it afterwards is a script
+// error, never a dangling pointer. A host object that is not a QObject is only known to be gone
+// when a script frees it or its owner calls NotifyObjectFreed. (The class registry's TObjectRef
+// names an object and its class; this one also knows whether the object still lives.)
+
+#include <QObject>
+#include <QString>
+
+#include <type_traits>
+#include <typeinfo>
+
+namespace vt::script {
+
+struct ObjectSlot;
+
+class TScriptRef {
+public:
+    TScriptRef() noexcept = default;
+    TScriptRef(const TScriptRef& other) noexcept;
+    TScriptRef(TScriptRef&& other) noexcept : FSlot(other.FSlot) { other.FSlot = nullptr; }
+    TScriptRef& operator=(const TScriptRef& other) noexcept;
+    TScriptRef& operator=(TScriptRef&& other) noexcept;
+    ~TScriptRef();
+
+    // A reference to p (nil for a null p). Freeing it from a script deletes it as a T.
+    template <typename T>
+    static TScriptRef Of(T* p)
+    {
+        if (!p)
+            return {};
+        using U = std::remove_cv_t<T>;
+        if constexpr (std::is_base_of_v<QObject, U>) {
+            // Kept and deleted as a QObject, whose destructor is virtual.
+            return MakeQ(static_cast<QObject*>(const_cast<U*>(p)), [](void* q) { delete static_cast<QObject*>(q); });
+        } else {
+            void (*deleter)(void*) = nullptr;
+            if constexpr (std::is_destructible_v<U> && (!std::is_polymorphic_v<U> || std::has_virtual_destructor_v<U>))
+                deleter = [](void* q) { delete static_cast<U*>(q); };
+            return Make(static_cast<void*>(const_cast<U*>(p)), &typeid(U), deleter);
+        }
+    }
+
+    // A reference to an object scripts already hold (found by its address); nil when none does.
+    static TScriptRef Find(const void* p);
+
+    // The object; null for nil and for a freed object.
+    void* Get() const;
+    // The object as a QObject; null when it is none or is gone.
+    QObject* GetQObject() const;
+    // The object as a T: QObjects are checked with dynamic_cast, other objects are taken as the
+    // type they were handed over as. Null for nil, freed or (QObjects) not-a-T.
+    template <typename T>
+    T* As() const
+    {
+        if constexpr (std::is_base_of_v<QObject, T>)
+            return dynamic_cast<T*>(GetQObject());
+        else
+            return static_cast<T*>(Get());
+    }
+    // The C++ type the object was handed over as; null for nil.
+    const std::type_info* CppType() const;
+
+    bool IsNil() const { return FSlot == nullptr; }
+    // A reference to an object that has been freed since.
+    bool IsFreed() const;
+    // Deletes the object (as the type it was handed over as) and marks it freed for every
+    // reference; false when it cannot be deleted that way. Nothing for nil.
+    bool Free() const;
+
+    friend bool operator==(const TScriptRef& a, const TScriptRef& b) { return a.Get() == b.Get(); }
+
+private:
+    static TScriptRef MakeQ(QObject* p, void (*deleter)(void*));
+    static TScriptRef Make(void* p, const std::type_info* type, void (*deleter)(void*));
+
+    ObjectSlot* FSlot = nullptr;
+};
+
+// Tells every script reference that the (non-QObject) object at p is gone.
+void NotifyObjectFreed(const void* p);
+
+// The class name of a QObject as scripts see it: the C++ name without its namespaces.
+QString ScriptClassNameOf(const QMetaObject* meta);
+
+}  // namespace vt::script

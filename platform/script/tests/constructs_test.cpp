@@ -1,0 +1,181 @@
+// The language's constructs, each a snippet and what it prints (Delphi's results under the
+// system's Turkish format settings: a decimal comma).
+#include "scriptrun.h"
+
+#include <gtest/gtest.h>
+
+using namespace vt::script;
+using namespace vt::script::test;
+
+namespace {
+
+struct Row {
+    const char* Name;
+    const char* Script;
+    const char* Printed;
+};
+
+void RunTable(const std::vector<Row>& rows)
+{
+    for (const Row& row : rows) {
+        const ScriptRun r = RunScriptText(QString::fromUtf8(row.Script));
+        EXPECT_TRUE(r.Compiled) << row.Name << ": " << r.CompileErrors.toStdString();
+        EXPECT_TRUE(r.Ran) << row.Name << ": " << r.Error.toStdString();
+        EXPECT_EQ(r.Printed(), QString::fromUtf8(row.Printed)) << row.Name;
+    }
+}
+
+}  // namespace
+
+TEST(ScriptConstructs, Arithmetic)
+{
+    RunTable({
+        {"integer ops", "begin Print(7 div 2); Print(-7 div 2); Print(-7 mod 2); Print(7 / 2); Print(2 + 3 * 4); end.",
+         "3|-3|-1|3,5|14"},
+        {"integer wraps at 32 bits", "var i: Integer; begin i := 2147483647; i := i + 1; Print(i); end.", "-2147483648"},
+        {"int64", "var i: Int64; begin i := 2147483647; i := i + 1; Print(i); i := High(Int64); Print(i); end.",
+         "2147483648|9223372036854775807"},
+        {"byte wraps", "var b: Byte; begin b := 255; Inc(b); Print(b); b := Byte(300); Print(b); end.", "0|44"},
+        {"cardinal and integer", "var c: Cardinal; i: Integer; begin c := 4000000000; i := -1; Print(c + i); end.", "3999999999"},
+        {"shifts and bits", "begin Print(1 shl 4); Print($F0 shr 4); Print(6 and 3); Print(6 or 3); Print(6 xor 3); Print(not 0); end.",
+         "16|15|2|7|5|-1"},
+        {"real", "var x: Double; begin x := 1 / 3; Print(FloatToStr(x)); Print(FloatToStr(0.1 + 0.2)); end.",
+         "0,333333333333333|0,3"},
+        {"round halves to even", "begin Print(Round(2.5)); Print(Round(3.5)); Print(Round(-2.5)); Print(Trunc(-2.7)); end.", "2|4|-2|-2"},
+        {"currency", "var c: Currency; begin c := 1.005; c := c * 3; Print(CurrToStr(c)); c := 10 / 3; Print(CurrToStr(c)); end.",
+         "3,015|3,3333"},
+        {"abs sqr odd", "begin Print(Abs(-5)); Print(FloatToStr(Abs(-2.5))); Print(Sqr(7)); Print(Odd(3)); end.", "5|2,5|49|True"},
+        {"constant folding", "const A = 6; B = A * 7; C = 'x' + 'y'; begin Print(B); Print(C); end.", "42|xy"},
+        {"succ pred ord chr", "begin Print(Succ(4)); Print(Pred('b')); Print(Ord('A')); Print(Chr(66)); end.", "5|a|65|B"},
+        {"comparisons", "begin Print(1 < 2); Print('abc' < 'abd'); Print(2.5 >= 2); Print('a' = 'a'); end.", "True|True|True|True"},
+        {"boolean short-circuit", "var s: String; begin s := ''; if (Length(s) > 0) and (s[1] = 'x') then Print('no') else Print('ok'); end.",
+         "ok"},
+    });
+}
+
+TEST(ScriptConstructs, Strings)
+{
+    RunTable({
+        {"concat and index", "var s: String; begin s := 'abc'; s := s + 'def' + 'g'; Print(s); Print(s[2]); Print(Length(s)); end.",
+         "abcdefg|b|7"},
+        {"char assign", "var s: String; begin s := 'abc'; s[2] := 'X'; Print(s); end.", "aXc"},
+        {"copy delete insert pos",
+         "var s: String; begin s := 'Hello World'; Print(Copy(s, 7, 5)); Delete(s, 1, 6); Print(s); Insert('Big ', s, 1); Print(s); Print(Pos('or', s)); end.",
+         "World|World|Big World|6"},
+        {"copy clamps", "begin Print(Copy('abc', 0, 2)); Print(Copy('abc', 3, 10)); Print(Copy('abc', 5, 1) = ''); end.", "ab|c|True"},
+        {"set length", "var s: String; begin SetLength(s, 3); Print(Length(s)); Print(Ord(s[1])); end.", "3|0"},
+        {"turkish upper", "begin Print(AnsiUpperCase('çığ')); Print(UpperCase('çiğ')); end.", "ÇIĞ|çIğ"},
+        {"ansistring keeps code page", "var a: AnsiString; begin a := 'şπ'; Print(a); Print(Length(a)); end.", "ş?|2"},
+        {"format", "begin Print(Format('%d-%s-%.2f', [42, 'x', 3.14159])); Print(Format('%5d|', [7])); end.", "42-x-3,14|    7|"},
+        {"int conversions", "begin Print(IntToStr(-12)); Print(StrToInt('$FF')); Print(StrToIntDef('x', 9)); Print(IntToHex(255, 4)); end.",
+         "-12|255|9|00FF"},
+        {"string compare", "begin Print(CompareText('abc', 'ABD') < 0); Print(SameText('Abc', 'aBC')); end.", "True|True"},
+        {"replace", "begin Print(StringReplace('a-b-c', '-', '+', [rfReplaceAll])); Print(StringReplace('a-b-c', '-', '+', [])); end.",
+         "a+b+c|a+b-c"},
+        {"char literals", "var c: Char; begin c := #65; Print(c); Print(#13#10 = sLineBreak); Print('it''s'); end.", "A|True|it's"},
+    });
+}
+
+TEST(ScriptConstructs, ControlFlow)
+{
+    RunTable({
+        {"for to downto", "var i: Integer; s: String; begin for i := 1 to 3 do s := s + IntToStr(i); for i := 3 downto 1 do s := s + IntToStr(i); Print(s); end.",
+         "123321"},
+        {"for bounds evaluated once", "var i, n: Integer; begin n := 3; for i := 1 to n do n := 10; Print(n); Print(i); end.", "10|3"},
+        {"empty for", "var i, c: Integer; begin c := 0; for i := 5 to 1 do Inc(c); Print(c); end.", "0"},
+        {"while break continue",
+         "var i, s: Integer; begin i := 0; s := 0; while True do begin Inc(i); if i > 10 then Break; if Odd(i) then Continue; s := s + i; end; Print(s); end.",
+         "30"},
+        {"repeat", "var i: Integer; begin i := 0; repeat Inc(i, 2); until i >= 7; Print(i); end.", "8"},
+        {"case ordinal",
+         "var i: Integer; begin for i := 0 to 5 do case i of 0: Print('zero'); 1, 2: Print('small'); 3..4: Print('mid'); else Print('big'); end; end.",
+         "zero|small|small|mid|mid|big"},
+        {"case string",
+         "var s: String; begin s := 'Ankara'; case s of 'İzmir': Print(1); 'Ankara': Print(2); else Print(3); end; end.", "2"},
+        {"case char", "var c: Char; begin c := 'k'; case c of 'a'..'j': Print(1); 'k'..'z': Print(2); end; end.", "2"},
+        {"exit in function",
+         "function F(x: Integer): Integer; begin Result := 1; if x > 0 then Exit; Result := 2; end; begin Print(F(1)); Print(F(0)); end.",
+         "1|2"},
+        {"exit with value", "function F(x: Integer): String; begin if x > 0 then Exit('pos'); Result := 'neg'; end; begin Print(F(1) + F(-1)); end.",
+         "posneg"},
+        {"function name as result", "function F: Integer; begin F := 5; end; begin Print(F); end.", "5"},
+    });
+}
+
+TEST(ScriptConstructs, RoutinesAndTypes)
+{
+    RunTable({
+        {"recursion", "function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n-1) + Fib(n-2); end; begin Print(Fib(20)); end.",
+         "6765"},
+        {"var and out params",
+         "procedure Swap(var a, b: Integer); var t: Integer; begin t := a; a := b; b := t; end; var x, y: Integer; begin x := 1; y := 2; Swap(x, y); Print(x); Print(y); end.",
+         "2|1"},
+        {"forward", "procedure B(n: Integer); forward; procedure A(n: Integer); begin if n > 0 then B(n - 1) else Print('done'); end; procedure B(n: Integer); begin A(n); end; begin A(3); end.",
+         "done"},
+        {"default parameter", "function F(a: Integer; b: Integer = 10): Integer; begin Result := a + b; end; begin Print(F(1)); Print(F(1, 2)); end.",
+         "11|3"},
+        {"overload", "function F(a: Integer): String; overload; begin Result := 'int'; end; function F(a: String): String; overload; begin Result := 'str'; end; begin Print(F(1)); Print(F('x')); end.",
+         "int|str"},
+        {"record", "type TP = record X, Y: Integer; Name: String; end; var p, q: TP; begin p.X := 1; p.Name := 'a'; q := p; q.X := 2; Print(p.X); Print(q.X); Print(q.Name); end.",
+         "1|2|a"},
+        {"record in function", "type TP = record X: Integer; end; function Mk(v: Integer): TP; begin Result.X := v; end; begin Print(Mk(7).X); end.", "7"},
+        {"static array", "var a: array[1..3] of Integer; i, s: Integer; begin for i := 1 to 3 do a[i] := i * i; s := 0; for i := Low(a) to High(a) do s := s + a[i]; Print(s); end.",
+         "14"},
+        {"2d array", "var m: array[0..1, 0..2] of Integer; begin m[1, 2] := 5; m[1][1] := 4; Print(m[1, 2] + m[1, 1]); end.", "9"},
+        {"dynamic array", "var a: array of String; begin SetLength(a, 2); a[0] := 'x'; a[1] := 'y'; SetLength(a, 3); a[2] := 'z'; Print(a[0] + a[1] + a[2]); Print(Length(a)); Print(High(a)); end.",
+         "xyz|3|2"},
+        {"dynamic arrays share", "var a, b: array of Integer; begin SetLength(a, 1); a[0] := 1; b := a; b[0] := 2; Print(a[0]); SetLength(b, 1); b[0] := 3; Print(a[0]); end.",
+         "2|2"},
+        {"open array", "function Sum(const A: array of Integer): Integer; var i: Integer; begin Result := 0; for i := 0 to High(A) do Result := Result + A[i]; end; var d: array of Integer; begin Print(Sum([1, 2, 3])); SetLength(d, 2); d[0] := 5; d[1] := 6; Print(Sum(d)); end.",
+         "6|11"},
+        {"enum and set",
+         "type TColor = (Red, Green, Blue); TColors = set of TColor; var s: TColors; c: TColor; begin s := [Red, Blue]; Include(s, Green); Exclude(s, Red); for c := Red to Blue do if c in s then Print(Ord(c)); Print(Green in s); end.",
+         "1|2|True"},
+        {"set operations", "var a, b: set of Byte; begin a := [1, 2, 3]; b := [2..5]; Print((a * b) = [2, 3]); Print((a + b) = [1..5]); Print((a - b) = [1]); Print([2] <= a); end.",
+         "True|True|True|True"},
+        {"typed constants", "const Names: array[0..1] of String = ('a', 'b'); P: record X, Y: Integer; end = (X: 1; Y: 2); begin Print(Names[1]); Print(P.Y); end.",
+         "b|2"},
+        {"initialized variable", "var Count: Integer = 5; begin Print(Count); end.", "5"},
+        {"with record", "type TP = record X, Y: Integer; end; var p: TP; begin with p do begin X := 3; Y := 4; end; Print(p.X * p.Y); end.", "12"},
+        {"procedure values",
+         "type TF = function(x: Integer): Integer; function Dbl(x: Integer): Integer; begin Result := x * 2; end; var f: TF; begin f := @Dbl; Print(f(21)); f := Dbl; Print(f(5)); Print(Assigned(f)); end.",
+         "42|10|True"},
+        {"subrange", "type TDigit = 0..9; var d: TDigit; begin d := 7; Print(d); Print(High(TDigit)); end.", "7|9"},
+        {"local shadows global", "var x: Integer; procedure P; var x: Integer; begin x := 2; end; begin x := 1; P; Print(x); end.", "1"},
+    });
+}
+
+TEST(ScriptConstructs, Variants)
+{
+    RunTable({
+        {"variant arithmetic", "var v: Variant; begin v := 1; v := v + 2; Print(v); v := '3'; v := v + 1; Print(v); v := 'a'; v := v + 'b'; Print(v); end.",
+         "3|4|ab"},
+        {"variant null spreads", "var v: Variant; begin v := Null; v := v + 1; Print(VarIsNull(v)); end.", "True"},
+        {"variant to typed", "var v: Variant; i: Integer; s: String; begin v := '12'; i := v; s := v; Print(i + 1); Print(s + '!'); end.", "13|12!"},
+        {"variant compare", "var v: Variant; begin v := 5; Print(v > 3); Print(v = '5'); end.", "True|True"},
+        {"variant array", "var v: Variant; begin v := VarArrayOf([1, 'two', 3.5]); Print(v[1]); v[0] := 10; Print(v[0]); end.", "two|10"},
+    });
+}
+
+TEST(ScriptConstructs, Exceptions)
+{
+    RunTable({
+        {"try except on", "begin try raise Exception.Create('boom'); except on E: Exception do Print(E.Message); end; end.", "boom"},
+        {"class chosen", "begin try StrToInt('x'); except on E: EVariantError do Print('variant'); on E: EConvertError do Print(E.ClassName); end; end.",
+         "EConvertError"},
+        {"bare except", "var i: Integer; begin i := 0; try i := 10 div i; except Print('caught'); end; end.", "caught"},
+        {"engine error class", "var i: Integer; begin i := 0; try i := 1 div i; except on E: EDivByZero do Print(E.Message); end; end.",
+         "Division by zero"},
+        {"finally runs", "begin try try raise Exception.Create('x'); finally Print('fin'); end; except Print('out'); end; end.", "fin|out"},
+        {"finally with exit", "procedure P; begin try Exit; finally Print('fin'); end; end; begin P; Print('after'); end.", "fin|after"},
+        {"reraise", "begin try try raise EConvertError.Create('inner'); except on E: Exception do raise; end; except on E: EConvertError do Print('outer ' + E.Message); end; end.",
+         "outer inner"},
+        {"except else", "begin try raise EAbort.Create('a'); except on E: EConvertError do Print(1); else Print(2); end; end.", "2"},
+        {"index check", "var a: array of Integer; begin SetLength(a, 2); try a[2] := 1; except on E: ERangeError do Print('range'); end; end.",
+         "range"},
+        {"is and as", "var e: Exception; begin e := EConvertError.Create('m'); Print(e is EConvertError); Print(e is EAbort); Print((e as Exception).Message); e.Free; end.",
+         "True|False|m"},
+        {"format in create", "begin try raise Exception.CreateFmt('%d items', [3]); except on E: Exception do Print(E.Message); end; end.",
+         "3 items"},
+    });
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Delphi's TFont as an object standing for a control's QFont, so that code outside C++ reaches
+// Font.Name, Font.Size and Font.Style as the class library's programs do. The class registry makes
+// one for each font property a control has (FontAdaptor), kept as a hidden child of the control:
+// every read of the property refreshes it from the control, and every change made to it is written
+// back at once.
+
+#include <QFlags>
+#include <QFont>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+namespace vt::vcl {
+
+// Delphi's TFontStyle; the set TFontStyles holds bit n for style n.
+enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
+Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
+
+class TFont : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("VclAncestors", "TGraphicsObject TPersistent")
+    Q_PROPERTY(QString Name READ Name WRITE SetName)
+    Q_PROPERTY(int Size READ Size WRITE SetSize)
+    Q_PROPERTY(int Charset READ Charset WRITE SetCharset)
+
+public:
+    explicit TFont(QObject* AParent = nullptr);
+
+    // The family name.
+    QString Name() const { return FFont.family(); }
+    void SetName(const QString& AValue);
+    // Points.
+    int Size() const { return FFont.pointSize(); }
+    void SetSize(int AValue);
+    TFontStyles Style() const;
+    void SetStyle(TFontStyles AValue);
+    // The Windows character set; kept for the code that sets it, since text is Unicode here.
+    int Charset() const { return FCharset; }
+    void SetCharset(int AValue) { FCharset = AValue; }
+
+    // The font as Qt's value.
+    QFont Font() const { return FFont; }
+    // Takes AFont's family, size and styles (and writes them back to the control).
+    void Assign(const QFont& AFont);
+
+    // Writes the font back to what it stands for; set by FontAdaptor.
+    std::function<void(const QFont&)> OnChange;
+
+private:
+    friend TFont* FontAdaptor(QObject*, const QString&, std::function<QFont()>, std::function<void(const QFont&)>);
+    void Changed();
+
+    QFont FFont;
+    int FCharset = 1;  // DEFAULT_CHARSET
+};
+
+// The font object that stands for the font property AKey of AOwner, refreshed from AGet; changes
+// go back through ASet.
+TFont* FontAdaptor(QObject* AOwner, const QString& AKey, std::function<QFont()> AGet,
+                   std::function<void(const QFont&)> ASet);
+
+}  // namespace vt::vcl
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(vt::vcl::TFontStyles)

@@ -1,0 +1,13 @@
+#pragma once
+// Delphi's font styles.
+
+#include <QFlags>
+
+namespace vt::vcl {
+
+enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
+Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
+
+}  // namespace vt::vcl
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(vt::vcl::TFontStyles)

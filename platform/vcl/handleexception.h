@@ -1,0 +1,14 @@
+#pragma once
+// What the application does with an exception that leaves an event of a control (a focus change,
+// a key, a click): the silent EAbort is dropped, any other is shown to the user in an error box
+// captioned with the application's title, as the class library's Application.HandleException
+// does. Qt's event handlers must not let an exception through; the controls hand it here.
+
+#include <exception>
+
+namespace vt::vcl {
+
+// Shows AError (nothing for EAbort).
+void HandleException(const std::exception& AError);
+
+}  // namespace vt::vcl

@@ -1,0 +1,34 @@
+#include "vtlib/controls/vtlangcombobox.h"
+
+#include "platform/rtl/stringlist.h"
+
+namespace vt {
+
+TVtLangComboBox::TVtLangComboBox(QWidget* AParent)
+    : vcl::TsComboBox(AParent), FFieldList(std::make_unique<TStringList>())
+{
+}
+
+TVtLangComboBox::~TVtLangComboBox() = default;
+
+QStringList TVtLangComboBox::FieldListStrings() const
+{
+    return FFieldList->ToStringList();
+}
+
+void TVtLangComboBox::SetFieldList(const QStringList& AValue)
+{
+    FFieldList->Assign(AValue);
+}
+
+QString TVtLangComboBox::GetTanim() const
+{
+    return QStringLiteral("VELTROSA TVtLangCombo\r\nVeltrosa Yazılım\r\n29.06.2005");
+}
+
+QString TVtLangComboBox::GetValue() const
+{
+    return ItemIndex() < 0 ? QString() : FFieldList->Strings(ItemIndex());
+}
+
+}  // namespace vt

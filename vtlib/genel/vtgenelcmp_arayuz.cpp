@@ -1,0 +1,107 @@
+#include "vtlib/genel/vtgenelcmp_arayuz.h"
+
+#include "vtlib/controls/ivtformheader.h"
+#include "vtlib/core/base/vtexception.h"
+#include "vtlib/genel/vtformheader.h"
+#include "vtlib/genel/vtgenelcmp.h"
+
+namespace vt {
+
+// The component's answers to the controls. A service of the component that this build does not
+// have yet raises EVtException naming it, as does a service that needs a component when there
+// is none (the class-level object).
+class TVtGenelCmpArayuz::TServisler : public IVtGenel {
+public:
+    explicit TServisler(TVtGenelCmp* AComponent) : FComponent(AComponent) {}
+
+    QObject* Component() override { return FComponent; }
+
+    QString GridDizini() override { return Cmp(u"GridDizini").GridDizini(); }
+    QString IniDizini() override { return Cmp(u"IniDizini").IniDizini(); }
+    QString TempDizini() override { return Cmp(u"TempDizini").TempDizini(); }
+    QString KisayolDizini() override { return Cmp(u"KisayolDizini").KisayolDizini(); }
+    QString ProgramDizini() override { return Cmp(u"ProgramDizini").ProgramDizini(); }
+
+    QString _(const QString& Value) override { return Cmp(u"_")._(Value); }
+    void MesajBilgi(const QString& Mesaj, quint16 MesajTipiA, QWidget* Control) override
+    {
+        Cmp(u"MesajBilgi").MesajBilgi(Mesaj, MesajTipiA, Control);
+    }
+    void ControlDilYukle(QWidget* Control) override { Cmp(u"ControlDilYukle").ControlDilYukle(Control); }
+    void ControlsEnabled(QWidget*, bool) override { Missing(u"ControlsEnabled"); }
+    void ComboDropDown(QComboBox*) override { Missing(u"ComboDropDown"); }
+    int PanelFormGoster(QWidget*, const QString&, bool, bool, bool) override { Missing(u"PanelFormGoster"); }
+    bool ShellExec(const QString&, const QString&) override { Missing(u"ShellExec"); }
+    double ExecuteMathScript(const QString& AScript, double ADefault) override
+    {
+        return double(Cmp(u"ExecuteMathScript").ExecuteMathScript(AScript, ADefault));
+    }
+
+    QString VtUpperCase(const QString& Value) override { return TVtGenelCmp::VtUpperCase(Value); }
+    QString FUPEng(const QString& AStr) override { return TVtGenelCmp::FUPEng(AStr); }
+    QString AccellTemizle(const QString& MenuCaption) override { return TVtGenelCmp::AccellTemizle(MenuCaption); }
+    QString MadSifrele(const QString&, const QString&) override { Missing(u"MadSifrele"); }
+    QString GetMachine() override { Missing(u"GetMachine"); }
+
+    TDatabaseType DatabaseType() override { return Cmp(u"DatabaseType").DatabaseType(); }
+    TVtFormGosterimTipi FormGosterimTipi() override { return Cmp(u"FormGosterimTipi").FormGosterimTipi; }
+    TJvBalloonHint* BalloonHint() override { return Cmp(u"BalloonHint").BalloonHint(); }
+
+private:
+    TVtGenelCmp& Cmp(const char16_t* AService)
+    {
+        if (!FComponent)
+            throw EVtException(QStringLiteral("TVtGenelCmp.%1 needs a general helper component")
+                                   .arg(QString::fromUtf16(AService)));
+        return *FComponent;
+    }
+    [[noreturn]] static void Missing(const char16_t* AService)
+    {
+        throw EVtException(QStringLiteral("TVtGenelCmp.%1 is not available in this build")
+                               .arg(QString::fromUtf16(AService)));
+    }
+
+    TVtGenelCmp* FComponent;
+};
+
+TVtGenelCmpArayuz::TVtGenelCmpArayuz()
+{
+    TVtGenelProvider provider;
+    provider.Default = []() -> IVtGenel* {
+        TVtGenelCmp* component = DefaultGenelCmp();
+        return component ? &component->Servisler() : nullptr;
+    };
+    provider.Of = [](QObject* AComponent) -> IVtGenel* {
+        auto* component = qobject_cast<TVtGenelCmp*>(AComponent);
+        return component ? &component->Servisler() : nullptr;
+    };
+    provider.Class = &SinifServisleri();
+    SetVtGenelProvider(std::move(provider));
+    SetFormHeaderFactory([](QObject* AOwner, QWidget* AParent) -> IVTFormHeader* {
+        return new TVTFormHeader(AOwner, AParent);
+    });
+}
+
+TVtGenelCmpArayuz::~TVtGenelCmpArayuz() = default;
+
+TVtGenelCmp& TVtGenelCmpArayuz::Cmp()
+{
+    // Only TVtGenelCmp derives from a family, so this object is always one.
+    return static_cast<TVtGenelCmp&>(*this);
+}
+
+IVtGenel& TVtGenelCmpArayuz::Servisler()
+{
+    // Made on first use: the component is whole by then.
+    if (!FServisler)
+        FServisler = std::make_unique<TServisler>(&Cmp());
+    return *FServisler;
+}
+
+IVtGenel& TVtGenelCmpArayuz::SinifServisleri()
+{
+    static TServisler services(nullptr);
+    return services;
+}
+
+}  // namespace vt

@@ -1,0 +1,197 @@
+// The record-count family of TVtGenelCmp: counts derived from list queries and conditions.
+#include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
+
+#include "vtlib/genel/vtgenelcmp.h"
+
+#include "vtlib/core/data/vtadquery.h"
+#include "vtlib/core/data/vtibquery.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/dbrtti.h"
+#include "platform/db/ibx.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/stringlist.h"
+#include "platform/rtl/sysutils.h"
+#include "platform/rtl/variant.h"
+#include "platform/rtti/classbuilder.h"
+
+namespace vt {
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The counted column: "*", a name, or "DISTINCT " and a name.
+void SayilanKontrol(const QString& AKod)
+{
+    const QString distinct = u"DISTINCT "_s;
+    const QString name = AKod.startsWith(distinct, Qt::CaseInsensitive) ? Trim(AKod.mid(distinct.size())) : AKod;
+    genel::SQLAdiKontrol(name, name == AKod);
+}
+
+// "SELECT COUNT(counted) FROM table" as the first line of ALines.
+void IlkSatir(TStringList& ALines, const QString& ASatir)
+{
+    if (ALines.Count() == 0)
+        ALines.Add(ASatir);
+    else
+        ALines.SetStrings(0, ASatir);
+}
+
+// The condition of a count: "WHERE " in front unless it begins with the word already.
+QString SartMetni(const QString& ASart)
+{
+    const QString sart = Trim(ASart);
+    if (sart.isEmpty() || sart.left(5).toLower() == u"where"_s)
+        return ASart;
+    return u"WHERE "_s + ASart;
+}
+
+QString SayimSQL(const QString& ATableName, const QString& ABlKoduName, const QString& ASart)
+{
+    genel::SQLAdiKontrol(ATableName, false, true);
+    SayilanKontrol(ABlKoduName);
+    return u"SELECT COUNT(%1) FROM %2 %3"_s.arg(ABlKoduName, ATableName, SartMetni(ASart));
+}
+
+}  // namespace
+
+namespace genel {
+
+QString KayitSayisiAlBase(const QString& SQLText, const QString& BlKoduField, TDatabaseType ADatabaseType)
+{
+    if (SQLText.isEmpty())
+        return SQLText;
+    SQLAdiKontrol(BlKoduField);
+    TStringList lines;
+    lines.SetText(SQLText);
+    const bool siraliSil = ADatabaseType == dbtSQLServer
+                               ? !SQLText.contains(u" TOP "_s) && SQLText.contains(u" ORDER BY"_s)
+                               : !SQLText.contains(u" FIRST "_s) && !SQLText.contains(u" ROWS "_s) &&
+                                     SQLText.contains(u"ORDER BY"_s);
+    if (siraliSil) {
+        for (int i = lines.Count() - 1; i >= 0; --i)
+            if (Trim(lines[i]).left(8) == u"ORDER BY"_s)
+                lines.Delete(i);
+    }
+    const QString first = lines.Count() > 0 ? lines[0] : QString();
+    const qsizetype from = first.indexOf(u" FROM "_s);
+    if (from < 0)
+        throw EArgumentException(u"Sayılacak sorgunun ilk satırında FROM yok : "_s + first);
+    lines.SetStrings(0, u"SELECT %1 %2"_s.arg(BlKoduField, first.mid(from + 1)));
+    const qsizetype dot = BlKoduField.indexOf(u'.');
+    const QString column = dot < 0 ? BlKoduField : BlKoduField.mid(dot + 1);
+    lines.Insert(0, u"SELECT COUNT(CNT.%1) FROM ("_s.arg(column));
+    lines.Add(u") CNT"_s);
+    return lines.Text();
+}
+
+}  // namespace genel
+
+// Defined here, so that a program with the component always links this family's registration.
+TVtGenelCmpKayitSayisi::TVtGenelCmpKayitSayisi() = default;
+
+TVtGenelCmp& TVtGenelCmpKayitSayisi::Cmp()
+{
+    // Only TVtGenelCmp derives from a family, so this object is always one.
+    return static_cast<TVtGenelCmp&>(*this);
+}
+
+qint64 TVtGenelCmpKayitSayisi::KayitSayisiAl1(TVtAdQuery* Ds, const QString& TableName, const QString& Kod)
+{
+    genel::SQLAdiKontrol(TableName, false, true);
+    SayilanKontrol(Kod);
+    TVtAdQuery query;
+    query.SetConnection(Ds->Connection());
+    query.SQL().Assign(Ds->SQL());
+    Cmp().QueryMathAyarla(&query);
+    const bool sinirli = genel::IsSQLFirst(query.SQL().Text());
+    IlkSatir(query.SQL(),
+             u"SELECT COUNT(%1) FROM %2"_s.arg(sinirli ? u"*"_s : Kod, sinirli ? QString() : TableName));
+    query.Params().AssignValues(Ds->Params());
+    try {
+        query.Open();
+        return query.Fields()[0]->AsLargeInt();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+qint64 TVtGenelCmpKayitSayisi::KayitSayisiAl2(db::TADConnection* Connection, const QString& TableName,
+                                              const QString& BlKoduName, const QString& Sart, qint64 ResultDefault)
+{
+    return Cmp().SQLCalistir1(Connection, SayimSQL(TableName, BlKoduName, Sart), ResultDefault, false, false).ToInt64();
+}
+
+qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB1(db::TDataSet* Ds, const QString& TableName, const QString& Kod)
+{
+    genel::SQLAdiKontrol(TableName, false, true);
+    SayilanKontrol(Kod);
+    auto* source = qobject_cast<TVtIBQuery*>(Ds);
+    if (!source)
+        return -1;
+    TVtIBQuery query;
+    query.SetDatabase(source->Database());
+    query.SetTransaction(source->Transaction());
+    query.SQL().Assign(source->SQL());
+    Cmp().QueryMathAyarlaIB(&query);
+    const QString text = query.SQL().Text();
+    if (text.contains(u"FROM ("_s)) {
+        query.SQL().Insert(0, u"SELECT COUNT (%1) FROM ("_s.arg(Kod));
+        query.SQL().Add(u") CNT"_s);
+    } else {
+        IlkSatir(query.SQL(), u"SELECT COUNT(%1) FROM %2"_s.arg(Kod, genel::IsSQLFirst(text) ? QString() : TableName));
+    }
+    query.Params().AssignValues(source->Params());
+    try {
+        query.Open();
+        return query.Fields()[0]->AsLargeInt();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB2(db::TIBSQL* IBSQL, const QString& TableName,
+                                                const QString& BlKoduName, const QString& Sart, qint64 ResultDefault)
+{
+    return Cmp().SQLCalistirIB1(IBSQL, SayimSQL(TableName, BlKoduName, Sart), ResultDefault, true, false).ToInt64();
+}
+
+QString TVtGenelCmpKayitSayisi::KayitSayisiAlBase(const QString& SQLText, const QString& BlKoduField)
+{
+    return genel::KayitSayisiAlBase(SQLText, BlKoduField, Cmp().DatabaseType());
+}
+
+qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB3(db::TDataSet* Ds, const QString& BlKodu)
+{
+    genel::SQLAdiKontrol(BlKodu);
+    auto* source = qobject_cast<TVtIBQuery*>(Ds);
+    if (!source || source->SQL().Text().isEmpty())
+        return -1;
+    try {
+        TVtIBQuery query;
+        query.SetDatabase(source->Database());
+        query.SetTransaction(source->Transaction());
+        query.SQL().SetText(KayitSayisiAlBase(source->SQL().Text(), BlKodu));
+        query.Params().AssignValues(source->Params());
+        query.Open();
+        return query.Fields()[0]->AsLargeInt();
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+}  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_kayitsayisi)
+{
+    using namespace vt;
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("KayitSayisiAl1", &TVtGenelCmp::KayitSayisiAl1, "Ds, TableName, Kod")
+        .Method("KayitSayisiAl2", &TVtGenelCmp::KayitSayisiAl2, "Connection, TableName, BlKoduName, Sart, ResultDefault")
+        .Method("KayitSayisiAlIB1", &TVtGenelCmp::KayitSayisiAlIB1, "Ds, TableName, Kod")
+        .Method("KayitSayisiAlIB2", &TVtGenelCmp::KayitSayisiAlIB2,
+                "IBSQL, TableName, BlKoduName, Sart, ResultDefault")
+        .Method("KayitSayisiAlBase", &TVtGenelCmp::KayitSayisiAlBase, "SQLText, BlKoduField")
+        .Method("KayitSayisiAlIB3", &TVtGenelCmp::KayitSayisiAlIB3, "Ds, BlKodu");
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The SQL text family of TVtGenelCmp: date, time, number and string literals in the form each
+// database server accepts, filter conditions, IN lists, INSERT lines and substrings, and the
+// rewritings of a list query's text for sums, extra conditions and aliases, and of Firebird table
+// definitions for SQL Server.
+//
+// A list query is a string list with one clause per line: the first line holds the select list
+// and the FROM clause, "ORDER BY" and "GROUP BY" begin their own lines. The rewritings rely on
+// that layout, and some of their quirks (the first line that holds "DESC" anywhere goes, aliases
+// match as plain text) are what the stored list queries were written against.
+//
+// A base class of TVtGenelCmp like every family (see vtgenelcmp_mesaj.h). The text work is done
+// by the free functions in vt::genel, which take the server type; the methods pass the
+// component's.
+
+#include "vtlib/genel/vtgeneltypes.h"
+
+#include "platform/rtl/datetime.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vt {
+
+class TStringList;
+class TVtAdQuery;
+class TVtGenelCmp;
+class TVtIBQuery;
+namespace db {
+class TDataSet;
+class TField;
+}  // namespace db
+
+namespace genel {
+
+// "Jan" ... "Dec": the month names of date literals, whatever the user's locale.
+QString SQLAyAdi(int AMonth);
+// "." on Firebird, ":" on SQL Server.
+QString SQLSaatAyirici(TDatabaseType ADatabaseType);
+
+// NullValue when Tarih is not above 0; otherwise "5.Jan.2024" and, with ASaatli, a blank and
+// hour, minute and second joined by the server's time separator, no leading zeros. Not quoted.
+QString SQLTarihCevir(TDateTime Tarih, const QString& NullValue, bool ASaatli, TDatabaseType ADatabaseType);
+// Empty for the value 1.0 exactly; otherwise the time of day as hour, minute and second joined by
+// the server's time separator, no leading zeros.
+QString SQLSaatCevir1(TDateTime Saat, TDatabaseType ADatabaseType);
+// The general text of Value (up to 15 significant digits, no thousand separators) with "." as its
+// decimal separator, whatever the locale.
+QString SQLSayiCevir(long double Value);
+// DefaultValue when Value is 0, else SQLSayiCevir quoted.
+QString SQLSayiCevirIns(long double Value, const QString& DefaultValue);
+// Value read with "." as its decimal separator; DefaultValue when it is no number.
+long double SQLdenSayiCevir(const QString& Value, long double DefaultValue);
+// A date literal ("5.jan.2024 14:3:9") read back with the locale's date rules; EConvertError when
+// it is no date.
+TDateTime SQLDateStrToDate(const QString& Tarih);
+// DefaultValue when Value is blank or "NULL" in any case; else Value, quoted with TirnakEkle.
+QString SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultValue);
+// SUBSTRING(code FROM start FOR count) on Firebird, SUBSTRING(code,start,count) on SQL Server;
+// with AddQuoted the code is a text and goes in quoted.
+QString SQLSubStr(const QString& SQLCode, int Start, int Count, bool AddQuoted, TDatabaseType ADatabaseType);
+// The condition that follows a field name: "='v'", "<>'v'", " LIKE 'v%'", " IS NULL", ... with
+// the value always quoted.
+QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT);
+// The content of an IN list: AValue split into lines at every ASeperator (as a string list's text:
+// a trailing separator adds no line), each line quoted, joined by ","; "''" for a blank value.
+QString SQLInOlustur(const QString& AValue, QChar ASeperator);
+// Appends "INSERT INTO table(f1,f2) VALUES(v1,v2);" to SList. The values go in as written (the
+// caller quotes them); table and field names must be SQL names (IsSQLAdi), else
+// EArgumentException. Field and Value must be of one length.
+void SQLInsertEkle(TStringList& SList, const QString& Table, const QStringList& Field, const QStringList& Value);
+
+// True for a name that can stand in SQL only as a name: one to three parts joined by ".", each a
+// plain identifier (an ASCII letter or "_", then letters, digits, "_" and "$") or a double-quoted
+// one (inner quotes doubled). With AYildiz a lone "*" counts too, and with AAlias a plain alias
+// may follow the name after blanks ("STOK S").
+bool IsSQLAdi(const QString& AName, bool AYildiz = false, bool AAlias = false);
+// Raises EArgumentException naming AName unless IsSQLAdi holds.
+void SQLAdiKontrol(const QString& AName, bool AYildiz = false, bool AAlias = false);
+
+// The text has a row limit: it holds " FIRST ", " TOP " or "ROWS " (case-sensitive).
+bool IsSQLFirst(const QString& SQLStr);
+// Readies a list query for an aggregate, in place, and returns its text. Without a row limit
+// ("FIRST " or "ROWS " on Firebird, "TOP " on SQL Server) the first line that begins with
+// "ORDER BY", then the first that begins with "GROUP BY", then the first that holds "DESC"
+// anywhere are deleted; with one the query is wrapped as "SELECT * FROM ( ... ) MTH" (on SQL
+// Server a last line that begins with "ORDER BY" goes).
+QString QueryMathAyarlaBase(TStringList& SQLList, TDatabaseType ADatabaseType);
+// Inserts ASart before the lowest line holding "GROUP BY" (or, without one in the text, "ORDER
+// BY"), blanks collapsed and case ignored on the line; appends it when there is none.
+void SqlSartEkle(TStringList& ASList, const QString& ASart);
+// Every "TABLE." of TableName[i] becomes "ALIAS." of AliasName[i], pair by pair, as plain
+// case-sensitive text (so XSTOK.KOD becomes XS.KOD for STOK); on SQL Server every "PTMP_" then
+// becomes "##". EArgumentException when the two lists differ in length.
+QString AliasReplaceStr(const QString& SQLStr, const QStringList& TableName, const QStringList& AliasName,
+                        TDatabaseType ADatabaseType);
+// A Firebird table definition for the server: on SQL Server the text blob becomes [text] (or
+// [ntext]), the Turkish collation goes, TIMESTAMP becomes datetime and, with ADBIsUnicode,
+// VARCHAR becomes NVARCHAR; on Firebird a non-blank ADBCollate replaces PXW_TURK_CI_AI.
+QString UpdateSQLReplaceStr(const QString& ASql, TDatabaseType ADatabaseType, bool ADBIsUnicode,
+                            const QString& ADBCollate);
+
+}  // namespace genel
+
+class TVtGenelCmpSqlMetin {
+public:
+    // --- literals and conditions ---------------------------------------------------------------
+    // genel::SQLTarihCevir with the time when FilterType (adtDefault: the component's DBDateType)
+    // asks for date with time.
+    QString SQLTarihCevir(TDateTime Tarih, const QString& NullValue, TVtGenelDateType FilterType = adtDefault);
+    // SQLTarihCevir with the null value "NULL"; any other result quoted.
+    QString SQLTarihCevirQ(TDateTime Tarih, TVtGenelDateType FilterType = adtDefault);
+    // genel::SQLSaatCevir1 for the component's server.
+    QString SQLSaatCevir1(TDateTime Saat);
+    // "NULL" for a null field, else SQLSaatCevir1 of its value, not quoted.
+    QString SQLSaatCevir2(const db::TField* Field);
+    // "NULL" for a null field, else SQLSaatCevir1 of its value quoted.
+    QString SQLSaatCevirIns1(const db::TField* Field);
+    // Empty for the value 1.0, else SQLSaatCevir1 quoted.
+    QString SQLSaatCevirIns2(TDateTime Saat);
+    static QString SQLSayiCevir(long double Value);
+    static QString SQLSayiCevirIns(long double Value, const QString& DefaultValue);
+    static long double SQLdenSayiCevir(const QString& Value, long double DefaultValue);
+    static TDateTime SQLDateStrToDate(const QString& Tarih);
+    static QString SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultValue);
+    // genel::SQLSubStr for the component's server.
+    QString SQLSubStr(const QString& SQLCode, int Start, int Count, bool AddQuoted);
+    static QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT);
+    static QString SQLInOlustur(const QString& AValue, QChar ASeperator);
+    static void SQLInsertEkle(TStringList* SList, const QString& Table, const QStringList& Field,
+                              const QStringList& Value);
+
+    // --- query rewriting -----------------------------------------------------------------------
+    static bool IsSQLFirst(const QString& SQLStr);
+    // genel::QueryMathAyarlaBase for the component's server.
+    QString QueryMathAyarlaBase(TStringList* SQLList);
+    // QueryMathAyarlaBase on the query's SQL, set back as its text.
+    void QueryMathAyarla(TVtAdQuery* Query);
+    void QueryMathAyarlaIB(TVtIBQuery* Query);
+    // Opens SumQ as a sum over FilterQ's list query: FilterQ's lines through QueryMathAyarla,
+    // FilterQ's parameters, line 0 replaced by SelectSQL, a non-blank EkSQL as a last line.
+    void SQLSUM(TVtAdQuery* SumQ, TVtAdQuery* FilterQ, const QString& SelectSQL, const QString& EkSQL);
+    void SQLSUMIB(TVtIBQuery* SumQ, TVtIBQuery* FilterQ, const QString& SelectSQL, const QString& EkSQL);
+    static void SqlSartEkle(TStringList* ASList, const QString& ASart);
+    // The select list of the query's data fields that have an origin: "T.A,T.B AS X", a field
+    // whose name differs from its origin's column named with AS; empty when there is none.
+    static QString GetQuerySelectSQL(const TVtAdQuery* aQuery);
+    // The distinct non-empty texts of FieldName over Ds's records (case ignored), at most 1300, as
+    // the content of an IN list (quoted with AddQuoted); "-1" (quoted with AddQuoted) for none.
+    // The position and the controls of Ds are given back.
+    static QString VtSQLListFunc(db::TDataSet* Ds, const QString& FieldName, bool AddQuoted);
+    // genel::AliasReplaceStr for the component's server.
+    QString AliasReplaceStr(const QString& SQLStr, const QStringList& TableName, const QStringList& AliasName);
+    // AliasReplaceStr on the SQL of a TVtAdQuery or TVtIBQuery (other data sets are left alone);
+    // a TVtAdQuery's AliasList becomes the "table=alias" lines of the pairs.
+    void AliasReplace(db::TDataSet* Ds, const QStringList& TableName, const QStringList& AliasName);
+    // genel::UpdateSQLReplaceStr with the component's server, DBIsUnicode and DBCollate.
+    QString UpdateSQLReplaceStr(const QString& ASql);
+
+protected:
+    TVtGenelCmpSqlMetin();
+    ~TVtGenelCmpSqlMetin() = default;
+    TVtGenelCmpSqlMetin(const TVtGenelCmpSqlMetin&) = delete;
+    TVtGenelCmpSqlMetin& operator=(const TVtGenelCmpSqlMetin&) = delete;
+
+private:
+    TVtGenelCmp& Cmp();
+    TDatabaseType DatabaseType();
+};
+
+}  // namespace vt

@@ -1,0 +1,131 @@
+#include "vtlib/vtrapor/xlsxbuf.h"
+
+#include "vtlib/vtrapor/xlsxerror.h"
+
+#include <QIODevice>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace vt {
+
+int XlsxFormatFloat(double AValue, char* ABuffer)
+{
+    if (!std::isfinite(AValue)) {
+        const char* name = std::isnan(AValue) ? "NaN" : (AValue > 0 ? "INF" : "-INF");
+        throw EVtXlsxError(QStringLiteral("VtXlsxWriter: gecersiz sayi degeri (%1) yazilamaz")
+                               .arg(QLatin1StringView(name)));
+    }
+    char* const end = ABuffer + XlsxFloatTextMax;
+    std::to_chars_result r;
+    if (AValue >= -9.2e18 && AValue <= 9.2e18 && std::trunc(AValue) == AValue)
+        r = std::to_chars(ABuffer, end, static_cast<qint64>(AValue));
+    else
+        r = std::to_chars(ABuffer, end, AValue, std::chars_format::general, 15);
+    return int(r.ptr - ABuffer);
+}
+
+TXlsxBuf::TXlsxBuf() : FBuf(new char[BlockSize]) {}
+
+TXlsxBuf::~TXlsxBuf()
+{
+    try {
+        Flush();
+    } catch (...) {
+        // The owner flushes explicitly where a failure matters; a destructor cannot report it.
+    }
+}
+
+void TXlsxBuf::SetTarget(QIODevice* ATarget)
+{
+    Flush();
+    FStream = ATarget;
+}
+
+void TXlsxBuf::WriteOut(const char* AData, qint64 ALength)
+{
+    const qint64 written = FStream->write(AData, ALength);
+    if (written != ALength)
+        throw EWriteError(QStringLiteral("Stream write error: %1").arg(FStream->errorString()));
+}
+
+void TXlsxBuf::Flush()
+{
+    if (FUsed == 0 || !FStream)
+        return;
+    const qint32 used = FUsed;
+    FUsed = 0;
+    WriteOut(FBuf.get(), used);
+}
+
+void TXlsxBuf::AddRaw(const char* AData, qint64 ALength)
+{
+    if (ALength <= 0)
+        return;
+    if (ALength < BlockSize) {
+        if (FUsed + ALength > BlockSize)
+            Flush();
+        std::memcpy(FBuf.get() + FUsed, AData, size_t(ALength));
+        FUsed += qint32(ALength);
+    } else {
+        Flush();
+        WriteOut(AData, ALength);
+    }
+    FTotal += ALength;
+}
+
+void TXlsxBuf::AddInt64(qint64 AValue)
+{
+    char text[24];
+    const auto r = std::to_chars(text, text + sizeof text, AValue);
+    AddRaw(text, r.ptr - text);
+}
+
+void TXlsxBuf::AddFloat(double AValue)
+{
+    char text[XlsxFloatTextMax];
+    AddRaw(text, XlsxFormatFloat(AValue, text));
+}
+
+void TXlsxBuf::AddXml(QStringView AText)
+{
+    const qsizetype n = AText.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = AText[i].unicode();
+        if (u < 0x80) {
+            switch (u) {
+            case '"': AddA("&quot;"); break;
+            case '&': AddA("&amp;"); break;
+            case '\'': AddA("&apos;"); break;
+            case '<': AddA("&lt;"); break;
+            case '>': AddA("&gt;"); break;
+            case '\t': case '\n': case '\r': Put(char(u)); break;
+            default:
+                if (u >= 0x20)
+                    Put(char(u));
+            }
+        } else if (u < 0x800) {
+            Put(char(0xC0 | (u >> 6)));
+            Put(char(0x80 | (u & 0x3F)));
+        } else if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 < n && AText[i + 1].isLowSurrogate()) {
+                const char32_t cp = 0x10000 + ((char32_t(u) - 0xD800) << 10) +
+                                    (char32_t(AText[i + 1].unicode()) - 0xDC00);
+                Put(char(0xF0 | (cp >> 18)));
+                Put(char(0x80 | ((cp >> 12) & 0x3F)));
+                Put(char(0x80 | ((cp >> 6) & 0x3F)));
+                Put(char(0x80 | (cp & 0x3F)));
+                ++i;
+            }
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            // A low surrogate without its high half is no character.
+        } else {
+            Put(char(0xE0 | (u >> 12)));
+            Put(char(0x80 | ((u >> 6) & 0x3F)));
+            Put(char(0x80 | (u & 0x3F)));
+        }
+    }
+}
+
+}  // namespace vt
