@@ -17,10 +17,12 @@ void ExpectSame(const QVariant& actual, const QVariant& expected)
         return;
     ASSERT_EQ(actual.typeId(), expected.typeId()) << actual.typeName() << " " << expected.typeName();
     EXPECT_EQ(actual, expected);
-    if (expected.typeId() == QMetaType::QString)
+    if (expected.typeId() == QMetaType::QString) {
         EXPECT_EQ(actual.toString().isNull(), expected.toString().isNull());
-    if (expected.typeId() == QMetaType::QByteArray)
+    }
+    if (expected.typeId() == QMetaType::QByteArray) {
         EXPECT_EQ(actual.toByteArray().isNull(), expected.toByteArray().isNull());
+    }
 }
 
 TEST(RowStore, EveryValueComesBackInItsOwnForm)
