@@ -1,15 +1,16 @@
 // Rows per second fetched into the framework's query, against a bare QSqlQuery loop over the same
-// table, on SQLite and on embedded Firebird, and the memory the open query holds. Run by hand on a
+// rows, on SQLite and on embedded Firebird, and the memory the open query holds. Run by hand on a
 // Release build:
-//   bench_fetch [rows]        (1,000,000 rows by default; median of 5 rounds each)
+//   bench_fetch [rows] [table rows]   (100,000 and 1,000,000 by default; median of 5 rounds)
 // The table has an integer key, two texts, a NUMERIC(15,2) and a date: the shape of the
-// framework's list queries. "open" is TVtAdQuery::Open, which fetches every row into the data
-// set; "walk" then reads every field of every record through the data set's fields.
+// framework's list queries. The speed is measured on its first rows (ID <= rows): "open" is
+// TVtAdQuery::Open, which fetches every row into the data set; "walk" then reads every field of
+// every record through the data set's fields.
 //
-// Memory: the heap the query holds after opening the first tenth of the rows and all of them
-// (glibc's count of bytes in use, before and after), per row, against the values' own sizes:
-// 4 bytes for the INTEGER and the DATE, 8 for the NUMERIC(15,2), 2 per UTF-16 unit of a text
-// (the form a QString keeps). The target is under 2x the own sizes plus FixedOverhead.
+// Memory: the heap the query holds after opening the first rows and the whole table (glibc's
+// count of bytes in use, before and after), per row, against the values' own sizes: 4 bytes for
+// the INTEGER and the DATE, 8 for the NUMERIC(15,2), 2 per UTF-16 unit of a text (the form a
+// QString keeps). The target is under 2x the own sizes plus FixedOverhead.
 #include "tests/support/firebirddb.h"
 #include "vtlib/core/data/vtadconnection.h"
 #include "vtlib/core/data/vtadquery.h"
@@ -38,7 +39,11 @@ constexpr int Rounds = 5;
 // What a data set holds whatever its size: its fields, one page of cells per column, the first
 // chunk of texts, the driver's statement.
 constexpr double FixedOverhead = 1024 * 1024;
-const QString Select = QStringLiteral("SELECT ID, NAME, CODE, AMOUNT, DAY_ON FROM ITEMS");
+// The first rows of the table.
+QString Select(int rows)
+{
+    return QStringLiteral("SELECT ID, NAME, CODE, AMOUNT, DAY_ON FROM ITEMS WHERE ID <= %1").arg(rows);
+}
 
 double Median(std::vector<double> v)
 {
@@ -106,7 +111,7 @@ void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
         bare.push_back(Seconds([&] {
             QSqlQuery q(QSqlDatabase::database(c.QtConnectionName()));
             q.setForwardOnly(true);
-            q.exec(Select);
+            q.exec(Select(rows));
             while (q.next()) {
                 for (int i = 0; i < 5; ++i)
                     sink += q.value(i).isNull() ? 0 : 1;
@@ -114,7 +119,7 @@ void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
         }));
         TVtAdQuery query;
         query.SetConnection(&c);
-        query.SQL().SetText(Select);
+        query.SQL().SetText(Select(rows));
         open.push_back(Seconds([&] { query.Open(); }));
         if (query.RecordCount() != rows)
             std::fprintf(stderr, "%s: %d rows instead of %d\n", name, query.RecordCount(), rows);
@@ -135,12 +140,12 @@ void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
         std::printf("(nothing read)\n");
 }
 
-void MeasureMemory(const char* name, TVtAdConnection& c, int rows)
+void MeasureMemory(const char* name, TVtAdConnection& c, int rows, int tableRows)
 {
-    for (const int n : {std::max(1, rows / 10), rows}) {
+    for (const int n : {rows, tableRows}) {
         TVtAdQuery query;
         query.SetConnection(&c);
-        query.SQL().SetText(Select + QStringLiteral(" WHERE ID <= %1").arg(n));
+        query.SQL().SetText(Select(n));
         // A first open warms the engine's caches, which stay whether the query is open or not.
         query.Open();
         query.Close();
@@ -150,7 +155,7 @@ void MeasureMemory(const char* name, TVtAdConnection& c, int rows)
         const double own = OwnBytes(n);
         std::printf("%-9s memory: %7d rows hold %7.1f MiB, %6.1f bytes/row; values' own %6.1f bytes/row (x%.2f)",
                     name, n, held / (1024 * 1024), held / n, own / n, held / own);
-        if (n == rows)
+        if (n == tableRows)
             std::printf("; under 2x own + %.0f MiB: %s", FixedOverhead / (1024 * 1024),
                         held < 2 * own + FixedOverhead ? "yes" : "NO");
         std::printf("\n");
@@ -174,11 +179,12 @@ int main(int argc, char** argv)
 
 int Run(int argc, char** argv)
 {
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
+    const int tableRows = argc > 2 ? std::max(1, atoi(argv[2])) : 1000000;
+    const int rows = std::min(tableRows, argc > 1 ? std::max(1, atoi(argv[1])) : 100000);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    std::printf("%d rows, median of %d rounds\n", rows, Rounds);
+    std::printf("%d of %d rows, median of %d rounds\n", rows, tableRows, Rounds);
 
     const QString table = QStringLiteral(
         "CREATE TABLE ITEMS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(60), CODE VARCHAR(10), "
@@ -188,9 +194,9 @@ int Run(int argc, char** argv)
         c.Params().Add(QStringLiteral("DriverID=SQLite"));
         c.Params().Add(QStringLiteral("Database=") + dir.filePath(QStringLiteral("bench.db")));
         c.Open();
-        Fill(c, rows, table);
+        Fill(c, tableRows, table);
         MeasureSpeed("SQLite", c, rows);
-        MeasureMemory("SQLite", c, rows);
+        MeasureMemory("SQLite", c, rows, tableRows);
     }
     {
         const QString path = dir.filePath(QStringLiteral("bench.fdb"));
@@ -205,9 +211,9 @@ int Run(int argc, char** argv)
         c.Params().Add(QStringLiteral("User_Name=") + QLatin1String(vt::test::kFirebirdUser));
         c.Params().Add(QStringLiteral("Password=") + QLatin1String(vt::test::kFirebirdPassword));
         c.Open();
-        Fill(c, rows, table);
+        Fill(c, tableRows, table);
         MeasureSpeed("Firebird", c, rows);
-        MeasureMemory("Firebird", c, rows);
+        MeasureMemory("Firebird", c, rows, tableRows);
     }
     return 0;
 }

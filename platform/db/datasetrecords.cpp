@@ -70,20 +70,24 @@ public:
                 if (!target.Field)
                     continue;
                 const QVariant& value = values[c];
+                const int type = value.typeId();
+                // NULL leaves the new record's value null, as ToStored would.
+                if (type == QMetaType::UnknownType)
+                    continue;
                 const int index = target.Index;
                 // The common values go in without ToStored, as it would store them: a text for
                 // a text field, an integer for an integer field, a double for a BCD field as its
                 // Currency, a date for a date or date-time field as its day.
-                if (target.Text && value.typeId() == QMetaType::QString)
+                if (target.Text && type == QMetaType::QString)
                     store.SetText(slot, index, *static_cast<const QString*>(value.constData()));
-                else if (target.Integer && value.typeId() == QMetaType::LongLong)
+                else if (target.Integer && type == QMetaType::LongLong)
                     store.SetInt(slot, index, *static_cast<const qlonglong*>(value.constData()));
-                else if (target.Integer && value.typeId() == QMetaType::Int)
+                else if (target.Integer && type == QMetaType::Int)
                     store.SetInt(slot, index, *static_cast<const int*>(value.constData()));
-                else if (target.Bcd && value.typeId() == QMetaType::Double &&
+                else if (target.Bcd && type == QMetaType::Double &&
                          TryFloatToCurr(*static_cast<const double*>(value.constData()), currency))
                     store.SetInt(slot, index, currency.Scaled());
-                else if (target.Date && value.typeId() == QMetaType::QDate &&
+                else if (target.Date && type == QMetaType::QDate &&
                          TryQDateToDateTime(*static_cast<const QDate*>(value.constData()), day))
                     store.SetDouble(slot, index, day);
                 else

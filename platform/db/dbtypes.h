@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace vt::db {
 
 // Delphi's EDatabaseError: every failure of the data-access layer (data sets, fields, parameters,
@@ -69,8 +71,8 @@ public:
     virtual ~IDbRowSink() = default;
     // The result's columns, before its first row.
     virtual bool Columns(const QList<TDbColumn>& columns) = 0;
-    // One row: count values, one per column, in the form TDbResult carries them, but that an
-    // integer column's values may also come as qlonglong.
+    // One row: count values, one per column, in the form TDbResult carries them (NULL as an
+    // invalid QVariant), but that an integer column's values may also come as qlonglong.
     virtual bool Row(const QVariant* values, int count) = 0;
 };
 
@@ -83,8 +85,18 @@ inline void SendRows(TDbResult& result, IDbRowSink& sink)
     if (result.Columns.isEmpty() || !sink.Columns(result.Columns))
         return;
     for (const QVariantList& row : std::as_const(rows)) {
-        if (!sink.Row(row.constData(), int(row.size())))
+        // A null of a type is handed on as NULL is: an invalid QVariant.
+        if (std::any_of(row.begin(), row.end(), [](const QVariant& v) { return v.isValid() && v.isNull(); })) {
+            QVariantList plain = row;
+            for (QVariant& v : plain) {
+                if (v.isNull())
+                    v = QVariant();
+            }
+            if (!sink.Row(plain.constData(), int(plain.size())))
+                return;
+        } else if (!sink.Row(row.constData(), int(row.size()))) {
             return;
+        }
     }
 }
 

@@ -233,8 +233,17 @@ QDate IsoDatePrefix(const QString& text)
             return QDate();
         digits[d++] = p[i].unicode() - u'0';
     }
-    return QDate(digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3],
-                 digits[4] * 10 + digits[5], digits[6] * 10 + digits[7]);
+    const int y = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int m = digits[4] * 10 + digits[5];
+    const int d = digits[6] * 10 + digits[7];
+    if (!QDate::isValid(y, m, d))
+        return QDate();
+    // The Julian day of the proleptic Gregorian date, as QDate counts it, without QDate's
+    // calendar machinery.
+    const int a = (14 - m) / 12;
+    const qint64 yy = qint64(y) + 4800 - a;
+    const int mm = m + 12 * a - 3;
+    return QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045);
 }
 
 // The value of a column in the Qt type its DataType stands for; NULL as an invalid QVariant.

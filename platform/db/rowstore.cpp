@@ -57,11 +57,22 @@ size_t EntryBytes(quint32 head, TStoreKind kind)
 
 bool FitsLatin1(const QString& text)
 {
-    const auto* p = reinterpret_cast<const char16_t*>(text.constData());
-    char16_t any = 0;
-    for (qsizetype i = 0, n = text.size(); i < n; ++i)
-        any |= p[i];
-    return any < 0x100;
+    // Four characters at a time: any high byte set means a character beyond Latin-1.
+    const char* p = reinterpret_cast<const char*>(text.constData());
+    const qsizetype bytes = text.size() * 2;
+    quint64 any = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        any |= word;
+    }
+    for (; i + 2 <= bytes; i += 2) {
+        quint16 unit;
+        std::memcpy(&unit, p + i, 2);
+        any |= unit;
+    }
+    return (any & 0xFF00FF00FF00FF00ULL) == 0;
 }
 
 }  // namespace
