@@ -124,7 +124,7 @@ void SetDeviceSize(QIODevice& ADevice, qint64 ASize)
 
 // UTF-16 units of the content converted and enciphered at a time: enough to keep the cipher
 // busy, little enough to stay in the processor's caches.
-constexpr qsizetype SliceUnits = 64 * 1024;
+constexpr qsizetype SliceUnits = 256 * 1024;
 
 void WriteAll(QIODevice& AOut, const QByteArray& ABytes)
 {
