@@ -11,6 +11,7 @@
 #include "vtlib/core/startup/helpervt.h"
 #include "vtlib/core/product/sabitler.h"
 #include "vtlib/core/product/tamrixapp.h"
+#include "vtlib/controls/webpimage.h"
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int InstallerMain(int argc, char** argv, const std::function<void(TAnaFormF*)>& 
     TranslatorStartup();
     TamrixAppStartup();
     ExceptionTrackingStartup();
+    WebPStartup();
     InitInstallerList();
 
     // 1. The persistent settings cache.

@@ -119,8 +119,9 @@ public:
     TDataSetState State() const { return FState; }
     // The data set is open.
     bool Active() const { return FState != dsInactive; }
-    // Opens or closes.
-    void SetActive(bool active);
+    // Opens or closes; Open and Close come here, so a subclass that adds to opening or closing
+    // overrides this.
+    virtual void SetActive(bool active);
     // BeforeOpen, fetch, fields, AfterOpen and (with records) AfterScroll; the data set stays
     // closed when fetching or binding the fields fails.
     void Open();

@@ -77,6 +77,8 @@ VT_DECLARE_EXCEPTION(EStringListError, Exception);
 VT_DECLARE_EXCEPTION(EVariantError, Exception);
 // A value taken as a type it cannot be converted to ("Invalid class typecast").
 VT_DECLARE_EXCEPTION(EInvalidCast, Exception);
+// A value outside the range its type or block can hold ("Range check error").
+VT_DECLARE_EXCEPTION(ERangeError, Exception);
 VT_DECLARE_EXCEPTION(EStreamError, Exception);
 VT_DECLARE_EXCEPTION(EFilerError, EStreamError);
 VT_DECLARE_EXCEPTION(EFOpenError, EFilerError);

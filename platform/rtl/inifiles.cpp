@@ -257,11 +257,32 @@ void TMemIniFile::Clear()
 {
     FSections.Clear();
     FSectionLines.clear();
+    FSectionIndexValid = false;
+}
+
+QString TMemIniFile::SectionKey(const QString& Section) const
+{
+    // AnsiCompareText finds two names equal exactly when AnsiLowerCase does.
+    return FSections.CaseSensitive() ? Section : AnsiLowerCase(Section);
+}
+
+int TMemIniFile::SectionIndex(const QString& Section) const
+{
+    if (!FSectionIndexValid) {
+        FSectionIndex.clear();
+        for (int i = 0; i < FSections.Count(); ++i) {
+            const QString key = SectionKey(FSections.Strings(i));
+            if (!FSectionIndex.contains(key))
+                FSectionIndex.insert(key, i);
+        }
+        FSectionIndexValid = true;
+    }
+    return FSectionIndex.value(SectionKey(Section), -1);
 }
 
 TStringList* TMemIniFile::FindSection(const QString& Section) const
 {
-    const int i = FSections.IndexOf(Section);
+    const int i = SectionIndex(Section);
     return i >= 0 ? static_cast<TStringList*>(FSections.Objects(i)) : nullptr;
 }
 
@@ -272,11 +293,14 @@ TStringList* TMemIniFile::AddSection(const QString& Section)
     TStringList* result = lines.get();
     FSectionLines.push_back(std::move(lines));
     FSections.AddObject(Section, result);
+    if (FSectionIndexValid && !FSectionIndex.contains(SectionKey(Section)))
+        FSectionIndex.insert(SectionKey(Section), FSections.Count() - 1);
     return result;
 }
 
 void TMemIniFile::SetCaseSensitive(bool Value)
 {
+    FSectionIndexValid = false;
     FSections.SetCaseSensitive(Value);
     for (const auto& lines : FSectionLines)
         lines->SetCaseSensitive(Value);
@@ -397,9 +421,10 @@ void TMemIniFile::ReadSectionValues(const QString& Section, TStringList& Strings
 
 void TMemIniFile::EraseSection(const QString& Section)
 {
-    const int i = FSections.IndexOf(Section);
+    const int i = SectionIndex(Section);
     if (i < 0)
         return;
+    FSectionIndexValid = false;
     const auto* lines = static_cast<TStringList*>(FSections.Objects(i));
     FSections.Delete(i);
     std::erase_if(FSectionLines, [lines](const auto& owned) { return owned.get() == lines; });

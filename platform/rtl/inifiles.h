@@ -7,6 +7,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/stringlist.h"
 
+#include <QHash>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -114,11 +115,20 @@ public:
 
 private:
     void LoadValues();
+    // The position of the first section of that name, or -1.
+    int SectionIndex(const QString& Section) const;
     TStringList* FindSection(const QString& Section) const;
     TStringList* AddSection(const QString& Section);
+    // The name as the section index keys it: folded unless the file is case-sensitive.
+    QString SectionKey(const QString& Section) const;
 
     TStringList FSections;   // names; Objects point into FSectionLines
     std::vector<std::unique_ptr<TStringList>> FSectionLines;
+    // Where each section name first stands, so that a file of many sections is not searched line by
+    // line for each of them (Delphi hashes its section list for the same reason); rebuilt after a
+    // change other than an added section.
+    mutable QHash<QString, int> FSectionIndex;
+    mutable bool FSectionIndexValid = false;
     TEncoding FEncoding;
     bool FModified = false;
 };

@@ -1328,6 +1328,47 @@ bool IsValidIdent(const QString& ident, bool allowDots)
     return true;
 }
 
+QString WrapText(const QString& line, const QString& breakStr, const QString& breakChars, int maxCol)
+{
+    QString result;
+    const qsizetype n = line.size();
+    qsizetype lineStart = 0;
+    qsizetype breakAt = -1;  // the last break character of the current line
+    QChar quote;             // the quote the text is in; null outside quotes
+    for (qsizetype i = 0; i < n; ++i) {
+        if (quote.isNull() && !breakStr.isEmpty() && QStringView(line).mid(i).startsWith(breakStr)) {
+            i += breakStr.size() - 1;
+            result += QStringView(line).mid(lineStart, i - lineStart + 1);
+            lineStart = i + 1;
+            breakAt = -1;
+            continue;
+        }
+        if (quote.isNull() && i - lineStart + 1 > maxCol && breakAt > lineStart) {
+            result += QStringView(line).mid(lineStart, breakAt - lineStart + 1);
+            lineStart = breakAt + 1;
+            breakAt = -1;
+            result += breakStr;
+        }
+        const QChar c = line[i];
+        if (c == u'\'' || c == u'"') {
+            if (quote.isNull())
+                quote = c;
+            else if (quote == c)
+                quote = QChar();
+        } else if (quote.isNull() && breakChars.contains(c)) {
+            breakAt = i;
+        }
+    }
+    // A line that passed maxCol inside quotes closing at the very end still breaks before them.
+    if (quote.isNull() && n - lineStart > maxCol && breakAt > lineStart && breakAt < n - 1) {
+        result += QStringView(line).mid(lineStart, breakAt - lineStart + 1);
+        result += breakStr;
+        lineStart = breakAt + 1;
+    }
+    result += QStringView(line).mid(lineStart);
+    return result;
+}
+
 bool ContainsText(const QString& text, const QString& sub)
 {
     if (sub.isEmpty())

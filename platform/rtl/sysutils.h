@@ -229,6 +229,12 @@ QString DupeString(const QString& s, int count);
 // A letter or "_" then letters, digits and "_" (ASCII); with allowDots also "." after the first.
 bool IsValidIdent(const QString& ident, bool allowDots = false);
 
+// Delphi's WrapText: line inserted after the last of breakChars in a line before the line would
+// pass maxCol characters (a break character that starts a line does not count, and a word longer
+// than maxCol stays whole); no break inside text enclosed in single or double quotes. A breakStr
+// already in line ends a line as it is; none is added at the end.
+QString WrapText(const QString& line, const QString& breakStr, const QString& breakChars, int maxCol);
+
 // Case-insensitive (AnsiUpperCase) tests; an empty sub is never contained but starts and ends
 // every text.
 bool ContainsText(const QString& text, const QString& sub);

@@ -105,8 +105,12 @@ TSeedType SeedTypeOf(QMetaType AType)
                     const TRttiClass* cls = ClassOfMetaLocked(RawState(), meta);
                     return cls ? cls->TypeInfo() : nullptr;
                 },
-                [](QObject* o, const QMetaProperty& p) {
-                    return TValue::FromObject(TObjectRef::Of(p.read(o).value<QObject*>()));
+                [meta](QObject* o, const QMetaProperty& p) {
+                    if (QObject* value = p.read(o).value<QObject*>())
+                        return TValue::FromObject(TObjectRef::Of(value));
+                    // nil has no class of its own: it takes the property's.
+                    const TRttiClass* cls = ClassOfMeta(meta);
+                    return TValue::FromObject(TObjectRef(), cls ? cls->TypeInfo() : nullptr);
                 },
                 [meta](const TValue& v, const QMetaProperty& p) {
                     QObject* object = v.AsObject().AsQObject();

@@ -24,7 +24,8 @@ bool SameIdent(QStringView A, QStringView B)
 QString TTypeInfo::EnumName(qint64 AOrdinal) const
 {
     if (FKind == tkEnumeration) {
-        return AOrdinal >= 0 && AOrdinal < FEnumNames.size() ? FEnumNames[int(AOrdinal)] : QString();
+        return AOrdinal >= FMin && AOrdinal <= FMax && AOrdinal < FEnumNames.size() ? FEnumNames[int(AOrdinal)]
+                                                                                    : QString();
     }
     if (IsOrdinal())
         return AOrdinal >= FMin && AOrdinal <= FMax ? QString::number(AOrdinal) : QString();
@@ -34,7 +35,7 @@ QString TTypeInfo::EnumName(qint64 AOrdinal) const
 int TTypeInfo::EnumValue(const QString& AName) const
 {
     const QString name = AName.trimmed();
-    for (int i = 0; i < FEnumNames.size(); ++i)
+    for (int i = int(FMin); i <= FMax && i < FEnumNames.size(); ++i)
         if (SameIdent(FEnumNames[i], name))
             return i;
     return -1;
@@ -157,6 +158,15 @@ TTypeInfo* TTypeInfo::MakeMethod(const QString& AName, QList<TRttiParameter> APa
     auto* t = new TTypeInfo(tkMethod, AName);
     t->FParams = std::move(AParams);
     t->FResult = AResult;
+    return t;
+}
+
+TTypeInfo* TTypeInfo::MakeEnumSubrange(const QString& AName, const TTypeInfo* ABase, qint64 AMin, qint64 AMax)
+{
+    auto* t = new TTypeInfo(tkEnumeration, AName);
+    t->FEnumNames = ABase->FEnumNames;
+    t->FMin = AMin;
+    t->FMax = AMax;
     return t;
 }
 

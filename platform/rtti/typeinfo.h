@@ -94,6 +94,9 @@ public:
     static TTypeInfo* MakeClass(const QString& AName, const TRttiClass* AClass);
     static TTypeInfo* MakeMethod(const QString& AName, QList<TRttiParameter> AParams,
                                  const TTypeInfo* AResult);
+    // A subrange of an enumeration under its own name (TRange = b..c): the base's value names,
+    // the range AMin .. AMax.
+    static TTypeInfo* MakeEnumSubrange(const QString& AName, const TTypeInfo* ABase, qint64 AMin, qint64 AMax);
     // An integer subrange under its own name (TColor, TModalResult, ...).
     static TTypeInfo* MakeInteger(const QString& AName, qint64 AMin, qint64 AMax);
     // A double under its own name that takes dates (TDate, TTime).

@@ -40,6 +40,16 @@ void TPSRuntimeClass::RegisterPropertyHelper(TPSNativeProc ARead, TPSNativeProc 
         FWriters.insert(Up(AName), std::move(AWrite));
 }
 
+void TPSRuntimeClass::AllowNilSelf(const QString& AName)
+{
+    FNilSelf.insert(Up(AName));
+}
+
+bool TPSRuntimeClass::NilSelfAllowed(const QString& AName) const
+{
+    return FNilSelf.contains(Up(AName));
+}
+
 const TPSNativeProc* TPSRuntimeClass::FindConstructor(const QString& AName) const
 {
     auto it = FConstructors.constFind(Up(AName));
@@ -171,8 +181,10 @@ bool TPSExec::LoadData(std::shared_ptr<Program> AProgram)
                 case ImportDecl::PropRead: fn = rc->FindPropertyRead(d.Name); break;
                 default: fn = rc->FindPropertyWrite(d.Name); break;
                 }
-                if (fn)
+                if (fn) {
                     rec->SoruceClass = rc;
+                    b.NilSelfOk = d.K != ImportDecl::PropWrite && rc->NilSelfAllowed(d.Name);
+                }
             }
         }
         if (!fn) {
@@ -382,7 +394,7 @@ void TPSExec::SetTimeLimit(qint64 AMilliseconds)
     FRunner->TimeLimitMs = AMilliseconds;
 }
 
-Variant TPSExec::Invoke(const RoutineInfo* r, const QList<Variant>& args)
+Variant TPSExec::Invoke(const RoutineInfo* r, const QList<Variant>& args, QList<Variant>* AVarOut)
 {
     Runner& run = *FRunner;
     if (run.RunNesting == 0)
@@ -398,6 +410,7 @@ Variant TPSExec::Invoke(const RoutineInfo* r, const QList<Variant>& args)
         ~Leave() { R.LeaveCall(); }
     } leave{run};
     std::vector<std::unique_ptr<TypedValue>> temps;
+    std::vector<std::pair<size_t, const TypedValue*>> varTemps;
     FrameGuard frame(run, r->Layout, r->Layout.Size);
     const auto& params = r->Sig->Params;
     for (size_t i = 0; i < params.size(); ++i) {
@@ -410,6 +423,8 @@ Variant TPSExec::Invoke(const RoutineInfo* r, const QList<Variant>& args)
             temps.push_back(std::make_unique<TypedValue>(p.T));
             VariantToValue(a, p.T, temps.back()->Data());
             *reinterpret_cast<void**>(slot) = temps.back()->Data();
+            if (p.Mode == ParamMode::Var || p.Mode == ParamMode::Out)
+                varTemps.emplace_back(i, temps.back().get());
             break;
         case PassKind::OpenArray: {
             temps.push_back(std::make_unique<TypedValue>(FProg->Types->DynArrayOf(p.T->Elem)));
@@ -423,6 +438,10 @@ Variant TPSExec::Invoke(const RoutineInfo* r, const QList<Variant>& args)
     }
     Ctx c{frame.F, FGlobals.get(), &run};
     r->Body->Exec(c);
+    if (AVarOut)
+        for (const auto& [i, temp] : varTemps)
+            if (i < size_t(AVarOut->size()))
+                (*AVarOut)[qsizetype(i)] = ValueToVariant(temp->T, temp->Data());
     return r->Sig->Result ? ValueToVariant(r->Sig->Result, frame.F + r->Layout.ResultOffset) : Variant();
 }
 
@@ -435,6 +454,12 @@ Variant TPSExec::RunProc(const QString& AName, const QList<Variant>& AArgs)
 }
 
 Variant TPSExec::CallMethod(const TPSMethod& AMethod, const QList<Variant>& AArgs)
+{
+    QList<Variant> args = AArgs;
+    return CallMethodVar(AMethod, args);
+}
+
+Variant TPSExec::CallMethodVar(const TPSMethod& AMethod, QList<Variant>& AArgs)
 {
     const std::shared_ptr<void> life = AMethod.Life.lock();
     if (!life || !AMethod.IsAssigned())
@@ -454,7 +479,7 @@ Variant TPSExec::CallMethod(const TPSMethod& AMethod, const QList<Variant>& AArg
         return Variant();
     };
     try {
-        return exec->Invoke(AMethod.Code, AArgs);
+        return exec->Invoke(AMethod.Code, AArgs, &AArgs);
     } catch (const ScriptStopped&) {
         return engineError(erStopped, QStringLiteral("Script stopped"));
     } catch (const EScriptError& e) {

@@ -14,6 +14,7 @@
 #include "platform/rtl/variant.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -39,6 +40,11 @@ public:
     // Result (read) or Param(0) (write) is the value, and whose further parameters are the index.
     void RegisterPropertyHelper(TPSNativeProc ARead, TPSNativeProc AWrite, const QString& AName);
 
+    // The method or property reader of that name may be called on nil (it answers for a nil
+    // object itself); every other member raises the engine's nil-object error first.
+    void AllowNilSelf(const QString& AName);
+    bool NilSelfAllowed(const QString& AName) const;
+
     const TPSNativeProc* FindConstructor(const QString& AName) const;
     const TPSNativeProc* FindMethod(const QString& AName) const;
     const TPSNativeProc* FindPropertyRead(const QString& AName) const;
@@ -50,6 +56,7 @@ public:
 private:
     QString FName;
     QHash<QString, TPSNativeProc> FConstructors, FMethods, FReaders, FWriters;
+    QSet<QString> FNilSelf;
 };
 
 class TPSRuntimeClassImporter {
@@ -126,6 +133,8 @@ public:
     Variant RunProc(const QString& AName, const QList<Variant>& AArgs);
     // Calls a method value the way an event handler is called (see the class comment).
     static Variant CallMethod(const TPSMethod& AMethod, const QList<Variant>& AArgs);
+    // The same, with the new values of the procedure's var parameters written back into AArgs.
+    static Variant CallMethodVar(const TPSMethod& AMethod, QList<Variant>& AArgs);
     // A procedure value of this executor's script (an event property's value a script wrote)
     // as a method value; unassigned for nil or a routine that is not the script's.
     TPSMethod MethodOf(const TPSValueRef& AValue);
@@ -172,7 +181,8 @@ private:
 
     void ReleaseGlobals();
     void SetError(TPSError code, const QString& text, const SrcPos& pos);
-    Variant Invoke(const RoutineInfo* r, const QList<Variant>& args);
+    // Runs a script routine; with AVarOut, the var parameters' new values go back into it.
+    Variant Invoke(const RoutineInfo* r, const QList<Variant>& args, QList<Variant>* AVarOut = nullptr);
 };
 
 // A Variant that carries a script-held object (by address), for RunProc and CallMethod.

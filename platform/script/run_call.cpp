@@ -238,8 +238,15 @@ public:
     {
         quint8* block = c.L + BlockOff;
         TPSCallContext ctx(*D.Sig, block, D.Layout.ParamOffsets, D.Layout.ResultOffset);
-        if (Self)
+        if (Self && c.R->Imports[size_t(Import)].NilSelfOk) {
+            TScriptRef s;
+            Self->EvalInto(c, &s);
+            if (s.IsFreed())
+                RaiseScriptError(erNullPointerException, TextFreedObject(), Pos);
+            ctx.SetSelf(s);
+        } else if (Self) {
             ctx.SetSelf(LiveSelf(c, *Self, Pos));
+        }
         if (D.K == ImportDecl::Constructor)
             ctx.SetClassName(D.Class->Name);
         Pins pins;

@@ -574,6 +574,13 @@ public:
 
 QString DynamicClassName(const Runner& r, const TScriptRef& o)
 {
+    // The host's own name first: a Qt class may stand for a class of another name (QLineEdit for
+    // TEdit).
+    if (r.ClassNameOf && o.GetQObject()) {
+        const QString n = r.ClassNameOf(o);
+        if (!n.isEmpty())
+            return n;
+    }
     if (QObject* q = o.GetQObject()) {
         for (const QMetaObject* m = q->metaObject(); m; m = m->superClass()) {
             const QString n = ScriptClassNameOf(m);

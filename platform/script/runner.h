@@ -25,6 +25,8 @@ struct TPSExternalProcRec;
 struct ImportBinding {
     TPSNativeProc Fn;
     const TPSExternalProcRec* Rec = nullptr;
+    // A class member the host lets scripts call on nil.
+    bool NilSelfOk = false;
 };
 
 class Runner {
@@ -34,7 +36,8 @@ public:
 
     const Program* Prog = nullptr;
     TPSExec* Exec = nullptr;
-    // The class name of a host object that is not a QObject; empty when unknown.
+    // The class name the host gives an object (asked before a QObject's own class names); empty
+    // when the host does not know it.
     std::function<QString(const TScriptRef&)> ClassNameOf;
     quint8* Globals = nullptr;
     std::vector<ImportBinding> Imports;

@@ -106,6 +106,15 @@ QWidget* TApplication::ActiveControl() const
     return QApplication::focusWidget();
 }
 
+int TApplication::ModalLevel() const
+{
+    int level = 0;
+    for (const QWidget* window : QApplication::topLevelWidgets())
+        if (window->isModal() && !window->isHidden())
+            ++level;
+    return level;
+}
+
 QRect TApplication::WorkArea() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();

@@ -3,6 +3,8 @@
 // form, the active form and control, processing messages, ending the program, the work area,
 // numbered cursors, and calls posted onto the main thread.
 
+#include "platform/vcl/shortcut.h"
+
 #include <QCursor>
 #include <QObject>
 #include <QRect>
@@ -12,6 +14,12 @@
 class QWidget;
 
 namespace vt::vcl {
+
+// Delphi's TWMKey as shortcut handlers see it: the virtual-key code and the modifiers held.
+struct TWMKey {
+    int CharCode = 0;
+    Qt::KeyboardModifiers Shift;
+};
 
 // Delphi's cursor numbers the program uses.
 enum : int { crDefault = 0, crHourGlass = -11 };
@@ -43,6 +51,13 @@ public:
     QWidget* ActiveControl() const;
     // The primary screen's area without task bars.
     QRect WorkArea() const;
+
+    // How many modal windows are open now (a modal form's ShowModal, a message box).
+    int ModalLevel() const;
+
+    // Offered every key pressed in a form that its OnShortCut did not take, before the main
+    // form's OnShortCut, also while a modal window is up. Handled swallows the key.
+    std::function<void(TWMKey& Msg, bool& Handled)> OnShortCut;
 
     // Screen.Cursors: the cursor registered under a number (crDefault and crHourGlass are known).
     QCursor Cursors(int AIndex) const;

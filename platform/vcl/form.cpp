@@ -372,6 +372,7 @@ void TForm::ApplyBorder()
         flags |= Qt::WindowContextHelpButtonHint;
     if (FFormStyle == fsStayOnTop)
         flags |= Qt::WindowStaysOnTopHint;
+    CreateParams(flags);
     if (FSubWindow) {
         // A child's border and icons are those of its frame in the client area.
         flags &= ~Qt::WindowType_Mask;

@@ -197,6 +197,12 @@ public:
     void reject() override;
 
 protected:
+    // The class library's CreateParams: the window flags the border style and icons give, which a
+    // form class may change (taking the title bar off, say) before they are applied.
+    virtual void CreateParams(Qt::WindowFlags& AFlags) {}
+    // Applies the window flags again, through CreateParams (the class library's RecreateWnd).
+    void RecreateWnd() { ApplyBorder(); }
+
     bool event(QEvent* AEvent) override;
     void changeEvent(QEvent* AEvent) override;
     void moveEvent(QMoveEvent* AEvent) override;

@@ -83,8 +83,8 @@ protected:
 private:
     using QObject::QObject;
 
-    // The control's form first, then the main form (an MDI child's frame) while no modal window
-    // blocks it.
+    // The control's form first, then the application's handler, then the main form (an MDI
+    // child's frame) while no modal window blocks it.
     static bool Offer(QWidget* control, TShortCut shortCut)
     {
         QPointer<TForm> form = FormOfControl(control);
@@ -95,6 +95,16 @@ private:
             form->OnShortCut(*form, shortCut, handled);
         if (handled || !form)
             return handled;
+        if (const auto application = Application().OnShortCut) {
+            TWMKey msg;
+            msg.CharCode = shortCut & 0xFF;
+            msg.Shift = (shortCut & scShift ? Qt::ShiftModifier : Qt::NoModifier) |
+                        (shortCut & scCtrl ? Qt::ControlModifier : Qt::NoModifier) |
+                        (shortCut & scAlt ? Qt::AltModifier : Qt::NoModifier);
+            application(msg, handled);
+            if (handled || !form)
+                return handled;
+        }
         TForm* next = qobject_cast<TForm*>(Application().MainForm());
         if (next && next != form && next->OnShortCut && !QApplication::activeModalWidget())
             next->OnShortCut(*next, shortCut, handled);

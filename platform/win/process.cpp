@@ -8,12 +8,15 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <thread>
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -249,6 +252,61 @@ int RunAndWait(const QString& AProgram, const QStringList& AArguments, const QSt
     if (WIFSIGNALED(status))
         return 128 + WTERMSIG(status);
     return -1;
+}
+
+TChildProcess::TChildProcess(const QString& AProgram, const QStringList& AArguments,
+                             const QString& AWorkDir)
+    : FPid(Spawn(AProgram, AArguments, AWorkDir, true))
+{
+    // A descriptor of the process lets a wait sleep until the end instead of looking in slices;
+    // without one (an old kernel) the wait looks every 10 ms.
+    FPidFd = int(::syscall(SYS_pidfd_open, pid_t(FPid), 0));
+    if (FPidFd >= 0)
+        ::fcntl(FPidFd, F_SETFD, FD_CLOEXEC);
+}
+
+TChildProcess::~TChildProcess()
+{
+    if (FPidFd >= 0)
+        ::close(FPidFd);
+    if (!FEnded)
+        ReapLater(pid_t(FPid));
+}
+
+bool TChildProcess::WaitForEnd(int AMs)
+{
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(qMax(0, AMs));
+    while (!FEnded) {
+        int status = 0;
+        const pid_t r = ::waitpid(pid_t(FPid), &status, WNOHANG);
+        if (r == pid_t(FPid)) {
+            FEnded = true;
+            FExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+            break;
+        }
+        if (r < 0 && errno != EINTR) {
+            FEnded = true;  // someone else collected it
+            break;
+        }
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        if (FPidFd >= 0) {
+            pollfd p{FPidFd, POLLIN, 0};
+            ::poll(&p, 1, int(left));
+        } else {
+            std::this_thread::sleep_for(milliseconds(qMin<qint64>(left, 10)));
+        }
+    }
+    return FEnded;
+}
+
+void TChildProcess::Kill()
+{
+    // Until its end is collected the process id cannot pass to another process.
+    if (!FEnded && !WaitForEnd(0))
+        ::kill(pid_t(FPid), SIGKILL);
 }
 
 }  // namespace vt::win

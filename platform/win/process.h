@@ -42,4 +42,35 @@ qint64 RunDetached(const QString& AProgram, const QStringList& AArguments,
 int RunAndWait(const QString& AProgram, const QStringList& AArguments,
                const QString& AWorkDir = QString());
 
+// A program started with a handle kept: the caller may look whether it still runs, wait for its
+// end and end it. Ending reaches this one process only, never others of the same name.
+class TChildProcess {
+public:
+    // Starts AProgram with AArguments in a session of its own, as RunDetached does. EOSError
+    // when it cannot be started.
+    TChildProcess(const QString& AProgram, const QStringList& AArguments,
+                  const QString& AWorkDir = QString());
+    // Leaves a program that still runs running (its end is collected later).
+    ~TChildProcess();
+    TChildProcess(const TChildProcess&) = delete;
+    TChildProcess& operator=(const TChildProcess&) = delete;
+
+    qint64 Pid() const { return FPid; }
+    // Waits up to AMs milliseconds (0: only looks) for the program's end, without handling
+    // events; true once it has ended.
+    bool WaitForEnd(int AMs);
+    // True until the program's end was seen.
+    bool Running() { return !WaitForEnd(0); }
+    // Ends the program at once (SIGKILL) when it still runs; WaitForEnd sees the end.
+    void Kill();
+    // The exit code once ended, 128 + the signal number for a signal; -1 before the end.
+    int ExitCode() const { return FExitCode; }
+
+private:
+    qint64 FPid = 0;
+    int FPidFd = -1;
+    bool FEnded = false;
+    int FExitCode = -1;
+};
+
 }  // namespace vt::win

@@ -1,5 +1,7 @@
 #include "tests/support/httpserver.h"
 
+#include "tests/support/loopbacksocket.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -8,40 +10,27 @@
 #include <QHash>
 #include <QLocale>
 
-#include <openssl/err.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <pthread.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <climits>
-#include <cstring>
 #include <exception>
-#include <condition_variable>
-#include <list>
 #include <mutex>
-#include <thread>
 
 namespace vt::test {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using detail::Clock;
+using detail::TLoopbackListener;
+using detail::TReader;
+using detail::TTransport;
+using detail::TTlsTransport;
 
 constexpr qint64 kMaxHead = 64 * 1024;          // request line and headers together
 constexpr qint64 kMaxBody = 64 * 1024 * 1024;   // a request body, decoded
 constexpr qint64 kPiece = 256 * 1024;           // what one write sends when nothing throttles
-constexpr int kLingerMs = 500;                  // how long a closing connection waits for the peer
 
 // What a path serves.
 struct TContent {
@@ -200,182 +189,6 @@ TRange ParseRange(const QByteArray& value, qint64 size, qint64* first, qint64* l
     return TRange::Ok;
 }
 
-// The byte stream of one connection, plain or TLS.
-class TTransport {
-public:
-    explicit TTransport(int fd) : fd_(fd) {}
-    virtual ~TTransport() = default;
-
-    // Completes what must precede the request; false when the peer is not to be served.
-    virtual bool Handshake() { return true; }
-
-    // Some bytes into buf: their count, 0 at the end of the stream, -1 on error.
-    virtual qint64 Read(char* buf, qint64 max)
-    {
-        for (;;) {
-            const ssize_t n = ::recv(fd_, buf, size_t(max), 0);
-            if (n >= 0 || errno != EINTR)
-                return n;
-        }
-    }
-
-    // Writes every byte; false when the connection broke.
-    virtual bool Write(const char* data, qint64 len)
-    {
-        while (len > 0) {
-            const ssize_t n = ::send(fd_, data, size_t(len), MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            data += n;
-            len -= n;
-        }
-        return true;
-    }
-
-    // Ends the answer in order: our end of the stream goes out, then what the peer still sends is
-    // read and thrown away for a short while, so that closing with unread bytes does not reset
-    // the connection before the peer has read the answer.
-    virtual void CloseGracefully()
-    {
-        ::shutdown(fd_, SHUT_WR);
-        const auto deadline = Clock::now() + std::chrono::milliseconds(kLingerMs);
-        char scratch[4096];
-        for (;;) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - Clock::now());
-            if (left.count() <= 0)
-                return;
-            pollfd p{fd_, POLLIN, 0};
-            const int r = ::poll(&p, 1, int(left.count()));
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r <= 0 || ::recv(fd_, scratch, sizeof scratch, 0) <= 0)
-                return;
-        }
-    }
-
-protected:
-    int fd_;
-};
-
-class TTlsTransport : public TTransport {
-public:
-    TTlsTransport(int fd, SSL_CTX* ctx) : TTransport(fd), ssl_(SSL_new(ctx))
-    {
-        if (ssl_)
-            SSL_set_fd(ssl_, fd);
-    }
-    ~TTlsTransport() override
-    {
-        SSL_free(ssl_);
-        ERR_clear_error();
-    }
-
-    bool Handshake() override { return ssl_ && SSL_accept(ssl_) == 1; }
-
-    qint64 Read(char* buf, qint64 max) override
-    {
-        const int n = SSL_read(ssl_, buf, int(std::min<qint64>(max, INT_MAX)));
-        if (n > 0)
-            return n;
-        return SSL_get_error(ssl_, n) == SSL_ERROR_ZERO_RETURN ? 0 : -1;
-    }
-
-    bool Write(const char* data, qint64 len) override
-    {
-        while (len > 0) {
-            const int n = SSL_write(ssl_, data, int(std::min<qint64>(len, INT_MAX)));
-            if (n <= 0)
-                return false;
-            data += n;
-            len -= n;
-        }
-        return true;
-    }
-
-    void CloseGracefully() override
-    {
-        SSL_shutdown(ssl_);
-        TTransport::CloseGracefully();
-    }
-
-private:
-    SSL* ssl_;
-};
-
-// Buffered reading of lines and counted bytes from a transport.
-class TReader {
-public:
-    explicit TReader(TTransport& t) : t_(t) {}
-
-    // One line without its end (CRLF or LF); false at the end of the stream, on error, or when
-    // the line is longer than max (then TooLong() is true).
-    bool Line(QByteArray* out, qint64 max)
-    {
-        for (;;) {
-            const qsizetype nl = buf_.indexOf('\n', pos_);
-            if (nl >= 0) {
-                if (nl - pos_ > max) {
-                    tooLong_ = true;
-                    return false;
-                }
-                *out = buf_.mid(pos_, nl - pos_);
-                if (out->endsWith('\r'))
-                    out->chop(1);
-                pos_ = nl + 1;
-                Compact();
-                return true;
-            }
-            if (buf_.size() - pos_ > max) {
-                tooLong_ = true;
-                return false;
-            }
-            if (!More())
-                return false;
-        }
-    }
-
-    // Appends exactly n bytes to out; false when the stream ends first.
-    bool Exact(qint64 n, QByteArray* out)
-    {
-        while (buf_.size() - pos_ < n) {
-            if (!More())
-                return false;
-        }
-        out->append(buf_.constData() + pos_, n);
-        pos_ += n;
-        Compact();
-        return true;
-    }
-
-    bool TooLong() const { return tooLong_; }
-
-private:
-    bool More()
-    {
-        char tmp[16384];
-        const qint64 n = t_.Read(tmp, sizeof tmp);
-        if (n <= 0)
-            return false;
-        buf_.append(tmp, n);
-        return true;
-    }
-    void Compact()
-    {
-        if (pos_ == buf_.size() || pos_ > 65536) {
-            buf_.remove(0, pos_);
-            pos_ = 0;
-        }
-    }
-
-    TTransport& t_;
-    QByteArray buf_;
-    qsizetype pos_ = 0;
-    bool tooLong_ = false;
-};
-
 // Reads one request. Returns 0 when it was read whole, -1 when the peer went away (nothing to
 // answer), or the status to answer a request the server does not take.
 int ReadRequest(TReader& r, TTransport& t, THttpRequest* req)
@@ -485,16 +298,6 @@ struct TBody {
     }
 };
 
-void BlockSigPipe()
-{
-    // A TLS write to a connection the peer closed raises SIGPIPE in the writing thread; blocked
-    // here it stays pending on that thread and goes with it, while the write reports the error.
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-}
-
 }  // namespace
 
 QByteArray THttpRequest::header(const QByteArray& name) const
@@ -512,25 +315,14 @@ bool THttpRequest::hasHeader(const QByteArray& name) const
 }
 
 struct TLoopbackHttpServer::Private {
-    struct TConn {
-        std::thread thread;
-        int fd = -1;
-        bool done = false;
-    };
-
-    explicit Private(SSL_CTX* ctx, bool tls) : tlsContext(ctx), tls(tls) {}
+    explicit Private(SSL_CTX* ctx, bool tls) : tlsContext(ctx), tls(tls), m(listener.m) {}
     ~Private()
     {
-        for (int fd : {listenFd, wakeFds[0], wakeFds[1]}) {
-            if (fd >= 0)
-                ::close(fd);
-        }
+        listener.Stop();
         SSL_CTX_free(tlsContext);
     }
 
     void Start();
-    void Stop();
-    void AcceptLoop();
     void Serve(int fd);
     TPlan TakePlan(const THttpRequest& req);
     TOutcome Respond(TTransport& t, const THttpRequest& req, const TPlan& plan);
@@ -538,22 +330,16 @@ struct TLoopbackHttpServer::Private {
     TOutcome Send(TTransport& t, const THttpRequest& req, const TPlan* plan, int status,
                   THttpHeaders headers, const TBody& body, qint64 offset, qint64 length);
     // Waits until the time comes (true) or the server stops (false).
-    bool WaitUntil(Clock::time_point when);
-    void WaitForStop();
+    bool WaitUntil(Clock::time_point when) { return listener.WaitUntil(when); }
+    void WaitForStop() { listener.WaitForStop(); }
 
     SSL_CTX* const tlsContext;
     const bool tls;
-    int listenFd = -1;
-    int wakeFds[2] = {-1, -1};
-    quint16 port = 0;
     QString error;
-    std::thread acceptThread;
+    TLoopbackListener listener{"vt-http"};
 
-    mutable std::mutex m;
-    mutable std::condition_variable changed;  // stop, or a request logged
-    bool listening = false;
-    bool stopping = false;
-    std::list<std::unique_ptr<TConn>> conns;
+    // The listener's lock guards what follows; its condition is notified when a request is logged.
+    std::mutex& m;
     QHash<QString, TEntry> entries;
     QList<THttpRequest> log;
     QHash<QString, int> counts;
@@ -565,126 +351,12 @@ void TLoopbackHttpServer::Private::Start()
         error = QStringLiteral("the TLS context could not be made from the certificate");
         return;
     }
-    if (::pipe2(wakeFds, O_CLOEXEC) != 0) {
-        error = QStringLiteral("pipe: %1").arg(QString::fromLocal8Bit(strerror(errno)));
-        return;
-    }
-    // Close-on-exec everywhere: a client process started by the test must not keep our sockets
-    // open, or closing them here would not end the connection for the peer.
-    listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    socklen_t len = sizeof addr;
-    if (listenFd < 0 || ::bind(listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0
-        || ::listen(listenFd, 128) != 0
-        || ::getsockname(listenFd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
-        error = QStringLiteral("listen on 127.0.0.1: %1")
-                    .arg(QString::fromLocal8Bit(strerror(errno)));
-        return;
-    }
-    port = ntohs(addr.sin_port);
-    listening = true;
-    acceptThread = std::thread([this] { AcceptLoop(); });
-}
-
-void TLoopbackHttpServer::Private::AcceptLoop()
-{
-    BlockSigPipe();
-    pthread_setname_np(pthread_self(), "vt-http-accept");
-    for (;;) {
-        pollfd p[2] = {{listenFd, POLLIN, 0}, {wakeFds[0], POLLIN, 0}};
-        if (::poll(p, 2, -1) < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        if (p[1].revents)
-            return;
-        if (!(p[0].revents & POLLIN))
-            continue;
-        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            continue;
-        std::list<std::unique_ptr<TConn>> finished;
-        {
-            std::lock_guard<std::mutex> lock(m);
-            if (stopping) {
-                ::close(fd);
-                return;
-            }
-            for (auto it = conns.begin(); it != conns.end();) {
-                if ((*it)->done)
-                    finished.splice(finished.end(), conns, it++);
-                else
-                    ++it;
-            }
-            auto conn = std::make_unique<TConn>();
-            TConn* c = conn.get();
-            c->fd = fd;
-            conns.push_back(std::move(conn));
-            c->thread = std::thread([this, c] {
-                Serve(c->fd);
-                std::lock_guard<std::mutex> lock(m);
-                ::close(c->fd);
-                c->fd = -1;
-                c->done = true;
-            });
-        }
-        for (auto& c : finished)
-            c->thread.join();
-    }
-}
-
-void TLoopbackHttpServer::Private::Stop()
-{
-    {
-        std::lock_guard<std::mutex> lock(m);
-        if (stopping || !listening)
-            return;
-        stopping = true;
-        // Wakes every thread blocked on its socket: reads end, writes fail.
-        for (const auto& c : conns) {
-            if (c->fd >= 0)
-                ::shutdown(c->fd, SHUT_RDWR);
-        }
-    }
-    changed.notify_all();
-    const char wake = 1;
-    while (::write(wakeFds[1], &wake, 1) < 0 && errno == EINTR) {
-    }
-    acceptThread.join();
-    // New connections are refused from now on, not left waiting in the backlog.
-    ::close(listenFd);
-    listenFd = -1;
-    std::list<std::unique_ptr<TConn>> all;
-    {
-        std::lock_guard<std::mutex> lock(m);
-        all.swap(conns);
-    }
-    for (auto& c : all)
-        c->thread.join();
-    std::lock_guard<std::mutex> lock(m);
-    listening = false;
-}
-
-bool TLoopbackHttpServer::Private::WaitUntil(Clock::time_point when)
-{
-    std::unique_lock<std::mutex> lock(m);
-    return !changed.wait_until(lock, when, [this] { return stopping; });
-}
-
-void TLoopbackHttpServer::Private::WaitForStop()
-{
-    std::unique_lock<std::mutex> lock(m);
-    changed.wait(lock, [this] { return stopping; });
+    if (!listener.Start([this](int fd) { Serve(fd); }))
+        error = listener.Error();
 }
 
 void TLoopbackHttpServer::Private::Serve(int fd)
 {
-    BlockSigPipe();
-    pthread_setname_np(pthread_self(), "vt-http-conn");
     std::unique_ptr<TTransport> t = tls ? std::make_unique<TTlsTransport>(fd, tlsContext)
                                         : std::make_unique<TTransport>(fd);
     if (!t->Handshake())
@@ -732,7 +404,7 @@ TPlan TLoopbackHttpServer::Private::TakePlan(const THttpRequest& req)
             }
         }
     }
-    changed.notify_all();
+    listener.changed.notify_all();
     return plan;
 }
 
@@ -919,8 +591,7 @@ TLoopbackHttpServer::~TLoopbackHttpServer()
 
 bool TLoopbackHttpServer::isListening() const
 {
-    std::lock_guard<std::mutex> lock(d->m);
-    return d->listening && !d->stopping;
+    return d->listener.Listening();
 }
 
 QString TLoopbackHttpServer::errorString() const
@@ -930,14 +601,14 @@ QString TLoopbackHttpServer::errorString() const
 
 quint16 TLoopbackHttpServer::port() const
 {
-    return d->port;
+    return d->listener.Port();
 }
 
 QString TLoopbackHttpServer::baseUrl() const
 {
     return QStringLiteral("%1://127.0.0.1:%2")
         .arg(d->tls ? QStringLiteral("https") : QStringLiteral("http"))
-        .arg(d->port);
+        .arg(d->listener.Port());
 }
 
 QString TLoopbackHttpServer::url(const QString& path) const
@@ -947,7 +618,7 @@ QString TLoopbackHttpServer::url(const QString& path) const
 
 void TLoopbackHttpServer::stop()
 {
-    d->Stop();
+    d->listener.Stop();
 }
 
 void TLoopbackHttpServer::setFile(const QString& path, const QByteArray& data,
@@ -1161,43 +832,12 @@ bool TLoopbackHttpServer::waitForRequestCount(const QString& path, int count, in
         const qint64 left = timeoutMs - timer.elapsed();
         if (left <= 0)
             return false;
-        d->changed.wait_for(lock, std::chrono::milliseconds(std::min<qint64>(left, 5)));
+        d->listener.changed.wait_for(lock, std::chrono::milliseconds(std::min<qint64>(left, 5)));
     }
 }
-
-namespace {
-
-SSL_CTX* MakeServerContext(const TTestCertificate& cert)
-{
-    if (cert.certPem.isEmpty() || cert.keyPem.isEmpty())
-        return nullptr;
-    SSL_CTX* ctx = SSL_CTX_new(TLS_server_method());
-    if (!ctx)
-        return nullptr;
-    BIO* certBio = BIO_new_mem_buf(cert.certPem.constData(), int(cert.certPem.size()));
-    BIO* keyBio = BIO_new_mem_buf(cert.keyPem.constData(), int(cert.keyPem.size()));
-    X509* x509 = certBio ? PEM_read_bio_X509(certBio, nullptr, nullptr, nullptr) : nullptr;
-    EVP_PKEY* key = keyBio ? PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr) : nullptr;
-    const bool ok = x509 && key && SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION) == 1
-                    && SSL_CTX_use_certificate(ctx, x509) == 1
-                    && SSL_CTX_use_PrivateKey(ctx, key) == 1
-                    && SSL_CTX_check_private_key(ctx) == 1;
-    X509_free(x509);
-    EVP_PKEY_free(key);
-    BIO_free(certBio);
-    BIO_free(keyBio);
-    ERR_clear_error();
-    if (!ok) {
-        SSL_CTX_free(ctx);
-        return nullptr;
-    }
-    return ctx;
-}
-
-}  // namespace
 
 TLoopbackHttpsServer::TLoopbackHttpsServer(const TTestCertificate& cert)
-    : TLoopbackHttpServer(MakeServerContext(cert)), FCaFile(cert.certFile)
+    : TLoopbackHttpServer(detail::MakeServerContext(cert)), FCaFile(cert.certFile)
 {
 }
 

@@ -32,6 +32,13 @@ public:
     virtual void SetTitle(const QString& AValue) = 0;
     // The handler SetTitle fires after a change.
     virtual void SetOnTitleChange(TNotifyEvent AHandler) = 0;
+    // The handler set now, for one that takes the event over and calls it as well.
+    virtual TNotifyEvent GetOnTitleChange() const = 0;
+    // The image of the header's image list drawn at its left; -1 for none.
+    virtual int ImageIndex() const = 0;
+    // The handler fired after ImageIndex changed, and the one set now.
+    virtual void SetOnImageIndexChange(TNotifyEvent AHandler) = 0;
+    virtual TNotifyEvent GetOnImageIndexChange() const = 0;
     // The title's face, size and style.
     virtual QFont TitleFont() const = 0;
     virtual void SetTitleFont(const QFont& AValue) = 0;

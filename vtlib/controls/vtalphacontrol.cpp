@@ -1,5 +1,9 @@
 #include "vtlib/controls/vtalphacontrol.h"
 
+#include "platform/vcl/imagelist.h"
+
+#include <QPointer>
+
 #include <chrono>
 
 namespace vt {
@@ -29,6 +33,15 @@ void TsBitBtnVT::Clicked()
         return;
     LatestClickTime = now;
     vcl::TsBitBtn::Clicked();
+}
+
+void TsBitBtnVT::ActionChange(bool CheckDefaults)
+{
+    const QPointer<vcl::TImageList> images = Images();
+    const int imageIndex = ImageIndex();
+    vcl::TsBitBtn::ActionChange(CheckDefaults);
+    SetImages(images);
+    SetImageIndex(imageIndex);
 }
 
 }  // namespace vt

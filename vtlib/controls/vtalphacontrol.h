@@ -1,7 +1,8 @@
 #pragma once
 // The framework's bit button: a double click or a bouncing key must not run a button's work
 // twice (save a record twice, close a dialog and act on the window beneath it), so a click that
-// comes less than 500 ms after the last accepted one is dropped.
+// comes less than 500 ms after the last accepted one is dropped. A linked action does not take
+// its image list and image index from it: the button keeps its own.
 
 #include "platform/vcl/sbitbtn.h"
 
@@ -28,8 +29,10 @@ protected:
     // A click (mouse, Space, Enter on the default button, click()) is dropped when less than
     // 500 ms (unsigned difference, so a wrap of the counter is harmless) have passed since
     // LatestClickTime; otherwise the time is kept and the button's click runs (modal result,
-    // OnClick).
+    // OnClick or the action).
     void Clicked() override;
+    // The action's state, with the button's own image list and image index kept.
+    void ActionChange(bool CheckDefaults) override;
 };
 
 }  // namespace vt

@@ -103,6 +103,7 @@ TMessageForm* CreateCustomMessageDialog(TMsgDlgType DlgType, const QString& Capt
 {
     auto* form = new TMessageForm(vcl::Application().AsOwner());
     form->SetBorderStyle(vcl::bsDialog);
+    form->SetKeyPreview(true);
     form->setFont(QApplication::font("QMessageBox"));
     form->setLayoutDirection(QGuiApplication::layoutDirection());
 

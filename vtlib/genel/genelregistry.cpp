@@ -14,6 +14,7 @@
 #include "vtlib/genel/vtabout.h"
 #include "vtlib/genel/vtformheader.h"
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vttempdata.h"
 
 #include "platform/db/dbrtti.h"
 #include "platform/rtl/stringlist.h"
@@ -158,6 +159,11 @@ void DescribeCompanions(rtti::TRegistrar& r)
         .Event("OnImageIndexChange", &TVTFormHeader::OnImageIndexChange, "TNotifyEvent", "Sender")
         .Method("AssignComponent", &TVTFormHeader::AssignComponent, "AHeader, ImageAktar")
         .Method("GetTanim", &TVTFormHeader::GetTanim);
+    rtti::Class<TVtTempData>(r, "TVtTempData", "VtTempData")
+        .Property("VT_SQL", &TVtTempData::VT_SQL, &TVtTempData::SetVT_SQL)
+        .Method("EmptyDataSet", &TVtTempData::EmptyDataSet)
+        .Method("CopyStructure", &TVtTempData::CopyStructure, "SourceDataSet")
+        .Method("CopyRecord", &TVtTempData::CopyRecord, "VtGenel, Source, NotFieldName, AllRecords");
 }
 
 }  // namespace
@@ -169,6 +175,6 @@ VT_RTTI_REGISTRATION(genel)
     vt::DescribeGenelCmp(r);
     vt::DescribeCompanions(r);
     for (const char* name : {"TVtGenelCmp", "TFileSearch", "TFormTrsObject", "TVTAbout", "TAboutF", "TK_DSA_MesajF",
-                             "TVTFormHeader"})
+                             "TVTFormHeader", "TVtTempData"})
         vt::rtti::RegisterClass(vt::rtti::FindRttiClass(QString::fromLatin1(name)));
 }

@@ -71,6 +71,9 @@ public:
     vcl::TsPanel* Panel() override { return this; }
     // Sets OnTitleChange.
     void SetOnTitleChange(TNotifyEvent AHandler) override { OnTitleChange = std::move(AHandler); }
+    TNotifyEvent GetOnTitleChange() const override { return OnTitleChange; }
+    void SetOnImageIndexChange(TNotifyEvent AHandler) override { OnImageIndexChange = std::move(AHandler); }
+    TNotifyEvent GetOnImageIndexChange() const override { return OnImageIndexChange; }
     // The title's face, size and style as stored ("MS Sans Serif" bold 14 unless changed); a face
     // this system lacks is drawn with the desktop's general face.
     QFont TitleFont() const override { return FTitleFont; }
@@ -85,7 +88,7 @@ public:
     vcl::TImageList* ImageList() const { return FImageList; }
     // Follows the new list: its changes repaint the header while shown, and its end clears the link.
     void SetImageList(vcl::TImageList* AValue);
-    int ImageIndex() const { return FImageIndex; }
+    int ImageIndex() const override { return FImageIndex; }
     // A different index is kept, painted and reported through OnImageIndexChange.
     void SetImageIndex(int AValue);
     vcl::TMenuItem* MenuItem() const { return FMenuItem; }

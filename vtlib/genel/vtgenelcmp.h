@@ -14,24 +14,40 @@
 
 #include "vtlib/controls/vtfiltretypes.h"
 #include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/genel/vtgenelcmp_admin.h"
+#include "vtlib/genel/vtgenelcmp_aktarim.h"
+#include "vtlib/genel/vtgenelcmp_alan.h"
 #include "vtlib/genel/vtgenelcmp_arayuz.h"
-#include "vtlib/genel/vtgenelcmp_bakim.h"
 #include "vtlib/genel/vtgenelcmp_baglanti.h"
+#include "vtlib/genel/vtgenelcmp_bakim.h"
+#include "vtlib/genel/vtgenelcmp_bilgisayar.h"
+#include "vtlib/genel/vtgenelcmp_dildosya.h"
+#include "vtlib/genel/vtgenelcmp_dosya.h"
+#include "vtlib/genel/vtgenelcmp_dosyaarsiv.h"
 #include "vtlib/genel/vtgenelcmp_hata.h"
 #include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
+#include "vtlib/genel/vtgenelcmp_mail.h"
 #include "vtlib/genel/vtgenelcmp_mathscript.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
+#include "vtlib/genel/vtgenelcmp_program.h"
+#include "vtlib/genel/vtgenelcmp_resim.h"
 #include "vtlib/genel/vtgenelcmp_sayac.h"
 #include "vtlib/genel/vtgenelcmp_sayi.h"
+#include "vtlib/genel/vtgenelcmp_sdk.h"
+#include "vtlib/genel/vtgenelcmp_sifre.h"
 #include "vtlib/genel/vtgenelcmp_sistem.h"
+#include "vtlib/genel/vtgenelcmp_sms.h"
 #include "vtlib/genel/vtgenelcmp_sql.h"
 #include "vtlib/genel/vtgenelcmp_sqlmetin.h"
 #include "vtlib/genel/vtgenelcmp_sunucu.h"
+#include "vtlib/genel/vtgenelcmp_sunucuarac.h"
 #include "vtlib/genel/vtgenelcmp_tarih.h"
 #include "vtlib/genel/vtgenelcmp_trs.h"
+#include "vtlib/genel/vtgenelcmp_veriseti.h"
 #include "vtlib/genel/vtgenelcmp_web.h"
+#include "vtlib/genel/vtgenelcmp_yazdir.h"
 #include "vtlib/genel/vtgenelcmp_yazi.h"
 #include "vtlib/genel/vtgeneltypes.h"
 
@@ -110,6 +126,9 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpYazi,
                     public TVtGenelCmpSistem,
                     public TVtGenelCmpWeb,
+                    public TVtGenelCmpMail,
+                    public TVtGenelCmpSms,
+                    public TVtGenelCmpSdk,
                     public TVtGenelCmpKontrol,
                     public TVtGenelCmpArayuz,
                     public TVtGenelCmpMathScript,
@@ -121,7 +140,20 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpSayac,
                     public TVtGenelCmpKayitSayisi,
                     public TVtGenelCmpSunucu,
-                    public TVtGenelCmpHata {
+                    public TVtGenelCmpHata,
+                    public TVtGenelCmpProgram,
+                    public TVtGenelCmpBilgisayar,
+                    public TVtGenelCmpDosya,
+                    public TVtGenelCmpSifre,
+                    public TVtGenelCmpResim,
+                    public TVtGenelCmpYazdir,
+                    public TVtGenelCmpSunucuArac,
+                    public TVtGenelCmpDosyaArsiv,
+                    public TVtGenelCmpDilDosya,
+                    public TVtGenelCmpAdmin,
+                    public TVtGenelCmpVeriSeti,
+                    public TVtGenelCmpAlan,
+                    public TVtGenelCmpAktarim {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
@@ -391,14 +423,12 @@ private:
     bool FAnalyzer_Unique = false;
     bool FAnalyzer_Counter = false;
 
-    // The script result of the number helpers, the list filter forms' extra popup and the
-    // form-timing switch.
+    // The script result of the number helpers and the list filter forms' extra popup.
     QPointer<vcl::TAction> ActionDBFieldStr;
     std::unique_ptr<TStringList> FileImageIconList;
     double MathScriptDeger = 0;
     bool FCustomContextMenuInitalize = false;
     QObject* FVtFFormExtPopup = nullptr;
-    bool AU_FormCreateTimeStep = false;
 
     std::unique_ptr<TWindow> FWindow;
     mutable std::mutex FPostedLock;

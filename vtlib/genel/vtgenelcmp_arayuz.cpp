@@ -1,6 +1,7 @@
 #include "vtlib/genel/vtgenelcmp_arayuz.h"
 
 #include "vtlib/controls/ivtformheader.h"
+#include "vtlib/controls/sskinmanagervt.h"
 #include "vtlib/core/base/vtexception.h"
 #include "vtlib/genel/vtformheader.h"
 #include "vtlib/genel/vtgenelcmp.h"
@@ -31,7 +32,10 @@ public:
     void ControlsEnabled(QWidget*, bool) override { Missing(u"ControlsEnabled"); }
     void ComboDropDown(QComboBox*) override { Missing(u"ComboDropDown"); }
     int PanelFormGoster(QWidget*, const QString&, bool, bool, bool) override { Missing(u"PanelFormGoster"); }
-    bool ShellExec(const QString&, const QString&) override { Missing(u"ShellExec"); }
+    bool ShellExec(const QString& FileName, const QString& Params) override
+    {
+        return TVtGenelCmp::ShellExec(FileName, Params);
+    }
     double ExecuteMathScript(const QString& AScript, double ADefault) override
     {
         return double(Cmp(u"ExecuteMathScript").ExecuteMathScript(AScript, ADefault));
@@ -40,8 +44,11 @@ public:
     QString VtUpperCase(const QString& Value) override { return TVtGenelCmp::VtUpperCase(Value); }
     QString FUPEng(const QString& AStr) override { return TVtGenelCmp::FUPEng(AStr); }
     QString AccellTemizle(const QString& MenuCaption) override { return TVtGenelCmp::AccellTemizle(MenuCaption); }
-    QString MadSifrele(const QString&, const QString&) override { Missing(u"MadSifrele"); }
-    QString GetMachine() override { Missing(u"GetMachine"); }
+    QString MadSifrele(const QString& DataStr, const QString& PasswordStr) override
+    {
+        return TVtGenelCmp::MadSifrele(DataStr, PasswordStr);
+    }
+    QString GetMachine() override { return TVtGenelCmp::GetMachine(); }
 
     TDatabaseType DatabaseType() override { return Cmp(u"DatabaseType").DatabaseType(); }
     TVtFormGosterimTipi FormGosterimTipi() override { return Cmp(u"FormGosterimTipi").FormGosterimTipi; }
@@ -80,6 +87,12 @@ TVtGenelCmpArayuz::TVtGenelCmpArayuz()
     SetFormHeaderFactory([](QObject* AOwner, QWidget* AParent) -> IVTFormHeader* {
         return new TVTFormHeader(AOwner, AParent);
     });
+    // Message 5144 names a skin manager by its address; only a live one is opened.
+    if (!GenelWiring().SkinCustomize)
+        GenelWiring().SkinCustomize = [](TVtGenelCmp&, quintptr AWParam) {
+            if (TsSkinManagerVT* manager = TsSkinManagerVT::FromMessageParam(AWParam))
+                manager->Customize();
+        };
 }
 
 TVtGenelCmpArayuz::~TVtGenelCmpArayuz() = default;

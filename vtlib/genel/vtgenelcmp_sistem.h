@@ -5,6 +5,8 @@
 // Like every family of the component, this is a base class of TVtGenelCmp with no life of its
 // own (see vtgenelcmp_mesaj.h for the pattern).
 
+#include <QString>
+
 namespace vt {
 
 class TVtGenelCmp;
@@ -16,11 +18,22 @@ enum TWindowsVersion {
     wvWindows81, wvServer2019, wvWindows10, wvNewer
 };
 
+namespace genel {
+
+// The class of the system whose operating-system instance has this Caption and Version: the
+// version cut to its first two numbers picks the class ("6.1" wvWindows7, or wvServer2008R2 when
+// the caption, in lower case, holds "server"); a version number above 10 that names no known class
+// is wvNewer; anything else wvOlder.
+TWindowsVersion WindowsVersionOf(const QString& Caption, const QString& Version);
+
+}  // namespace genel
+
 class TVtGenelCmpSistem {
 public:
-    // The running system's version class. Linux is no Windows version; it counts as the newest
-    // known one, wvWindows10, so that programs limited to Windows 10 run and only those limited to
-    // an older Windows refuse.
+    // The running system's version class: genel::WindowsVersionOf the last operating-system
+    // instance where the management service answers (see vtgenelcmp_bilgisayar.h). Linux has no
+    // such service and is no Windows version; it counts as the newest known one, wvWindows10, so
+    // that programs limited to Windows 10 run and only those limited to an older Windows refuse.
     TWindowsVersion GetWindowsVersion() const;
     // Ends this process at once with exit code 0: no shutdown routine, no event and no further
     // line of the program runs, as when the process is killed from outside.

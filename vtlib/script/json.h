@@ -18,6 +18,10 @@ namespace vt {
 enum JDType { dtValue, dtObject, dtArray, dtUnset };
 enum JVType { vtText, vtNumber, vtBoolean, vtNull };
 
+class TJSON;
+// The class registry reaches these objects as themselves.
+TJSON* RttiRootOf(const TJSON*);
+
 class TJSON {
 public:
     // An empty text value without key or children.

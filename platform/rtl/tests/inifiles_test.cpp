@@ -289,6 +289,37 @@ TEST_F(MemIniFileTest, RenameAndStringsRoundTrip)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Z"), QStringLiteral("C"), 0), 3);
 }
 
+TEST_F(MemIniFileTest, SectionsAreFoundAfterEveryKindOfChange)
+{
+    TStringList lines;
+    lines.SetText(QStringLiteral("[A]\nk=1\n[B]\nk=2\n[a]\nk=3"));
+    TMemIniFile ini{QString()};
+    ini.SetStrings(lines);
+    // A name given twice: the first section answers, as a search from the top finds it.
+    EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("k"), QString()), QStringLiteral("1"));
+    ini.EraseSection(QStringLiteral("A"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QString()), QStringLiteral("3"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("B"), QStringLiteral("k"), QString()), QStringLiteral("2"));
+    ini.SetCaseSensitive(true);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("-")), QStringLiteral("-"));
+    ini.WriteString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("4"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("A"), QStringLiteral("k"), QString()), QStringLiteral("4"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("a"), QStringLiteral("k"), QString()), QStringLiteral("3"));
+    ini.SetCaseSensitive(false);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("İL"), QStringLiteral("k"), QStringLiteral("-")), QStringLiteral("-"));
+    ini.WriteString(QStringLiteral("İL"), QStringLiteral("k"), QStringLiteral("5"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("il"), QStringLiteral("k"), QString()), QStringLiteral("5"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ıl"), QStringLiteral("k"), QStringLiteral("-")), QStringLiteral("-"));
+    ini.Clear();
+    EXPECT_EQ(ini.ReadString(QStringLiteral("B"), QStringLiteral("k"), QStringLiteral("-")), QStringLiteral("-"));
+
+    // Many sections are written and read back.
+    for (int i = 0; i < 20000; ++i)
+        ini.WriteString(QStringLiteral("RecNo%1").arg(i), QStringLiteral("k"), QString::number(i));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("recno19999"), QStringLiteral("k"), -1), 19999);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("RECNO0"), QStringLiteral("k"), -1), 0);
+}
+
 // ---- TIniFile -------------------------------------------------------------------------------------
 
 class IniFileTest : public test::TempDirTest {};

@@ -526,6 +526,36 @@ TEST(StringHelpers, StringReplace)
     EXPECT_EQ(StringReplace("abc", "", "x", rfReplaceAll), "abc");
 }
 
+TEST(StringHelpers, WrapText)
+{
+    const QString chars = QStringLiteral(". \t-");
+    struct {
+        const char* Line;
+        int MaxCol;
+        const char* Wrapped;
+    } cases[] = {
+        // Broken after the last break character before the line passes MaxCol.
+        {"aa.bb e-ff", 5, "aa.|bb e-|ff"},
+        {"aa.bb e-ff", 10, "aa.bb e-ff"},
+        {"aa.bb e-ff", 0, "aa.|bb |e-|ff"},
+        // A word longer than MaxCol stays whole, the next break character ends its line.
+        {"abcdefgh ij", 3, "abcdefgh |ij"},
+        // A break character that starts a line is no break.
+        {" abcdef", 3, " abcdef"},
+        // Never inside quotes; the line ends at the last break before the quote.
+        {"a 'b c d e' f", 4, "a |'b c d e' |f"},
+        {"x \"p q r s\"", 3, "x |\"p q r s\""},
+        // A line break in the text ends a line, with no second break added.
+        {"ab|cd ef", 4, "ab|cd |ef"},
+        {"", 5, ""},
+    };
+    for (const auto& c : cases) {
+        QString line = QString::fromUtf8(c.Line).replace(u'|', QStringLiteral("\r\n"));
+        QString wrapped = QString::fromUtf8(c.Wrapped).replace(u'|', QStringLiteral("\r\n"));
+        EXPECT_EQ(WrapText(line, QStringLiteral("\r\n"), chars, c.MaxCol), wrapped) << c.Line << " / " << c.MaxCol;
+    }
+}
+
 TEST(StringHelpers, PositionsAndPieces)
 {
     EXPECT_EQ(Pos("b", "abc"), 2);

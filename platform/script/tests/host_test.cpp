@@ -263,6 +263,50 @@ TEST(ScriptHost, EventPropertiesHoldScriptProcedures)
     EXPECT_EQ(out, (QStringList{QStringLiteral("True"), QStringLiteral("clicked")}));
 }
 
+// A host member allowed on nil runs with a nil Self; any other member raises the engine's error.
+TEST(ScriptHost, MembersAllowedOnNilRunWithoutAnObject)
+{
+    QStringList out;
+    TPSPascalCompiler c;
+    c.OnUses = [](TPSPascalCompiler& comp, const QString&) {
+        comp.AddFunction(QStringLiteral("procedure Print(const V: Variant);"));
+        TPSCompileTimeClass* k = comp.AddClassN(nullptr, QStringLiteral("TNode"));
+        k->RegisterMethod(QStringLiteral("function Text(const Def: String): String;"));
+        k->RegisterMethod(QStringLiteral("function Size: Integer;"));
+        return true;
+    };
+    ASSERT_TRUE(c.Compile(QStringLiteral("var N: TNode; begin N := nil; Print(N.Text('bos')); Print(N.Size); end.")));
+    TPSExec e;
+    e.RegisterFunctionName(QStringLiteral("Print"), [&out](TPSCallContext& ctx) { out << ctx.Str(0); });
+    TPSRuntimeClass* k = e.ClassImporter().Add(QStringLiteral("TNode"));
+    k->RegisterMethod(QStringLiteral("Text"), [](TPSCallContext& ctx) {
+        ctx.Result().SetString(ctx.Self().IsNil() ? ctx.Str(0) : QStringLiteral("node"));
+    });
+    k->RegisterMethod(QStringLiteral("Size"), [](TPSCallContext& ctx) { ctx.Result().SetInt64(1); });
+    k->AllowNilSelf(QStringLiteral("TEXT"));
+    ASSERT_TRUE(e.LoadData(c.GetOutput()));
+    EXPECT_FALSE(e.RunScript());
+    EXPECT_EQ(out, QStringList({"bos"}));
+    EXPECT_EQ(e.ExceptionCode(), erNullPointerException);
+}
+
+// An event handler's var parameters come back to the host that called it.
+TEST(ScriptHost, MethodCallsGiveVarParametersBack)
+{
+    TPSPascalCompiler c;
+    c.OnUses = [](TPSPascalCompiler&, const QString&) { return true; };
+    ASSERT_TRUE(c.Compile(QStringLiteral(
+        "procedure Bump(Sender: TObject; var N: Integer; var S: String; K: Integer); begin N := N + K; S := S + '!'; K := 0; end;\n"
+        "begin end.")));
+    TPSExec e;
+    ASSERT_TRUE(e.LoadData(c.GetOutput()));
+    QList<Variant> args{Variant(), Variant(5), Variant(QStringLiteral("a")), Variant(2)};
+    TPSExec::CallMethodVar(e.GetProcAsMethod(QStringLiteral("Bump")), args);
+    EXPECT_EQ(args[1].ToInteger(), 7);
+    EXPECT_EQ(args[2].ToString(), QStringLiteral("a!"));
+    EXPECT_EQ(args[3].ToInteger(), 2);
+}
+
 TEST(ScriptHost, DeclaringOutsideOnUsesRaises)
 {
     TPSPascalCompiler c;

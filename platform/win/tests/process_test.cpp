@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace vt::win {
@@ -111,6 +112,32 @@ TEST_F(Process, ADetachedProgramRunsOnInItsOwnSession)
     WriteFile(QStringLiteral("go"), "");
     ASSERT_TRUE(test::WaitForFile(Path(QStringLiteral("done"))));
     EXPECT_EQ(ReadFile(Path(QStringLiteral("done"))), "a b\n");
+}
+
+TEST_F(Process, AChildIsWaitedForAndEndedAlone)
+{
+    const QString waiter = Script(QStringLiteral("wait.sh"), "#!/bin/sh\nexec sleep 120\n");
+    const QString quick = Script(QStringLiteral("quick.sh"), "#!/bin/sh\nexit 3\n");
+
+    TChildProcess ended(quick, {});
+    EXPECT_TRUE(ended.WaitForEnd(10000));
+    EXPECT_EQ(ended.ExitCode(), 3);
+    EXPECT_FALSE(ended.Running());
+
+    TChildProcess bystander(waiter, {});
+    TChildProcess child(waiter, {});
+    EXPECT_TRUE(child.Running());
+    EXPECT_FALSE(child.WaitForEnd(0));
+    EXPECT_EQ(child.ExitCode(), -1);
+    EXPECT_EQ(getsid(pid_t(child.Pid())), pid_t(child.Pid()));
+    child.Kill();
+    EXPECT_TRUE(child.WaitForEnd(10000));
+    EXPECT_EQ(child.ExitCode(), 128 + SIGKILL);
+    child.Kill();  // nothing left to end
+    EXPECT_TRUE(bystander.Running()) << "only the child itself was ended";
+    bystander.Kill();
+    EXPECT_TRUE(bystander.WaitForEnd(10000));
+    EXPECT_THROW(TChildProcess(Path(QStringLiteral("none.sh")), {}), EOSError);
 }
 
 TEST_F(Process, StartFailuresSayWhy)

@@ -27,6 +27,9 @@ TEST(ControlsRegistry, TheClassesAreMadeByNameAndKnowTheirAncestors)
         {"TVtPopup", "TComponent"},          {"TPopupForm", "TForm"},
         {"TK_PanelPopupFormF", "TForm"},     {"TsDateEdit", "TsComboEdit"},
         {"TsDBDateEdit", "TsDateEdit"},      {"TCheckListBox", "TCustomListBox"},
+        {"TVtSmartTabs", "TCustomControl"},  {"TMyComboEdit", "TsComboEdit"},
+        {"TF_SmartTabsF", "TForm"},          {"TVtChromeTabs", "TChromeTabs"},
+        {"TVtJvTabMenu", "TJvTabBar"},       {"TJvImageListBox", "TCustomListBox"},
     };
     // The panel popup form makes its header through the helper component's maker.
     test::TFakeVtGenel fake;
@@ -57,6 +60,11 @@ TEST(ControlsRegistry, ScriptsSeeTheMethodsAndProperties)
         {"TVtTimeEdit", "IsEmpty", "function IsEmpty: Boolean"},
         {"TVtPopup", "FormPopupClose", "procedure FormPopupClose"},
         {"TsDateEdit", "CloseUp", "procedure CloseUp(Accept: Boolean)"},
+        {"TVtSmartTabs", "PinTab", "procedure PinTab(AIndex: Integer)"},
+        {"TVtSmartTabs", "GetTabName", "function GetTabName(AIndex: Integer): string"},
+        {"TVtSmartTabs", "AramaDurumAyarla", "procedure AramaDurumAyarla(AEnable: Boolean)"},
+        {"TVtChromeTabs", "AddForm", "procedure AddForm(AForm: TForm)"},
+        {"TVtJvTabMenu", "MenuOlustur", "procedure MenuOlustur(Form: TForm)"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Method);

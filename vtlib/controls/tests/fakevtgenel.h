@@ -147,6 +147,19 @@ public:
             FOnTitleChange(this);
     }
     void SetOnTitleChange(TNotifyEvent AHandler) override { FOnTitleChange = std::move(AHandler); }
+    TNotifyEvent GetOnTitleChange() const override { return FOnTitleChange; }
+    int ImageIndex() const override { return FImageIndex; }
+    // A different index is kept and reported.
+    void SetImageIndex(int AValue)
+    {
+        if (AValue == FImageIndex)
+            return;
+        FImageIndex = AValue;
+        if (FOnImageIndexChange)
+            FOnImageIndexChange(this);
+    }
+    void SetOnImageIndexChange(TNotifyEvent AHandler) override { FOnImageIndexChange = std::move(AHandler); }
+    TNotifyEvent GetOnImageIndexChange() const override { return FOnImageIndexChange; }
     QFont TitleFont() const override { return font(); }
     void SetTitleFont(const QFont& AValue) override { setFont(AValue); }
     int TitleFontColor() const override { return FColor; }
@@ -155,6 +168,8 @@ public:
 private:
     QString FTitle;
     TNotifyEvent FOnTitleChange;
+    TNotifyEvent FOnImageIndexChange;
+    int FImageIndex = -1;
     int FColor = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/crypto/digest.h"
 #include "platform/http/httpclient.h"
+#include "platform/http/httperror.h"
 #include "platform/http/urlencode.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
@@ -72,46 +73,14 @@ void ShowUserMessage(const QString& AMessage)
         TVtLogger::Instance()->Warning(AMessage);
 }
 
-// The failure classes of the original HTTP library, by which the calls number their failures;
-// a failed transfer is raised as the class of its failure number.
-struct TFailureClass {
-    int ErrorNo;
-    const char* ClassName;
-};
-
-constexpr TFailureClass FailureClasses[] = {
-    {http::heTlsUnavailable, "EIdOSSLCouldNotLoadSSLLibrary"},
-    {http::heProtocol, "EIdHTTPProtocolException"},
-    {http::heSocket, "EIdSocketError"},
-    {http::heTls, "EIdOSSLUnderlyingCryptoError"},
-};
-
 constexpr int OtherFailureNo = -999;
-
-class ETransferFailure : public Exception {
-public:
-    ETransferFailure(const QString& AMsg, int AErrorNo) : Exception(AMsg), FErrorNo(AErrorNo) {}
-    QString ClassName() const override
-    {
-        for (const TFailureClass& c : FailureClasses)
-            if (c.ErrorNo == FErrorNo)
-                return QString::fromLatin1(c.ClassName);
-        return QStringLiteral("EIdException");
-    }
-    VT_EXCEPTION_COPYABLE(ETransferFailure)
-
-private:
-    int FErrorNo;
-};
 
 int FailureNoOf(const std::exception& e)
 {
     if (const auto* coded = dynamic_cast<const EVtException*>(&e))
         return coded->ErrorCode;
-    const QString name = ExceptionClassName(e);
-    for (const TFailureClass& c : FailureClasses)
-        if (name == QLatin1String(c.ClassName))
-            return c.ErrorNo;
+    if (const auto* failure = dynamic_cast<const http::EHttpError*>(&e))
+        return failure->ErrorNo != http::heNone ? failure->ErrorNo : OtherFailureNo;
     return OtherFailureNo;
 }
 
@@ -241,8 +210,7 @@ json::TJson RunApi(TApiForm AForm, const QString& AAddress, const QString& APass
         const http::THttpResponse response = client.Execute(request);
         status = response.Status;
         replyText = Trim(response.BodyText());
-        if (!response.Completed())
-            throw ETransferFailure(response.ErrorText, response.ErrorNo);
+        http::EHttpError::Check(response, false);
 
         if (status == 200 && !replyText.startsWith(QLatin1String("<!DOCTYPE"))) {
             const QString plain = enciphered ? TUtils::AES128_Decrypt(replyText, key) : replyText;

@@ -73,6 +73,11 @@ TEST_F(ArayuzTest, AnswersWithTheComponentsOwnServices)
 
     // The grid's expression cells evaluate through the component.
     EXPECT_DOUBLE_EQ(services.ExecuteMathScript(QStringLiteral("2*3+1"), 0), 7.0);
+    // The grid's layout names and the skin settings' file name come through the component too.
+    EXPECT_EQ(services.MadSifrele(QStringLiteral("Tutar"), QStringLiteral("anahtar")),
+              TVtGenelCmp::MadSifrele(QStringLiteral("Tutar"), QStringLiteral("anahtar")));
+    EXPECT_FALSE(services.MadSifrele(QStringLiteral("Tutar"), QStringLiteral("anahtar")).isEmpty());
+    EXPECT_EQ(services.GetMachine(), TVtGenelCmp::GetMachine());
 }
 
 TEST_F(ArayuzTest, ServicesNotBuiltYetAndClassLevelServicesWithoutAComponent)
@@ -83,9 +88,6 @@ TEST_F(ArayuzTest, ServicesNotBuiltYetAndClassLevelServicesWithoutAComponent)
         {"ControlsEnabled", [&] { services.ControlsEnabled(&combo, true); }},
         {"ComboDropDown", [&] { services.ComboDropDown(&combo); }},
         {"PanelFormGoster", [&] { services.PanelFormGoster(&combo, QString(), true, true, false); }},
-        {"ShellExec", [&] { services.ShellExec(QStringLiteral("a.txt"), QString()); }},
-        {"MadSifrele", [&] { services.MadSifrele(QStringLiteral("a"), QStringLiteral("b")); }},
-        {"GetMachine", [&] { services.GetMachine(); }},
     };
     for (const auto& [name, call] : missing) {
         SCOPED_TRACE(name);

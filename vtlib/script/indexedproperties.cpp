@@ -1,0 +1,113 @@
+// The indexed default properties of the item lists, so that scripts write Columns[i], Fields[i],
+// MenuItem[i] and Components[i]: declared on the classes the compiler knows, read and written
+// through the class registry's members of those lists.
+
+#include "vtlib/script/declareclass.h"
+#include "vtlib/script/importclass.h"
+#include "vtlib/script/scriptobject.h"
+
+#include "platform/db/dbrtti.h"
+#include "platform/db/fields.h"
+#include "platform/rtti/classregistry.h"
+#include "platform/rtti/rtticlass.h"
+#include "platform/rtti/typinfo.h"
+#include "platform/script/callcontext.h"
+#include "platform/script/compiler.h"
+#include "platform/script/exec.h"
+
+namespace vt {
+
+namespace {
+
+using TItemAt = rtti::TObjectRef (*)(const rtti::TObjectRef& AList, int AIndex);
+using TSetItemAt = void (*)(const rtti::TObjectRef& AList, int AIndex, const rtti::TObjectRef& AValue);
+
+struct TIndexedProperty {
+    const char* ClassName;
+    const char* Property;
+    const char* ItemType;
+    script::TPSPropType Access;
+    TItemAt Read;
+    TSetItemAt Write;
+};
+
+// The item a list's registry method of that name gives for the index.
+rtti::TObjectRef CallItem(const rtti::TObjectRef& AList, const char* AMethod, int AIndex)
+{
+    const rtti::TRttiMethod* m = AList.Class() ? AList.Class()->FindMethod(QString::fromLatin1(AMethod)) : nullptr;
+    if (!m)
+        throw EInvalidOperation(QStringLiteral("%1 has no %2").arg(rtti::ClassName(AList), QString::fromLatin1(AMethod)));
+    return m->Call(AList, {rtti::TValue::From(AIndex)}).AsObject();
+}
+
+// Delphi's Assign of a collection item: the source's published values copied onto the target.
+void CopyPublished(const rtti::TObjectRef& ATarget, const rtti::TObjectRef& ASource)
+{
+    if (ATarget.IsNil() || ASource.IsNil() || !ATarget.Class())
+        return;
+    for (const rtti::TRttiProperty* p : ATarget.Class()->PublishedProperties()) {
+        const rtti::TRttiProperty* from = ASource.Class() ? ASource.Class()->FindProperty(p->Name()) : nullptr;
+        if (p->IsWritable() && !p->IsEvent() && from && from->IsReadable())
+            p->SetValue(ATarget, from->GetValue(ASource));
+    }
+}
+
+const TIndexedProperty kIndexedProperties[] = {
+    {"TDBGridColumns", "Items", "TColumn", script::iptRW,
+     [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Items", i); },
+     [](const rtti::TObjectRef& l, int i, const rtti::TObjectRef& v) { CopyPublished(CallItem(l, "Items", i), v); }},
+    {"TFields", "Fields", "TField", script::iptR,
+     [](const rtti::TObjectRef& l, int i) {
+         const db::TFields* fields = l.As<db::TFields>();
+         return rtti::TObjectRef::Of(fields ? fields->Field(i) : nullptr);
+     },
+     [](const rtti::TObjectRef& l, int i, const rtti::TObjectRef& v) {
+         const db::TFields* fields = l.As<db::TFields>();
+         db::TField* target = fields ? fields->Field(i) : nullptr;
+         const db::TField* source = v.As<db::TField>();
+         if (target && source)
+             target->AssignValue(*source);
+     }},
+    {"TMenuItem", "Items", "TMenuItem", script::iptR,
+     [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Items", i); }, nullptr},
+    {"TComponent", "Components", "TComponent", script::iptR,
+     [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Components", i); }, nullptr},
+    {"TList", "Items", "TObject", script::iptR,
+     [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Items", i); }, nullptr},
+};
+
+}  // namespace
+
+void DeclareIndexedProperties(script::TPSPascalCompiler& AComp)
+{
+    for (const TIndexedProperty& p : kIndexedProperties) {
+        script::TPSCompileTimeClass* cls = AComp.FindClass(QString::fromLatin1(p.ClassName));
+        if (!cls)
+            continue;
+        const QString name = QString::fromLatin1(p.Property);
+        if (cls->RegisterProperty(name, QStringLiteral("%1 integer").arg(QString::fromLatin1(p.ItemType)), p.Access))
+            cls->SetDefaultPropery(name);
+    }
+}
+
+void ImportIndexedProperties(script::TPSRuntimeClassImporter& AImporter)
+{
+    for (const TIndexedProperty& p : kIndexedProperties) {
+        script::TPSRuntimeClass* cls = AImporter.FindClass(QString::fromLatin1(p.ClassName));
+        if (!cls)
+            continue;
+        const TItemAt read = p.Read;
+        const TSetItemAt write = p.Write;
+        script::TPSNativeProc reader = [read](script::TPSCallContext& c) {
+            SetScriptValue(c.Result(), ObjectValue(read(ObjectRefOf(c.Self()), int(c.Int(0)))), c.Exec());
+        };
+        script::TPSNativeProc writer;
+        if (write)
+            writer = [write](script::TPSCallContext& c) {
+                write(ObjectRefOf(c.Self()), int(c.Int(1)), ObjectRefOf(c.Obj(0)));
+            };
+        cls->RegisterPropertyHelper(reader, writer, QString::fromLatin1(p.Property));
+    }
+}
+
+}  // namespace vt

@@ -1,0 +1,292 @@
+#include "vtlib/script/scriptobject.h"
+
+#include "platform/rtl/exception.h"
+#include "platform/rtti/classregistry.h"
+#include "platform/rtti/rtticlass.h"
+#include "platform/script/callcontext.h"
+#include "platform/script/exec.h"
+#include "platform/script/program.h"
+#include "platform/script/runner.h"
+
+#include <QHash>
+
+#include <functional>
+#include <typeindex>
+
+namespace vt {
+
+namespace {
+
+struct TFamily {
+    detail::TToScript ToScript = nullptr;
+    detail::TToObject ToObject = nullptr;
+};
+
+QHash<std::type_index, TFamily>& FamilyTable()
+{
+    static auto* families = new QHash<std::type_index, TFamily>;
+    return *families;
+}
+
+const QHash<std::type_index, TFamily>& Families()
+{
+    static const bool known = (detail::AddKnownScriptFamilies(), true);
+    Q_UNUSED(known);
+    return FamilyTable();
+}
+
+bool IsOrdinalValue(const rtti::TValue& AValue)
+{
+    switch (AValue.Kind()) {
+    case rtti::tkInteger:
+    case rtti::tkInt64:
+    case rtti::tkChar:
+    case rtti::tkWChar:
+    case rtti::tkEnumeration:
+    case rtti::tkSet: return true;
+    default: return false;
+    }
+}
+
+QChar FirstChar(const QString& AText)
+{
+    return AText.isEmpty() ? QChar() : AText[0];
+}
+
+}  // namespace
+
+void detail::AddScriptFamily(const std::type_info& ARootType, TToScript AToScript, TToObject AToObject)
+{
+    FamilyTable().insert(std::type_index(ARootType), TFamily{AToScript, AToObject});
+}
+
+rtti::TObjectRef ObjectRefOf(const script::TScriptRef& AObject)
+{
+    void* p = AObject.Get();
+    if (!p)
+        return rtti::TObjectRef();
+    if (QObject* q = AObject.GetQObject())
+        return rtti::TObjectRef::Of(q);
+    const std::type_info* type = AObject.CppType();
+    const TFamily family = type ? Families().value(std::type_index(*type)) : TFamily();
+    return family.ToObject ? family.ToObject(p) : rtti::TObjectRef();
+}
+
+script::TScriptRef ScriptRefOf(const rtti::TObjectRef& AObject)
+{
+    if (AObject.IsNil())
+        return script::TScriptRef();
+    if (QObject* q = AObject.AsQObject())
+        return script::TScriptRef::Of(q);
+    script::TScriptRef held = script::TScriptRef::Find(AObject.Root());
+    if (!held.IsNil())
+        return held;
+    const TFamily family = Families().value(std::type_index(*AObject.RootType()));
+    if (!family.ToScript)
+        throw EInvalidCast(QStringLiteral("Objects of class %1 cannot be handed to scripts").arg(rtti::ClassName(AObject)));
+    return family.ToScript(AObject.Root());
+}
+
+rtti::TValue ObjectValue(const rtti::TObjectRef& AObject)
+{
+    if (!AObject.IsNil())
+        return rtti::TValue::FromObject(AObject);
+    const rtti::TRttiClass* root = rtti::FindRttiClass(u"TObject");
+    return rtti::TValue::FromObject(AObject, root ? root->TypeInfo() : nullptr);
+}
+
+rtti::TValue ScriptValue(const script::TPSValueRef& AValue, const rtti::TTypeInfo* AType, script::TPSExec* AExec)
+{
+    using script::TypeKind;
+    if (!AType)
+        return rtti::TValue::FromVariant(AValue.ToVariant());
+    switch (AType->Kind()) {
+    case rtti::tkInteger:
+    case rtti::tkInt64: return rtti::TValue::From(AValue.ToInt64()).Cast(AType);
+    case rtti::tkChar:
+    case rtti::tkWChar: {
+        const qint64 code = AValue.Kind() == TypeKind::String ? FirstChar(AValue.ToString()).unicode() : AValue.ToInt64();
+        return rtti::TValue::FromOrdinal(AType, code);
+    }
+    case rtti::tkEnumeration:
+        if (AType->IsBoolean())
+            return rtti::TValue::From(AValue.ToBool());
+        return rtti::TValue::FromOrdinal(AType, AValue.ToInt64());
+    case rtti::tkFloat:
+        if (AType->FloatKind() == rtti::TTypeInfo::fkCurr)
+            return rtti::TValue::FromCurrency(AValue.ToCurrency());
+        return rtti::TValue::FromFloat(AType, AValue.ToDouble());
+    case rtti::tkString:
+    case rtti::tkLString:
+    case rtti::tkWString:
+    case rtti::tkUString: return rtti::TValue::FromString(AValue.ToString()).Cast(AType);
+    case rtti::tkSet: return rtti::TValue::FromSet(AType, AValue.ToSet().W[0]);
+    case rtti::tkClass: {
+        const rtti::TObjectRef object = ObjectRefOf(AValue.ToObject());
+        return object.IsNil() ? rtti::TValue::FromObject(object, AType) : rtti::TValue::FromObject(object);
+    }
+    case rtti::tkMethod:
+        if (AExec && AValue.Kind() == TypeKind::Proc)
+            return rtti::TValue::FromMethod(HandlerOf(AExec->MethodOf(AValue)), AType);
+        return rtti::TValue::FromMethod(rtti::TMethod(), AType);
+    case rtti::tkDynArray: {
+        QList<Variant> items;
+        for (qint64 i = 0; i < AValue.Length(); ++i)
+            items.append(AValue.Item(i).ToVariant());
+        return rtti::TValue::FromArray(AType, items);
+    }
+    default: return ValueOfScriptVariant(AValue.ToVariant());
+    }
+}
+
+void SetScriptValue(const script::TPSValueRef& ATarget, const rtti::TValue& AValue, script::TPSExec* AExec)
+{
+    using script::TypeKind;
+    switch (ATarget.Kind()) {
+    case TypeKind::Boolean: ATarget.SetBool(AValue.AsBoolean()); break;
+    case TypeKind::Integer:
+    case TypeKind::Enum: ATarget.SetInt64(IsOrdinalValue(AValue) ? AValue.AsOrdinal() : AValue.AsInt64()); break;
+    case TypeKind::Char:
+    case TypeKind::AnsiChar:
+        ATarget.SetInt64(IsOrdinalValue(AValue) ? AValue.AsOrdinal() : FirstChar(AValue.AsString()).unicode());
+        break;
+    case TypeKind::Float: ATarget.SetDouble(AValue.AsExtended()); break;
+    case TypeKind::Currency: ATarget.SetCurrency(AValue.AsCurrency()); break;
+    case TypeKind::String: ATarget.SetString(AValue.AsString()); break;
+    case TypeKind::Set: {
+        script::SetVal bits;
+        bits.W[0] = AValue.AsSetBits();
+        ATarget.SetSet(bits);
+        break;
+    }
+    case TypeKind::Class: ATarget.SetObject(ScriptRefOf(AValue.AsObject())); break;
+    case TypeKind::Proc: {
+        const rtti::TMethod handler = AValue.AsMethod();
+        script::TPSMethod method;
+        if (AExec && handler.Data() == AExec && !handler.NativeType()) {
+            const auto* routine = static_cast<const script::RoutineInfo*>(handler.Code());
+            method = AExec->GetProcAsMethod(routine->Name);
+        }
+        if (AExec)
+            AExec->SetMethod(ATarget, method);
+        break;
+    }
+    case TypeKind::Variant:
+        if (AValue.IsObject()) {
+            QList<script::TScriptRef> keep;
+            ATarget.SetVariant(ScriptVariantOf(AValue, keep));
+        } else {
+            ATarget.SetVariant(AValue.AsVariant());
+        }
+        break;
+    default: ATarget.SetVariant(AValue.AsVariant()); break;
+    }
+}
+
+Variant ScriptVariantOf(const rtti::TValue& AValue, QList<script::TScriptRef>& AKeep)
+{
+    if (AValue.IsEmpty())
+        return Variant();
+    if (AValue.IsObject()) {
+        const script::TScriptRef ref = ScriptRefOf(AValue.AsObject());
+        AKeep.append(ref);
+        return ref.IsNil() ? Variant() : script::VariantOf(ref);
+    }
+    if (AValue.Kind() == rtti::tkMethod)
+        return Variant();
+    if (AValue.Kind() == rtti::tkEnumeration && !AValue.TypeInfo()->IsBoolean())
+        return Variant(int(AValue.AsOrdinal()));
+    return AValue.AsVariant();
+}
+
+rtti::TValue ValueOfScriptVariant(const Variant& AValue)
+{
+    if (AValue.IsByRef()) {
+        const rtti::TObjectRef object = ObjectRefOf(script::TScriptRef::Find(AValue.ToPointer()));
+        if (!object.IsNil())
+            return ObjectValue(object);
+    }
+    return rtti::TValue::FromVariant(AValue);
+}
+
+namespace {
+
+// A var argument's new value from the script, as a value of the type it was passed as; objects
+// and handlers are not passed back.
+rtti::TValue ReturnedAs(const rtti::TValue& AOld, const Variant& ANew)
+{
+    const rtti::TTypeInfo* type = AOld.TypeInfo();
+    switch (AOld.Kind()) {
+    case rtti::tkEnumeration:
+        return type->IsBoolean() ? rtti::TValue::From(ANew.ToBoolean()) : rtti::TValue::FromOrdinal(type, ANew.ToInt64());
+    case rtti::tkInteger:
+    case rtti::tkInt64: return rtti::TValue::FromOrdinal(type, ANew.ToInt64());
+    case rtti::tkChar:
+    case rtti::tkWChar:
+        return rtti::TValue::FromOrdinal(type, VarIsStr(ANew) ? FirstChar(ANew.ToString()).unicode() : ANew.ToInt64());
+    case rtti::tkFloat:
+        return type->FloatKind() == rtti::TTypeInfo::fkCurr ? rtti::TValue::FromCurrency(ANew.ToCurrency())
+                                                             : rtti::TValue::FromFloat(type, ANew.ToDouble());
+    case rtti::tkString:
+    case rtti::tkLString:
+    case rtti::tkWString:
+    case rtti::tkUString: return rtti::TValue::FromString(ANew.ToString());
+    case rtti::tkVariant: return rtti::TValue::FromVariant(ANew);
+    default: return AOld;
+    }
+}
+
+}  // namespace
+
+rtti::TMethod HandlerOf(const script::TPSMethod& AMethod)
+{
+    if (!AMethod.IsAssigned())
+        return rtti::TMethod();
+    return rtti::TMethod(AMethod.Code, AMethod.Data, [AMethod](QList<rtti::TValue>& AArgs) {
+        QList<script::TScriptRef> keep;
+        QList<Variant> args;
+        for (const rtti::TValue& a : AArgs)
+            args.append(ScriptVariantOf(a, keep));
+        const Variant result = script::TPSExec::CallMethodVar(AMethod, args);
+        // The event's caller keeps what the handler gave its var parameters (a close action, a
+        // key); it takes back only those.
+        for (qsizetype i = 0; i < AArgs.size() && i < args.size(); ++i)
+            AArgs[i] = ReturnedAs(AArgs[i], args[i]);
+        return ValueOfScriptVariant(result);
+    });
+}
+
+namespace {
+
+// The executor's class-name hook: the class registry's name of an object, the nearest class the
+// script knows; the hook it replaced answers for the rest.
+struct TClassNameHook {
+    script::TPSExec* Exec;
+    std::function<QString(const script::TScriptRef&)> Previous;
+
+    QString operator()(const script::TScriptRef& AObject) const
+    {
+        // The engine names its own exception objects.
+        if (!(AObject.CppType() && *AObject.CppType() == typeid(Exception))) {
+            const rtti::TRttiClass* cls = ObjectRefOf(AObject).Class();
+            const script::Program* program = Exec->GetProgram();
+            for (const rtti::TRttiClass* c = cls; c && program; c = c->Parent())
+                if (program->FindClass(c->Name()))
+                    return c->Name();
+            if (cls)
+                return cls->Name();
+        }
+        return Previous ? Previous(AObject) : QString();
+    }
+};
+
+}  // namespace
+
+void BindScriptClassNames(script::TPSExec& AExec)
+{
+    auto& hook = AExec.GetRunner().ClassNameOf;
+    if (!hook.target<TClassNameHook>())
+        hook = TClassNameHook{&AExec, hook};
+}
+
+}  // namespace vt

@@ -1,0 +1,118 @@
+#include "vtlib/script/tointclass.h"
+
+#include "vtlib/script/scriptobject.h"
+
+#include "platform/rtl/variant.h"
+#include "platform/script/scriptref.h"
+
+#include <QHash>
+
+#include <limits>
+
+namespace vt {
+
+namespace {
+
+// Boxes and object handles draw from one counter, so that no number names both.
+qint32 NextHandle()
+{
+    static qint32 next = 0;
+    if (++next <= 0)
+        next = 1;
+    return next;
+}
+
+QHash<qint32, TToIntClass*>& Boxes()
+{
+    static auto* boxes = new QHash<qint32, TToIntClass*>;
+    return *boxes;
+}
+
+struct TObjectHandles {
+    QHash<qint32, script::TScriptRef> ByHandle;
+    QHash<const void*, qint32> ByObject;
+};
+
+TObjectHandles& Handles()
+{
+    static auto* handles = new TObjectHandles;
+    return *handles;
+}
+
+}  // namespace
+
+TToIntClass::TToIntClass() : FHandle(NextHandle())
+{
+    Boxes().insert(FHandle, this);
+}
+
+TToIntClass::~TToIntClass()
+{
+    Boxes().remove(FHandle);
+    script::NotifyObjectFreed(this);
+}
+
+TToIntClass* TToIntClass::NewObject(const rtti::TObjectRef& AObject)
+{
+    auto* box = new TToIntClass;
+    box->DataType = achDTObject;
+    box->ObjectData = AObject;
+    return box;
+}
+
+TToIntClass* TToIntClass::NewPointer(void* APointer)
+{
+    auto* box = new TToIntClass;
+    box->DataType = achDTPointer;
+    box->PointerData = APointer;
+    return box;
+}
+
+TToIntClass* TToIntClass::FromHandle(qint64 AHandle)
+{
+    if (AHandle <= 0 || AHandle > std::numeric_limits<qint32>::max())
+        return nullptr;
+    return Boxes().value(qint32(AHandle));
+}
+
+bool TToIntClass::Unbox(qint64 AHandle, rtti::TValue& AContent)
+{
+    TToIntClass* box = FromHandle(AHandle);
+    if (!box)
+        return false;
+    AContent = box->DataType == achDTObject ? ObjectValue(box->ObjectData)
+                                            : rtti::TValue::FromVariant(Variant::FromPointer(box->PointerData));
+    delete box;
+    return true;
+}
+
+qint32 ObjectHandle(const rtti::TObjectRef& AObject)
+{
+    if (AObject.IsNil())
+        return 0;
+    TObjectHandles& h = Handles();
+    const qint32 known = h.ByObject.value(AObject.Root());
+    if (known && h.ByHandle.value(known).Get() == AObject.Root())
+        return known;
+    const script::TScriptRef ref = ScriptRefOf(AObject);
+    const qint32 handle = NextHandle();
+    h.ByHandle.insert(handle, ref);
+    h.ByObject.insert(AObject.Root(), handle);
+    return handle;
+}
+
+rtti::TObjectRef ObjectOfHandle(qint64 AHandle)
+{
+    if (AHandle <= 0 || AHandle > std::numeric_limits<qint32>::max())
+        return rtti::TObjectRef();
+    TObjectHandles& h = Handles();
+    auto it = h.ByHandle.find(qint32(AHandle));
+    if (it == h.ByHandle.end())
+        return rtti::TObjectRef();
+    const rtti::TObjectRef object = ObjectRefOf(it.value());
+    if (object.IsNil())
+        h.ByHandle.erase(it);  // gone: the handle names nothing from now on
+    return object;
+}
+
+}  // namespace vt

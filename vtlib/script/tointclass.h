@@ -1,0 +1,52 @@
+#pragma once
+// Objects and raw pointers passed to scripts as integers. A script cannot hold a memory address
+// as a number here: every such integer is a handle from a table of live entries, so a number that
+// names nothing (or something already gone) is never taken for an object.
+
+#include "platform/rtti/objectref.h"
+#include "platform/rtti/value.h"
+
+namespace vt {
+
+// What a box holds.
+enum TAsCalcHelperDataType { achDTObject, achDTPointer };
+
+// An object or a raw pointer boxed for passing through a Variant argument; made by the script
+// host, unboxed (and freed) by the calls that take it.
+class TToIntClass;
+// The class registry reaches these objects as themselves.
+TToIntClass* RttiRootOf(const TToIntClass*);
+
+class TToIntClass {
+public:
+    ~TToIntClass();
+    TToIntClass(const TToIntClass&) = delete;
+    TToIntClass& operator=(const TToIntClass&) = delete;
+
+    // A new box of an object, or of a pointer; its handle is Handle().
+    static TToIntClass* NewObject(const rtti::TObjectRef& AObject);
+    static TToIntClass* NewPointer(void* APointer);
+    // The live box with that handle; nullptr for any other number.
+    static TToIntClass* FromHandle(qint64 AHandle);
+    // When AHandle names a live box: its content as a typed value (the object, or the pointer as
+    // a by-address Variant), the box freed, true. False for any other number.
+    static bool Unbox(qint64 AHandle, rtti::TValue& AContent);
+
+    qint32 Handle() const { return FHandle; }
+
+    TAsCalcHelperDataType DataType = achDTObject;
+    rtti::TObjectRef ObjectData;
+    void* PointerData = nullptr;
+
+private:
+    TToIntClass();
+    qint32 FHandle = 0;
+};
+
+// The handle scripts see as an object's number (THelper.ToInteger): the same for one object
+// while it lives; 0 for nil.
+qint32 ObjectHandle(const rtti::TObjectRef& AObject);
+// The object of such a handle; nil for a number that names no object, or one that is gone.
+rtti::TObjectRef ObjectOfHandle(qint64 AHandle);
+
+}  // namespace vt
