@@ -388,7 +388,7 @@ TBookmark TDataSet::GetBookmark() const
 {
     if (!Active())
         return TBookmark();
-    const qint64 slot = CurrentSlot();
+    const qint64 slot = FReadRow >= 0 ? ReadSlot() : CurrentSlot();
     return slot >= 0 ? IdToBookmark(FRecords->IdBase + quint64(slot)) : TBookmark();
 }
 

@@ -166,7 +166,8 @@ public:
     int CurrentRow() const { return FOrder.empty() ? -1 : FCurrent; }
 
     // --- bookmarks ----------------------------------------------------------------------------
-    // The current record's bookmark; empty when closed or empty.
+    // The current record's bookmark (inside a TRowReader, the read record's); empty when closed
+    // or empty.
     TBookmark GetBookmark() const;
     TBookmark Bookmark() const { return GetBookmark(); }
     // Moves to the record; an empty bookmark does nothing; one whose record is gone raises
@@ -280,8 +281,8 @@ public:
     TDataSetErrorEvent OnPostError, OnEditError, OnDeleteError;
     TUpdateErrorEvent OnUpdateError;
 
-    // For views: the fields read record row (0-based among RowCount) instead of the current
-    // one until the returned guard ends; no event fires and the cursor stays.
+    // For views: the fields (and GetBookmark) read record row (0-based among RowCount) instead of
+    // the current one until the returned guard ends; no event fires and the cursor stays.
     class TRowReader {
     public:
         TRowReader(const TDataSet& dataSet, int row);

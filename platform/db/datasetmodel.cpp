@@ -64,6 +64,8 @@ TField* TDataSetModel::FieldAt(int column) const
 
 int TDataSetModel::ColumnOf(const TField* field) const
 {
+    if (!field)
+        return -1;
     for (int i = 0; i < FColumns.size(); ++i) {
         if (FColumns[i] == field)
             return i;
@@ -75,19 +77,55 @@ void TDataSetModel::ResetAll()
 {
     if (FClosing)
         return;
+    FChangingRows = true;
     beginResetModel();
     FColumns.clear();
     FRowCount = 0;
     TDataSet* dataSet = DataSet();
     if (FLink->Active() && dataSet) {
-        for (TField* field : dataSet->Fields()) {
-            if (field->Visible())
-                FColumns.append(field);
-        }
+        FColumns = ShownFields();
         FRowCount = dataSet->RowCount();
     }
     endResetModel();
+    FChangingRows = false;
     SyncCurrent(true);
+}
+
+QList<TField*> TDataSetModel::ShownFields() const
+{
+    QList<TField*> fields;
+    if (TDataSet* dataSet = DataSet()) {
+        for (TField* field : dataSet->Fields()) {
+            if (field->Visible())
+                fields.append(field);
+        }
+    }
+    return fields;
+}
+
+void TDataSetModel::ColumnsChanged()
+{
+    if (FClosing)
+        return;
+    TDataSet* dataSet = DataSet();
+    const QList<TField*> fields = FLink->Active() && dataSet ? ShownFields() : QList<TField*>();
+    if (fields.size() != FColumns.size()) {
+        ResetAll();
+        return;
+    }
+    FColumns = fields;
+    if (!FColumns.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, int(FColumns.size()) - 1);
+    RowsChangedAll();
+}
+
+TBookmark TDataSetModel::RowBookmark(int row) const
+{
+    TDataSet* dataSet = DataSet();
+    if (!dataSet || !FLink->Active() || row < 0 || row >= FRowCount || row >= dataSet->RowCount())
+        return TBookmark();
+    TDataSet::TRowReader reader(*dataSet, row);
+    return dataSet->GetBookmark();
 }
 
 void TDataSetModel::SyncCurrent(bool force)
@@ -141,9 +179,14 @@ void TDataSetModel::RowInserted(int row)
         ResetAll();
         return;
     }
+    FChangingRows = true;
     beginInsertRows(QModelIndex(), row, row);
     ++FRowCount;
+    // Views move their current row down with the rows after it; the cursor is told afresh.
+    if (FCurrentRow >= row)
+        ++FCurrentRow;
     endInsertRows();
+    FChangingRows = false;
 }
 
 void TDataSetModel::RowDeleted(int row)
@@ -152,9 +195,15 @@ void TDataSetModel::RowDeleted(int row)
         ResetAll();
         return;
     }
+    FChangingRows = true;
     beginRemoveRows(QModelIndex(), row, row);
     --FRowCount;
+    if (FCurrentRow > row)
+        --FCurrentRow;
+    else if (FCurrentRow == row)
+        FCurrentRow = -1;
     endRemoveRows();
+    FChangingRows = false;
 }
 
 int TDataSetModel::rowCount(const QModelIndex& parent) const
@@ -301,7 +350,9 @@ TDataSetSelectionSync::TDataSetSelectionSync(QItemSelectionModel* selection, TDa
 
 void TDataSetSelectionSync::ViewMoved(int row)
 {
-    if (FSyncing || !FModel)
+    // A view picks another current row while rows go: the data set, in the middle of the
+    // change, tells where its cursor is once it is done.
+    if (FSyncing || !FModel || FModel->ChangingRows())
         return;
     FSyncing = true;
     const bool moved = FModel->SetCurrentRow(row);

@@ -33,14 +33,22 @@ public:
     void SetDataSet(TDataSet* dataSet);
     // The field shown in column, or nullptr.
     TField* FieldAt(int column) const;
-    // The column that shows field, or -1.
+    // The first column that shows field, or -1 (also for nullptr).
     int ColumnOf(const TField* field) const;
+    // Takes the columns again from ShownFields: views hear of new headers and texts, or, when
+    // the number of columns changed, a reset.
+    void ColumnsChanged();
+    // The bookmark of the record in row (empty outside the rows), read without moving the cursor.
+    TBookmark RowBookmark(int row) const;
     // The row of the data set's current record, or -1.
     int CurrentRow() const { return FCurrentRow; }
     // Moves the data set's cursor to row (posting a pending edit, as every move does); on a
     // failure OnError hears the error (EAbort excepted), the cursor stays and currentRowChanged
     // tells the view where it is. True when the cursor is on row afterwards.
     bool SetCurrentRow(int row);
+
+    // Rows are being inserted, removed or reset (views must not move the cursor meanwhile).
+    bool ChangingRows() const { return FChangingRows; }
 
     // Hears the errors of edits and moves started from a view (a model cannot throw into Qt's
     // event loop); without it they go to the log.
@@ -59,6 +67,11 @@ public:
 signals:
     // The data set's cursor is on row now (-1: no record); also sent after every reset.
     void currentRowChanged(int row);
+
+protected:
+    // The fields the columns show, one per column (nullptr: a column without a field); read at
+    // every reset. The base shows the data set's visible fields in their order.
+    virtual QList<TField*> ShownFields() const;
 
 private:
     class Link;
@@ -79,6 +92,7 @@ private:
     int FRowCount = 0;
     int FCurrentRow = -1;
     bool FClosing = false;
+    bool FChangingRows = false;
 };
 
 // Keeps a view's current row and the data set's cursor in step both ways: choosing a row in the

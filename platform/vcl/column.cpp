@@ -38,6 +38,32 @@ void TColumnTitle::SetFont(const QFont& AValue)
     FColumn->Changed();
 }
 
+void TColumnTitle::SetFontColor(int AValue)
+{
+    FFontColor = AValue;
+    FColumn->Changed();
+}
+
+TColor TColumnTitle::Color() const
+{
+    return FColor.value_or(FColumn->Grid()->FixedColor());
+}
+
+void TColumnTitle::SetColor(int AValue)
+{
+    FColor = AValue;
+    FColumn->Changed();
+}
+
+void TColumnTitle::Assign(const TColumnTitle& ASource)
+{
+    FCaption = ASource.FCaption;
+    FFont = ASource.FFont;
+    FFontColor = ASource.FFontColor;
+    FColor = ASource.FColor;
+    FColumn->Changed();
+}
+
 TColumn::TColumn(TDBGrid* AGrid, bool ADefault)
     : QObject(AGrid->Columns()), FGrid(AGrid), FTitle(new TColumnTitle(this)), FDefault(ADefault)
 {
@@ -63,6 +89,37 @@ QFont TColumn::Font() const
 void TColumn::SetFont(const QFont& AValue)
 {
     FFont = AValue;
+    Changed();
+}
+
+void TColumn::SetFontColor(int AValue)
+{
+    FFontColor = AValue;
+    Changed();
+}
+
+TColor TColumn::Color() const
+{
+    return FColor.value_or(FGrid->Color());
+}
+
+void TColumn::SetColor(int AValue)
+{
+    FColor = AValue;
+    Changed();
+}
+
+TAlignment TColumn::Alignment() const
+{
+    if (FAlignment)
+        return *FAlignment;
+    const db::TField* field = Field();
+    return field ? TAlignment(field->Alignment()) : taLeftJustify;
+}
+
+void TColumn::SetAlignment(int AValue)
+{
+    FAlignment = TAlignment(std::clamp(AValue, int(taLeftJustify), int(taCenter)));
     Changed();
 }
 
@@ -99,14 +156,51 @@ void TColumn::SetVisible(bool AValue)
     Changed();
 }
 
+void TColumn::SetButtonStyle(int AValue)
+{
+    FButtonStyle = TColumnButtonStyle(std::clamp(AValue, int(cbsAuto), int(cbsNone)));
+}
+
 int TColumn::Index() const
 {
     return int(FGrid->Columns()->FItems.indexOf(const_cast<TColumn*>(this)));
 }
 
+void TColumn::SetIndex(int AValue)
+{
+    QList<TColumn*>& items = FGrid->Columns()->FItems;
+    const int from = Index();
+    const int to = std::clamp(AValue, 0, int(items.size()) - 1);
+    if (from < 0 || from == to)
+        return;
+    items.move(from, to);
+    Changed();
+}
+
+void TColumn::Assign(const TColumn& ASource)
+{
+    FFieldName = ASource.FFieldName;
+    FFont = ASource.FFont;
+    FFontColor = ASource.FFontColor;
+    FColor = ASource.FColor;
+    FAlignment = ASource.FAlignment;
+    FWidth = ASource.FWidth;
+    FVisible = ASource.FVisible;
+    FPickList = ASource.FPickList;
+    FDropDownRows = ASource.FDropDownRows;
+    FReadOnly = ASource.FReadOnly;
+    FButtonStyle = ASource.FButtonStyle;
+    FTitle->Assign(*ASource.FTitle);
+}
+
 void TColumn::Changed()
 {
-    FGrid->LayoutChanged();
+    // A default column that is changed keeps the change: the grid's columns become its own.
+    if (FDefault) {
+        for (TColumn* column : FGrid->Columns()->FItems)
+            column->FDefault = false;
+    }
+    FGrid->Columns()->Changed();
 }
 
 TDBGridColumns::TDBGridColumns(TDBGrid* AGrid) : QObject(AGrid), FGrid(AGrid)
@@ -119,7 +213,7 @@ TColumn* TDBGridColumns::Add()
         DropAll();
     auto* column = new TColumn(FGrid, false);
     FItems.append(column);
-    FGrid->LayoutChanged();
+    Changed();
     return column;
 }
 
@@ -132,7 +226,7 @@ void TDBGridColumns::Clear()
 {
     DropAll();
     RebuildColumns();
-    FGrid->LayoutChanged();
+    Changed();
 }
 
 TDBGridColumnsState TDBGridColumns::State() const
@@ -144,13 +238,62 @@ void TDBGridColumns::RebuildColumns()
 {
     if (State() != csDefault)
         return;
+    QStringList names;
+    const db::TDataSet* ds = FGrid->Model()->DataSet();
+    if (ds && ds->Active()) {
+        for (const db::TField* field : ds->Fields()) {
+            if (field->Visible())
+                names.append(field->FieldName());
+        }
+    }
+    QStringList current;
+    for (const TColumn* column : FItems)
+        current.append(column->FFieldName);
+    if (current == names)
+        return;  // the same fields: the columns keep the widths the user gave them
     DropAll();
-    const db::TDataSetModel* model = FGrid->Model();
-    for (int i = 0; i < model->columnCount(); ++i) {
+    for (const QString& name : names) {
         auto* column = new TColumn(FGrid, true);
-        column->FFieldName = model->FieldAt(i)->FieldName();
+        column->FFieldName = name;
         FItems.append(column);
     }
+}
+
+void TDBGridColumns::Assign(const TDBGridColumns& ASource)
+{
+    if (&ASource == this)
+        return;
+    BeginUpdate();
+    DropAll();
+    for (const TColumn* source : ASource.FItems) {
+        auto* column = new TColumn(FGrid, false);
+        column->Assign(*source);
+        FItems.append(column);
+    }
+    if (FItems.isEmpty())
+        RebuildColumns();
+    Changed();
+    EndUpdate();
+}
+
+void TDBGridColumns::BeginUpdate()
+{
+    ++FUpdateCount;
+}
+
+void TDBGridColumns::EndUpdate()
+{
+    if (FUpdateCount > 0 && --FUpdateCount == 0 && std::exchange(FChangedInUpdate, false))
+        FGrid->LayoutChanged();
+}
+
+void TDBGridColumns::Changed()
+{
+    if (FUpdateCount > 0) {
+        FChangedInUpdate = true;
+        return;
+    }
+    FGrid->LayoutChanged();
 }
 
 void TDBGridColumns::DropAll()

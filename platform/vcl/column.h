@@ -2,6 +2,13 @@
 // The columns of a data grid (Delphi's TColumn, TColumnTitle and TDBGridColumns). A grid whose
 // columns were never set shows one default column per visible field; adding a column to it
 // drops the default ones, and emptying the columns brings them back, as in the class library.
+//
+// A column's looks (font, colours, alignment, width, visibility) follow the grid and the field
+// until they are set; Assign copies what was set, so a copy follows its own grid as the original
+// follows its one. Colours are TColor values (color.h).
+
+#include "platform/vcl/color.h"
+#include "platform/vcl/controls.h"
 
 #include <QFont>
 #include <QList>
@@ -19,12 +26,17 @@ namespace vt::vcl {
 class TColumn;
 class TDBGrid;
 
-// A column's title: its caption (the field's DisplayLabel until set) and font.
+// Delphi's TColumnButtonStyle: what a cell of the column offers while it is edited.
+enum TColumnButtonStyle { cbsAuto, cbsEllipsis, cbsNone };
+
+// A column's title: its caption (the field's DisplayLabel until set), font and colours.
 class TColumnTitle : public QObject {
     Q_OBJECT
     Q_CLASSINFO("VclAncestors", "TPersistent")
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(QFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(int FontColor READ FontColor WRITE SetFontColor)
+    Q_PROPERTY(int Color READ Color WRITE SetColor)
 
 public:
     QString Caption() const;
@@ -32,7 +44,15 @@ public:
     // The title's font: the grid's TitleFont until set.
     QFont Font() const;
     void SetFont(const QFont& AValue);
+    // The colour of the caption (Delphi's Title.Font.Color): clWindowText until set.
+    TColor FontColor() const { return FFontColor.value_or(clWindowText); }
+    void SetFontColor(int AValue);
+    // The title cell's background: the grid's FixedColor until set.
+    TColor Color() const;
+    void SetColor(int AValue);
     TColumn* Column() const { return FColumn; }
+    // Takes what was set on ASource (what was not set follows this title's grid).
+    void Assign(const TColumnTitle& ASource);
 
 private:
     friend class TColumn;
@@ -40,6 +60,8 @@ private:
     TColumn* FColumn;
     std::optional<QString> FCaption;
     std::optional<QFont> FFont;
+    std::optional<TColor> FFontColor;
+    std::optional<TColor> FColor;
 };
 
 class TColumn : public QObject {
@@ -48,9 +70,13 @@ class TColumn : public QObject {
     Q_PROPERTY(QString FieldName READ FieldName WRITE SetFieldName)
     Q_PROPERTY(QObject* Title READ TitleObject)
     Q_PROPERTY(QFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(int FontColor READ FontColor WRITE SetFontColor)
+    Q_PROPERTY(int Color READ Color WRITE SetColor)
+    Q_PROPERTY(int Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
     Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(int ButtonStyle READ ButtonStyle WRITE SetButtonStyle)
     Q_PROPERTY(int DropDownRows READ DropDownRows WRITE SetDropDownRows)
     Q_PROPERTY(QStringList PickList READ PickList WRITE SetPickList)
 
@@ -63,6 +89,15 @@ public:
     // The cells' font: the grid's font until set.
     QFont Font() const;
     void SetFont(const QFont& AValue);
+    // The cells' text colour (Delphi's Font.Color): clWindowText until set.
+    TColor FontColor() const { return FFontColor.value_or(clWindowText); }
+    void SetFontColor(int AValue);
+    // The cells' background: the grid's Color until set.
+    TColor Color() const;
+    void SetColor(int AValue);
+    // A TAlignment: the field's Alignment until set.
+    TAlignment Alignment() const;
+    void SetAlignment(int AValue);
     // Pixels; until set, wide enough for the field's DisplayWidth digits (64 without a field).
     int Width() const;
     void SetWidth(int AValue);
@@ -71,6 +106,10 @@ public:
     void SetVisible(bool AValue);
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool AValue) { FReadOnly = AValue; }
+    // A TColumnButtonStyle: cbsEllipsis offers a button in the edited cell (the grid's
+    // OnEditButtonClick), cbsNone no pick list; cbsAuto the pick list when there is one.
+    TColumnButtonStyle ButtonStyle() const { return FButtonStyle; }
+    void SetButtonStyle(int AValue);
     // Rows the pick list's drop-down shows at once.
     int DropDownRows() const { return FDropDownRows; }
     void SetDropDownRows(int AValue) { FDropDownRows = AValue; }
@@ -81,8 +120,12 @@ public:
     TDBGrid* Grid() const { return FGrid; }
     // Position in the grid's columns.
     int Index() const;
+    // Moves the column to AValue (clamped to the columns; the others close up).
+    void SetIndex(int AValue);
     // A column the grid made for a field, not one the program added.
     bool IsDefault() const { return FDefault; }
+    // Takes what was set on ASource, its title's too (what was not set follows this grid).
+    void Assign(const TColumn& ASource);
 
 private:
     friend class TDBGridColumns;
@@ -96,11 +139,15 @@ private:
     TColumnTitle* FTitle;
     QString FFieldName;
     std::optional<QFont> FFont;
+    std::optional<TColor> FFontColor;
+    std::optional<TColor> FColor;
+    std::optional<TAlignment> FAlignment;
     std::optional<int> FWidth;
     std::optional<bool> FVisible;
     QStringList FPickList;
     int FDropDownRows = 7;
     bool FReadOnly = false;
+    TColumnButtonStyle FButtonStyle = cbsAuto;
     bool FDefault;
 };
 
@@ -122,15 +169,24 @@ public:
     TDBGridColumnsState State() const;
     // Makes the default columns anew from the data set's visible fields (default state only).
     void RebuildColumns();
+    // Replaces the columns by copies of ASource's (another grid's); copying a grid's default
+    // columns gives customised ones.
+    void Assign(const TDBGridColumns& ASource);
+    // Brackets many changes: the grid lays its columns out once, at the last EndUpdate.
+    void BeginUpdate();
+    void EndUpdate();
 
 private:
     friend class TDBGrid;
     friend class TColumn;
     explicit TDBGridColumns(TDBGrid* AGrid);
     void DropAll();
+    void Changed();
 
     TDBGrid* FGrid;
     QList<TColumn*> FItems;
+    int FUpdateCount = 0;
+    bool FChangedInUpdate = false;
 };
 
 }  // namespace vt::vcl

@@ -39,6 +39,13 @@ void TFont::SetStyle(TFontStyles AValue)
     Changed();
 }
 
+void TFont::SetColor(int AValue)
+{
+    FColor = AValue;
+    if (OnColorChange)
+        OnColorChange(AValue);
+}
+
 void TFont::Assign(const QFont& AFont)
 {
     FFont = AFont;
@@ -64,6 +71,13 @@ TFont* FontAdaptor(QObject* AOwner, const QString& AKey, std::function<QFont()> 
     }
     font->FFont = AGet();
     font->OnChange = std::move(ASet);
+    const QByteArray colorProperty = (AKey + QStringLiteral("Color")).toLatin1();
+    if (AOwner->metaObject()->indexOfProperty(colorProperty.constData()) >= 0) {
+        font->FColor = AOwner->property(colorProperty.constData()).toInt();
+        font->OnColorChange = [AOwner, colorProperty](int AColor) {
+            AOwner->setProperty(colorProperty.constData(), AColor);
+        };
+    }
     return font;
 }
 

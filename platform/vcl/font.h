@@ -3,7 +3,9 @@
 // Font.Name, Font.Size and Font.Style as the class library's programs do. The class registry makes
 // one for each font property a control has (FontAdaptor), kept as a hidden child of the control:
 // every read of the property refreshes it from the control, and every change made to it is written
-// back at once.
+// back at once. Qt's fonts carry no colour: an adaptor's Color reads and writes the owner's
+// property named after the font's with "Color" added (a column's FontColor for its Font), and
+// is the object's own value where the owner has none.
 
 #include <QFlags>
 #include <QFont>
@@ -24,6 +26,7 @@ class TFont : public QObject {
     Q_PROPERTY(QString Name READ Name WRITE SetName)
     Q_PROPERTY(int Size READ Size WRITE SetSize)
     Q_PROPERTY(int Charset READ Charset WRITE SetCharset)
+    Q_PROPERTY(int Color READ Color WRITE SetColor)
 
 public:
     explicit TFont(QObject* AParent = nullptr);
@@ -40,6 +43,10 @@ public:
     int Charset() const { return FCharset; }
     void SetCharset(int AValue) { FCharset = AValue; }
 
+    // The colour text is drawn in, a TColor (clWindowText until set).
+    int Color() const { return FColor; }
+    void SetColor(int AValue);
+
     // The font as Qt's value.
     QFont Font() const { return FFont; }
     // Takes AFont's family, size and styles (and writes them back to the control).
@@ -47,6 +54,8 @@ public:
 
     // Writes the font back to what it stands for; set by FontAdaptor.
     std::function<void(const QFont&)> OnChange;
+    // Writes the colour back to what it stands for; set by FontAdaptor.
+    std::function<void(int)> OnColorChange;
 
 private:
     friend TFont* FontAdaptor(QObject*, const QString&, std::function<QFont()>, std::function<void(const QFont&)>);
@@ -54,6 +63,7 @@ private:
 
     QFont FFont;
     int FCharset = 1;  // DEFAULT_CHARSET
+    int FColor = int(0xFF000008);  // clWindowText
 };
 
 // The font object that stands for the font property AKey of AOwner, refreshed from AGet; changes

@@ -12,10 +12,8 @@
 #include "platform/vcl/bitbtn.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/checklistbox.h"
-#include "platform/vcl/column.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/controls.h"
-#include "platform/vcl/dbgrid.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/frame.h"
@@ -499,7 +497,6 @@ void DescribeTypes(rtti::TRegistrar& r)
     rtti::Enum<TNavigateBtn>(r, "TNavigateBtn",
                              {"nbFirst", "nbPrior", "nbNext", "nbLast", "nbInsert", "nbDelete", "nbEdit", "nbPost",
                               "nbCancel", "nbRefresh"});
-    rtti::Enum<TDBGridColumnsState>(r, "TDBGridColumnsState", {"csDefault", "csCustomized"});
     rtti::Enum<TFontStyle>(r, "TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"});
     rtti::SetOf<TFontStyles>(r, "TFontStyles", "TFontStyle");
     rtti::Enum<TOperation>(r, "TOperation", {"opInsert", "opRemove"});
@@ -542,6 +539,7 @@ void DescribeControls(rtti::TRegistrar& r)
     };
 
     Class<TFont>(r, "TFont", "Graphics")
+        .Retype("Color", "TColor")
         .Property("Style", &TFont::Style, &TFont::SetStyle)
         .Method("Assign", [](TFont& f, TFont* source) { f.Assign(source ? source->Font() : QFont()); }, "Source");
 
@@ -651,26 +649,6 @@ void DescribeControls(rtti::TRegistrar& r)
         .Event("BeforeAction", &TsDBNavigator::BeforeAction, "ENavClick", "Sender, Button")
         .Event("OnClick", &TsDBNavigator::OnClick, "ENavClick", "Sender, Button")
         .Method("BtnClick", &TsDBNavigator::BtnClick, "Index");
-    Class<TDBGrid>(r, "TDBGrid", "DBGrids")
-        .Retype("Align", "TAlign")
-        .Property("Columns", &TDBGrid::Columns)
-        .Property("DataSource", &TDBGrid::DataSource, &TDBGrid::SetDataSource)
-        .Property("SelectedField", &TDBGrid::SelectedField, &TDBGrid::SetSelectedField).Public()
-        .Property("SelectedIndex", &TDBGrid::SelectedIndex, &TDBGrid::SetSelectedIndex).Public()
-        .Event("OnTitleClick", &TDBGrid::OnTitleClick, "TDBGridClickEvent", "Sender, Column")
-        .Event("OnDblClick", &TDBGrid::OnDblClick, "TNotifyEvent", "Sender");
-    Class<TDBGridColumns>(r, "TDBGridColumns", "DBGrids")
-        .Property("Count", &TDBGridColumns::Count).Public()
-        .Property("State", &TDBGridColumns::State).Public()
-        .Method("Add", &TDBGridColumns::Add)
-        .Method("Items", &TDBGridColumns::Items, "Index")
-        .Method("Clear", &TDBGridColumns::Clear)
-        .Method("RebuildColumns", &TDBGridColumns::RebuildColumns);
-    Class<TColumn>(r, "TColumn", "DBGrids")
-        .Property("Field", &TColumn::Field).Public()
-        .Property("Grid", &TColumn::Grid).Public()
-        .Property("Index", &TColumn::Index).Public();
-    Class<TColumnTitle>(r, "TColumnTitle", "DBGrids");
 
     Class<TAction>(r, "TAction", "ActnList")
         .Property("ActionList", &TAction::ActionList, &TAction::SetActionList).Public()
@@ -737,7 +715,7 @@ void DescribeControls(rtti::TRegistrar& r)
     for (const char* name : {"TForm", "TFrame", "TButton", "TBitBtn", "TsBitBtn", "TsCheckBox", "TsComboBox",
                              "TsListBox", "TsMemo", "TsLabel", "TsWebLabel", "TPanel", "TsPanel", "TRadioGroup",
                              "TsGauge", "TsImage", "TToolButton", "TTreeView", "TsListView", "TsStatusBar",
-                             "TLabeledEdit", "TsDBNavigator", "TDBGrid", "TAction", "TActionList", "TMenuItem",
+                             "TLabeledEdit", "TsDBNavigator", "TAction", "TActionList", "TMenuItem",
                              "TImageList", "TTimer", "TsSkinManager", "TMainMenu", "TPopupMenu", "TPageControl",
                              "TTabSheet", "TsPageControl", "TsTabSheet", "TStBarCode", "TJvAppIniFileStorage",
                              "TJvFormStorage", "TsMaskEdit", "TsComboEdit", "TsDateEdit", "TsDBDateEdit",

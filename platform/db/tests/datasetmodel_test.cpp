@@ -112,6 +112,22 @@ TEST_F(DataSetModelTest, ViewAndCursorFollowEachOther)
     ds.SetRecNo(3);
     ds.Refresh();
     EXPECT_EQ(view.currentIndex().row(), 2);
+
+    // A record inserted at the cursor, or cancelled again, leaves the view on the cursor's row
+    // (the view, moving its own current row as rows go, does not move the cursor).
+    ds.Insert();
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    EXPECT_EQ(model.rowCount(), 6);
+    ds.Cancel();
+    EXPECT_EQ(model.rowCount(), 5);
+    EXPECT_EQ(ds.RecordCount(), 5);
+    EXPECT_EQ(view.currentIndex().row(), ds.RecNo() - 1);
+    ds.SetRecNo(4);
+    ds.Delete();
+    EXPECT_EQ(ds.RecordCount(), 4);
+    EXPECT_EQ(view.currentIndex().row(), ds.RecNo() - 1);
+    EXPECT_EQ(model.RowBookmark(ds.RecNo() - 1), ds.GetBookmark());
+    EXPECT_TRUE(model.RowBookmark(4).isEmpty());
 }
 
 TEST_F(DataSetModelTest, EditsGoThroughEditAndPost)

@@ -1,0 +1,222 @@
+// The framework's data grid against a plain QTableView over a TDataSetModel of the same memory
+// table, offscreen, in one run. Run by hand on a Release build:
+//   QT_QPA_PLATFORM=offscreen bench_grid [rows]        (100,000 rows by default)
+// The table has 12 columns: texts, integers, floats with a display format, a date-time, a lookup
+// and a calculated field. The grid draws alternate rows and keeps two columns fixed.
+// Measured for each view: showing the data set (first full paint), paging from the top to the
+// bottom with a full repaint per page (median and total), 500 random jumps of the cursor each
+// followed by a repaint, and a Post and a Delete in the middle, each followed by a repaint.
+// Targets: the grid within twice the plain view's time, a median page under 16 ms.
+#include "platform/db/datasetmodel.h"
+#include "platform/db/datasource.h"
+#include "platform/db/fields.h"
+#include "platform/db/memtable.h"
+#include "platform/vcl/bookmarklist.h"
+#include "platform/vcl/column.h"
+#include "vtlib/controls/vtrxdbgrid.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTableView>
+#include <QWindow>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace vt;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Ms(const std::function<void()>& f)
+{
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Fill(db::TMemTable& cities, db::TMemTable& table, int rows)
+{
+    cities.FieldDefs().Add("CODE", db::ftString, 5);
+    cities.FieldDefs().Add("TITLE", db::ftString, 30);
+    cities.CreateDataSet();
+    const char* titles[] = {"Ankara", "İstanbul", "İzmir", "Çorum", "Muğla", "Iğdır", "Şırnak", "Düzce"};
+    for (int i = 0; i < 8; ++i)
+        cities.AppendRecord({QStringLiteral("C%1").arg(i), QString::fromUtf8(titles[i])});
+
+    auto add = [&](std::unique_ptr<db::TField> field, const char* name) {
+        field->SetFieldName(QString::fromLatin1(name));
+        return table.AddField(std::move(field));
+    };
+    add(std::make_unique<db::TIntegerField>(), "ID");
+    add(std::make_unique<db::TStringField>(), "CODE")->SetSize(10);
+    add(std::make_unique<db::TStringField>(), "NAME")->SetSize(40);
+    add(std::make_unique<db::TStringField>(), "CITY")->SetSize(5);
+    db::TField* city = add(std::make_unique<db::TStringField>(), "CITY_TITLE");
+    city->SetSize(30);
+    city->SetFieldKind(db::fkLookup);
+    city->SetLookupDataSet(&cities);
+    city->SetKeyFields("CITY");
+    city->SetLookupKeyFields("CODE");
+    city->SetLookupResultField("TITLE");
+    add(std::make_unique<db::TIntegerField>(), "QTY");
+    static_cast<db::TFloatField*>(add(std::make_unique<db::TFloatField>(), "PRICE"))->SetDisplayFormat("#,##0.00");
+    auto* total = static_cast<db::TFloatField*>(add(std::make_unique<db::TFloatField>(), "TOTAL"));
+    total->SetFieldKind(db::fkCalculated);
+    total->SetDisplayFormat("#,##0.00");
+    add(std::make_unique<db::TDateTimeField>(), "CREATED");
+    add(std::make_unique<db::TStringField>(), "NOTE")->SetSize(60);
+    static_cast<db::TFloatField*>(add(std::make_unique<db::TFloatField>(), "RATE"))->SetDisplayFormat("0.000");
+    add(std::make_unique<db::TIntegerField>(), "STATUS");
+    table.OnCalcFields = [](db::TDataSet& ds) {
+        ds.FieldByName("TOTAL")->SetAsFloat(ds.FieldByName("QTY")->AsInteger() * ds.FieldByName("PRICE")->AsFloat());
+    };
+    table.CreateDataSet();
+    table.DisableControls();
+    for (int i = 1; i <= rows; ++i)
+        table.AppendRecord({i, QStringLiteral("K%1").arg(i % 9973, 5, 10, QLatin1Char('0')),
+                            QStringLiteral("Ürün adı %1 – Çağ").arg(i), QStringLiteral("C%1").arg(i % 8), Variant(),
+                            i % 50, i * 1.25, Variant(), Variant::FromDate(45000.0 + i / 24.0),
+                            QStringLiteral("Açıklama satırı %1").arg(i * 7), i % 1000 / 7.0, i % 3});
+    table.EnableControls();
+    table.First();
+}
+
+struct Figures {
+    double Show = 0;
+    double MedianPage = 0;
+    double Paging = 0;
+    int Pages = 0;
+    double Jumps = 0;
+    double Post = 0;
+    double Delete = 0;
+};
+
+// Runs every step against AView, whose model follows ATable.
+Figures Measure(QAbstractItemView& AView, db::TMemTable& ATable, const std::function<void()>& AShow)
+{
+    Figures f;
+    AView.resize(1200, 700);
+    f.Show = Ms([&] {
+        AShow();
+        AView.show();
+        // The window system exposes the window; then the first paint.
+        QCoreApplication::processEvents();
+        AView.repaint();
+    });
+    if (!AView.windowHandle() || !AView.windowHandle()->isExposed())
+        std::printf("the view was not exposed: its paints are not measured\n");
+    QScrollBar* bar = AView.verticalScrollBar();
+    bar->setValue(0);
+    std::vector<double> pages;
+    const auto start = Clock::now();
+    for (int value = 0;; value += bar->pageStep()) {
+        pages.push_back(Ms([&] {
+            bar->setValue(value);
+            AView.repaint();
+        }));
+        if (value >= bar->maximum())
+            break;
+    }
+    f.Paging = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    f.Pages = int(pages.size());
+    f.MedianPage = Median(pages);
+
+    QRandomGenerator random(23);
+    f.Jumps = Ms([&] {
+        for (int i = 0; i < 500; ++i) {
+            ATable.SetRecNo(1 + int(random.bounded(ATable.RecordCount())));
+            AView.repaint();
+        }
+    });
+    ATable.SetRecNo(ATable.RecordCount() / 2);
+    f.Post = Ms([&] {
+        ATable.Edit();
+        ATable.FieldByName("QTY")->SetAsInteger(ATable.FieldByName("QTY")->AsInteger() + 1);
+        ATable.Post();
+        AView.repaint();
+    });
+    f.Delete = Ms([&] {
+        ATable.Delete();
+        AView.repaint();
+    });
+    AView.hide();
+    return f;
+}
+
+void Print(const char* AWhat, double AGrid, double APlain, bool ARatio = true)
+{
+    if (ARatio)
+        std::printf("%-26s %12.2f %12.2f %8.2fx\n", AWhat, AGrid, APlain, APlain > 0 ? AGrid / APlain : 0);
+    else
+        std::printf("%-26s %12.2f %12.2f\n", AWhat, AGrid, APlain);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
+    db::TMemTable cities;
+    db::TMemTable table;
+    const double fill = Ms([&] { Fill(cities, table, rows); });
+    std::printf("%d rows, 12 columns, filled in %.0f ms\n", rows, fill);
+
+    // The plain view gets the grid's column widths and row height, so both draw the same cells.
+    QList<int> widths;
+    int rowHeight = 0;
+    Figures grid;
+    {
+        db::TDataSource source;
+        TVTRXDBGrid view;
+        grid = Measure(view, table, [&] {
+            source.SetDataSet(&table);
+            view.SetDataSource(&source);
+            view.Loaded();  // alternate rows
+            view.SetFixedCols(2);
+        });
+        std::printf("grid: %d pages of %d rows\n", grid.Pages, view.VisibleRowCount());
+        for (int i = 0; i < view.Columns()->Count(); ++i)
+            widths.append(view.Columns()->Items(i)->Width());
+        rowHeight = view.DefaultRowHeight();
+    }
+    table.First();
+    Figures plain;
+    {
+        QTableView view;
+        db::TDataSetModel model;
+        plain = Measure(view, table, [&] {
+            model.SetDataSet(&table);
+            view.setModel(&model);
+            new db::TDataSetSelectionSync(view.selectionModel(), &model);
+            for (int i = 0; i < widths.size(); ++i)
+                view.horizontalHeader()->resizeSection(i, widths[i]);
+            view.verticalHeader()->setMinimumSectionSize(1);
+            view.verticalHeader()->setDefaultSectionSize(rowHeight);
+        });
+        std::printf("plain view: %d pages\n", plain.Pages);
+    }
+
+    std::printf("\n%-26s %12s %12s %9s\n", "ms", "TVTRXDBGrid", "QTableView", "ratio");
+    Print("show the data set", grid.Show, plain.Show);
+    Print("median page", grid.MedianPage, plain.MedianPage);
+    Print("paging top to bottom", grid.Paging, plain.Paging);
+    Print("500 random jumps", grid.Jumps, plain.Jumps);
+    Print("post in the middle", grid.Post, plain.Post);
+    Print("delete in the middle", grid.Delete, plain.Delete);
+    const bool pageOk = grid.MedianPage < 16;
+    std::printf("\nmedian page under 16 ms: %s\n", pageOk ? "yes" : "NO");
+    return 0;
+}

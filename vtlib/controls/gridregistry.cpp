@@ -1,0 +1,66 @@
+// The framework's data grid and its companions in the class registry.
+
+#include "platform/db/datasource.h"
+#include "platform/db/dbrtti.h"
+#include "platform/db/fields.h"
+#include "platform/rtti/classbuilder.h"
+#include "platform/vcl/action.h"
+#include "platform/vcl/actionlist.h"
+#include "platform/vcl/font.h"
+#include "platform/vcl/scheckbox.h"
+#include "platform/vcl/sstatusbar.h"
+#include "vtlib/controls/detailgrids.h"
+#include "vtlib/controls/vt_summaryfootercollection.h"
+#include "vtlib/controls/vtdbgridsorter.h"
+#include "vtlib/controls/vtlangcombobox.h"
+#include "vtlib/controls/vtrxdbgrid.h"
+
+VT_RTTI_REGISTRATION(controls_grid)
+{
+    using namespace vt;
+    rtti::Enum<TVtGridPopupMenuType>(r, "TVtGridPopupMenuType", {"gptFullMenu", "gptExcel"});
+    rtti::Enum<TVtOption>(r, "TVtOption", {"Export_Graphics"});
+    rtti::SetOf<TVtOptions>(r, "TVtOptions", "TVtOption");
+    rtti::Enum<TMathType>(r, "TMathType", {"mtnone", "mttoplami", "mtortlamasi", "mtsayisi", "mtmax", "mtmin"});
+    rtti::Enum<TVTDBGridDGType>(r, "TVTDBGridDGType", {"dgtDetail", "dgtSubTotal", "dgtHeader"});
+
+    rtti::Class<TVTRXDBGrid>(r, "TVTRXDBGrid", "VTRXDBGrid")
+        .Retype("Vt_PopupMenuType", "TVtGridPopupMenuType")
+        .Retype("Vt_Options", "TVtOptions")
+        .Event("OnCustomize", &TVTRXDBGrid::OnCustomize, "TNotifyEvent", "Sender")
+        .Event("OnCustomizePanel", &TVTRXDBGrid::OnCustomizePanel, "TNotifyEvent", "Sender")
+        .Method("Load", &TVTRXDBGrid::Load, "FileName")
+        .Method("Save", &TVTRXDBGrid::Save, "FileName")
+        .Method("LoadMD5", &TVTRXDBGrid::LoadMD5)
+        .Method("GetColumnsMD5", &TVTRXDBGrid::GetColumnsMD5)
+        .Method("GetIniFileNameUser", &TVTRXDBGrid::GetIniFileNameUser)
+        .Method("GetIniFileNameOrj", &TVTRXDBGrid::GetIniFileNameOrj)
+        .Method("RaporGridSakla2", &TVTRXDBGrid::RaporGridSakla2)
+        .Method("RaporGridSakla", &TVTRXDBGrid::RaporGridSakla)
+        .Method("GetIsCustomTabOrder", &TVTRXDBGrid::GetIsCustomTabOrder)
+        .Method("GetSelectedFilterCode", &TVTRXDBGrid::GetSelectedFilterCode, "FilterGroup")
+        .Method("SetSelectedFilterCode", &TVTRXDBGrid::SetSelectedFilterCode)
+        .Method("GetUserColVisible", &TVTRXDBGrid::GetUserColVisible, "aFieldName");
+    rtti::Class<TDetailGrids>(r, "TDetailGrids", "VTRXDBGrid")
+        .Property("Count", &TDetailGrids::Count).Public()
+        .Method("Items", &TDetailGrids::Items, "Index")
+        .Method("Add", &TDetailGrids::Add)
+        .Method("Insert", &TDetailGrids::Insert, "Index")
+        .Method("Clear", &TDetailGrids::Clear);
+    rtti::Class<TDetailGrid>(r, "TDetailGrid", "VTRXDBGrid")
+        .Retype("GridType", "TVTDBGridDGType")
+        .Property("Grid", &TDetailGrid::Grid, &TDetailGrid::SetGrid)
+        .Method("DisplayName", &TDetailGrid::DisplayName);
+    rtti::Class<TVtDBGridSorter>(r, "TVtDBGridSorter", "VTRXDBGrid");
+    rtti::Class<TVt_SummaryFooterCollection>(r, "TVt_SummaryFooterCollection", "VTRXDBGrid")
+        .Property("Count", &TVt_SummaryFooterCollection::Count).Public()
+        .Method("Items", &TVt_SummaryFooterCollection::Items, "Index")
+        .Method("Add", &TVt_SummaryFooterCollection::Add)
+        .Method("Insert", &TVt_SummaryFooterCollection::Insert, "Index")
+        .Method("DoesNameExist", &TVt_SummaryFooterCollection::DoesNameExist, "Name")
+        .Method("FindItem", &TVt_SummaryFooterCollection::FindItem, "AItemName");
+    rtti::Class<TVt_SummaryFooterCollectionItem>(r, "TVt_SummaryFooterCollectionItem", "VTRXDBGrid")
+        .Retype("MathType", "TMathType")
+        .Method("DisplayName", &TVt_SummaryFooterCollectionItem::DisplayName);
+    rtti::RegisterClass(rtti::FindRttiClass(QStringLiteral("TVTRXDBGrid")));
+}

@@ -1,0 +1,241 @@
+#pragma once
+// The framework's data grid. Over the JVCL grid it keeps per-user column layouts in files of the
+// per-user grid folder (loaded when the helper component is linked through VtGenel1: the layout
+// the form was designed with is saved as the original, then the user's is loaded), a custom
+// Enter order of its fields, the SQL condition of its selected rows for the filter group that
+// asks for it, and alternate row colours. It chains itself into its data set's BeforeClose, its
+// data source's OnDataChange and its own OnGetCellParams, and gives them back when it goes.
+//
+// Every file name comes from the helper component's grid folder, the class name of the grid's
+// owner, the grid's name and the suffix VT_IniEkParam; without a linked helper component the
+// names are empty and the layout, Enter-order and suffix operations touch no file.
+
+#include "platform/rtl/stringlist.h"
+#include "platform/vcl/component.h"
+#include "platform/vcl/jvdbgrid.h"
+#include "vtlib/controls/ivtgenel.h"
+#include "vtlib/controls/vtgridtypes.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+namespace vt {
+
+namespace db {
+class TDataSet;
+}
+namespace vcl {
+class TPopupMenu;
+class TsStatusBar;
+}
+
+class TDetailGrids;
+class TVtDBGridSorter;
+class TVt_SummaryFooterCollection;
+
+class TVTRXDBGrid : public vcl::TJvDBGrid, public vcl::IComponentLifeCycle {
+    Q_OBJECT
+    Q_PROPERTY(QString About READ About WRITE SetAbout)
+    Q_PROPERTY(QObject* StatusBar READ StatusBarObject WRITE SetStatusBarObject)
+    Q_PROPERTY(bool KeyVK_END READ KeyVK_END WRITE SetKeyVK_END)
+    Q_PROPERTY(QString VT_IniEkParam READ VT_IniEkParam WRITE SetVT_IniEkParam)
+    Q_PROPERTY(QObject* VT_DetailGrid READ DetailGridObject)
+    Q_PROPERTY(bool DefaultPopupMenu READ DefaultPopupMenu WRITE SetDefaultPopupMenu)
+    Q_PROPERTY(bool GridSaveMD5 READ GridSaveMD5 WRITE SetGridSaveMD5)
+    Q_PROPERTY(QStringList BoolControlsList READ BoolControlsLines WRITE SetBoolControlsList)
+    Q_PROPERTY(QStringList TStampControlsList READ TStampControlsLines WRITE SetTStampControlsList)
+    Q_PROPERTY(QString F_FieldOrigin READ F_FieldOrigin WRITE SetF_FieldOrigin)
+    Q_PROPERTY(QString F_FilterGroup READ F_FilterGroup WRITE SetF_FilterGroup)
+    Q_PROPERTY(int Vt_PopupMenuType READ Vt_PopupMenuType WRITE SetVt_PopupMenuType)
+    Q_PROPERTY(bool HideScroll READ HideScroll WRITE SetHideScroll)
+    Q_PROPERTY(QStringList Vt_ComboList READ Vt_ComboLines WRITE SetVt_ComboList)
+    Q_PROPERTY(bool Vt_CustomTabOrder READ Vt_CustomTabOrder WRITE SetVt_CustomTabOrder)
+    Q_PROPERTY(QObject* Vt_Sorter READ SorterObject)
+    Q_PROPERTY(int Vt_Options READ Vt_OptionsValue WRITE SetVt_OptionsValue)
+    Q_PROPERTY(bool Vt_SummaryFooter READ Vt_SummaryFooter WRITE SetVt_SummaryFooter)
+    Q_PROPERTY(bool Vt_SummaryFooterEnabled READ Vt_SummaryFooterEnabled WRITE SetVt_SummaryFooterEnabled)
+    Q_PROPERTY(bool Vt_KeyDownSearchEnabled READ Vt_KeyDownSearchEnabled WRITE SetVt_KeyDownSearchEnabled)
+    Q_PROPERTY(QObject* Vt_SummaryFooterMT READ SummaryFooterMTObject)
+    Q_PROPERTY(QObject* VtGenel1 READ VtGenel1 WRITE SetVtGenel1)
+
+public:
+    explicit TVTRXDBGrid(QWidget* AParent = nullptr);
+    ~TVTRXDBGrid() override;
+
+    // --- published ---------------------------------------------------------------------------
+    // The component's version; writes are ignored.
+    QString About() const { return QStringLiteral("s1.09"); }
+    void SetAbout(const QString&) {}
+    // The status bar on which exports show their progress.
+    vcl::TsStatusBar* StatusBar() const;
+    void SetStatusBar(vcl::TsStatusBar* AValue);
+    // False: the grid swallows Ctrl+End.
+    bool KeyVK_END() const { return FKeyVK_END; }
+    void SetKeyVK_END(bool AValue) { FKeyVK_END = AValue; }
+    // The suffix of the grid's layout file names; a new value restores the design layout, then
+    // saves it as the new suffix's original and loads the new suffix's user layout.
+    QString VT_IniEkParam() const { return FVT_IniEkParam; }
+    void SetVT_IniEkParam(const QString& AValue);
+    TDetailGrids* VT_DetailGrid() const { return FDetailGrids; }
+    // False takes the shared grid popup menu off the grid when it is its popup menu.
+    bool DefaultPopupMenu() const { return FDefaultPopupMenu; }
+    void SetDefaultPopupMenu(bool AValue);
+    // Kept with the form; the grid does not read it.
+    bool GridSaveMD5() const { return FGridSaveMD5; }
+    void SetGridSaveMD5(bool AValue) { FGridSaveMD5 = AValue; }
+    // Fields edited with the check box; assignment copies the lines.
+    TStringList* BoolControlsList() const { return FBoolControlsList.get(); }
+    void SetBoolControlsList(const QStringList& AValue);
+    // Time-stamp fields edited in the date-and-time panel; assignment copies the lines.
+    TStringList* TStampControlsList() const { return FTStampControlsList.get(); }
+    void SetTStampControlsList(const QStringList& AValue);
+    // The database origin (table-qualified column) of the key of the selected-rows condition.
+    QString F_FieldOrigin() const { return FF_FieldOrigin; }
+    void SetF_FieldOrigin(const QString& AValue) { FF_FieldOrigin = AValue; }
+    // The filter group that receives the selected-rows condition.
+    QString F_FilterGroup() const { return FF_FilterGroup; }
+    void SetF_FilterGroup(const QString& AValue) { FF_FilterGroup = AValue; }
+    TVtGridPopupMenuType Vt_PopupMenuType() const { return FVt_PopupMenuType; }
+    void SetVt_PopupMenuType(int AValue) { FVt_PopupMenuType = TVtGridPopupMenuType(AValue); }
+    // At run time both scroll bars are off.
+    bool HideScroll() const { return FHideScroll; }
+    void SetHideScroll(bool AValue);
+    // Lines "field=item texts" of the fields edited with the combo; assignment copies the lines.
+    TStringList* Vt_ComboList() const { return FVt_ComboList.get(); }
+    void SetVt_ComboList(const QStringList& AValue);
+    // Allows the custom Enter order of the Enter-order file.
+    bool Vt_CustomTabOrder() const { return FVt_CustomTabOrder; }
+    void SetVt_CustomTabOrder(bool AValue) { FVt_CustomTabOrder = AValue; }
+    TVtDBGridSorter* Vt_Sorter() const { return FSorter; }
+    TVtOptions Vt_Options() const { return FVt_Options; }
+    void SetVt_Options(TVtOptions AValue) { FVt_Options = AValue; }
+    // The number of fixed columns; outside design time the fixed cells are then drawn classic
+    // (with fixed columns) or themed (without).
+    void SetFixedCols(int AValue) override;
+    bool Vt_SummaryFooter() const { return FVt_SummaryFooter; }
+    void SetVt_SummaryFooter(bool AValue) { FVt_SummaryFooter = AValue; }
+    bool Vt_SummaryFooterEnabled() const { return FVt_SummaryFooterEnabled; }
+    void SetVt_SummaryFooterEnabled(bool AValue) { FVt_SummaryFooterEnabled = AValue; }
+    bool Vt_KeyDownSearchEnabled() const { return FVt_KeyDownSearchEnabled; }
+    void SetVt_KeyDownSearchEnabled(bool AValue) { FVt_KeyDownSearchEnabled = AValue; }
+    TVt_SummaryFooterCollection* Vt_SummaryFooterMT() const { return FSummaryFooterMT; }
+
+    // Fired after a layout was loaded by RaporGridSakla2 or LoadMD5.
+    std::function<void(QObject* Sender)> OnCustomize;
+    // Fired by the shared grid tools form.
+    std::function<void(QObject* Sender)> OnCustomizePanel;
+
+    // --- public ------------------------------------------------------------------------------
+    // The helper component linked to the grid; linking loads the Enter order and the layouts.
+    QObject* VtGenel1() const { return FVtGenel1.Component(); }
+    void SetVtGenel1(QObject* AValue);
+
+    // The user and original layout file names (".ini"; the layouts are kept under ".agr").
+    QString GetIniFileNameUser() const;
+    QString GetIniFileNameOrj() const;
+    // The Enter-order file name.
+    QString GetTabOrderFileName() const;
+    // The layout file named after the column list.
+    QString GetMD5FileName() const;
+    // The column-list digest (32 upper-case hexadecimal digits).
+    QString GetColumnsMD5() const;
+    // Reads a layout (an empty name: the user layout's); nothing without a name.
+    void Load(const QString& FileName = QString());
+    // Writes the layout; nothing without a name.
+    void Save(const QString& FileName);
+    // Loads the layout named after the column list and fires OnCustomize.
+    void LoadMD5();
+    // Saves the current layout as the original, loads the user layout, fires OnCustomize.
+    void RaporGridSakla2();
+    // Does nothing (its twin is RaporGridSakla2).
+    void RaporGridSakla() {}
+    // The user layout's stored visibility of the field's column (true when it stores none).
+    bool GetUserColVisible(const QString& aFieldName) const;
+
+    // The custom Enter order: the field names Enter visits in order (while the file's flag is
+    // on). The tab-order dialog fills it with the flag line first and calls SaveTabOrder.
+    TStringList* TabOrderList() const { return FTabOrderList.get(); }
+    // Reads the Enter-order file (no file or no lines: custom order off, no fields).
+    void LoadTabOrder();
+    // Writes the list to the Enter-order file and reads it again.
+    void SaveTabOrder();
+    // The file's flag is on and Vt_CustomTabOrder allows it.
+    bool GetIsCustomTabOrder() const { return FTabOrderOn && FVt_CustomTabOrder; }
+
+    // Computes the selected-rows condition (run just before the data set closes).
+    void SetSelectedFilterCode();
+    // The selected-rows condition for FilterGroup when it is the grid's group and its origin is
+    // set; else an empty text.
+    QString GetSelectedFilterCode(const QString& FilterGroup) const;
+
+    // The colour of every other record's white cells ($00FFE9D2; clNone draws none).
+    vcl::TColor AlternateColor() const { return FAlternateColor; }
+
+    // Chains the grid into its data set and data source (Delphi's end of loading).
+    void Loaded() override;
+    void Notification(QObject* AComponent, vcl::TOperation AOperation) override;
+
+private:
+    QObject* StatusBarObject() const;
+    void SetStatusBarObject(QObject* AValue);
+    QObject* DetailGridObject() const;
+    QObject* SorterObject() const;
+    QObject* SummaryFooterMTObject() const;
+    QStringList BoolControlsLines() const { return FBoolControlsList->ToStringList(); }
+    QStringList TStampControlsLines() const { return FTStampControlsList->ToStringList(); }
+    QStringList Vt_ComboLines() const { return FVt_ComboList->ToStringList(); }
+    int Vt_OptionsValue() const { return FVt_Options.toInt(); }
+    void SetVt_OptionsValue(int AValue) { FVt_Options = TVtOptions::fromInt(AValue); }
+    QString FileName(const QString& AEnd) const;
+    QString OwnerClassName() const;
+    struct BeforeCloseHook;
+    struct DataChangeHook;
+    void DataSetBeforeClose(db::TDataSet& ADataSet);
+    void DataSourceDataChange(db::TDataSource& ASource, db::TField* AField);
+    void AlternateRows(QObject* Sender, db::TField* Field, vcl::TFont* AFont, vcl::TColor& Background, bool Highlight);
+    void Unchain();
+
+    TVtGenelLink FVtGenel1;
+    QPointer<vcl::TsStatusBar> FStatusBar;
+    bool FKeyVK_END = true;
+    QString FVT_IniEkParam;
+    TDetailGrids* FDetailGrids;
+    bool FDefaultPopupMenu = true;
+    bool FGridSaveMD5 = false;
+    std::unique_ptr<TStringList> FBoolControlsList;
+    std::unique_ptr<TStringList> FTStampControlsList;
+    QString FF_FieldOrigin;
+    QString FF_FilterGroup;
+    TVtGridPopupMenuType FVt_PopupMenuType = gptFullMenu;
+    bool FHideScroll = false;
+    std::unique_ptr<TStringList> FVt_ComboList;
+    bool FVt_CustomTabOrder = false;
+    TVtDBGridSorter* FSorter;
+    TVtOptions FVt_Options;
+    bool FVt_SummaryFooter = false;
+    bool FVt_SummaryFooterEnabled = true;
+    bool FVt_KeyDownSearchEnabled = true;
+    TVt_SummaryFooterCollection* FSummaryFooterMT;
+
+    std::unique_ptr<TStringList> FTabOrderList;
+    bool FTabOrderOn = false;
+    QString FSelectedFilterCode;
+    vcl::TColor FAlternateColor;
+
+    // The handlers the grid took over, given back when it goes.
+    QPointer<db::TDataSet> FChainedDataSet;
+    std::function<void(db::TDataSet&)> FOldBeforeClose;
+    QPointer<db::TDataSource> FChainedSource;
+    std::function<void(db::TDataSource&, db::TField*)> FOldDataChange;
+    bool FCellParamsChained = false;
+    vcl::TGetCellParamsEvent FOldGetCellParams;
+};
+
+// The popup menu of the shared grid popup owner, which grids made while it exists take as theirs
+// (nullptr while there is none); the owner sets it.
+vcl::TPopupMenu* VtGridSharedPopupMenu();
+void SetVtGridSharedPopupMenu(vcl::TPopupMenu* AMenu);
+
+}  // namespace vt
