@@ -1,5 +1,6 @@
 #include "platform/db/rowstore.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -13,6 +14,9 @@ constexpr int PageShift = 12;
 constexpr quint32 PageCells = 1u << PageShift;
 constexpr quint32 PageMask = PageCells - 1;
 constexpr int MaskWords = PageCells / 64;
+// The first page starts this small and doubles as records come, so that a data set of a few
+// records holds a few cells per column rather than a whole page.
+constexpr quint32 FirstPageCells = 16;
 
 bool TestBit(const quint64* bits, quint32 i)
 {
@@ -77,17 +81,20 @@ bool FitsLatin1(const QString& text)
 
 }  // namespace
 
-// The memory texts and byte strings live in: chunks filled from the front, and an allocation of
-// its own for each large entry. An entry that is replaced stays in its chunk as waste until the
-// store compacts.
+// The memory texts and byte strings live in: chunks filled from the front (the first ones small,
+// each twice the one before up to ChunkBytes), and an allocation of its own for each large entry.
+// An entry that is replaced stays in its chunk as waste until the store compacts.
 struct TRowStore::TArena {
+    static constexpr size_t FirstChunkBytes = 1024;
     static constexpr size_t ChunkBytes = 64 * 1024;
     static constexpr size_t LargeEntry = ChunkBytes / 8;
 
     std::vector<std::unique_ptr<char[]>> Chunks;
     // The large entries, each an allocation of its own.
     std::unordered_set<char*> Large;
-    size_t Used = ChunkBytes;
+    size_t ChunkSize = 0;
+    size_t Used = 0;
+    qint64 ChunkTotal = 0;
     qint64 LiveBytes = 0;
     qint64 WasteBytes = 0;
     qint64 LargeBytes = 0;
@@ -108,8 +115,10 @@ struct TRowStore::TArena {
             Large.insert(p);
             return p;
         }
-        if (Used + bytes > ChunkBytes) {
-            Chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkBytes));
+        if (Used + bytes > ChunkSize) {
+            ChunkSize = std::max(bytes, ChunkSize == 0 ? FirstChunkBytes : std::min(ChunkBytes, 2 * ChunkSize));
+            Chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
+            ChunkTotal += qint64(ChunkSize);
             Used = 0;
         }
         char* p = Chunks.back().get() + Used;
@@ -133,6 +142,8 @@ struct TRowStore::TArena {
 
 struct TRowStore::TColumn {
     struct TPage {
+        // The cells the page has room for: PageCells but while the first page grows.
+        quint32 Capacity = PageCells;
         quint64 Nulls[MaskWords];
         // Cells whose value is kept as it is in Others (allocated at the first such cell).
         std::unique_ptr<quint64[]> OtherBits;
@@ -156,15 +167,33 @@ struct TRowStore::TColumn {
         }
     }
 
-    void AddPage()
+    void AddPage(quint32 capacity)
     {
         auto page = std::make_unique<TPage>();
         std::memset(page->Nulls, 0xFF, sizeof page->Nulls);
+        page->Capacity = capacity;
         if (Kind == skVariant)
-            page->Variants = std::make_unique<QVariant[]>(PageCells);
+            page->Variants = std::make_unique<QVariant[]>(capacity);
         else
-            page->Cells = std::make_unique_for_overwrite<unsigned char[]>(size_t(PageCells) * CellBytes());
+            page->Cells = std::make_unique_for_overwrite<unsigned char[]>(size_t(capacity) * CellBytes());
         Pages.push_back(std::move(page));
+    }
+
+    // Gives the first page room for capacity cells, keeping those it holds.
+    void GrowFirstPage(quint32 capacity)
+    {
+        TPage& page = *Pages.front();
+        if (Kind == skVariant) {
+            auto variants = std::make_unique<QVariant[]>(capacity);
+            for (quint32 i = 0; i < page.Capacity; ++i)
+                variants[i].swap(page.Variants[i]);
+            page.Variants = std::move(variants);
+        } else {
+            auto cells = std::make_unique_for_overwrite<unsigned char[]>(size_t(capacity) * CellBytes());
+            std::memcpy(cells.get(), page.Cells.get(), size_t(page.Capacity) * CellBytes());
+            page.Cells = std::move(cells);
+        }
+        page.Capacity = capacity;
     }
 
     TPage& PageOf(quint32 slot) const { return *Pages[slot >> PageShift]; }
@@ -219,7 +248,11 @@ quint32 TRowStore::AddSlot()
 {
     if ((FSlots & PageMask) == 0) {
         for (auto& column : FColumns)
-            column->AddPage();
+            column->AddPage(FSlots == 0 ? FirstPageCells : PageCells);
+    } else if (FSlots < PageCells && (FSlots & (FSlots - 1)) == 0 && FSlots >= FirstPageCells) {
+        // The first page is full at each power of two from FirstPageCells on.
+        for (auto& column : FColumns)
+            column->GrowFirstPage(2 * FSlots);
     }
     return FSlots++;
 }
@@ -501,10 +534,11 @@ void TRowStore::CompactIfWasteful()
 
 qint64 TRowStore::AllocatedBytes() const
 {
-    qint64 bytes = qint64(FArena->Chunks.size() * TArena::ChunkBytes) + FArena->LargeBytes;
+    qint64 bytes = FArena->ChunkTotal + FArena->LargeBytes;
     for (const auto& column : FColumns) {
         const qint64 cells = column->Kind == skVariant ? qint64(sizeof(QVariant)) : column->CellBytes();
-        bytes += qint64(column->Pages.size()) * (qint64(sizeof(TColumn::TPage)) + cells * PageCells);
+        for (const auto& page : column->Pages)
+            bytes += qint64(sizeof(TColumn::TPage)) + cells * page->Capacity;
         bytes += qint64(column->Others.size()) * qint64(sizeof(QVariant) + 32);
     }
     return bytes;

@@ -47,6 +47,12 @@ inline std::string DataSetClassName(const ::testing::TestParamInfo<TDataSetClass
     return info.param.Name;
 }
 
+// GoogleTest prints a class of the suite by its name.
+inline void PrintTo(const TDataSetClass& dataSetClass, std::ostream* out)
+{
+    *out << dataSetClass.Name;
+}
+
 inline constexpr int CaseRowCount = 205;
 
 // The people: ID, NAME, CITY, SCORE.

@@ -90,6 +90,49 @@ TEST(RowStore, EveryValueComesBackInItsOwnForm)
     EXPECT_EQ(store.Values(0).size(), qsizetype(std::size(rows)));
 }
 
+// Records filled one after the other, as a fetch fills them, keep their values while the first
+// page grows to its full size and the next pages come; a store of a few records stays small.
+TEST(RowStore, RecordsKeepTheirValuesAsTheStoreGrows)
+{
+    const std::vector<TStoreKind> kinds = {skInt, skText, skDouble, skBool, skBytes, skVariant};
+    auto valueOf = [](quint32 slot, int column) -> QVariant {
+        if (slot % 11 == 3)
+            return QVariant();
+        switch (column) {
+        case 0:
+            // Every 13th is kept as it is, in the side table.
+            return slot % 13 == 0 ? QVariant(QStringLiteral("n%1").arg(slot)) : QVariant(qlonglong(slot) * 7);
+        case 1:
+            return QVariant(QStringLiteral("kayıt %1").arg(slot));
+        case 2:
+            return QVariant(slot / 4.0);
+        case 3:
+            return QVariant(slot % 2 == 0);
+        case 4:
+            return QVariant(QByteArray::number(slot));
+        default:
+            return QVariant(QDate(2000, 1, 1).addDays(slot));
+        }
+    };
+    TRowStore store(kinds);
+    constexpr quint32 Slots = 4096 + 300;
+    for (quint32 i = 0; i < Slots; ++i) {
+        const quint32 slot = store.AddSlot();
+        ASSERT_EQ(slot, i);
+        for (int c = 0; c < int(kinds.size()); ++c)
+            store.SetValue(slot, c, valueOf(slot, c));
+        if (slot == 0) {
+            EXPECT_LT(store.AllocatedBytes(), 8 * 1024);
+        }
+    }
+    for (quint32 slot = 0; slot < Slots; ++slot) {
+        for (int c = 0; c < int(kinds.size()); ++c) {
+            SCOPED_TRACE("column " + std::to_string(c) + " of slot " + std::to_string(slot));
+            ExpectSame(store.Value(slot, c), valueOf(slot, c));
+        }
+    }
+}
+
 TEST(RowStore, ReplacedTextsGiveTheirMemoryBack)
 {
     TRowStore store({skText, skBytes, skInt});

@@ -24,6 +24,7 @@
 #include <condition_variable>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -130,6 +131,17 @@ void WriteAll(QIODevice& AOut, const QByteArray& ABytes)
 {
     if (!ABytes.isEmpty() && AOut.write(ABytes) != ABytes.size())
         throw EWriteError(QStringLiteral("Stream write error"));
+}
+
+// Writes a file through write and puts it in place of the old one only once it is whole.
+void SaveAtomic(const QString& AFileName, const std::function<void(QIODevice&)>& AWrite)
+{
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+    AWrite(file);
+    if (!file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
 }
 
 // One block enciphered as it is written, piece by piece, into the bytes CipherBytes gives for the
@@ -439,13 +451,7 @@ QByteArray TCryptoStream::BuildLegacy(const QString& AContent)
 
 void TCryptoStream::WriteFileAtomic(const QString& AFileName, const QByteArray& AData)
 {
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
-    if (file.write(AData) != AData.size())
-        throw EWriteError(QStringLiteral("Stream write error"));
-    if (!file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+    SaveAtomic(AFileName, [&](QIODevice& AOut) { WriteAll(AOut, AData); });
 }
 
 void TCryptoStream::SaveToFile(const QString& AFileName, const QString& AContent, const QByteArray& AKey,
@@ -459,12 +465,7 @@ void TCryptoStream::SaveToFileEx(const QString& AFileName, const QString& AConte
                                  quint16 AFileVersion)
 {
     TContainerWriter writer(AContent, AKey, AAlgo, AMetadataJson, AKeyVersion, AFileVersion);
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
-    writer.WriteTo(file);
-    if (!file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+    SaveAtomic(AFileName, [&](QIODevice& AOut) { writer.WriteTo(AOut); });
 }
 
 void TCryptoStream::ReadContainer(QIODevice& ADevice, const QString& AFileName, const QByteArray& AKey,
