@@ -1,11 +1,13 @@
 // Rows per second fetched into the framework's query, against a bare QSqlQuery loop over the same
 // rows, on SQLite and on embedded Firebird, and the memory the open query holds. Run by hand on a
 // Release build:
-//   bench_fetch [rows] [table rows]   (100,000 and 1,000,000 by default; median of 5 rounds)
+//   bench_fetch [rows] [table rows]   (100,000 and 1,000,000 by default; median of 9 rounds)
 // The table has an integer key, two texts, a NUMERIC(15,2) and a date: the shape of the
 // framework's list queries. The speed is measured on its first rows (ID <= rows): "open" is
 // TVtAdQuery::Open, which fetches every row into the data set; "walk" then reads every field of
-// every record through the data set's fields.
+// every record through the data set's fields. Each round runs the bare loop and then the open, and
+// the ratio is the median of the rounds' ratios, so that a change in the machine's load between
+// rounds weighs little.
 //
 // Memory: the heap the query holds after opening the first rows and the whole table (glibc's
 // count of bytes in use, before and after), per row, against the values' own sizes: 4 bytes for
@@ -35,7 +37,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int Rounds = 5;
+constexpr int Rounds = 9;
 // What a data set holds whatever its size: its fields, one page of cells per column, the first
 // chunk of texts, the driver's statement.
 constexpr double FixedOverhead = 1024 * 1024;
@@ -105,7 +107,7 @@ void Fill(TVtAdConnection& c, int rows, const QString& createSql)
 
 void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
 {
-    std::vector<double> bare, open, walk;
+    std::vector<double> bare, open, walk, ratio;
     qint64 sink = 0;
     for (int round = 0; round < Rounds; ++round) {
         bare.push_back(Seconds([&] {
@@ -121,6 +123,7 @@ void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
         query.SetConnection(&c);
         query.SQL().SetText(Select(rows));
         open.push_back(Seconds([&] { query.Open(); }));
+        ratio.push_back(bare.back() / open.back());
         if (query.RecordCount() != rows)
             std::fprintf(stderr, "%s: %d rows instead of %d\n", name, query.RecordCount(), rows);
         walk.push_back(Seconds([&] {
@@ -135,7 +138,7 @@ void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
     }
     const double b = Median(bare), o = Median(open), w = Median(walk);
     std::printf("%-9s bare QSqlQuery %9.0f rows/s | open %9.0f rows/s (x%.2f of bare) | walk %9.0f rows/s\n",
-                name, rows / b, rows / o, b / o, rows / w);
+                name, rows / b, rows / o, Median(ratio), rows / w);
     if (sink == 0)
         std::printf("(nothing read)\n");
 }
