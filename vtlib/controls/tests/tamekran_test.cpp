@@ -42,7 +42,7 @@ public:
     QList<QList<db::TDbParamValue>> Sent;
 
 protected:
-    db::TDbResult RunStatement(const QString&, const QList<db::TDbParamValue>& params) override
+    db::TDbResult RunStatement(const QString&, const QList<db::TDbParamValue>& params, db::IDbRowSink* sink) override
     {
         ++Fetches;
         Sent.append(params);
@@ -53,6 +53,8 @@ protected:
         column.Size = 30;
         result.Columns.append(column);
         result.Rows.append({QStringLiteral("Getiriş %1").arg(Fetches)});
+        if (sink)
+            db::SendRows(result, *sink);
         return result;
     }
     void CheckRunnable() override {}
