@@ -29,6 +29,7 @@ constexpr int kIndicatorWidth = 11;
 void TDBGrid::Link::ActiveChanged()
 {
     FGrid->DataSetChanged();
+    FGrid->LinkActive(Active());
 }
 
 void TDBGrid::Link::EditingChanged()

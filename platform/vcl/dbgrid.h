@@ -17,8 +17,8 @@
 // The framework's grids derive from it and hook in before the grid's own handling: KeyDown may
 // swallow a key, KeyPress may clear a character, ShortCutKey takes a shortcut before both,
 // CanEditCell refuses an edit, GetCellParams colours each cell, DoTitleClick hears a title click,
-// ColExit and DoExit the current column or the focus leaving, the corner cell its mouse and its
-// painting.
+// ColExit and DoExit the current column or the focus leaving, LinkActive the data set opening or
+// closing, the corner cell its mouse and its painting.
 
 #include "platform/vcl/color.h"
 #include "platform/vcl/controls.h"
@@ -217,6 +217,9 @@ protected:
     virtual void DoExit();
     // The first row or the first scrolling column shown changed: sends WM_GRIDDRAWINFO (-1, -1).
     virtual void TopLeftChanged();
+    // The data link became active (AValue) or inactive: another data set, or the one opened or
+    // closed.
+    virtual void LinkActive(bool AValue) {}
     // After a data cell was drawn: runs OnDrawColumnCell.
     virtual void DrawColumnCell(QPainter& ACanvas, const QRect& ARect, int ADataCol, TColumn* AColumn,
                                 TGridDrawState AState);
