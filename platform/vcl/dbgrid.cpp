@@ -230,9 +230,17 @@ void TDBGrid::ApplyRowHeight()
     }
 }
 
+int TDBGrid::SelectedSection() const
+{
+    // Without records Qt has no current cell; the class library's grid keeps its column.
+    if (currentIndex().isValid())
+        return currentIndex().column();
+    return FSelectedSection >= FFixedColumns && FSelectedSection < FModel->columnCount() ? FSelectedSection : -1;
+}
+
 db::TField* TDBGrid::SelectedField() const
 {
-    return FModel->FieldAt(currentIndex().column());
+    return FModel->FieldAt(SelectedSection());
 }
 
 void TDBGrid::SetSelectedField(db::TField* AValue)
@@ -240,19 +248,21 @@ void TDBGrid::SetSelectedField(db::TField* AValue)
     const int section = FModel->ColumnOf(AValue);
     if (section < FFixedColumns)
         return;  // a fixed column is never the current cell (nor is a field without a column)
+    FSelectedSection = section;
     const int row = currentIndex().isValid() ? currentIndex().row() : std::max(FModel->CurrentRow(), 0);
     setCurrentIndex(FModel->index(row, section));
 }
 
 int TDBGrid::SelectedIndex() const
 {
-    return currentIndex().isValid() ? currentIndex().column() : -1;
+    return SelectedSection();
 }
 
 void TDBGrid::SetSelectedIndex(int AValue)
 {
     if (AValue < FFixedColumns || AValue >= FModel->columnCount())
         return;
+    FSelectedSection = AValue;
     const int row = currentIndex().isValid() ? currentIndex().row() : std::max(FModel->CurrentRow(), 0);
     setCurrentIndex(FModel->index(row, AValue));
 }

@@ -86,11 +86,11 @@ public:
     TDBGridColumns* Columns() const { return FColumns; }
     db::TDataSource* DataSource() const;
     void SetDataSource(db::TDataSource* AValue);
-    // The field of the current column, or nullptr.
+    // The field of the current column (kept also while there are no records), or nullptr.
     db::TField* SelectedField() const;
     // Makes the column showing AValue current (nothing when no column shows it, or a fixed one).
     void SetSelectedField(db::TField* AValue);
-    // The current column's position in Columns, or -1.
+    // The current column's position in Columns (kept also while there are no records), or -1.
     int SelectedIndex() const;
     void SetSelectedIndex(int AValue);
     // The column shown in model column ASection (its position in Columns), or nullptr.
@@ -271,6 +271,7 @@ private:
     friend class TColumnTitle;
     friend class TDBGridColumns;
     void DataSetChanged();
+    int SelectedSection() const;
     void ApplyOptions();
     void ApplyRowHeight();
     bool RowSelected(int ARow) const;
@@ -311,6 +312,7 @@ private:
     int FLastTopRecord = -1;
     int FLastAreaHeight = -1;
     int FSelectionAnchor = -1;
+    int FSelectedSection = -1;
     bool FFocusInside = false;
 };
 

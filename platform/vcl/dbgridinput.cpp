@@ -281,6 +281,8 @@ void TDBGrid::SetEditorMode(bool AValue)
 void TDBGrid::currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious)
 {
     QTableView::currentChanged(ACurrent, APrevious);
+    if (ACurrent.isValid())
+        FSelectedSection = ACurrent.column();
     verticalHeader()->viewport()->update();
     if (APrevious.isValid() && ACurrent.isValid() && APrevious.column() != ACurrent.column()) {
         try {

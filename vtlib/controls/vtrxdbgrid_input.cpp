@@ -278,7 +278,8 @@ void TVTRXDBGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
     if (Key == VK_F2 && !ReadOnly() && selected) {
         if (QWidget* editor = EditorOf(selected->FieldName())) {
             Key = 0;
-            editor->setFocus(Qt::OtherFocusReason);
+            // Entered as by the keyboard: the editor's text is selected.
+            editor->setFocus(Qt::TabFocusReason);
             return;
         }
         if (FTStampControlsList->IndexOf(selected->FieldName()) >= 0) {
@@ -318,17 +319,23 @@ void TVTRXDBGrid::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 void TVTRXDBGrid::KeyPress(QChar& Key)
 {
     db::TField* selected = SelectedField();
-    if (!ReadOnly() && selected && !Key.isNull()) {
+    // Tab and Escape the grid acts on itself before their characters come (as the class
+    // library's grid does in its key-down step): they go to no editor.
+    const bool typed = !Key.isNull() && Key != u'\t' && Key != QChar(char16_t(27));
+    if (!ReadOnly() && selected && typed) {
         const bool enter = Key == u'\r';
         if (QWidget* editor = enter ? nullptr : EditorOf(selected->FieldName())) {
-            editor->setFocus(Qt::OtherFocusReason);
+            editor->setFocus(Qt::TabFocusReason);
             if (editor == FCheckBox) {
                 if (Key == u' ')
                     FCheckBox->click();
             } else {
                 editor->raise();
-                QKeyEvent character(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(Key));
-                QCoreApplication::sendEvent(editor, &character);
+                // The character goes to the editor alone, as a posted character message does: a
+                // character the editor leaves must not come back up to the grid.
+                QKeyEvent character(QEvent::KeyPress, Key == u'\b' ? Qt::Key_Backspace : Qt::Key_unknown,
+                                    Qt::NoModifier, QString(Key));
+                static_cast<QObject*>(editor)->event(&character);
             }
             Key = QChar();
         } else if (!enter && FTStampControlsList->IndexOf(selected->FieldName()) >= 0 && EditorMode()) {

@@ -4,6 +4,7 @@
 #include "platform/vcl/popupmenu.h"
 #include "vtlib/controls/k_vtrxdbgridgenelbasef.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -49,7 +50,9 @@ void TVtRxDBGridPopup::SetComponent(QObject* AVtGenel)
     if (!form)
         return;
     IVtGenel* genel = VtGenel.OrDefault();
-    const QString file = genel ? genel->ProgramDizini() + QStringLiteral("../programci_dil_dosyasi.txt") : QString();
+    // Beside the program's folder; ".." is taken as the path's own step, as Windows takes it.
+    const QString file =
+        genel ? QDir::cleanPath(genel->ProgramDizini() + QStringLiteral("../programci_dil_dosyasi.txt")) : QString();
     form->AlanAl1->setVisible(!file.isEmpty() && QFileInfo::exists(file));
 }
 
