@@ -283,6 +283,7 @@ private:
     void Unchain();
 
     void CreateEditors();
+    void HideEditor(QWidget* AEditor);
     // The editor bound to the field named AName that can take the focus, in the order date,
     // time, check box, combo; nullptr when none.
     QWidget* EditorOf(const QString& AName) const;

@@ -108,6 +108,17 @@ TVtDGComboBox* TVTRXDBGrid::DGComboBox() const
     return FComboBox;
 }
 
+void TVTRXDBGrid::HideEditor(QWidget* AEditor)
+{
+    if (AEditor->isHidden())
+        return;
+    // Qt would hand the focus of a hidden editor on as a Tab through its parent, which moves the
+    // grid's cell: the grid takes it back first.
+    if (QWidget* focused = QApplication::focusWidget(); focused && (focused == AEditor || AEditor->isAncestorOf(focused)))
+        setFocus(Qt::OtherFocusReason);
+    AEditor->hide();
+}
+
 void TVTRXDBGrid::HideEditors()
 {
     if (!FDateEdit)
@@ -122,7 +133,7 @@ void TVTRXDBGrid::HideEditors()
     FComboBox->SetDataField(QString());
     for (QWidget* editor : {static_cast<QWidget*>(FDateEdit), static_cast<QWidget*>(FTimeEdit),
                             static_cast<QWidget*>(FCheckBox), static_cast<QWidget*>(FComboBox)})
-        editor->hide();
+        HideEditor(editor);
 }
 
 void TVTRXDBGrid::MoveEditor(QWidget* AEditor, const QRect& ACell, int AInset)
@@ -221,8 +232,8 @@ void TVTRXDBGrid::PlaceEditors()
     }
     for (QWidget* editor : {static_cast<QWidget*>(FDateEdit), static_cast<QWidget*>(FTimeEdit),
                             static_cast<QWidget*>(FCheckBox), static_cast<QWidget*>(FComboBox)})
-        if (editor != chosen && !editor->isHidden())
-            editor->hide();
+        if (editor != chosen)
+            HideEditor(editor);
     if (chosen)
         MoveEditor(chosen, cell, chosen == FCheckBox ? 2 : 0);
 }
@@ -254,7 +265,7 @@ void TVTRXDBGrid::ColExit()
     if (FDateEdit) {
         for (QWidget* editor : {static_cast<QWidget*>(FDateEdit), static_cast<QWidget*>(FTimeEdit),
                                 static_cast<QWidget*>(FCheckBox), static_cast<QWidget*>(FComboBox)})
-            editor->hide();
+            HideEditor(editor);
     }
     vcl::TJvDBGrid::ColExit();
 }
