@@ -134,11 +134,7 @@ void TsDBCheckBox::CMExit()
     try {
         FDataLink->UpdateRecord();
     } catch (const std::exception& error) {
-        QMetaObject::invokeMethod(this, [this] {
-            if (isEnabled() && !isHidden())
-                setFocus(Qt::OtherFocusReason);
-        }, Qt::QueuedConnection);
-        HandleException(error);
+        ExitFailedFor(this, error);
     }
 }
 

@@ -15,16 +15,6 @@ TVtDGCheckBox::TVtDGCheckBox(QWidget* AParent) : vcl::TsDBCheckBox(AParent)
 
 TVtDGCheckBox::~TVtDGCheckBox() = default;
 
-TVTRXDBGrid* TVtDGCheckBox::Grid() const
-{
-    return qobject_cast<TVTRXDBGrid*>(FGrid.data());
-}
-
-void TVtDGCheckBox::SetGrid(TVTRXDBGrid* AValue)
-{
-    FGrid = AValue;
-}
-
 void TVtDGCheckBox::StateCaption()
 {
     if (!FCaption2.contains(u';'))
@@ -58,11 +48,8 @@ void TVtDGCheckBox::keyPressEvent(QKeyEvent* AEvent)
 
 bool TVtDGCheckBox::event(QEvent* AEvent)
 {
-    if (dgeditor::IsTabKey(AEvent)) {
-        QKeyEvent tab = dgeditor::TabKeyOf(AEvent);
-        keyPressEvent(&tab);
+    if (dgeditor::EditorEvent(AEvent, [this](QKeyEvent* AKey) { keyPressEvent(AKey); }, [this] { CMExit(); }))
         return true;
-    }
     return vcl::TsDBCheckBox::event(AEvent);
 }
 

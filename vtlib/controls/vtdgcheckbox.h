@@ -5,14 +5,11 @@
 // back to the grid, Enter and Tab move the grid on to the next cell; Left and Right do nothing.
 
 #include "platform/vcl/sdbcheckbox.h"
-
-#include <QPointer>
+#include "vtlib/controls/dgeditorgrid.h"
 
 namespace vt {
 
-class TVTRXDBGrid;
-
-class TVtDGCheckBox : public vcl::TsDBCheckBox {
+class TVtDGCheckBox : public vcl::TsDBCheckBox, public TDGEditorGrid {
     Q_OBJECT
     Q_PROPERTY(QString Caption2 READ Caption2 WRITE SetCaption2)
 
@@ -20,9 +17,6 @@ public:
     explicit TVtDGCheckBox(QWidget* AParent = nullptr);
     ~TVtDGCheckBox() override;
 
-    // The grid the editor serves (nullptr once it is gone).
-    TVTRXDBGrid* Grid() const;
-    void SetGrid(TVTRXDBGrid* AValue);
     QString Caption2() const { return FCaption2; }
     void SetCaption2(const QString& AValue) { FCaption2 = AValue; }
 
@@ -34,7 +28,6 @@ private:
     // The caption after the state, when Caption2 holds two.
     void StateCaption();
 
-    QPointer<QObject> FGrid;
     QString FCaption2;
 };
 

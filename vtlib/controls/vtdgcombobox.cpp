@@ -11,16 +11,6 @@ TVtDGComboBox::TVtDGComboBox(QWidget* AParent) : TVtDBComboBox(AParent) {}
 
 TVtDGComboBox::~TVtDGComboBox() = default;
 
-TVTRXDBGrid* TVtDGComboBox::Grid() const
-{
-    return qobject_cast<TVTRXDBGrid*>(FGrid.data());
-}
-
-void TVtDGComboBox::SetGrid(TVTRXDBGrid* AValue)
-{
-    FGrid = AValue;
-}
-
 void TVtDGComboBox::showPopup()
 {
     if (OnDropDown)
@@ -56,16 +46,8 @@ void TVtDGComboBox::keyPressEvent(QKeyEvent* AEvent)
 
 bool TVtDGComboBox::event(QEvent* AEvent)
 {
-    if (dgeditor::IsTabKey(AEvent)) {
-        QKeyEvent tab = dgeditor::TabKeyOf(AEvent);
-        keyPressEvent(&tab);
+    if (dgeditor::EditorEvent(AEvent, [this](QKeyEvent* AKey) { keyPressEvent(AKey); }, [this] { CMExit(); }))
         return true;
-    }
-    if (vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent);
-        message && message->Msg() == vcl::CM_EXIT) {
-        CMExit();
-        return true;
-    }
     return TVtDBComboBox::event(AEvent);
 }
 

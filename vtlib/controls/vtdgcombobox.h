@@ -4,23 +4,16 @@
 // on to the next cell, Tab after writing the choice.
 
 #include "vtlib/controls/vtdbcombobox.h"
-
-#include <QPointer>
+#include "vtlib/controls/dgeditorgrid.h"
 
 namespace vt {
 
-class TVTRXDBGrid;
-
-class TVtDGComboBox : public TVtDBComboBox {
+class TVtDGComboBox : public TVtDBComboBox, public TDGEditorGrid {
     Q_OBJECT
 
 public:
     explicit TVtDGComboBox(QWidget* AParent = nullptr);
     ~TVtDGComboBox() override;
-
-    // The grid the editor serves (nullptr once it is gone).
-    TVTRXDBGrid* Grid() const;
-    void SetGrid(TVTRXDBGrid* AValue);
 
     // Runs OnDropDown, then opens the list.
     void showPopup() override;
@@ -33,7 +26,6 @@ protected:
     bool event(QEvent* AEvent) override;
 
 private:
-    QPointer<QObject> FGrid;
 };
 
 }  // namespace vt

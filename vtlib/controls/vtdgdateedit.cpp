@@ -14,16 +14,6 @@ TVtDGDateEdit::TVtDGDateEdit(QWidget* AParent) : vcl::TsDBDateEdit(AParent) {}
 
 TVtDGDateEdit::~TVtDGDateEdit() = default;
 
-TVTRXDBGrid* TVtDGDateEdit::Grid() const
-{
-    return qobject_cast<TVTRXDBGrid*>(FGrid.data());
-}
-
-void TVtDGDateEdit::SetGrid(TVTRXDBGrid* AValue)
-{
-    FGrid = AValue;
-}
-
 void TVtDGDateEdit::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     switch (Key) {
@@ -77,16 +67,8 @@ void TVtDGDateEdit::CMExit()
 
 bool TVtDGDateEdit::event(QEvent* AEvent)
 {
-    if (dgeditor::IsTabKey(AEvent)) {
-        QKeyEvent tab = dgeditor::TabKeyOf(AEvent);
-        keyPressEvent(&tab);
+    if (dgeditor::EditorEvent(AEvent, [this](QKeyEvent* AKey) { keyPressEvent(AKey); }, [this] { CMExit(); }))
         return true;
-    }
-    if (vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent);
-        message && message->Msg() == vcl::CM_EXIT) {
-        CMExit();
-        return true;
-    }
     return vcl::TsDBDateEdit::event(AEvent);
 }
 

@@ -6,23 +6,16 @@
 // edits or inserts, keeping the field's time of day; an empty date clears the field.
 
 #include "platform/vcl/sdbdateedit.h"
-
-#include <QPointer>
+#include "vtlib/controls/dgeditorgrid.h"
 
 namespace vt {
 
-class TVTRXDBGrid;
-
-class TVtDGDateEdit : public vcl::TsDBDateEdit {
+class TVtDGDateEdit : public vcl::TsDBDateEdit, public TDGEditorGrid {
     Q_OBJECT
 
 public:
     explicit TVtDGDateEdit(QWidget* AParent = nullptr);
     ~TVtDGDateEdit() override;
-
-    // The grid the editor serves (nullptr once it is gone).
-    TVTRXDBGrid* Grid() const;
-    void SetGrid(TVTRXDBGrid* AValue);
 
 protected:
     void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
@@ -32,7 +25,6 @@ protected:
     bool event(QEvent* AEvent) override;
 
 private:
-    QPointer<QObject> FGrid;
 };
 
 }  // namespace vt

@@ -45,6 +45,24 @@ inline QKeyEvent TabKeyOf(const QEvent* AEvent)
     return QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, static_cast<const QKeyEvent*>(AEvent)->modifiers());
 }
 
+// The editors' own messages: the Tab key, which they take before Qt moves the focus on, and the
+// CM_EXIT they post themselves. True when AEvent was one of them and went to AKeyPress or AExit.
+template <class TKeyPress, class TExit>
+bool EditorEvent(QEvent* AEvent, TKeyPress AKeyPress, TExit AExit)
+{
+    if (IsTabKey(AEvent)) {
+        QKeyEvent tab = TabKeyOf(AEvent);
+        AKeyPress(&tab);
+        return true;
+    }
+    if (vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent);
+        message && message->Msg() == vcl::CM_EXIT) {
+        AExit();
+        return true;
+    }
+    return false;
+}
+
 // Whether AControl can take the focus now: enabled and not hidden, up to its window.
 inline bool CanFocus(const QWidget* AControl)
 {

@@ -10,16 +10,6 @@ TVtDGTimeEdit::TVtDGTimeEdit(QWidget* AParent) : TVtDBTimeEdit(AParent) {}
 
 TVtDGTimeEdit::~TVtDGTimeEdit() = default;
 
-TVTRXDBGrid* TVtDGTimeEdit::Grid() const
-{
-    return qobject_cast<TVTRXDBGrid*>(FGrid.data());
-}
-
-void TVtDGTimeEdit::SetGrid(TVTRXDBGrid* AValue)
-{
-    FGrid = AValue;
-}
-
 void TVtDGTimeEdit::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     switch (Key) {
@@ -44,16 +34,8 @@ void TVtDGTimeEdit::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 
 bool TVtDGTimeEdit::event(QEvent* AEvent)
 {
-    if (dgeditor::IsTabKey(AEvent)) {
-        QKeyEvent tab = dgeditor::TabKeyOf(AEvent);
-        keyPressEvent(&tab);
+    if (dgeditor::EditorEvent(AEvent, [this](QKeyEvent* AKey) { keyPressEvent(AKey); }, [this] { CMExit(); }))
         return true;
-    }
-    if (vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent);
-        message && message->Msg() == vcl::CM_EXIT) {
-        CMExit();
-        return true;
-    }
     return TVtDBTimeEdit::event(AEvent);
 }
 

@@ -4,30 +4,22 @@
 // Enter and Tab move the grid on to the next cell, Tab after writing the time.
 
 #include "vtlib/controls/vtdbtimeedit.h"
-
-#include <QPointer>
+#include "vtlib/controls/dgeditorgrid.h"
 
 namespace vt {
 
-class TVTRXDBGrid;
-
-class TVtDGTimeEdit : public TVtDBTimeEdit {
+class TVtDGTimeEdit : public TVtDBTimeEdit, public TDGEditorGrid {
     Q_OBJECT
 
 public:
     explicit TVtDGTimeEdit(QWidget* AParent = nullptr);
     ~TVtDGTimeEdit() override;
 
-    // The grid the editor serves (nullptr once it is gone).
-    TVTRXDBGrid* Grid() const;
-    void SetGrid(TVTRXDBGrid* AValue);
-
 protected:
     void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     bool event(QEvent* AEvent) override;
 
 private:
-    QPointer<QObject> FGrid;
 };
 
 }  // namespace vt
