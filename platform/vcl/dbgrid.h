@@ -258,6 +258,7 @@ protected:
     void scrollContentsBy(int ADx, int ADy) override;
     void updateGeometries() override;
     void changeEvent(QEvent* AEvent) override;
+    bool focusNextPrevChild(bool ANext) override;
 
 private:
     class Link;

@@ -328,6 +328,14 @@ void TDBGrid::FocusMoved(QWidget*, QWidget* ANow)
     }
 }
 
+bool TDBGrid::focusNextPrevChild(bool ANext)
+{
+    // Qt hands the focus of a grid being hidden on through here: no Tab for its cells then.
+    if (isHidden())
+        return QWidget::focusNextPrevChild(ANext);
+    return QTableView::focusNextPrevChild(ANext);
+}
+
 void TDBGrid::DoEnter()
 {
     if (OnEnter)

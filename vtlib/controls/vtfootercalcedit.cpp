@@ -13,6 +13,7 @@
 #include "vtlib/controls/vt_summaryfootercollection.h"
 #include "vtlib/controls/vtpopup.h"
 #include "vtlib/controls/vtrxdbgrid.h"
+#include "vtlib/controls/vtrxdbgrid_p.h"
 #include "vtlib/controls/vtsummaryfooter.h"
 
 #include <QDir>
@@ -132,11 +133,12 @@ void TVtFooterCalcEdit::ReadSettings()
 {
     TVTRXDBGrid* grid = Grid();
     IVtGenel* genel = DefaultVtGenel();
-    if (!FIniFile && genel && grid) {
+    const QString name = grid ? vcl::ClassName(TVtSummaryFooter::SettingsForm(*grid)) + u'_' + grid->objectName() +
+                                    u'_' + FFieldName
+                              : QString();
+    if (!FIniFile && genel && grid && gridimpl::PlainFileNamePart(name)) {
         const QString folder = genel->IniDizini() + QStringLiteral("Grid_SummaryFooter/");
         QDir().mkpath(folder);
-        const QString name = vcl::ClassName(TVtSummaryFooter::SettingsForm(*grid)) + u'_' + grid->objectName() + u'_' +
-                             FFieldName;
         FIniFile = std::make_unique<TIniFile>(folder + name + QStringLiteral(".ini"));
     }
     const int stored = FIniFile ? FIniFile->ReadInteger(kSection, kMathType, -1) : -1;

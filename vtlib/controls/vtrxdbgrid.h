@@ -261,6 +261,9 @@ protected:
     void updateGeometries() override;
     void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
     void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    void moveEvent(QMoveEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
 
 private:
     QObject* StatusBarObject() const;

@@ -199,7 +199,7 @@ void TVTRXDBGrid::PlaceEditors()
             cell = visual.translated(viewport()->pos());
     }
     QWidget* chosen = nullptr;
-    if (!ReadOnly() && (Options() & vcl::dgEditing) && !cell.isEmpty()) {
+    if (!isHidden() && !ReadOnly() && (Options() & vcl::dgEditing) && !cell.isEmpty()) {
         const db::TFieldType type = field->DataType();
         const bool writable = !column->ReadOnly();
         const bool timeInput = column->DropDownRows() == 99;
@@ -257,6 +257,29 @@ void TVTRXDBGrid::currentChanged(const QModelIndex& ACurrent, const QModelIndex&
 {
     vcl::TJvDBGrid::currentChanged(ACurrent, APrevious);
     PlaceEditors();
+}
+
+void TVTRXDBGrid::moveEvent(QMoveEvent* AEvent)
+{
+    vcl::TJvDBGrid::moveEvent(AEvent);
+    PlaceEditors();  // those on the parent go with the grid
+}
+
+void TVTRXDBGrid::showEvent(QShowEvent* AEvent)
+{
+    vcl::TJvDBGrid::showEvent(AEvent);
+    PlaceEditors();
+}
+
+void TVTRXDBGrid::hideEvent(QHideEvent* AEvent)
+{
+    // The editors on the grid's parent would stay behind over nothing.
+    if (FDateEdit) {
+        for (QWidget* editor : {static_cast<QWidget*>(FDateEdit), static_cast<QWidget*>(FTimeEdit),
+                                static_cast<QWidget*>(FCheckBox), static_cast<QWidget*>(FComboBox)})
+            HideEditor(editor);
+    }
+    vcl::TJvDBGrid::hideEvent(AEvent);
 }
 
 void TVTRXDBGrid::ColExit()

@@ -645,5 +645,28 @@ TEST_F(DBGridTest, CoordinatesAndPopupMenuOfTheClassLibrarysGrid)
         menu.Menu()->close();
 }
 
+TEST_F(DBGridTest, TheCurrentColumnStaysWithoutRecordsAndWhileTheGridHides)
+{
+    QWidget window;
+    grid.setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    Pump();
+    grid.setFocus();
+    grid.SetSelectedIndex(2);
+    EXPECT_EQ(grid.SelectedField(), table.FieldByName("CITY"));
+    // Qt hands a hidden view's focus on as a Tab: the grid's cell stays.
+    grid.hide();
+    grid.show();
+    EXPECT_EQ(grid.SelectedIndex(), 2);
+    // Without records Qt has no current cell; the grid keeps its column.
+    table.EmptyTable();
+    EXPECT_FALSE(grid.currentIndex().isValid());
+    EXPECT_EQ(grid.SelectedField(), table.FieldByName("CITY"));
+    grid.SetSelectedIndex(1);
+    EXPECT_EQ(grid.SelectedIndex(), 1);
+    grid.setParent(nullptr);
+}
+
 }  // namespace
 }  // namespace vt::vcl

@@ -165,6 +165,17 @@ TEST_F(GridInputTest, EditorsSitOverTheCurrentCellAndFollowIt)
     Pump();
     EXPECT_EQ(ShownEditor(), grid->DGDateEdit());
 
+    // The grid moved, hidden and shown again: the editor on its parent goes along.
+    Go("SAAT");
+    grid->move(grid->pos() + QPoint(5, 3));
+    EXPECT_EQ(grid->DGTimeEdit()->geometry(), CellIn(&form));
+    grid->hide();
+    EXPECT_TRUE(grid->DGTimeEdit()->isHidden());
+    grid->show();
+    EXPECT_EQ(grid->SelectedField(), Field("SAAT"));
+    EXPECT_FALSE(grid->DGTimeEdit()->isHidden());
+    Go("TARIH");
+
     // The data set closing unbinds and hides them.
     grid->Loaded();
     table.Close();
