@@ -286,6 +286,8 @@ private:
     void Unchain();
 
     void CreateEditors();
+    // The four editors, or none at design time.
+    QList<QWidget*> Editors() const;
     void HideEditor(QWidget* AEditor);
     // The editor bound to the field named AName that can take the focus, in the order date,
     // time, check box, combo; nullptr when none.

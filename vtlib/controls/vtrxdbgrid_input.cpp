@@ -80,12 +80,18 @@ void TVTRXDBGrid::CreateEditors()
     FTimeEdit->setFrame(false);
     FComboBox->setFrame(false);
     FCheckBox->SetAutoSize(false);
-    for (QWidget* editor : {static_cast<QWidget*>(FDateEdit), static_cast<QWidget*>(FTimeEdit),
-                            static_cast<QWidget*>(FCheckBox), static_cast<QWidget*>(FComboBox)}) {
+    for (QWidget* editor : Editors()) {
         vcl::SetOwner(editor, this);
         editor->move(-1000, editor->y());
         editor->hide();
     }
+}
+
+QList<QWidget*> TVTRXDBGrid::Editors() const
+{
+    if (!FDateEdit)
+        return {};
+    return {FDateEdit.data(), FTimeEdit.data(), FCheckBox.data(), FComboBox.data()};
 }
 
 TVtDGCheckBox* TVTRXDBGrid::DGCheckBox() const
@@ -131,8 +137,7 @@ void TVTRXDBGrid::HideEditors()
     FCheckBox->SetDataField(QString());
     FComboBox->SetDataSource(nullptr);
     FComboBox->SetDataField(QString());
-    for (QWidget* editor : {static_cast<QWidget*>(FDateEdit), static_cast<QWidget*>(FTimeEdit),
-                            static_cast<QWidget*>(FCheckBox), static_cast<QWidget*>(FComboBox)})
+    for (QWidget* editor : Editors())
         HideEditor(editor);
 }
 
@@ -230,8 +235,7 @@ void TVTRXDBGrid::PlaceEditors()
             chosen = FComboBox;
         }
     }
-    for (QWidget* editor : {static_cast<QWidget*>(FDateEdit), static_cast<QWidget*>(FTimeEdit),
-                            static_cast<QWidget*>(FCheckBox), static_cast<QWidget*>(FComboBox)})
+    for (QWidget* editor : Editors())
         if (editor != chosen)
             HideEditor(editor);
     if (chosen)
@@ -274,22 +278,16 @@ void TVTRXDBGrid::showEvent(QShowEvent* AEvent)
 void TVTRXDBGrid::hideEvent(QHideEvent* AEvent)
 {
     // The editors on the grid's parent would stay behind over nothing.
-    if (FDateEdit) {
-        for (QWidget* editor : {static_cast<QWidget*>(FDateEdit), static_cast<QWidget*>(FTimeEdit),
-                                static_cast<QWidget*>(FCheckBox), static_cast<QWidget*>(FComboBox)})
-            HideEditor(editor);
-    }
+    for (QWidget* editor : Editors())
+        HideEditor(editor);
     vcl::TJvDBGrid::hideEvent(AEvent);
 }
 
 void TVTRXDBGrid::ColExit()
 {
     RestoreFloatField();
-    if (FDateEdit) {
-        for (QWidget* editor : {static_cast<QWidget*>(FDateEdit), static_cast<QWidget*>(FTimeEdit),
-                                static_cast<QWidget*>(FCheckBox), static_cast<QWidget*>(FComboBox)})
-            HideEditor(editor);
-    }
+    for (QWidget* editor : Editors())
+        HideEditor(editor);
     vcl::TJvDBGrid::ColExit();
 }
 
