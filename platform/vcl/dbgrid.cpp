@@ -149,6 +149,9 @@ TDBGrid::TDBGrid(QWidget* AParent)
 
 TDBGrid::~TDBGrid()
 {
+    // A grid that goes with the focus clears it in QWidget's destructor: the grid no longer
+    // hears it then.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, &TDBGrid::FocusMoved);
     FLink->SetDataSource(nullptr);
 }
 
