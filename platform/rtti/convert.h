@@ -224,6 +224,19 @@ struct TConvert<T*> {
     }
 };
 
+// Any object of a registered family (Delphi's TObject), as its registry reference.
+template <>
+struct TConvert<TObjectRef> {
+    static constexpr bool IsArray = false;
+    static const TTypeInfo* TypeInfo()
+    {
+        const TRttiClass* cls = FindRttiClass(u"TObject");
+        return cls ? cls->TypeInfo() : nullptr;
+    }
+    static TValue ToValue(const TObjectRef& AValue) { return TValue::FromObject(AValue, TypeInfo()); }
+    static TObjectRef FromValue(const TValue& AValue) { return AValue.IsEmpty() ? TObjectRef() : AValue.AsObject(); }
+};
+
 // --- parameters ---------------------------------------------------------------------------------
 
 // One C++ parameter of a method or handler: its flags, its type, and its passing.

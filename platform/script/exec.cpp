@@ -116,7 +116,17 @@ TPSExec::TPSExec() : FRunner(std::make_unique<Runner>())
 
 TPSExec::~TPSExec()
 {
+    ForgetRecords();
     ReleaseGlobals();
+}
+
+void TPSExec::ForgetRecords()
+{
+    // The engine-wide latest record must not outlive the record (and the class) it names.
+    for (const auto& rec : FRecs)
+        if (CurrentExternalProc == rec.get())
+            CurrentExternalProc = nullptr;
+    FRecs.clear();
 }
 
 void TPSExec::ReleaseGlobals()
@@ -159,7 +169,7 @@ bool TPSExec::LoadData(std::shared_ptr<Program> AProgram)
     if (!AProgram)
         return false;
     std::vector<ImportBinding> bindings;
-    FRecs.clear();
+    ForgetRecords();
     for (const ImportDecl& d : AProgram->Imports) {
         ImportBinding b;
         auto rec = std::make_unique<TPSExternalProcRec>();

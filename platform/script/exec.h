@@ -180,6 +180,8 @@ private:
     std::unique_ptr<Exception> FErrorObject;
 
     void ReleaseGlobals();
+    // Drops the bindings' records, and CurrentExternalProc when it names one of them.
+    void ForgetRecords();
     void SetError(TPSError code, const QString& text, const SrcPos& pos);
     // Runs a script routine; with AVarOut, the var parameters' new values go back into it.
     Variant Invoke(const RoutineInfo* r, const QList<Variant>& args, QList<Variant>* AVarOut = nullptr);

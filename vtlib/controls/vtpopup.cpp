@@ -7,7 +7,9 @@
 #include "vtlib/controls/popupplacement.h"
 #include "vtlib/core/log/logger.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QWindow>
 
 namespace vt {
 
@@ -79,6 +81,13 @@ void TVtPopup::ShowPopup(QWidget* APopupControl, QPoint APoint)
         form->SetBorderStyle(vcl::bsNone);
         form->SetFormStyle(vcl::fsStayOnTop);
         form->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // A window made while a modal form runs takes input in the class library (the modal loop
+        // disabled only the windows that were there before it); here the modal form would block
+        // the popup unless the popup is a window of its own.
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->windowHandle()) {
+            form->winId();
+            form->windowHandle()->setTransientParent(modal->windowHandle());
+        }
         form->SetBounds(APoint.x(), APoint.y(), APopupControl->width(), APopupControl->height());
         SaveControlState(APopupControl, form);
         if (OnPopupCreate)

@@ -1,5 +1,7 @@
 #include "vtlib/genel/vtadminuser.h"
 
+#include "vtlib/genel/k_adminuserstorelistf.h"
+
 #include "vtlib/core/crypto/madcrypt.h"
 #include "vtlib/core/log/logger.h"
 #include "vtlib/core/settings/caches.h"
@@ -174,6 +176,8 @@ TVtAdminUser::TVtAdminUser(QObject* AOwner)
 {
     if (AOwner)
         vcl::SetOwner(this, AOwner);
+    if (!AdminUserListForm())
+        AdminUserListForm() = &TK_AdminUserStoreListF::Execute;
     vcl::PostWindowMessage(FWindow.get(), WM_AU_SHORTCUT);
 }
 
@@ -358,4 +362,5 @@ VT_RTTI_REGISTRATION(genel_vtadminuser)
         .Method("LoadStore", &TVtAdminUser::LoadStore)
         .Method("SaveStore", &TVtAdminUser::SaveStore)
         .Method("Sifirla", &TVtAdminUser::Sifirla);
+    rtti::Class<TK_AdminUserStoreListF>(r, "TK_AdminUserStoreListF", "VtAdminUserStoreListU");
 }

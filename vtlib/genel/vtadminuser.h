@@ -54,7 +54,7 @@ public:
     };
 
     // Registers with AOwner (which frees it); makes the hidden window and posts it 5120; the
-    // password is the default one (see above).
+    // password is the default one (see above); fills AdminUserListForm when it is empty.
     explicit TVtAdminUser(QObject* AOwner = nullptr);
     // Leaves the key chord; frees the settings and the plain store.
     ~TVtAdminUser() override;
@@ -116,8 +116,9 @@ private:
     bool FLoggedIn = false;
 };
 
-// Shows AAdminUser's settings list form (TK_AdminUserStoreListF) modally. The list form fills this
-// in at start-up; while it is empty a login opens no form.
+// Shows AAdminUser's settings list form modally: TK_AdminUserStoreListF::Execute, which every new
+// component puts here while it is empty; a program or a test may put another. While it is empty a
+// login opens no form.
 using TAdminUserListForm = std::function<void(TVtAdminUser& AAdminUser)>;
 TAdminUserListForm& AdminUserListForm();
 

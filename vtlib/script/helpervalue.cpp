@@ -21,30 +21,6 @@ struct TUseOnce {
     ~TUseOnce() { delete Value; }
 };
 
-bool IsIntegerVariant(const Variant& AValue)
-{
-    switch (AValue.VarType()) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case varUInt64: return true;
-    default: return false;
-    }
-}
-
-// An argument of Exec: a box handle becomes what the box holds (and the box goes).
-rtti::TValue ExecArgument(const Variant& AValue)
-{
-    rtti::TValue content;
-    if (IsIntegerVariant(AValue) && TToIntClass::Unbox(AValue.ToInt64(), content))
-        return content;
-    return ValueOfScriptVariant(AValue);
-}
-
 }  // namespace
 
 THelperValue* THelperValue::New(const rtti::TObjectRef& ASelf, const QString& AName, TValType AValType)
@@ -236,7 +212,7 @@ Variant THelperValue::Exec(const QList<Variant>& AParams)
         const rtti::TObjectRef target = Target(made);
         QList<rtti::TValue> args;
         for (const Variant& p : AParams)
-            args.append(ExecArgument(p));
+            args.append(UnboxedArgument(p));
         if (target.IsNil() || rtti::ClassName(target) != u"TVtCalcHelperEvent")
             return Variant();
         const TVtCalcHelperEvent* ev = target.As<TVtCalcHelperEvent>();

@@ -86,6 +86,25 @@ bool TToIntClass::Unbox(qint64 AHandle, rtti::TValue& AContent)
     return true;
 }
 
+rtti::TValue UnboxedArgument(const Variant& AValue)
+{
+    switch (AValue.VarType()) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
+        if (rtti::TValue content; TToIntClass::Unbox(AValue.ToInt64(), content))
+            return content;
+        break;
+    default: break;
+    }
+    return ValueOfScriptVariant(AValue);
+}
+
 qint32 ObjectHandle(const rtti::TObjectRef& AObject)
 {
     if (AObject.IsNil())

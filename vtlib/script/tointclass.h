@@ -43,6 +43,11 @@ private:
     qint32 FHandle = 0;
 };
 
+// An argument a script passes on as a Variant: when it is an integer naming a live box, the box's
+// content (the box freed); otherwise its value, a by-address Variant of an object scripts hold
+// being that object.
+rtti::TValue UnboxedArgument(const Variant& AValue);
+
 // The handle scripts see as an object's number (THelper.ToInteger): the same for one object
 // while it lives; 0 for nil.
 qint32 ObjectHandle(const rtti::TObjectRef& AObject);

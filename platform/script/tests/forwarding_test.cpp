@@ -220,6 +220,22 @@ TEST(ScriptForwarding, EventHandlerErrors)
     EXPECT_EQ(got, QStringList{QStringLiteral("TThing.Value: Object reference is nil")});
 }
 
+// The latest member record belongs to its executor: once that is gone or loads another program,
+// the engine-wide value no longer names it (an event handler's error text reads it).
+TEST(ScriptForwarding, TheLatestMemberRecordGoesWithItsExecutor)
+{
+    {
+        EventScript s(QStringLiteral("procedure Touch; var t: TThing; begin t := TThing.Create; Print(FloatToStr(t.Value)); end; begin end."));
+        TPSExec::CallMethod(s.E.GetProcAsMethod(QStringLiteral("Touch")), {});
+        ASSERT_NE(CurrentExternalProc, nullptr);
+        ASSERT_TRUE(s.E.LoadData(s.C.GetOutput()));
+        EXPECT_EQ(CurrentExternalProc, nullptr);
+        TPSExec::CallMethod(s.E.GetProcAsMethod(QStringLiteral("Touch")), {});
+        ASSERT_NE(CurrentExternalProc, nullptr);
+    }
+    EXPECT_EQ(CurrentExternalProc, nullptr);
+}
+
 TEST(ScriptForwarding, MethodValueOfAGoneExecutorDoesNothing)
 {
     TPSMethod m;

@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -424,6 +425,35 @@ TEST_F(PopupTest, AHostFreedWhileOpenGivesTheControlBack)
     EXPECT_EQ(Host, nullptr);
     EXPECT_EQ(List->parentWidget(), &Form);
     Pump();
+}
+
+TEST_F(PopupTest, APopupShownOverAModalFormTakesTheUsersKeys)
+{
+    // A list on a modal form, shown in a popup from inside the form's modal loop: the keys the
+    // window system delivers to the popup reach the list.
+    vcl::TForm modal;
+    modal.SetBounds(60, 60, 300, 200);
+    auto* list = new vcl::TsListBox(&modal);
+    list->setGeometry(10, 10, 150, 110);
+    list->SetItems({QStringLiteral("Bir"), QStringLiteral("İki"), QStringLiteral("Üç")});
+    list->SetItemIndex(0);
+    int shown = -1;
+    QTimer::singleShot(0, &modal, [&] {
+        Host->ShowPopup(list, QPoint(120, 120));
+        Pump();
+        TPopupForm* popup = Host->PopupForm();
+        if (popup) {
+            QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+            QTest::keyClick(popup->windowHandle(), Qt::Key_Down);
+            Pump();
+        }
+        shown = list->ItemIndex();
+        Host->FormPopupClose();
+        modal.SetModalResult(vcl::mrOk);
+    });
+    EXPECT_EQ(modal.ShowModal(), vcl::mrOk);
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(list->parentWidget(), &modal);
 }
 
 TEST_F(PopupTest, AFailureWhileShowingGivesTheControlBackAndIsNotRaised)
