@@ -237,8 +237,9 @@ TEST_F(DBGridTest, FollowsItsDataSetLive)
     grid.viewport()->installEventFilter(&counter);
     int resets = 0;
     int changes = 0;
-    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
-    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    // Counted while the counters live: the grid outlives them.
+    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, &counter, [&] { ++resets; });
+    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged, &counter, [&] { ++changes; });
     table.DisableControls();
     for (table.First(); !table.Eof(); table.Next()) {
         table.Edit();
