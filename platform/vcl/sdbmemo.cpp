@@ -87,7 +87,10 @@ void TsDBMemo::DataChange()
 
 void TsDBMemo::UpdateData()
 {
-    FDataLink->Field()->SetAsString(Text());
+    // The field keeps Windows line breaks, as the memo's text has always been stored.
+    QString text = Text();
+    text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    FDataLink->Field()->SetAsString(text);
 }
 
 void TsDBMemo::keyPressEvent(QKeyEvent* AEvent)
