@@ -1,7 +1,8 @@
 #pragma once
-// The skin library's data-aware memo: shows the text of a field of its data source's current
-// record (line breaks as written) and, unless ReadOnly, writes what is typed back into the field;
-// typing asks the data set to edit. A null field or none shows an empty memo.
+// The skin library's data-aware memo: shows the text of one field of its data source (a memo
+// or any other field's text) and writes the typed text back when the record is written. Typing
+// asks the data set to edit first; refused, the key does nothing. A read-only memo shows the
+// field and is never typed in.
 
 #include "platform/vcl/smemo.h"
 
@@ -32,26 +33,33 @@ public:
     // The source goes to nullptr when it is freed.
     db::TDataSource* DataSource() const;
     void SetDataSource(db::TDataSource* AValue);
-    // The memo never writes the field (the data link's flag).
+    // The data link's read-only flag.
     bool ReadOnly() const;
     void SetReadOnly(bool AValue);
     // The field shown, or nullptr.
     db::TField* Field() const;
+    db::TFieldDataLink* DataLink() const { return FDataLink.get(); }
 
 protected:
+    // The field changed: its text is shown (empty without a field).
+    virtual void DataChange();
+    // The record is written: the field takes the text.
+    virtual void UpdateData();
+    // The focus goes to another control of the form: the record is written from the memo (a
+    // failure keeps the focus here).
+    virtual void CMExit();
+
+    bool event(QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     void focusOutEvent(QFocusEvent* AEvent) override;
-    // Answers CM_GETDATALINK with the data link.
-    bool event(QEvent* AEvent) override;
+    void insertFromMimeData(const QMimeData* ASource) override;
 
 private:
-    void DataChange();
-    void EditingChange();
-    void UpdateData();
+    void ApplyReadOnly();
 
     std::unique_ptr<db::TFieldDataLink> FDataLink;
     QMetaObject::Connection FSourceGone;
-    bool FLoading = false;
+    bool FShowing = false;
 };
 
 }  // namespace vt::vcl

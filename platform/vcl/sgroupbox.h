@@ -1,5 +1,5 @@
 #pragma once
-// The skin library's group box: a framed group of controls under a caption.
+// The skin library's group box over QGroupBox: a frame with its Caption at the top.
 
 #include <QGroupBox>
 
@@ -7,9 +7,13 @@ namespace vt::vcl {
 
 class TsGroupBox : public QGroupBox {
     Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
 
 public:
-    explicit TsGroupBox(QWidget* AParent = nullptr) : QGroupBox(AParent) {}
+    explicit TsGroupBox(QWidget* AParent = nullptr);
+
+    QString Caption() const { return title(); }
+    void SetCaption(const QString& AValue) { setTitle(AValue); }
 };
 
 }  // namespace vt::vcl

@@ -1,15 +1,11 @@
-// The object list, the clipboard, the image control, the skinned group box and data-aware memo,
-// and the tool button's click event in the class registry.
+// The object list, the clipboard, the image control and the tool button's click event in the
+// class registry (the skinned group box and data-aware memo are with the data-aware controls).
 
-#include "platform/db/dbrtti.h"
-#include "platform/db/fields.h"
 #include "platform/rtti/classbuilder.h"
 #include "platform/vcl/clipboard.h"
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/image.h"
 #include "platform/vcl/list.h"
-#include "platform/vcl/sdbmemo.h"
-#include "platform/vcl/sgroupbox.h"
 #include "platform/vcl/toolbutton.h"
 
 VT_RTTI_REGISTRATION(vcl_stdclasses)
@@ -30,10 +26,8 @@ VT_RTTI_REGISTRATION(vcl_stdclasses)
         .Method("Clear", &TClipboard::Clear)
         .Method("Assign", &TClipboard::Assign, "Source");
     rtti::Class<TImage>(r, "TImage", "ExtCtrls");
-    rtti::Class<TsGroupBox>(r, "TsGroupBox", "sGroupBox");
     rtti::Extend<TToolButton>(r).Event("OnClick", &TToolButton::OnClick, "TNotifyEvent", "Sender");
-    rtti::Class<TsDBMemo>(r, "TsDBMemo", "sMemo").Property("Field", &TsDBMemo::Field).Public();
 
-    for (const char* name : {"TImage", "TsGroupBox", "TsDBMemo"})
+    for (const char* name : {"TImage"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));
 }

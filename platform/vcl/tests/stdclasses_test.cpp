@@ -122,7 +122,7 @@ TEST_F(DBMemo, ShowsTheFieldOfTheCurrentRecord)
 {
     EXPECT_EQ(Memo->toPlainText(), u"bir\niki");
     EXPECT_EQ(Memo->Field(), Table.FieldByName(u"MSG"_s));
-    EXPECT_TRUE(Memo->isReadOnly()) << "until the data set edits";
+    EXPECT_EQ(Table.State(), db::dsBrowse) << "showing a record does not edit it";
     Table.Next();
     EXPECT_EQ(Memo->toPlainText(), QString()) << "a null field shows nothing";
     Table.Prior();
