@@ -19,7 +19,8 @@ VT_RTTI_REGISTRATION(controls_gridexport)
         .Method("HTMLAktar", &TVTRXDBGrid::HTMLAktar, "DosyaAdi")
         .Method("MailHTMLAktar", &TVTRXDBGrid::MailHTMLAktar)
         .Method("Customize", &TVTRXDBGrid::Customize)
-        .Method("SeciliCikti", &TVTRXDBGrid::SeciliCikti);
+        .Method("SeciliCikti", &TVTRXDBGrid::SeciliCikti)
+        .Method("ExecuteTabOrderDialog", &TVTRXDBGrid::ExecuteTabOrderDialog);
     rtti::Class<TVt_SecCiktiF>(r, "TVt_SecCiktiF", "Vt_SecCiktiU")
         .Property("Grid", [](TVt_SecCiktiF& f) { return f.Grid.data(); },
                   [](TVt_SecCiktiF& f, TVTRXDBGrid* v) { f.Grid = v; }).Public()

@@ -16,6 +16,7 @@
 #include "platform/vcl/sspinedit.h"
 #include "platform/vcl/timer.h"
 #include "vtlib/controls/vtrxdbgrid.h"
+#include "vtlib/controls/vtsummaryfooter.h"
 
 #include <QFileInfo>
 #include <QFontInfo>
@@ -135,6 +136,13 @@ TK_VtRXDBGridTamEkranF::TK_VtRXDBGridTamEkranF(QObject* AOwner) : vcl::TForm(AOw
             vcl::HandleException(error);
         }
     };
+
+    // The footer of the view's grid keeps its settings under the form of the grid it shows.
+    if (!TVtSummaryFooter::SettingsFormHook)
+        TVtSummaryFooter::SettingsFormHook = [](const TVTRXDBGrid& AGrid) -> QWidget* {
+            const auto* view = qobject_cast<const TK_VtRXDBGridTamEkranF*>(vcl::GetParentForm(&AGrid));
+            return view && view->VTRXDBGrid1 == &AGrid && view->Grid() ? vcl::GetParentForm(view->Grid()) : nullptr;
+        };
 
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                             : QRect(0, 0, 800, 600);

@@ -237,6 +237,11 @@ void TVTDG_TabOrderF::BtnMoveDownClick()
     ListHedef->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
 }
 
+void TVTRXDBGrid::ExecuteTabOrderDialog()
+{
+    vt::ExecuteTabOrderDialog(this);
+}
+
 void ExecuteTabOrderDialog(TVTRXDBGrid* AGrid)
 {
     if (!AGrid)

@@ -272,6 +272,22 @@ TEST_F(FindDialogTest, OneDialogServesEveryGridAndGoesWhenItsGridGoes)
     EXPECT_TRUE(shared->isHidden());
 }
 
+TEST_F(FindDialogTest, CtrlFInTheGridOpensTheProgramsDialogForIt)
+{
+    ASSERT_FALSE(TVTRXDBGrid::FindDialogOpener);
+    form.activateWindow();
+    grid->setFocus();
+    Pump();
+    if (TVTDG_FindDialogF* shared = VTDG_FindDialogF())
+        shared->hide();
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    TVTDG_FindDialogF* shared = VTDG_FindDialogF();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(shared->DBGrid(), grid);
+    EXPECT_FALSE(shared->isHidden());
+    shared->hide();
+}
+
 TEST_F(FindDialogTest, AHitBringsTheGridsWindowToTheFront)
 {
     vcl::TForm other;

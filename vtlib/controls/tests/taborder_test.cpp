@@ -202,6 +202,19 @@ TEST_F(TabOrderTest, TamamSavesTheSwitchAndTheOrderOthersChangeNothing)
     EXPECT_EQ(File(), QByteArray("\xEF\xBB\xBF" "0\r\nTARIH\r\nKOD\r\n"));
     EXPECT_FALSE(grid->GetIsCustomTabOrder());
     ExecuteTabOrderDialog(nullptr);
+
+    // The grid's own opening is the same dialog.
+    test::TModalDriver driver;
+    driver.Handle([&](QWidget* AWindow) {
+        auto* dialog = qobject_cast<TVTDG_TabOrderF*>(AWindow);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->DBGrid, grid);
+        dialog->CheckCUST->SetChecked(true);
+        dialog->BtnTamam->click();
+    });
+    grid->ExecuteTabOrderDialog();
+    EXPECT_TRUE(grid->GetIsCustomTabOrder());
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "vtlib/controls/k_vtrxdbgridtamekranf.h"
 #include "vtlib/controls/tests/griddialogfixture.h"
+#include "vtlib/controls/vtsummaryfooter.h"
 
 #include "platform/db/customquery.h"
 #include "platform/rtl/stringlist.h"
@@ -145,6 +146,9 @@ TEST_F(TamEkranTest, ShowsTheGridsRecordsReadOnlyOverTheWholeScreen)
     shown->OnTitleClick(*shown, shown->Columns()->Items(1));
     EXPECT_EQ(clicked, QStringLiteral("KOD"));
     EXPECT_EQ(view->SettingsKey(), QStringLiteral("TForm_GridÜrün"));
+    // The footer of the view keeps its settings under the grid's form.
+    EXPECT_EQ(TVtSummaryFooter::SettingsForm(*shown), &form);
+    EXPECT_EQ(TVtSummaryFooter::SettingsForm(*grid), &form);
 }
 
 TEST_F(TamEkranTest, TheFirstViewWritesSizeZeroAndKeepsOtherGridsLines)
