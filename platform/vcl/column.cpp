@@ -229,6 +229,17 @@ void TDBGridColumns::Clear()
     Changed();
 }
 
+void TDBGridColumns::Delete(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= FItems.size())
+        return;
+    delete FItems.takeAt(AIndex);
+    // Without columns the grid shows its default ones again, as after Clear.
+    if (FItems.isEmpty())
+        RebuildColumns();
+    Changed();
+}
+
 TDBGridColumnsState TDBGridColumns::State() const
 {
     return !FItems.isEmpty() && !FItems.first()->IsDefault() ? csCustomized : csDefault;

@@ -165,6 +165,8 @@ public:
     TColumn* Items(int AIndex) const;
     // Drops every column; the grid shows its default columns again.
     void Clear();
+    // Frees the column at AIndex (nothing for an index outside the columns); the others close up.
+    void Delete(int AIndex);
     // csCustomized once the program added columns.
     TDBGridColumnsState State() const;
     // Makes the default columns anew from the data set's visible fields (default state only).

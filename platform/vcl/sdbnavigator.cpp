@@ -94,6 +94,13 @@ TsDBNavigator::TsDBNavigator(QWidget* AParent) : QFrame(AParent), FLink(std::mak
 
 TsDBNavigator::~TsDBNavigator() = default;
 
+void TsDBNavigator::resizeEvent(QResizeEvent* AEvent)
+{
+    QFrame::resizeEvent(AEvent);
+    if (OnResize)
+        OnResize(this);
+}
+
 db::TDataSource* TsDBNavigator::DataSource() const
 {
     return FLink->DataSource();

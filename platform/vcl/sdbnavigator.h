@@ -82,6 +82,11 @@ public:
     std::function<void(TsDBNavigator& Sender, TNavigateBtn Button)> BeforeAction;
     // After a button's action.
     std::function<void(TsDBNavigator& Sender, TNavigateBtn Button)> OnClick;
+    // The navigator's size changed.
+    std::function<void(QObject* Sender)> OnResize;
+
+protected:
+    void resizeEvent(QResizeEvent* AEvent) override;
 
 private:
     class Link;

@@ -1,8 +1,12 @@
 #include "platform/vcl/sgauge.h"
 
+#include "platform/vcl/color.h"
+
+#include <QPalette>
+
 namespace vt::vcl {
 
-TsGauge::TsGauge(QWidget* AParent) : QProgressBar(AParent)
+TsGauge::TsGauge(QWidget* AParent) : QProgressBar(AParent), FForeColor(clDefault)
 {
     setRange(0, 100);
     setValue(0);
@@ -22,6 +26,15 @@ void TsGauge::SetMinValue(int AValue)
 void TsGauge::SetMaxValue(int AValue)
 {
     setMaximum(AValue);
+}
+
+void TsGauge::SetForeColor(int AValue)
+{
+    FForeColor = AValue;
+    QPalette palette = this->palette();
+    const QColor colour = ColorToQColor(AValue);
+    palette.setColor(QPalette::Highlight, colour.isValid() ? colour : QPalette().color(QPalette::Highlight));
+    setPalette(palette);
 }
 
 void TsGauge::SetCaption(const QString& AValue)

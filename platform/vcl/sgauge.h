@@ -15,6 +15,7 @@ class TsGauge : public QProgressBar {
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(QString Suffix READ Suffix WRITE SetSuffix)
     Q_PROPERTY(bool ShowText READ ShowText WRITE SetShowText)
+    Q_PROPERTY(int ForeColor READ ForeColor WRITE SetForeColor)
 
 public:
     // A gauge from 0 to 100 at 0, suffix "%".
@@ -34,6 +35,9 @@ public:
     void SetSuffix(const QString& AValue);
     bool ShowText() const { return isTextVisible(); }
     void SetShowText(bool AValue) { setTextVisible(AValue); }
+    // The colour of the filled part (a TColor); clDefault leaves the style's own.
+    int ForeColor() const { return FForeColor; }
+    void SetForeColor(int AValue);
 
     // The text as shown.
     QString text() const override;
@@ -41,6 +45,7 @@ public:
 private:
     QString FCaption;
     QString FSuffix = QStringLiteral("%");
+    int FForeColor;
 };
 
 }  // namespace vt::vcl

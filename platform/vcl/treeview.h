@@ -21,10 +21,14 @@ public:
     TTreeNode* Item(int AIndex) const { return dynamic_cast<TTreeNode*>(child(AIndex)); }
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int AValue) { FImageIndex = AValue; }
+    // The image shown while the node is selected.
+    int SelectedIndex() const { return FSelectedIndex; }
+    void SetSelectedIndex(int AValue) { FSelectedIndex = AValue; }
     QVariant Data;
 
 private:
     int FImageIndex = -1;
+    int FSelectedIndex = -1;
 };
 
 // The nodes of a tree view.

@@ -650,6 +650,7 @@ void DescribeControls(rtti::TRegistrar& r)
         .Property("Images", &TsDBNavigator::Images, &TsDBNavigator::SetImages)
         .Event("BeforeAction", &TsDBNavigator::BeforeAction, "ENavClick", "Sender, Button")
         .Event("OnClick", &TsDBNavigator::OnClick, "ENavClick", "Sender, Button")
+        .Event("OnResize", &TsDBNavigator::OnResize, "TNotifyEvent", "Sender")
         .Method("BtnClick", &TsDBNavigator::BtnClick, "Index");
 
     Class<TAction>(r, "TAction", "ActnList")

@@ -170,6 +170,24 @@ public:
     // set; else an empty text.
     QString GetSelectedFilterCode(const QString& FilterGroup) const;
 
+    // --- exports and dialogs (vtgridexport.h, vt_secciktif.h, customizeform.h) ----------------
+    // Without an open data set nothing happens. DosyaAdi is the file name without number and
+    // extension (its folder is made): DosyaDurum 1 writes the numbered text file and opens it as
+    // Excel would, 3 as Calc would, any other value writes the XLS workbook "<DosyaAdi>0.XLS";
+    // a blank ExcelSifreStr leaves the text file's cells plain. MMSize has no effect.
+    void ExcelAktar(const QString& DosyaAdi, double MMSize, quint16 DosyaDurum, const QString& ExcelSifreStr);
+    // Writes "<DosyaAdi>.xml" and opens it.
+    void ExportToXML(const QString& DosyaAdi);
+    // Writes "<DosyaAdi>.html" and opens it.
+    void HTMLAktar(const QString& DosyaAdi);
+    // The records as the HTML text of a mail body ("" without an open data set).
+    QString MailHTMLAktar();
+    // With an open data set: the table customisation dialog; after its OK, OnCustomize and the
+    // user layout saved.
+    void Customize();
+    // With a data source: the print-column chooser.
+    void SeciliCikti();
+
     // The colour of every other record's white cells ($00FFE9D2; clNone draws none).
     vcl::TColor AlternateColor() const { return FAlternateColor; }
 

@@ -84,7 +84,6 @@ TVtGenelCmp::TVtGenelCmp(QObject* AOwner)
     if (AOwner)
         vcl::SetOwner(this, AOwner);
     Handle = FWindow.get();
-    FileImageIconList = std::make_unique<TStringList>();
     TVtGenelCmp* none = nullptr;
     gDefaultGenelCmp.compare_exchange_strong(none, this);
 }

@@ -21,14 +21,18 @@
 #include "vtlib/genel/vtgenelcmp_baglanti.h"
 #include "vtlib/genel/vtgenelcmp_bakim.h"
 #include "vtlib/genel/vtgenelcmp_bilgisayar.h"
+#include "vtlib/genel/vtgenelcmp_combo.h"
 #include "vtlib/genel/vtgenelcmp_dildosya.h"
 #include "vtlib/genel/vtgenelcmp_dosya.h"
 #include "vtlib/genel/vtgenelcmp_dosyaarsiv.h"
+#include "vtlib/genel/vtgenelcmp_grid.h"
 #include "vtlib/genel/vtgenelcmp_hata.h"
 #include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
+#include "vtlib/genel/vtgenelcmp_kisayol.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
 #include "vtlib/genel/vtgenelcmp_mail.h"
 #include "vtlib/genel/vtgenelcmp_mathscript.h"
+#include "vtlib/genel/vtgenelcmp_menu.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
 #include "vtlib/genel/vtgenelcmp_program.h"
@@ -71,6 +75,7 @@ namespace vt {
 namespace vcl {
 class TAction;
 class TActionList;
+class TDBGrid;
 class TForm;
 class TsDBNavigator;
 class TWindowMessageEvent;
@@ -110,6 +115,9 @@ struct TVtGenelWiring {
     std::function<void(TVtGenelCmp& AVtGenel)> CustomContextMenuFinal;
     // Opens the skin settings of the skin manager that message 5144 names in its WParam.
     std::function<void(TVtGenelCmp& AVtGenel, quintptr AWParam)> SkinCustomize;
+    // Makes the full-screen grid form (TK_VtRXDBGridTamEkranF) bound to AGrid; the caller frees it.
+    // Empty while the program has no such form: GridTamEkran then says it is not available.
+    std::function<vcl::TForm*(TVtGenelCmp& AVtGenel, vcl::TDBGrid* AGrid)> GridTamEkranForm;
 };
 // The process-wide wiring steps.
 TVtGenelWiring& GenelWiring();
@@ -153,7 +161,11 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpAdmin,
                     public TVtGenelCmpVeriSeti,
                     public TVtGenelCmpAlan,
-                    public TVtGenelCmpAktarim {
+                    public TVtGenelCmpAktarim,
+                    public TVtGenelCmpMenu,
+                    public TVtGenelCmpKisayol,
+                    public TVtGenelCmpCombo,
+                    public TVtGenelCmpGrid {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)
@@ -175,8 +187,8 @@ public:
     // Registers with AOwner (which frees it); makes the hidden window; the first component of the
     // process becomes DefaultGenelCmp.
     explicit TVtGenelCmp(QObject* AOwner = nullptr);
-    // Frees the hidden window (methods still posted to it are dropped), the Ctrl+Alt+F9 action and
-    // the icon list, finalises the edit-control style menu when SetComponent initialised it, and
+    // Frees the hidden window (methods still posted to it are dropped) and the Ctrl+Alt+F9 action,
+    // finalises the edit-control style menu when SetComponent initialised it, and
     // clears DefaultGenelCmp when it is this component.
     ~TVtGenelCmp() override;
 
@@ -425,7 +437,6 @@ private:
 
     // The script result of the number helpers and the list filter forms' extra popup.
     QPointer<vcl::TAction> ActionDBFieldStr;
-    std::unique_ptr<TStringList> FileImageIconList;
     double MathScriptDeger = 0;
     bool FCustomContextMenuInitalize = false;
     QObject* FVtFFormExtPopup = nullptr;

@@ -6,6 +6,8 @@
 #include "vtlib/genel/vtformheader.h"
 #include "vtlib/genel/vtgenelcmp.h"
 
+#include <QComboBox>
+
 namespace vt {
 
 // The component's answers to the controls. A service of the component that this build does not
@@ -29,8 +31,11 @@ public:
         Cmp(u"MesajBilgi").MesajBilgi(Mesaj, MesajTipiA, Control);
     }
     void ControlDilYukle(QWidget* Control) override { Cmp(u"ControlDilYukle").ControlDilYukle(Control); }
-    void ControlsEnabled(QWidget*, bool) override { Missing(u"ControlsEnabled"); }
-    void ComboDropDown(QComboBox*) override { Missing(u"ComboDropDown"); }
+    void ControlsEnabled(QWidget* ParentControl, bool Enabled) override
+    {
+        Cmp(u"ControlsEnabled").ControlsEnabled(ParentControl, Enabled);
+    }
+    void ComboDropDown(QComboBox* Sender) override { Cmp(u"ComboDropDown").ComboDropDown(Sender); }
     int PanelFormGoster(QWidget*, const QString&, bool, bool, bool) override { Missing(u"PanelFormGoster"); }
     bool ShellExec(const QString& FileName, const QString& Params) override
     {

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -149,7 +150,12 @@ void TVtExcel::Connect()
         p.PropValue->Set(QStringLiteral("Name"), "Hidden");
         p.PropValue->Set(QStringLiteral("Value"), true);
         p.LoadArgs = OleVariant(QList<OleVariant>{p.PropValue});
-        if (QFileInfo(LocalPath(FDosyaAdi)).isFile()) {
+        if (Trim(FDosyaAdi).isEmpty()) {
+            // No file yet: SaveAs gives it one.
+            p.Document =
+                p.Desktop->Call(QStringLiteral("LoadComponentFromURL"), {"private:factory/scalc", "_blank", 0, p.LoadArgs})
+                    .ToDispatch();
+        } else if (QFileInfo(LocalPath(FDosyaAdi)).isFile()) {
             p.Document = p.Desktop->Call(QStringLiteral("LoadComponentFromURL"), {FileUrl(FDosyaAdi), "_blank", 0, p.LoadArgs})
                              .ToDispatch();
         } else {
@@ -227,6 +233,38 @@ void TVtExcel::SaveAs(const QString& DosyaAdi)
         }
         throw Exception(message);
     }
+}
+
+void TVtExcel::SaveAsFormat(const QString& DosyaAdi, const QString& AFiltre)
+{
+    try {
+        Ref(d->Document);
+        const TDispatchPtr overwrite = NewStruct(QStringLiteral("com.sun.star.beans.PropertyValue"));
+        overwrite->Set(QStringLiteral("Name"), "Overwrite");
+        overwrite->Set(QStringLiteral("Value"), true);
+        const TDispatchPtr filter = NewStruct(QStringLiteral("com.sun.star.beans.PropertyValue"));
+        filter->Set(QStringLiteral("Name"), "FilterName");
+        filter->Set(QStringLiteral("Value"), AFiltre);
+        d->Document->Call(QStringLiteral("StoreAsUrl"), {FileUrl(DosyaAdi), QList<OleVariant>{overwrite, filter}});
+    } catch (const std::exception& e) {
+        const QString message = ExceptionMessage(e);
+        try {
+            Disconnect();
+        } catch (...) {
+        }
+        throw Exception(message);
+    }
+}
+
+// A new UNO structure of the type named, made through the office's reflection.
+TDispatchPtr TVtExcel::NewStruct(const QString& AType) const
+{
+    TDispatchPtr reflection = Ref(d->ServiceManager)
+                                  ->Call(QStringLiteral("createInstance"), {"com.sun.star.reflection.CoreReflection"})
+                                  .ToDispatch();
+    QList<OleVariant> made{OleVariant()};
+    reflection->Call(QStringLiteral("forName"), {AType}).ToDispatch()->Invoke(QStringLiteral("createObject"), made);
+    return made.first().ToDispatch();
 }
 
 // ---- sheets -------------------------------------------------------------------------------
@@ -552,6 +590,76 @@ void TVtExcel::SetAutoWidth()
     const qint32 columns = UsedColums();
     for (qint32 col = 1; col <= columns; ++col)
         SetColumsAutoWidth(col);
+}
+
+// The document's key of a number format in Excel's notation, which is that of the US English
+// locale (an empty one: the general format); a format the document lacks is added.
+qint32 TVtExcel::NumberFormatKey(const QString& AFormat) const
+{
+    const TDispatchPtr formats = Ref(d->Document)->Call(QStringLiteral("getNumberFormats")).ToDispatch();
+    const TDispatchPtr locale = NewStruct(QStringLiteral("com.sun.star.lang.Locale"));
+    locale->Set(QStringLiteral("Language"), "en");
+    locale->Set(QStringLiteral("Country"), "US");
+    if (AFormat.isEmpty())
+        return formats->Call(QStringLiteral("getStandardFormat"), {0, locale}).ToInt();
+    const qint32 key = formats->Call(QStringLiteral("queryKey"), {AFormat, locale, false}).ToInt();
+    if (key != -1)
+        return key;
+    return formats->Call(QStringLiteral("addNew"), {AFormat, locale}).ToInt();
+}
+
+void TVtExcel::SetColumsNumberFormat(qint32 Sutun, const QString& AFormat)
+{
+    const qint32 key = NumberFormatKey(AFormat);
+    Ref(d->WorkSheet)->Call(QStringLiteral("getColumns"))
+        .ToDispatch()
+        ->Call(QStringLiteral("getByIndex"), {Sutun - 1})
+        .ToDispatch()
+        ->Call(QStringLiteral("setPropertyValue"), {"NumberFormat", key});
+}
+
+void TVtExcel::SetRangeValues(const QString& IlkHucre, const QString& SonHucre, const QList<QList<Variant>>& AValues)
+{
+    // Calc takes numbers and texts in a data array; a date goes in as its day number.
+    enum TDates { dtNone, dtDays, dtTimes };
+    QList<TDates> dates;
+    QList<OleVariant> rows;
+    rows.reserve(AValues.size());
+    for (const QList<Variant>& values : AValues) {
+        QList<OleVariant> row;
+        row.reserve(values.size());
+        for (int c = 0; c < values.size(); ++c) {
+            const Variant& value = values[c];
+            if (dates.size() <= c)
+                dates.append(dtNone);
+            const TVarType type = VarType(value) & varTypeMask;
+            if (value.IsEmpty() || value.IsNull()) {
+                // Calc leaves a cell of an empty text empty; nothing at all would be an error cell.
+                row.append(QString());
+            } else if (type == varDate) {
+                const double day = value.ToDouble();
+                dates[c] = std::max(dates[c], day != std::floor(day) ? dtTimes : dtDays);
+                row.append(day);
+            } else if (type == varSmallint || type == varInteger || type == varSingle || type == varDouble ||
+                       type == varCurrency || type == varShortInt || type == varByte || type == varWord ||
+                       type == varLongWord || type == varInt64 || type == varUInt64) {
+                row.append(value.ToDouble());
+            } else {
+                row.append(value.ToString());
+            }
+        }
+        rows.append(OleVariant(row));
+    }
+    const TDispatchPtr range = Range(IlkHucre, SonHucre);
+    range->Call(QStringLiteral("setDataArray"), {OleVariant(rows)});
+    for (int c = 0; c < dates.size(); ++c) {
+        if (dates[c] == dtNone)
+            continue;
+        const qint32 key = NumberFormatKey(dates[c] == dtTimes ? QStringLiteral("DD.MM.YYYY HH:MM") : QStringLiteral("DD.MM.YYYY"));
+        range->Call(QStringLiteral("getCellRangeByPosition"), {c, 0, c, int(AValues.size()) - 1})
+            .ToDispatch()
+            ->Call(QStringLiteral("setPropertyValue"), {"NumberFormat", key});
+    }
 }
 
 void TVtExcel::SetColumsWidth(qint32 Sutun, qint32 Boyut)

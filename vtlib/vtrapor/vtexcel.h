@@ -10,9 +10,12 @@
 // drive map and become file URLs.
 //
 // Usual order: OpenFile (or the properties and SetActive(true)), reads and writes, Save or
-// SaveAs, SetActive(false) or destruction.
+// SaveAs, SetActive(false) or destruction. A blank file name makes a new workbook that is not
+// stored until SaveAs, as Excel's WorkBooks.Add does.
 
 #include "vtlib/vtrapor/hucreozellikclass.h"
+
+#include "platform/rtl/variant.h"
 
 #include <QObject>
 #include <QString>
@@ -79,6 +82,8 @@ public:
     void Save();
     // Stores the workbook under a new name, overwriting; failures as for Save.
     void SaveAs(const QString& DosyaAdi);
+    // SaveAs in the office's file format AFiltre (Calc's filter name, "MS Excel 97").
+    void SaveAsFormat(const QString& DosyaAdi, const QString& AFiltre);
 
     // --- sheets -------------------------------------------------------------------------------
     // Makes the named sheet the active and current one.
@@ -152,6 +157,13 @@ public:
     void SetColumsAutoWidth(qint32 Sutun);
     // Fits columns 1 to UsedColums.
     void SetAutoWidth();
+    // The number format of column Sutun, in Excel's notation (empty: the general format).
+    void SetColumsNumberFormat(qint32 Sutun, const QString& AFormat);
+    // Writes the rows of AValues (one list per row) into the cells IlkHucre to SonHucre, whose
+    // size they must have: numbers as numbers, dates as numbers shown as dates (with the time
+    // when a value of the column has one), empty and null values as empty cells, anything else
+    // as its text.
+    void SetRangeValues(const QString& IlkHucre, const QString& SonHucre, const QList<QList<Variant>>& AValues);
     // Sets the width and height from a size in screen units: Boyut times 28.37 hundredths of a
     // millimetre in Calc.
     void SetColumsWidth(qint32 Sutun, qint32 Boyut);
@@ -170,6 +182,8 @@ private:
     std::shared_ptr<ole::IDispatch> Cell(qint32 Sutun, qint32 Satir) const;
     QString Encipher(const QString& AText) const;
     std::shared_ptr<ole::IDispatch> Range(const QString& AFirst, const QString& ALast) const;
+    std::shared_ptr<ole::IDispatch> NewStruct(const QString& AType) const;
+    qint32 NumberFormatKey(const QString& AFormat) const;
     void Select(const std::shared_ptr<ole::IDispatch>& ARange);
     qint32 UsedArea(bool ARows);
 

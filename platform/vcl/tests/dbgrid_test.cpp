@@ -165,6 +165,17 @@ TEST_F(DBGridTest, ColumnsCarryTheirLooksAndCopyToAnotherGrid)
     EXPECT_EQ(copy->ButtonStyle(), cbsEllipsis);
     EXPECT_EQ(other.Columns()->Items(0)->Color(), clAqua);
     EXPECT_EQ(other.Columns()->State(), csCustomized);
+
+    // Freeing columns closes them up; freeing the last brings the default columns back.
+    other.Columns()->Delete(1);
+    other.Columns()->Delete(7);
+    ASSERT_EQ(other.Columns()->Count(), 2);
+    EXPECT_EQ(other.Columns()->Items(1)->FieldName(), "NAME");
+    EXPECT_EQ(other.Model()->FieldAt(1), table.FieldByName("NAME"));
+    other.Columns()->Delete(0);
+    other.Columns()->Delete(0);
+    EXPECT_EQ(other.Columns()->State(), csDefault);
+    EXPECT_GT(other.Columns()->Count(), 0);
 }
 
 TEST_F(DBGridTest, FollowsItsDataSetLive)

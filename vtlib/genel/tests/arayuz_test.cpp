@@ -13,6 +13,7 @@
 #include "vtlib/core/base/vtexception.h"
 #include "vtlib/genel/vtformheader.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,13 +81,32 @@ TEST_F(ArayuzTest, AnswersWithTheComponentsOwnServices)
     EXPECT_EQ(services.GetMachine(), TVtGenelCmp::GetMachine());
 }
 
+TEST_F(ArayuzTest, SwitchesAPanelsControlsAndWidensADropDownList)
+{
+    IVtGenel& services = Genel->Servisler();
+    QWidget form;
+    form.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    auto* panel = new vcl::TsPanel(&form);
+    vcl::SetOwner(panel, &form);
+    auto* edit = new QLineEdit(panel);
+    vcl::SetOwner(edit, &form);
+    services.ControlsEnabled(panel, false);
+    EXPECT_TRUE(edit->testAttribute(Qt::WA_Disabled));
+    services.ControlsEnabled(panel, true);
+    EXPECT_FALSE(edit->testAttribute(Qt::WA_Disabled));
+
+    auto* combo = new QComboBox(&form);
+    combo->addItems({QStringLiteral("Kısa"), QStringLiteral("Çok daha uzun bir seçenek metni")});
+    services.ComboDropDown(combo);
+    EXPECT_EQ(combo->view()->minimumWidth(),
+              Genel->GetTextWidth(&form, QStringLiteral("Çok daha uzun bir seçenek metni")) + 40);
+}
+
 TEST_F(ArayuzTest, ServicesNotBuiltYetAndClassLevelServicesWithoutAComponent)
 {
     IVtGenel& services = Genel->Servisler();
     QComboBox combo;
     const std::pair<const char*, std::function<void()>> missing[] = {
-        {"ControlsEnabled", [&] { services.ControlsEnabled(&combo, true); }},
-        {"ComboDropDown", [&] { services.ComboDropDown(&combo); }},
         {"PanelFormGoster", [&] { services.PanelFormGoster(&combo, QString(), true, true, false); }},
     };
     for (const auto& [name, call] : missing) {

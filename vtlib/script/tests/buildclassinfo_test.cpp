@@ -116,7 +116,8 @@ TEST_F(BuildClassInfoTest, OpenArrayRowsBindToFittingMethods)
         if (OpenArrayMethodCode(row))
             bound << QStringLiteral("%1.%2").arg(QString::fromLatin1(row.ClassName), QString::fromLatin1(row.Name));
     EXPECT_EQ(bound, QStringList({"TVtXML.NodeExists", "TVtXML.GetValue", "TVtXML.SetValue", "TVtXML.AddNode",
-                                  "TVtGenelCmp.AliasReplace", "TVtGenelCmp.AliasReplaceStr", "TVtGenelCmp.DsLocate",
+                                  "TVtGenelCmp.AliasReplace", "TVtGenelCmp.AliasReplaceStr",
+                                  "TVtGenelCmp.GriddeAlanSaklaA", "TVtGenelCmp.GriddeAlanSil", "TVtGenelCmp.DsLocate",
                                   "TVtGenelCmp.AssignDsRecord", "TVtGenelCmp.DuplicateDsRecord",
                                   "TVtGenelCmp.ActiveAssignDsRecord", "TVtGenelCmp.SQLInsertEkle", "TVtGenelCmp.VtIn",
                                   "TVtXMLNode.FindNodeParent"}));

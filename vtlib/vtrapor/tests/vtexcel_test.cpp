@@ -440,5 +440,57 @@ TEST_F(VtExcelTest, UsedAreaLayoutAndSheets)
     EXPECT_TRUE(sheets.contains(QStringLiteral("Sheets.removeByName('Eski')")));
 }
 
+TEST_F(VtExcelTest, ABlankNameMakesAWorkbookThatSaveAsStoresInTheFormatAsked)
+{
+    TVtExcel excel;
+    excel.OpenFile(QString(), QString(), 1, nullptr, OOExcel);
+    QStringList calls = Recorder.Calls();
+    EXPECT_TRUE(calls.filter(QStringLiteral("StoreAsUrl")).isEmpty()) << calls.join(u'\n').toStdString();
+    EXPECT_TRUE(calls.contains(QStringLiteral("createInstance('com.sun.star.frame.Desktop').LoadComponentFromURL("
+                                              "'private:factory/scalc', '_blank', 0, [<createObject#0>])")));
+
+    // A format the document lacks is added in Excel's (US) notation; an empty one is the general.
+    Recorder.ClearCalls();
+    Recorder.Answer(QStringLiteral("queryKey"), -1);
+    Recorder.Answer(QStringLiteral("addNew"), 77);
+    excel.SetColumsNumberFormat(3, QStringLiteral("0,00"));
+    calls = Recorder.Calls();
+    EXPECT_TRUE(calls.contains(QStringLiteral("createObject#0.Language := 'en'")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("createObject#0.Country := 'US'")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("getNumberFormats().queryKey('0,00', <createObject#0>, False)")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("getNumberFormats().addNew('0,00', <createObject#0>)")));
+    EXPECT_EQ(calls.last(), QStringLiteral("getByIndex(2).setPropertyValue('NumberFormat', 77)"));
+    Recorder.ClearCalls();
+    Recorder.Answer(QStringLiteral("getStandardFormat"), 0);
+    excel.SetColumsNumberFormat(1, QString());
+    calls = Recorder.Calls();
+    EXPECT_TRUE(calls.contains(QStringLiteral("getNumberFormats().getStandardFormat(0, <createObject#0>)")));
+    EXPECT_EQ(calls.last(), QStringLiteral("getByIndex(0).setPropertyValue('NumberFormat', 0)"));
+
+    // Numbers as numbers, nothing as an empty text, dates as numbers shown as dates.
+    Recorder.ClearCalls();
+    Recorder.Answer(QStringLiteral("queryKey"), 12);
+    Variant date = VarAsType(Variant(45356.5), varDate);
+    excel.SetRangeValues(QStringLiteral("A2"), QStringLiteral("C3"),
+                         {{Variant(QStringLiteral("007")), Variant(-5), date}, {Variant(), Variant::Null(), Variant(true)}});
+    calls = Recorder.Calls();
+    EXPECT_TRUE(calls.contains(QStringLiteral("getByIndex(0).getCellRangeByName('A2:C3')")));
+    EXPECT_TRUE(calls.contains(QStringLiteral(
+        "getCellRangeByName('A2:C3').setDataArray([['007', -5, 45356.5], ['', '', 'True']])")))
+        << calls.join(u'\n').toStdString();
+    EXPECT_TRUE(calls.contains(QStringLiteral("getNumberFormats().queryKey('DD.MM.YYYY HH:MM', <createObject#0>, False)")));
+    EXPECT_EQ(calls.last(), QStringLiteral("getCellRangeByPosition(2, 0, 2, 1).setPropertyValue('NumberFormat', 12)"));
+
+    Recorder.ClearCalls();
+    excel.SaveAsFormat(Path(QStringLiteral("Rapor0.XLS")), QStringLiteral("MS Excel 97"));
+    calls = Recorder.Calls();
+    EXPECT_TRUE(calls.contains(QStringLiteral("createObject#0.Name := 'FilterName'")));
+    EXPECT_TRUE(calls.contains(QStringLiteral("createObject#0.Value := 'MS Excel 97'")));
+    EXPECT_TRUE(calls.last().endsWith(
+        QStringLiteral(".StoreAsUrl('%1', [<createObject#0>, <createObject#0>])")
+            .arg(QUrl::fromLocalFile(Path(QStringLiteral("Rapor0.XLS"))).toString(QUrl::FullyEncoded))))
+        << calls.last().toStdString();
+}
+
 }  // namespace
 }  // namespace vt

@@ -1,0 +1,72 @@
+#include "platform/win/spreadsheetlauncher.h"
+
+#include "platform/rtl/exception.h"
+#include "platform/win/process.h"
+#include "platform/win/shellrunner.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace vt::win {
+
+namespace {
+
+QString& OfficeSetting()
+{
+    static QString office;
+    return office;
+}
+
+class TSystemSpreadsheetLauncher final : public TSpreadsheetLauncher {
+public:
+    bool Launch(const QString&, const QString& AParams) override
+    {
+        const QStringList args = SplitCommandLine(AParams);
+        if (args.isEmpty())
+            return false;
+        const QString office = SpreadsheetOffice();
+        if (!office.isEmpty())
+            return ShellRunner().Execute(office, QStringLiteral("--calc ") + AParams, swShowNormal, false) >= 0;
+        // Without the office the file goes to whatever the desktop opens it with; options meant
+        // for Calc mean nothing there.
+        return ShellRunner().ShellExecute(QStringLiteral("open"), args.last(), QString(), swShowNormal, false);
+    }
+};
+
+TSpreadsheetLauncher*& Current()
+{
+    static TSpreadsheetLauncher* launcher = nullptr;
+    return launcher;
+}
+
+}  // namespace
+
+TSpreadsheetLauncher& SpreadsheetLauncher()
+{
+    static TSystemSpreadsheetLauncher system;
+    return Current() ? *Current() : system;
+}
+
+TSpreadsheetLauncher* SetSpreadsheetLauncher(TSpreadsheetLauncher* ALauncher)
+{
+    TSpreadsheetLauncher* previous = Current();
+    Current() = ALauncher;
+    return previous;
+}
+
+QString SpreadsheetOffice()
+{
+    const QString program = OfficeSetting().isEmpty() ? QStringLiteral("libreoffice") : OfficeSetting();
+    try {
+        return FindProgram(program);
+    } catch (const Exception&) {
+        return QString();
+    }
+}
+
+void SetSpreadsheetOffice(const QString& AProgram)
+{
+    OfficeSetting() = AProgram;
+}
+
+}  // namespace vt::win
