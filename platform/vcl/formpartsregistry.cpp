@@ -1,4 +1,4 @@
-// Group and scroll boxes, the skin provider, the colour and font dialogs, the colour chooser
+// The speed button, group and scroll boxes, the skin provider, the colour and font dialogs, the colour chooser
 // button, the scaling picture and the standard edit actions in the class registry.
 
 #include "platform/rtti/classbuilder.h"
@@ -10,6 +10,8 @@
 #include "platform/vcl/sgroupbox.h"
 #include "platform/vcl/sscrollbox.h"
 #include "platform/vcl/sskinprovider.h"
+#include "platform/vcl/sspeedbutton.h"
+#include "platform/vcl/popupmenu.h"
 #include "platform/vcl/stdactns.h"
 
 VT_RTTI_REGISTRATION(vcl_formparts)
@@ -19,6 +21,13 @@ VT_RTTI_REGISTRATION(vcl_formparts)
     rtti::Enum<TBitmapAlign>(r, "TBitmapAlign", {"baTopLeft", "baCenter", "baTile", "baCustom"});
     rtti::Enum<TScaleMode>(r, "TScaleMode", {"smNormal", "smStretch", "smScale", "smResize", "smOptimal", "smOptimalScaled"});
 
+    rtti::Enum<TButtonLayout>(r, "TButtonLayout", {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"});
+    rtti::Class<TsSpeedButton>(r, "TsSpeedButton", "sSpeedButton")
+        .Retype("ButtonStyle", "TToolButtonStyle")
+        .Retype("Layout", "TButtonLayout")
+        .Property("DropdownMenu", &TsSpeedButton::DropdownMenu, &TsSpeedButton::SetDropdownMenu)
+        .Event("OnClick", &TsSpeedButton::OnClick, "TNotifyEvent", "Sender")
+        .Method("Click", &TsSpeedButton::Click);
     rtti::Class<TsGroupBox>(r, "TsGroupBox", "sGroupBox");
     rtti::Class<TsScrollBox>(r, "TsScrollBox", "sScrollBox").Method("UpdateRange", &TsScrollBox::UpdateRange);
     rtti::Class<TsSkinProvider>(r, "TsSkinProvider", "sSkinProvider");
@@ -40,7 +49,7 @@ VT_RTTI_REGISTRATION(vcl_formparts)
     rtti::Class<TEditDelete>(r, "TEditDelete", "StdActns");
     rtti::Class<TEditSelectAll>(r, "TEditSelectAll", "StdActns");
 
-    for (const char* name : {"TsGroupBox", "TsScrollBox", "TsSkinProvider", "TColorDialog", "TFontDialog",
+    for (const char* name : {"TsSpeedButton", "TsGroupBox", "TsScrollBox", "TsSkinProvider", "TColorDialog", "TFontDialog",
                              "TsColorSelect", "TImage32", "TEditUndo", "TEditCut", "TEditCopy", "TEditPaste",
                              "TEditDelete", "TEditSelectAll"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));

@@ -7,13 +7,16 @@
 
 namespace vt::vcl {
 
-TsColorSelect::TsColorSelect(QWidget* AParent) : QToolButton(AParent)
+TsColorSelect::TsColorSelect(QWidget* AParent) : TsSpeedButton(AParent)
 {
-    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    setAutoRaise(true);
     setIconSize(QSize(22, 14));
-    connect(this, &QToolButton::clicked, this, [this] { ChooseColor(); });
     ShowSwatch();
+}
+
+void TsColorSelect::Click()
+{
+    ChooseColor();
+    TsSpeedButton::Click();
 }
 
 void TsColorSelect::SetColorValue(int AValue)
@@ -44,6 +47,7 @@ void TsColorSelect::ShowSwatch()
     painter.drawRect(swatch.rect().adjusted(0, 0, -1, -1));
     painter.end();
     setIcon(QIcon(swatch));
+    ApplyStyle();
 }
 
 }  // namespace vt::vcl

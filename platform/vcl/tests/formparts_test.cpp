@@ -12,7 +12,11 @@
 #include "platform/vcl/image.h"
 #include "platform/vcl/image32.h"
 #include "platform/vcl/panel.h"
+#include "platform/vcl/imagelist.h"
+#include "platform/vcl/menuitem.h"
+#include "platform/vcl/popupmenu.h"
 #include "platform/vcl/scolorselect.h"
+#include "platform/vcl/sspeedbutton.h"
 #include "platform/vcl/scombobox.h"
 #include "platform/vcl/sskinprovider.h"
 #include "platform/vcl/sscrollbox.h"
@@ -29,6 +33,7 @@
 #include <QLabel>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTest>
@@ -253,6 +258,48 @@ TEST(ColorSelect, AClickChoosesAColourAndFiresOnChange)
     select.click();
     EXPECT_EQ(select.ColorValue(), clBlue);
     EXPECT_EQ(changes, 1);
+}
+
+TEST(SpeedButton, ShowsItsGlyphAndOpensItsDropDownMenu)
+{
+    TImageList images;
+    images.SetWidth(16);
+    images.SetHeight(16);
+    QPixmap glyph(16, 16);
+    glyph.fill(Qt::green);
+    images.Add(glyph);
+    TsSpeedButton button;
+    button.SetCaption(QStringLiteral("Filtreleme Seçenekleri"));
+    EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonTextOnly);
+    button.SetImages(&images);
+    button.SetImageIndex(0);
+    EXPECT_FALSE(button.icon().isNull());
+    EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    button.SetShowCaption(false);
+    EXPECT_EQ(button.toolButtonStyle(), Qt::ToolButtonIconOnly);
+    button.SetShowCaption(true);
+
+    // A drop-down button without OnClick opens its menu when pressed; with one, OnClick runs.
+    TPopupMenu menu;
+    auto* item = new TMenuItem(&menu);
+    item->SetCaption(QStringLiteral("Kaydet"));
+    menu.Items()->Add(item);
+    int popups = 0;
+    menu.OnPopup = [&](TPopupMenu&) { ++popups; };
+    button.SetButtonStyle(tbsDropDown);
+    button.SetDropdownMenu(&menu);
+    button.resize(180, 17);
+    button.show();
+    button.click();
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(menu.PopupComponent(), &button);
+    EXPECT_EQ(menu.PopupPoint(), button.mapToGlobal(QPoint(0, 17)));
+    menu.Menu()->hide();
+    int clicks = 0;
+    button.OnClick = [&](QObject*) { ++clicks; };
+    button.click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(popups, 1);
 }
 
 TEST(EditActions, WorkOnTheirControlAndAreEnabledOnlyWhereTheyCanAct)
