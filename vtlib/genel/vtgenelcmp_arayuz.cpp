@@ -36,7 +36,10 @@ public:
         Cmp(u"ControlsEnabled").ControlsEnabled(ParentControl, Enabled);
     }
     void ComboDropDown(QComboBox* Sender) override { Cmp(u"ComboDropDown").ComboDropDown(Sender); }
-    int PanelFormGoster(QWidget*, const QString&, bool, bool, bool) override { Missing(u"PanelFormGoster"); }
+    int PanelFormGoster(QWidget* Panel, const QString& Title, bool OldWH, bool FormHeaderVisible, bool AInvaliDate) override
+    {
+        return Cmp(u"PanelFormGoster").PanelFormGoster(Panel, Title, OldWH, FormHeaderVisible, AInvaliDate);
+    }
     bool ShellExec(const QString& FileName, const QString& Params) override
     {
         return TVtGenelCmp::ShellExec(FileName, Params);

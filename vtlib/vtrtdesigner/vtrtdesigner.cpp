@@ -50,6 +50,16 @@ TVTRTDesigner* TVTRTDesigner::Designer()
     return gDesigner.load();
 }
 
+TVTRTDesignerNonVsbF* TVTRTDesigner::ListForm() const
+{
+    return qobject_cast<TVTRTDesignerNonVsbF*>(FListForm.data());
+}
+
+void TVTRTDesigner::SetListForm(TVTRTDesignerNonVsbF* AValue)
+{
+    FListForm = AValue;
+}
+
 QList<QObject*> TVTRTDesigner::GizlenenNesneler() const
 {
     QList<QObject*> list;
@@ -229,9 +239,10 @@ bool TVTRTDesigner::CanHold(const QWidget* AParent, const QWidget* AControl)
 
 void TVTRTDesigner::RefreshListForm()
 {
-    if (!FListForm || FListForm->isHidden())
+    TVTRTDesignerNonVsbF* list = ListForm();
+    if (!list || list->isHidden())
         return;
-    FListForm->Fill(GizlenenNesneler());
+    list->Fill(GizlenenNesneler());
 }
 
 }  // namespace vt

@@ -63,8 +63,8 @@ public:
     // The controls marked hidden while designing, each once; freed ones drop out.
     QList<QObject*> GizlenenNesneler() const;
     // The list form of hidden controls that the application made, or nullptr.
-    TVTRTDesignerNonVsbF* ListForm() const { return FListForm; }
-    void SetListForm(TVTRTDesignerNonVsbF* AValue) { FListForm = AValue; }
+    TVTRTDesignerNonVsbF* ListForm() const;
+    void SetListForm(TVTRTDesignerNonVsbF* AValue);
 
     // The name both layout files of Form begin with: IniDizini + "FormDesign/" (made when missing)
     // + the class name + "_" and the form's FormDurumKodu when it has one. An empty IniDizini
@@ -104,7 +104,8 @@ private:
     QString FIniDizini;
     bool FDizaynModu = false;
     QList<QPointer<QObject>> FGizlenenNesneler;
-    QPointer<TVTRTDesignerNonVsbF> FListForm;
+    // The TVTRTDesignerNonVsbF, kept as a plain object so that this header needs no form's.
+    QPointer<QObject> FListForm;
 };
 
 }  // namespace vt
