@@ -1,6 +1,5 @@
 #include "vtlib/genel/f_ccmenuf.h"
 
-#include "vtlib/controls/vtalphacontrol.h"
 #include "vtlib/genel/customcontextmenu.h"
 #include "vtlib/genel/filesearch.h"
 #include "vtlib/genel/vtgenelcmp.h"
@@ -14,6 +13,7 @@
 #include "platform/vcl/fontdialog.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/popupmenu.h"
+#include "platform/vcl/sbitbtn.h"
 #include "platform/vcl/scolorselect.h"
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/stdactns.h"
@@ -101,23 +101,23 @@ TF_CCMenuF::TF_CCMenuF(QObject* AOwner) : vcl::TForm(AOwner)
     ColorSelectArkaPlan->setGeometry(24, 20, 305, 36);
     ColorSelectArkaPlan->SetFlat(false);
 
-    sBitBtnAS5 = Owned(this, new TsBitBtnVT(PanelFontStyle), "sBitBtnAS5");
+    sBitBtnAS5 = Owned(this, new vcl::TsBitBtn(PanelFontStyle), "sBitBtnAS5");
     sBitBtnAS5->SetCaption(T("Yazı Görünümü"));
     sBitBtnAS5->setGeometry(24, 66, 305, 36);
     sBitBtnAS5->OnClick = [this](vcl::TButton&) { sBitBtnAS5Click(); };
 
-    sBitBtnAS1 = Owned(this, new TsBitBtnVT(PanelFontStyle), "sBitBtnAS1");
+    sBitBtnAS1 = Owned(this, new vcl::TsBitBtn(PanelFontStyle), "sBitBtnAS1");
     sBitBtnAS1->SetCaption(T("Varsayılan Görünümü Yükle"));
     sBitBtnAS1->setGeometry(24, 112, 305, 36);
     sBitBtnAS1->OnClick = [this](vcl::TButton&) { sBitBtnAS1Click(); };
 
-    VtWinButton12 = Owned(this, new TsBitBtnVT(PanelFontStyle), "VtWinButton12");
+    VtWinButton12 = Owned(this, new vcl::TsBitBtn(PanelFontStyle), "VtWinButton12");
     VtWinButton12->SetCaption(T("Tamam"));
     VtWinButton12->SetModalResult(vcl::mrOk);
     VtWinButton12->SetDefault(true);
     VtWinButton12->setGeometry(84, 170, 90, 32);
 
-    VtWinButton13 = Owned(this, new TsBitBtnVT(PanelFontStyle), "VtWinButton13");
+    VtWinButton13 = Owned(this, new vcl::TsBitBtn(PanelFontStyle), "VtWinButton13");
     VtWinButton13->SetCaption(T("İptal"));
     VtWinButton13->SetModalResult(vcl::mrCancel);
     VtWinButton13->setGeometry(180, 170, 90, 32);

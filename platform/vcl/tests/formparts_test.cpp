@@ -225,6 +225,7 @@ TEST(FontDialog, TakesFaceSizeStylesAndColourWhenConfirmed)
         chosen.setBold(true);
         fonts->setCurrentFont(chosen);
         colors->setCurrentIndex(colors->findData(clNavy));
+        test::SavePicture(window, QStringLiteral("fontdialog.png"));
         EXPECT_TRUE(vt::test::TModalDriver::PressButton(window, QStringLiteral("OK")));
     });
     EXPECT_TRUE(dialog.Execute());
