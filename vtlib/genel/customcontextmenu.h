@@ -23,6 +23,9 @@ namespace vt {
 
 class TF_CCMenuF;
 class TMemIniFile;
+class TCustomContextMenu;
+// The class registry reaches the class as itself.
+TCustomContextMenu* RttiRootOf(const TCustomContextMenu*);
 
 class TCustomContextMenu {
 public:

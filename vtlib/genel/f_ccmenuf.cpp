@@ -5,6 +5,7 @@
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include "platform/rtl/inifiles.h"
+#include "platform/rtti/classbuilder.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/actionlist.h"
 #include "platform/vcl/color.h"
@@ -193,3 +194,23 @@ void TF_CCMenuF::sBitBtnAS1Click()
 }
 
 }  // namespace vt
+
+VT_RTTI_REGISTRATION(genel_ccmenu)
+{
+    using namespace vt;
+    rtti::Class<TF_CCMenuF>(r, "TF_CCMenuF", "F_CCMenuU")
+        .Field("SectionName", &TF_CCMenuF::SectionName)
+        .Method("CustomPopupMenuPopup", &TF_CCMenuF::CustomPopupMenuPopup)
+        .Method("ActionGorunumAyariExecute", &TF_CCMenuF::ActionGorunumAyariExecute)
+        .Method("sBitBtnAS5Click", &TF_CCMenuF::sBitBtnAS5Click)
+        .Method("sBitBtnAS1Click", &TF_CCMenuF::sBitBtnAS1Click);
+    r.Family(typeid(TCustomContextMenu)).Free = [](void* p) { delete static_cast<TCustomContextMenu*>(p); };
+    rtti::Class<TCustomContextMenu>(r, "TCustomContextMenu", "CustomContextMenuU")
+        .Parent("TObject")
+        .Method("Initalize", &TCustomContextMenu::Initalize)
+        .Method("Finalize", &TCustomContextMenu::Finalize)
+        .Method("AddComponentContextMenu", &TCustomContextMenu::AddComponentContextMenu, "AComponent")
+        .Method("LoadCompStyle", &TCustomContextMenu::LoadCompStyle, "ACustomEdit");
+    for (const char* name : {"TF_CCMenuF", "TCustomContextMenu"})
+        rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));
+}
