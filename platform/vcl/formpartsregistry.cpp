@@ -1,4 +1,4 @@
-// The speed button, group and scroll boxes, the skin provider, the colour and font dialogs, the colour chooser
+// The speed button, the scroll box, the skin provider, the colour and font dialogs, the colour chooser
 // button, the scaling picture and the standard edit actions in the class registry.
 
 #include "platform/rtti/classbuilder.h"
@@ -7,7 +7,6 @@
 #include "platform/vcl/fontdialog.h"
 #include "platform/vcl/image32.h"
 #include "platform/vcl/scolorselect.h"
-#include "platform/vcl/sgroupbox.h"
 #include "platform/vcl/sscrollbox.h"
 #include "platform/vcl/sskinprovider.h"
 #include "platform/vcl/sspeedbutton.h"
@@ -28,7 +27,6 @@ VT_RTTI_REGISTRATION(vcl_formparts)
         .Property("DropdownMenu", &TsSpeedButton::DropdownMenu, &TsSpeedButton::SetDropdownMenu)
         .Event("OnClick", &TsSpeedButton::OnClick, "TNotifyEvent", "Sender")
         .Method("Click", &TsSpeedButton::Click);
-    rtti::Class<TsGroupBox>(r, "TsGroupBox", "sGroupBox");
     rtti::Class<TsScrollBox>(r, "TsScrollBox", "sScrollBox").Method("UpdateRange", &TsScrollBox::UpdateRange);
     rtti::Class<TsSkinProvider>(r, "TsSkinProvider", "sSkinProvider");
     rtti::Class<TColorDialog>(r, "TColorDialog", "Dialogs").Method("Execute", &TColorDialog::Execute);
@@ -49,7 +47,7 @@ VT_RTTI_REGISTRATION(vcl_formparts)
     rtti::Class<TEditDelete>(r, "TEditDelete", "StdActns");
     rtti::Class<TEditSelectAll>(r, "TEditSelectAll", "StdActns");
 
-    for (const char* name : {"TsSpeedButton", "TsGroupBox", "TsScrollBox", "TsSkinProvider", "TColorDialog", "TFontDialog",
+    for (const char* name : {"TsSpeedButton", "TsScrollBox", "TsSkinProvider", "TColorDialog", "TFontDialog",
                              "TsColorSelect", "TImage32", "TEditUndo", "TEditCut", "TEditCopy", "TEditPaste",
                              "TEditDelete", "TEditSelectAll"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));

@@ -2,10 +2,7 @@
 
 namespace vt::vcl {
 
-TsGroupBox::TsGroupBox(QWidget* AParent) : QGroupBox(AParent)
-{
-    setAutoFillBackground(true);
-}
+TsGroupBox::TsGroupBox(QWidget* AParent) : QGroupBox(AParent) {}
 
 void TsGroupBox::SetParentBackground(bool AValue)
 {

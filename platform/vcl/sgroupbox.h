@@ -1,7 +1,7 @@
 #pragma once
-// The skin library's group box: a captioned frame around a group of controls. With
-// ParentBackground the parent's background shows through it; the skin section it is drawn
-// with is kept for the skin.
+// The skin library's group box over QGroupBox: a frame with its Caption at the top. With
+// ParentBackground (the default, as in the class library) the parent's background shows through
+// it; the skin section it is drawn with is kept for the skin.
 
 #include <QGroupBox>
 #include <QString>
