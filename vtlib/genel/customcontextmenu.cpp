@@ -11,6 +11,7 @@
 #include "platform/vcl/popupmenu.h"
 #include "platform/vcl/properties.h"
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include <memory>
@@ -23,6 +24,14 @@ const QString kStyleState = QStringLiteral("STYLE_STATE");
 
 // The unit's state: one style form, one style file, its folder and the switch.
 struct TStyleState {
+    // A style form that no component finalised is still there when the process ends; once the
+    // application object is gone it can no longer be freed safely, and the process is ending.
+    ~TStyleState()
+    {
+        if (!QCoreApplication::instance())
+            (void)Form.release();
+    }
+
     std::unique_ptr<TF_CCMenuF> Form;
     std::unique_ptr<TMemIniFile> File;
     QString Folder;
