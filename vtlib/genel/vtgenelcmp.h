@@ -25,17 +25,20 @@
 #include "vtlib/genel/vtgenelcmp_dildosya.h"
 #include "vtlib/genel/vtgenelcmp_dosya.h"
 #include "vtlib/genel/vtgenelcmp_dosyaarsiv.h"
+#include "vtlib/genel/vtgenelcmp_filtre.h"
 #include "vtlib/genel/vtgenelcmp_form.h"
 #include "vtlib/genel/vtgenelcmp_grid.h"
 #include "vtlib/genel/vtgenelcmp_hata.h"
 #include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
 #include "vtlib/genel/vtgenelcmp_kisayol.h"
 #include "vtlib/genel/vtgenelcmp_kontrol.h"
+#include "vtlib/genel/vtgenelcmp_kriterseti.h"
 #include "vtlib/genel/vtgenelcmp_mail.h"
 #include "vtlib/genel/vtgenelcmp_mathscript.h"
 #include "vtlib/genel/vtgenelcmp_menu.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
+#include "vtlib/genel/vtgenelcmp_ozelkriter.h"
 #include "vtlib/genel/vtgenelcmp_panel.h"
 #include "vtlib/genel/vtgenelcmp_program.h"
 #include "vtlib/genel/vtgenelcmp_resim.h"
@@ -43,6 +46,7 @@
 #include "vtlib/genel/vtgenelcmp_sayi.h"
 #include "vtlib/genel/vtgenelcmp_sdk.h"
 #include "vtlib/genel/vtgenelcmp_sifre.h"
+#include "vtlib/genel/vtgenelcmp_siralama.h"
 #include "vtlib/genel/vtgenelcmp_sistem.h"
 #include "vtlib/genel/vtgenelcmp_sms.h"
 #include "vtlib/genel/vtgenelcmp_sql.h"
@@ -164,7 +168,11 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpMenu,
                     public TVtGenelCmpKisayol,
                     public TVtGenelCmpCombo,
-                    public TVtGenelCmpGrid {
+                    public TVtGenelCmpGrid,
+                    public TVtGenelCmpFiltre,
+                    public TVtGenelCmpSiralama,
+                    public TVtGenelCmpOzelKriter,
+                    public TVtGenelCmpKriterSeti {
     Q_OBJECT
     Q_PROPERTY(QString DBUserName READ DBUserName WRITE SetDBUserName)
     Q_PROPERTY(QString DBPassword READ DBPassword WRITE SetDBPassword STORED false)

@@ -64,12 +64,6 @@ void NesneAta(QObject* ATarget, QObject* ASource, const QString& AProp)
 
 }  // namespace
 
-TVtAbortFiltreBitir& VtAbortFiltreBitir()
-{
-    static TVtAbortFiltreBitir step;
-    return step;
-}
-
 // Defined here, so that a program with the component always links this family's registration.
 TVtGenelCmpSayi::TVtGenelCmpSayi() = default;
 
@@ -314,8 +308,8 @@ void TVtGenelCmpSayi::AssignObject(QObject* ASource, const QList<QObject*>& ATar
 
 void TVtGenelCmpSayi::VtAbort(QWidget* Form, vcl::TActionList* ActionList, db::TDataSet* Ds)
 {
-    if (Form && VtAbortFiltreBitir())
-        VtAbortFiltreBitir()(Cmp(), Form, ActionList);
+    if (Form)
+        Cmp().FFormFiltreBitir(Form, ActionList);
     if (Ds) {
         while (Ds->ControlsDisabled())
             Ds->EnableControls();

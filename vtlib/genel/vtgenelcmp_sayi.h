@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 class QObject;
 class QWidget;
@@ -33,12 +32,6 @@ enum TSayiYuvarlaDrmA : quint8 {
     sydAsagi,     // towards zero
     sydYukari     // up to the next unit (towards zero for negative values)
 };
-
-// Ends the list filter forms' wait notice on AForm and enables AActionList again, for VtAbort.
-// The list filter forms set it at start-up; while it is empty there is no notice to end.
-using TVtAbortFiltreBitir = std::function<void(TVtGenelCmp& AVtGenel, QWidget* AForm, vcl::TActionList* AActionList)>;
-// The process-wide slot of that step.
-TVtAbortFiltreBitir& VtAbortFiltreBitir();
 
 class TVtGenelCmpSayi {
 public:
@@ -105,7 +98,7 @@ public:
     static void AssignObject(QObject* ASource, const QList<QObject*>& ATargets, const QStringList& AProps,
                              bool AShowError);
     // Stops the current operation silently: ends the list filter's wait notice on Form
-    // (VtAbortFiltreBitir), gives Ds's controls back however often they were disabled, then raises
+    // (FFormFiltreBitir), gives Ds's controls back however often they were disabled, then raises
     // EAbort.
     [[noreturn]] void VtAbort(QWidget* Form, vcl::TActionList* ActionList, db::TDataSet* Ds);
 

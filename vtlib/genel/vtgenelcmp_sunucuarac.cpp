@@ -10,12 +10,15 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classbuilder.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/messagebox.h"
 #include "platform/win/shellrunner.h"
 #include "platform/win/versioninfo.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QWidget>
 
 #include <cerrno>
 #include <cstring>
@@ -85,12 +88,6 @@ void SetFbClientVersionSource(TFbClientVersionSource ASource)
 {
     std::lock_guard lock(gLock);
     ClientVersionSource() = std::move(ASource);
-}
-
-TWaitNotice& WaitNotice()
-{
-    static TWaitNotice notice;
-    return notice;
 }
 
 void SetSqlBrowserTarget(const TSqlBrowserTarget& ATarget)
@@ -201,17 +198,13 @@ QString TVtGenelCmpSunucuArac::GetFirebirdPath(const QString& FBPassword)
 bool TVtGenelCmpSunucuArac::WaitForFirebird(const QString& FBPassword, int MaxTryNumber, int TryDelayMSec,
                                            bool ShowError)
 {
-    const genel::TWaitNotice& notice = genel::WaitNotice();
-    if (notice.Show)
-        notice.Show();
+    const QPointer<QWidget> form = vcl::Application().ActiveForm();
+    Cmp().FFormFiltreBasla(form, nullptr, QString());
     struct THide {
-        const genel::TWaitNotice& Notice;
-        ~THide()
-        {
-            if (Notice.Hide)
-                Notice.Hide();
-        }
-    } hide{notice};
+        TVtGenelCmp& Genel;
+        const QPointer<QWidget>& Form;
+        ~THide() { Genel.FFormFiltreBitir(Form, nullptr); }
+    } hide{Cmp(), form};
 
     const std::unique_ptr<db::TFbServices> services = MaxTryNumber > 0 ? genel::NewServices() : nullptr;
     for (int attempt = 0; attempt < MaxTryNumber; ++attempt) {

@@ -5,8 +5,8 @@
 // that answer the SQL Server browser protocol.
 //
 // A base class of TVtGenelCmp like every family (see vtgenelcmp_mesaj.h). The services connection,
-// the client version, the browser's address and the wait notice are replaceable (genel::...), so
-// that tests need no server; outside programs go through the shell runner.
+// the client version and the browser's address are replaceable (genel::...), so that tests need no
+// server; outside programs go through the shell runner.
 
 #include <QString>
 #include <QStringList>
@@ -32,14 +32,6 @@ void SetFbServicesFactory(TFbServicesFactory AFactory);
 using TFbClientVersionSource = std::function<QString()>;
 // Replaces it; an empty source brings back the client library's.
 void SetFbClientVersionSource(TFbClientVersionSource ASource);
-
-// The wait notice of the list filter forms, shown on the active form while WaitForFirebird waits.
-// The list-filter machinery fills both steps; while they are empty no notice is shown.
-struct TWaitNotice {
-    std::function<void()> Show;
-    std::function<void()> Hide;
-};
-TWaitNotice& WaitNotice();
 
 // Where FindSQLServers asks: an empty Host asks the Part's own address (the computer's local
 // address, or the broadcast address for the whole network).
@@ -71,7 +63,7 @@ public:
     // TryDelayMSec between two attempts (the windows keep working) while the failure says "cannot
     // attach"; true once it attached. False at once for MaxTryNumber 0 or less; any other failure,
     // or "cannot attach" at the last attempt, gives false, or with ShowError raises its message.
-    // The list filter forms' wait notice is up meanwhile.
+    // The list filter forms' wait notice is up on the active form meanwhile.
     bool WaitForFirebird(const QString& FBPassword, int MaxTryNumber, int TryDelayMSec, bool ShowError);
     // True when the client library's version holds "2.0.3.", "2.1." or "2.5."; otherwise tells the
     // user which version is used and which is needed, opens the program folder's

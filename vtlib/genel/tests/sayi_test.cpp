@@ -6,7 +6,10 @@
 #include "platform/db/memtable.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/variant.h"
+#include "platform/vcl/action.h"
 #include "platform/vcl/actionlist.h"
+#include "platform/vcl/component.h"
+#include "platform/vcl/form.h"
 #include "tests/support/modaldriver.h"
 
 #include <QLineEdit>
@@ -281,34 +284,29 @@ TEST_F(SayiTest, BalanceSide)
 
 TEST_F(SayiTest, VtAbortEndsTheWaitNoticeGivesTheControlsBackAndAbortsSilently)
 {
-    struct TCall {
-        TVtGenelCmp* VtGenel;
-        QWidget* Form;
-        vcl::TActionList* ActionList;
-    };
-    QList<TCall> calls;
-    VtAbortFiltreBitir() = [&calls](TVtGenelCmp& AVtGenel, QWidget* AForm, vcl::TActionList* AActionList) {
-        calls.append({&AVtGenel, AForm, AActionList});
-    };
-    QWidget form;
+    vcl::TForm form;
+    form.resize(400, 300);
     vcl::TActionList actions;
+    auto* action = new vcl::TAction(&actions);
+    action->SetActionList(&actions);
     db::TMemTable table;
     table.DisableControls();
     table.DisableControls();
     table.DisableControls();
+    Genel->FFormFiltreBasla(&form, &actions, u"Bekleyin"_s);
+    ASSERT_NE(vcl::FindComponent(&form, u"PanelFILTRE"_s), nullptr);
+    ASSERT_FALSE(action->isEnabled());
 
     EXPECT_THROW(Genel->VtAbort(&form, &actions, &table), EAbort);
-    ASSERT_EQ(calls.size(), 1);
-    EXPECT_EQ(calls[0].VtGenel, Genel.get());
-    EXPECT_EQ(calls[0].Form, &form);
-    EXPECT_EQ(calls[0].ActionList, &actions);
+    EXPECT_EQ(vcl::FindComponent(&form, u"PanelFILTRE"_s), nullptr);
+    EXPECT_FALSE(form.testAttribute(Qt::WA_Disabled));
+    EXPECT_TRUE(action->isEnabled());
     EXPECT_FALSE(table.ControlsDisabled());
 
-    // Without a form there is no notice to end.
+    // Without a form there is no notice to end, and the actions stay as they are.
+    action->setEnabled(false);
     EXPECT_THROW(Genel->VtAbort(nullptr, &actions, nullptr), EAbort);
-    EXPECT_EQ(calls.size(), 1);
-    VtAbortFiltreBitir() = nullptr;
-    EXPECT_THROW(Genel->VtAbort(&form, nullptr, nullptr), EAbort);
+    EXPECT_FALSE(action->isEnabled());
 }
 
 }  // namespace

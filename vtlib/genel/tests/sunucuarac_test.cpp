@@ -8,6 +8,9 @@
 #include "platform/db/fbservices.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
+#include "platform/vcl/component.h"
+#include "platform/vcl/form.h"
+#include "platform/vcl/tests/windowtest.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/pewriter.h"
 #include "tests/support/recordingshell.h"
@@ -35,6 +38,7 @@ struct TFakeServer {
     QStringList Failures;  // one message per attempt that fails, in order
     int Attempts = 0;
     QString Server, User, Password;
+    std::function<void()> OnAttach;  // runs at every attempt
 
     genel::TFbServicesFactory Factory()
     {
@@ -47,6 +51,8 @@ struct TFakeServer {
                     S.Server = AServer;
                     S.User = AUser;
                     S.Password = APassword;
+                    if (S.OnAttach)
+                        S.OnAttach();
                     if (S.Attempts++ < S.Failures.size())
                         throw db::EIBInterBaseError(S.Failures.at(S.Attempts - 1), -902);
                 }
@@ -66,7 +72,6 @@ protected:
         Server.Root = Path(u"fb/"_s);
         QDir().mkpath(Path(u"fb/UDF"_s));
         genel::SetFbServicesFactory(Server.Factory());
-        genel::WaitNotice() = {[this] { ++Shown; }, [this] { ++Hidden; }};
         Genel->FOnMessageHook = [this](bool& AAccept, TMesajHookType AKind, const QString& AText, int& AResult) {
             Messages.append(AText);
             AAccept = true;
@@ -77,7 +82,6 @@ protected:
     {
         genel::SetFbServicesFactory({});
         genel::SetFbClientVersionSource({});
-        genel::WaitNotice() = {};
         test::GenelTest::TearDown();
     }
     QString Library(const QString& AName, const QString& AVersion)
@@ -89,8 +93,6 @@ protected:
     }
 
     TFakeServer Server;
-    int Shown = 0;
-    int Hidden = 0;
     int Answer = 6;
     QStringList Messages;
 };
@@ -108,6 +110,18 @@ TEST_F(SunucuAracTest, TheRootFolderComesFromTheLocalServiceManager)
 
 TEST_F(SunucuAracTest, TheWaitRetriesOnlyWhileTheServerCannotAttach)
 {
+    // The wait notice goes onto the active form: count the attempts that saw it there.
+    vcl::TForm active;
+    active.resize(400, 300);
+    active.show();
+    active.activateWindow();
+    vcl::test::Pump();
+    int shown = 0;
+    Server.OnAttach = [&] {
+        if (vcl::FindComponent(&active, u"PanelFILTRE"_s) && active.testAttribute(Qt::WA_Disabled))
+            ++shown;
+    };
+
     const QString cannot = u"Cannot attach to services manager"_s;
     Server.Failures = {cannot, cannot, cannot};
     EXPECT_FALSE(Genel->WaitForFirebird(u"pw"_s, 3, 1, false));
@@ -135,8 +149,10 @@ TEST_F(SunucuAracTest, TheWaitRetriesOnlyWhileTheServerCannotAttach)
     Server.Attempts = 0;
     EXPECT_FALSE(Genel->WaitForFirebird(u"pw"_s, 0, 1, true));
     EXPECT_EQ(Server.Attempts, 0);
-    EXPECT_EQ(Shown, 5);
-    EXPECT_EQ(Hidden, 5) << "the notice goes also when the wait raises";
+    EXPECT_EQ(shown, 9) << "the notice is up at every attempt";
+    EXPECT_EQ(vcl::FindComponent(&active, u"PanelFILTRE"_s), nullptr) << "the notice goes also when the wait raises";
+    EXPECT_FALSE(active.testAttribute(Qt::WA_Disabled));
+    Server.OnAttach = nullptr;
 }
 
 TEST_F(SunucuAracTest, OnlyTheSupportedClientVersionsPass)
