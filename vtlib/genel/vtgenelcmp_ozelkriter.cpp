@@ -137,7 +137,9 @@ void TVtGenelCmpOzelKriter::FFormOzellestirmeKaydet(QWidget* Form, const QString
         if (TVtGenelCmp::VtFiltreCompCustomized(component))
             ini.WriteInteger(section, name, vcl::GetPropValue(component, QStringLiteral("F_FilterType")).toInt());
         if (vcl::HasProperty(component, QStringLiteral("F_Ayirac"))) {
-            const QChar separator = vcl::GetPropValue(component, QStringLiteral("F_Ayirac")).toChar();
+            // A character property reads as a one-character text.
+            const QString text = vcl::GetStrProp(component, QStringLiteral("F_Ayirac"));
+            const QChar separator = text.isEmpty() ? QChar() : text.at(0);
             if (!separator.isNull())
                 ini.WriteInteger(ayirac, name, separator.unicode());
         }
