@@ -27,6 +27,11 @@ TPanelFiltreA::TPanelFiltreA(QObject* AOwner, TVtGenelCmp* VtGenelA) : vcl::TsPa
     vcl::SetAlign(Label1, vcl::alClient);
     Label1->resize(Label1->width(), 40);
     vcl::SetControlFontColor(Label1, vcl::clNavy);
+    // The notice stands on a disabled form, which Qt (unlike Windows) draws greyed with all it
+    // holds: the text keeps its colour there.
+    QPalette palette = Label1->palette();
+    palette.setColor(QPalette::Disabled, Label1->foregroundRole(), vcl::ColorToQColor(vcl::clNavy));
+    Label1->setPalette(palette);
     QFont font = Label1->font();
     font.setPointSize(14);
     Label1->setFont(font);

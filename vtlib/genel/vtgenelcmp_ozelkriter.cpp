@@ -287,7 +287,9 @@ void TVtGenelCmpOzelKriter::FFormOzelFiltreCreate(const QString& GoruntuAdi, con
 
     auto* box = new vcl::TsGroupBox();
     vcl::SetOwner(box, owner);
-    box->setGeometry(0, 15000, width, 45);
+    // No wider than what the box is docked in, so that a scroll box does not grow sideways.
+    auto* scroll = qobject_cast<QScrollArea*>(ParentC);
+    box->setGeometry(0, 15000, scroll ? scroll->viewport()->width() : width, 45);
     box->SetCaption(GoruntuAdi);
     QFont font = box->font();
     font.setBold(true);
@@ -395,7 +397,7 @@ void TVtGenelCmpOzelKriter::FFormOzelFiltreCreate(const QString& GoruntuAdi, con
         vcl::SetTag(rows.first(), kAnaKontrolTag);
 
     // The new box joins the stacked boxes only once the scroll box lays them out again.
-    if (auto* scroll = qobject_cast<QScrollArea*>(ParentC)) {
+    if (scroll) {
         scroll->verticalScrollBar()->setValue(1);
         scroll->verticalScrollBar()->setValue(0);
         if (scroll->widget())
