@@ -8,6 +8,9 @@
 #include "vtlib/script/scriptfunctionlibrary.h"
 #include "vtlib/script/vtpascalscript_p.h"
 
+#include "vtlib/controls/vtfiltrecalcedit.h"
+#include "vtlib/controls/vtfiltreedit.h"
+#include "vtlib/genel/panelfiltrea.h"
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include "platform/db/dbrtti.h"
@@ -20,10 +23,12 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/clipboard.h"
 #include "platform/vcl/column.h"
+#include "platform/vcl/component.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/image.h"
 #include "platform/vcl/messagebox.h"
+#include "platform/vcl/slabel.h"
 #include "platform/vcl/toolbar.h"
 #include "platform/vcl/toolbutton.h"
 #include "platform/vcl/tests/windowtest.h"
@@ -124,19 +129,6 @@ public:
 QStringList Lines(std::initializer_list<QString> ALines)
 {
     return QStringList(ALines);
-}
-
-// Expects the error of a routine whose operation this build does not have yet; once the operation
-// is there, what the operation gives (ALanded).
-auto Waits(const char* AOperation, std::function<void(LibraryTest& t, const QStringList& out)> ALanded)
-{
-    return [op = QString::fromLatin1(AOperation), ALanded](LibraryTest& t, const QStringList& out) {
-        if (!out.join(u' ').contains(op + u" is not available in this build"_s)) {
-            ALanded(t, out);
-            return;
-        }
-        EXPECT_EQ(out.size(), 1) << out.join(u" | ").toStdString();
-    };
 }
 
 // Nothing printed: the operation ran without an error.
@@ -437,12 +429,11 @@ const QList<TLibraryCase>& Cases()
              vcl::test::Pump();
          }},
         {"PanelFormGoster", "begin try Print(PanelFormGoster(Panel1, 'Başlık', True, True)); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.PanelFormGoster",
-               S::Of([](S& t, const QStringList& out) {
-                   // The dialog the driver closed gives its modal result.
-                   EXPECT_EQ(out, Lines({QString::number(vcl::mrCancel)}));
-                   EXPECT_EQ(t.Driver->Seen().size(), 1);
-               })),
+         S::Of([](S& t, const QStringList& out) {
+             // The dialog the driver closed gives its modal result.
+             EXPECT_EQ(out, Lines({QString::number(vcl::mrCancel)}));
+             EXPECT_EQ(t.Driver->Seen().size(), 1);
+         }),
          [](LibraryTest& t) {
              auto& s = static_cast<S&>(t);
              s.Driver = std::make_unique<test::TModalDriver>();
@@ -473,19 +464,61 @@ const QList<TLibraryCase>& Cases()
          }},
         {"Clipboard", "begin Clipboard.AsText := 'panoya'; Print(Clipboard.AsText); Print(Clipboard.HasFormat(1)); Clipboard.Clear; Print(Clipboard.HasFormat(1)); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"panoya"_s, u"True"_s, u"False"_s})); }},
-        {"FFormTemizle", "begin try FFormTemizle(Frm, ''); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.FFormTemizle", Quiet)},
-        {"FFormSQLKodAktar", "begin try Print(FFormSQLKodAktar(nil, Frm, '')); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.FFormSQLKodAktar",
-               [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({QString()})) << "no filter controls"; })},
-        {"FFormFiltreBasla", "begin try FFormFiltreBasla(Frm, 'Bekleyin'); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.FFormFiltreBasla", Quiet)},
-        {"FFormFiltreBitir", "begin try FFormFiltreBitir(Frm); except on E: Exception do Print(E.Message); end; end;",
-         Waits("TVtGenelCmp.FFormFiltreBitir",
-               S::Of([](S& t, const QStringList& out) {
-                   Quiet(t, out);
-                   EXPECT_FALSE(t.Frm.testAttribute(Qt::WA_Disabled)) << "the form is enabled again";
-               }))},
+        {"FFormTemizle", "begin FFormTemizle(Frm, ''); end;",
+         S::Of([](S& t, const QStringList& out) {
+             Quiet(t, out);
+             const std::unique_ptr<TVtFiltreEdit> edit(t.Frm.findChild<TVtFiltreEdit*>(u"TemizleAd"_s));
+             const std::unique_ptr<TVtFiltreCalcEdit> calc(t.Frm.findChild<TVtFiltreCalcEdit*>(u"TemizleTutar"_s));
+             EXPECT_TRUE(edit->Text().isEmpty());
+             EXPECT_EQ(calc->Value(), 5) << "a disabled filter keeps its value";
+         }),
+         [](LibraryTest& t) {
+             auto& s = static_cast<S&>(t);
+             auto* edit = new TVtFiltreEdit(&s.Frm);
+             edit->setObjectName(u"TemizleAd"_s);
+             vcl::SetOwner(edit, &s.Frm);
+             edit->SetText(u"KALEM"_s);
+             auto* calc = new TVtFiltreCalcEdit(&s.Frm);
+             calc->setObjectName(u"TemizleTutar"_s);
+             vcl::SetOwner(calc, &s.Frm);
+             calc->SetValue(5);
+             calc->setEnabled(false);
+         }},
+        {"FFormSQLKodAktar", "begin Print(FFormSQLKodAktar(nil, Frm, 'G')); Print(FFormSQLKodAktar(nil, Frm, 'g')); Print(FFormSQLKodAktar(Query, Frm, 'G')); end;",
+         S::Of([](S& t, const QStringList& out) {
+             const std::unique_ptr<TVtFiltreEdit> edit(t.Frm.findChild<TVtFiltreEdit*>(u"SqlAd"_s));
+             const QString condition = edit->GetFilterCode(QString(), u"G"_s);
+             ASSERT_TRUE(condition.startsWith(u" AND "_s));
+             EXPECT_EQ(out, Lines({condition + u"\r\n"_s, QString(), QString()})) << "the group compares with case";
+             ASSERT_EQ(t.Query.SQL().Count(), 1);
+             EXPECT_EQ(t.Query.SQL().Strings(0), condition) << "with a query the condition joins its SQL";
+             t.Query.SQL().Clear();
+         }),
+         [](LibraryTest& t) {
+             auto& s = static_cast<S&>(t);
+             auto* edit = new TVtFiltreEdit(&s.Frm);
+             edit->setObjectName(u"SqlAd"_s);
+             vcl::SetOwner(edit, &s.Frm);
+             edit->SetF_FieldName(u"STOK.ADI"_s);
+             edit->SetF_FiltreGrubu(u"G"_s);
+             edit->SetText(u"KALEM"_s);
+             s.Query.SQL().Clear();
+         }},
+        {"FFormFiltreBasla", "begin FFormFiltreBasla(Frm, 'Bekleyin'); FFormFiltreBasla(Frm, 'Yine'); end;",
+         S::Of([](S& t, const QStringList& out) {
+             Quiet(t, out);
+             const QList<TPanelFiltreA*> panels = t.Frm.findChildren<TPanelFiltreA*>(Qt::FindDirectChildrenOnly);
+             ASSERT_EQ(panels.size(), 1) << "one wait panel however often it starts";
+             EXPECT_EQ(panels.first()->objectName(), u"PanelFILTRE"_s);
+             EXPECT_EQ(panels.first()->Label1->Caption(), u"Bekleyin"_s);
+             EXPECT_TRUE(t.Frm.testAttribute(Qt::WA_Disabled));
+         })},
+        {"FFormFiltreBitir", "begin FFormFiltreBasla(Frm, ''); FFormFiltreBitir(Frm); end;",
+         S::Of([](S& t, const QStringList& out) {
+             Quiet(t, out);
+             EXPECT_FALSE(t.Frm.testAttribute(Qt::WA_Disabled)) << "the form is enabled again";
+             EXPECT_EQ(vcl::FindComponent(&t.Frm, u"PanelFILTRE"_s), nullptr) << "the wait panel is gone";
+         })},
         {"GriddeAlanBulCol", "begin GridColumnAdd(Grid1, 'ADRES', 'Adres', 40); Print(GriddeAlanBulCol(Grid1, 'ADRES').Width); Print(GriddeAlanBulCol(Grid1, 'adres') = nil); end;",
          S::Of([](S& t, const QStringList& out) {
              EXPECT_EQ(out, Lines({u"40"_s, u"True"_s})) << "field names compared exactly";
