@@ -201,6 +201,8 @@ void TVtGenelCmpForm::ListFormButton(vcl::TForm* AForm, TWalk& AWalk, QObject* V
         return;
     TVtGenelCmp& genel = Cmp();
     auto* menu = qobject_cast<vcl::TPopupMenu*>(VtExtPopup);
+    if (auto* popup = qobject_cast<IVtFFormExtPopup*>(VtExtPopup); !menu && popup)
+        menu = popup->PopupMenu();
     if (!menu)
         menu = qobject_cast<vcl::TPopupMenu*>(vcl::GetObjectProp(VtExtPopup, QStringLiteral("PopupMenu")));
     vcl::TsStatusBar* bar = AWalk.StatusBar;

@@ -2,6 +2,7 @@
 // open form brought forward, the numbered titles, the accelerators), the list forms, the form
 // timing, the run-time layout, the sizing kinds, the closing routines and an MDI picture.
 #include "vtlib/genel/tests/formgosterforms.h"
+#include "vtlib/genel/tests/listeform.h"
 #include "vtlib/genel/tests/genelfixture.h"
 
 #include "vtlib/controls/vtjvtabmenu.h"
@@ -315,6 +316,16 @@ TEST_F(FormGosterTest, AListFormGetsItsFilterButtonAndItsGridTheListOptions)
     EXPECT_EQ(button->DropdownMenu(), &criteria);
     EXPECT_EQ(vcl::GetAnchors(button), vcl::AnchorSet({vcl::akTop, vcl::akRight}));
     EXPECT_EQ(Genel->FVtFFormExtPopup, &criteria);
+
+    // A criteria popup gives its own menu.
+    vcl::TPopupMenu sets;
+    TKriterPopup popup(u"CARI"_s, Genel.get(), &sets);
+    TF_CariListeF* other = Goster<TF_CariListeF>(true, -1, &popup, true);
+    ASSERT_NE(other, nullptr);
+    auto* otherButton = qobject_cast<vcl::TsSpeedButton*>(vcl::FindComponent(other, u"Button_FiltreKaydet"_s));
+    ASSERT_NE(otherButton, nullptr);
+    EXPECT_EQ(otherButton->DropdownMenu(), &sets);
+    EXPECT_EQ(Genel->FVtFFormExtPopup, &popup);
 
     // Ctrl+G presses the button, which drops the criteria down.
     vcl::TAction* ctrlG = nullptr;

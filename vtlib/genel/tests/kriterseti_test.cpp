@@ -23,21 +23,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A criteria popup as a hosting program makes one.
-class TKriterPopup : public QObject, public IVtFFormExtPopup {
-    Q_OBJECT
-    Q_INTERFACES(vt::IVtFFormExtPopup)
-public:
-    TKriterPopup(const QString& AKey, TVtGenelCmp* AGenel) : FKey(AKey), FGenel(AGenel) {}
-    QString FileKey() const override { return FKey; }
-    TVtGenelCmp* VtGenel() const override { return FGenel; }
-    vcl::TPopupMenu* PopupMenu() const override { return nullptr; }
-
-private:
-    QString FKey;
-    TVtGenelCmp* FGenel;
-};
-
 class KriterSetiTest : public test::GenelTest {
 protected:
     void SetUp() override
@@ -202,7 +187,7 @@ TEST_F(KriterSetiTest, ASavedSetLoadsBackAfterTheFiltersChanged)
 
 TEST_F(KriterSetiTest, TheDefaultSetsOfThisFormLoadInFileOrder)
 {
-    TKriterPopup popup(u"STOK"_s, nullptr);
+    test::TKriterPopup popup(u"STOK"_s, nullptr);
     EXPECT_EQ(Genel->CriteriaFileName(&popup), File);
     TMemIniFile ini(File);
     const auto set = [&ini](const QString& ASection, int ADefault, const QString& AAdi, const QString& AMarka = {}) {
@@ -239,7 +224,7 @@ TEST_F(KriterSetiTest, ThePopupsOwnComponentKeepsItsCriteriaFile)
 {
     TVtGenelCmp other;
     other.LoginUserName = u"ali"_s;
-    TKriterPopup popup(u"CARI"_s, &other);
+    test::TKriterPopup popup(u"CARI"_s, &other);
     EXPECT_EQ(Genel->CriteriaFileName(&popup), other.IniDizini() + u"FFormKriter_CARI.ini"_s);
     EXPECT_TRUE(other.IniDizini().endsWith(u"/ali/"_s));
     QObject notAPopup;
@@ -249,5 +234,3 @@ TEST_F(KriterSetiTest, ThePopupsOwnComponentKeepsItsCriteriaFile)
 
 }  // namespace
 }  // namespace vt
-
-#include "kriterseti_test.moc"

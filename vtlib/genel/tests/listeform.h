@@ -12,6 +12,7 @@
 #include "vtlib/controls/vtfiltreedit.h"
 #include "vtlib/controls/vtfiltretimeedit.h"
 #include "vtlib/controls/vtrxdbgrid.h"
+#include "vtlib/genel/vtgenelcmp_kriterseti.h"
 
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
@@ -41,6 +42,25 @@ C* Sahipli(QObject* AOwner, C* AComponent, const char* AName)
     vcl::SetOwner(AComponent, AOwner);
     return AComponent;
 }
+
+// A criteria popup as a hosting program makes one: a file key, a helper component and a menu.
+class TKriterPopup : public QObject, public IVtFFormExtPopup {
+    Q_OBJECT
+    Q_INTERFACES(vt::IVtFFormExtPopup)
+public:
+    TKriterPopup(const QString& AKey, TVtGenelCmp* AGenel, vcl::TPopupMenu* AMenu = nullptr)
+        : FKey(AKey), FGenel(AGenel), FMenu(AMenu)
+    {
+    }
+    QString FileKey() const override { return FKey; }
+    TVtGenelCmp* VtGenel() const override { return FGenel; }
+    vcl::TPopupMenu* PopupMenu() const override { return FMenu; }
+
+private:
+    QString FKey;
+    TVtGenelCmp* FGenel;
+    vcl::TPopupMenu* FMenu;
+};
 
 // A frame with a filter edit of its own, in the list's group.
 class TFR_StokOzet : public vcl::TFrame {

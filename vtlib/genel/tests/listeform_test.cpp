@@ -27,16 +27,6 @@ namespace {
 using namespace Qt::StringLiterals;
 using vcl::test::Pump;
 
-// A criteria popup as a hosting program makes one.
-class TStokPopup : public QObject, public IVtFFormExtPopup {
-    Q_OBJECT
-    Q_INTERFACES(vt::IVtFFormExtPopup)
-public:
-    QString FileKey() const override { return u"STOK"_s; }
-    TVtGenelCmp* VtGenel() const override { return nullptr; }
-    vcl::TPopupMenu* PopupMenu() const override { return nullptr; }
-};
-
 class ListeFormTest : public test::GenelTest {
 protected:
     // Opens the form as a list form's OnCreate and OnShow do.
@@ -76,7 +66,7 @@ protected:
 
     // No window is expected to come up; one that does is closed and counted.
     test::TModalDriver Driver;
-    TStokPopup Popup;
+    test::TKriterPopup Popup{u"STOK"_s, nullptr};
     TKeyPressEvent Keys = [](QObject*, QChar& Key) {
         if (Key == u'\'')
             Key = QChar();
@@ -200,5 +190,3 @@ TEST_F(ListeFormTest, PicturesOfTheListForm)
 
 }  // namespace
 }  // namespace vt
-
-#include "listeform_test.moc"
