@@ -28,6 +28,7 @@
 #include <QDropEvent>
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace vt {
 
@@ -36,9 +37,22 @@ using gridtools::Tr;
 
 namespace {
 
-// The chooser's rows, and what its frame adds to the rows' height.
+// The chooser's rows, and what its frame adds to the rows' height (and width).
 constexpr int RowHeight = 14;
 constexpr int FrameHeight = 4;
+
+// The chooser's list: a wrapping list starts a new list column when a row would reach the
+// viewport's last pixel row, so its viewport reaches one pixel into the frame to let the rows
+// fill the height.
+class TChooserList : public vcl::TCheckListBox {
+public:
+    using vcl::TCheckListBox::TCheckListBox;
+    void SetWrapping(bool AValue)
+    {
+        setWrapping(AValue);
+        setViewportMargins(0, 0, 0, AValue ? -1 : 0);
+    }
+};
 
 vcl::TColumn* ColumnOf(const QListWidgetItem* AItem)
 {
@@ -74,7 +88,7 @@ void TK_VtRxDBGridGenelF::CreateColumnChooser()
     PanelColVisbleState->SetBevelOuter(vcl::bvNone);
     PanelColVisbleState->hide();
 
-    CheckListBoxCol = new vcl::TCheckListBox(PanelColVisbleState);
+    CheckListBoxCol = new TChooserList(PanelColVisbleState);
     CheckListBoxCol->setObjectName(QStringLiteral("CheckListBoxCol"));
     vcl::SetOwner(CheckListBoxCol, this);
     QFont font(QStringLiteral("Tahoma"));
@@ -85,6 +99,8 @@ void TK_VtRxDBGridGenelF::CreateColumnChooser()
     CheckListBoxCol->setLineWidth(2);
     CheckListBoxCol->setUniformItemSizes(true);
     CheckListBoxCol->setFlow(QListView::TopToBottom);
+    // The panel is made as wide as its list columns; only a list higher than the screen scrolls.
+    CheckListBoxCol->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     CheckListBoxCol->setResizeMode(QListView::Adjust);
     CheckListBoxCol->setDragEnabled(true);
     CheckListBoxCol->setDragDropMode(QAbstractItemView::InternalMove);
@@ -128,11 +144,16 @@ void TK_VtRxDBGridGenelF::ColVisibleFormAc(TVTRXDBGrid* VtRxDbGrid, int, int Row
         CheckListBoxCol->SetChecked(i, column->Visible());
         widest = std::max(widest, metrics.horizontalAdvance(caption));
     }
-    const int columnWidth = widest + 25;
-    CheckListBoxCol->setWrapping(place.ListColumns > 1);
+    // A row's check box and margins take 25 pixels beside the caption where the class library
+    // draws the list; this desktop's style may want more, and the frame comes on top.
+    const int columnWidth = std::max(widest + 25, CheckListBoxCol->sizeHintForColumn(0));
+    const int rows = (count + place.ListColumns - 1) / place.ListColumns;
+    const bool scrolls = place.Height < rows * RowHeight + FrameHeight;
+    const int scrollBar = scrolls ? CheckListBoxCol->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    static_cast<TChooserList*>(CheckListBoxCol)->SetWrapping(place.ListColumns > 1);
     CheckListBoxCol->setGridSize(QSize(columnWidth, RowHeight));
     CheckListBoxCol->setUpdatesEnabled(true);
-    PanelColVisbleState->resize(columnWidth * place.ListColumns, place.Height);
+    PanelColVisbleState->resize(columnWidth * place.ListColumns + FrameHeight + scrollBar, place.Height);
 
     p = VtPopup1->PositionTasmaAyarla(p, PanelColVisbleState);
     VtPopup1->ShowPopup(PanelColVisbleState, p);
@@ -189,8 +210,7 @@ void TK_VtRxDBGridGenelF::CheckListBoxColDragDrop(QListWidgetItem* AItem)
 void TK_VtRxDBGridGenelF::TimerMOVETimer()
 {
     const QPoint mouse = CheckListBoxCol->viewport()->mapFromGlobal(QCursor::pos());
-    QScrollBar* bar = CheckListBoxCol->isWrapping() ? CheckListBoxCol->horizontalScrollBar()
-                                                    : CheckListBoxCol->verticalScrollBar();
+    QScrollBar* bar = CheckListBoxCol->verticalScrollBar();
     if (FDragging && mouse.y() < 0)
         bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
     else if (FDragging && mouse.y() > CheckListBoxCol->viewport()->height())

@@ -98,12 +98,12 @@ void TK_VtRxDBGridGenelF::CreateImportPanel()
     CheckBASLIK->setText(QStringLiteral("İlk satır başlıkları içerir"));
     top += line + 12;
 
-    const int radioHeight = 2 * line + 34;
-    RadioGroupExcelType =
-        Placed(this, new vcl::TRadioGroup(panel), "RadioGroupExcelType", QRect(10, top, 420, radioHeight));
+    RadioGroupExcelType = Placed(this, new vcl::TRadioGroup(panel), "RadioGroupExcelType", QRect(10, top, 420, 0));
     RadioGroupExcelType->SetCaption(QStringLiteral("Excel Türü"));
     RadioGroupExcelType->SetItems({QStringLiteral("Microsoft Office Excel"), QStringLiteral("Open Office")});
     RadioGroupExcelType->SetItemIndex(0);
+    const int radioHeight = RadioGroupExcelType->sizeHint().height() + 4;
+    RadioGroupExcelType->resize(420, radioHeight);
     RadioGroupExcelType->OnClick = [this](vcl::TRadioGroup&) { Guarded([this] { RadioGroupExcelTypeClick(); }); };
     top += radioHeight + 8;
 
@@ -207,10 +207,13 @@ void TK_VtRxDBGridGenelF::sBitBtnAS6Click()
         failed(error);
         return;
     }
-    // Raises the silent abort: the panel stays open.
-    genel->MesajBilgiExit(!QFileInfo(FilenameEditExcel->FileName()).isFile(),
-                          genel->_(QStringLiteral("Lütfen excel dosyası seçiniz.")), genel->MesajTipi(),
-                          FilenameEditExcel);
+    // The silent abort keeps the panel open; a message hook that takes the message over ends
+    // the command as well.
+    if (!QFileInfo(FilenameEditExcel->FileName()).isFile()) {
+        genel->MesajBilgiExit(true, genel->_(QStringLiteral("Lütfen excel dosyası seçiniz.")), genel->MesajTipi(),
+                              FilenameEditExcel);
+        return;
+    }
     try {
         ImportRows(row, column);
     } catch (const std::exception& error) {
