@@ -3,6 +3,9 @@
 #include "platform/vcl/component.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/jvappinifilestorage.h"
+#include "platform/vcl/properties.h"
+
+#include <QFont>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,6 +34,55 @@ QRect OnScreen(const QRect& bounds)
     QRect moved = bounds;
     moved.moveTopLeft(area.topLeft());
     return moved;
+}
+
+// The component a stored-property line names: the part before its first ".", owned by the form.
+QObject* StoredComponent(const TForm* AForm, const QString& ALine)
+{
+    const QString name = ALine.section(QLatin1Char('.'), 0, 0);
+    if (!AForm || name.isEmpty())
+        return nullptr;
+    return FindComponent(AForm, name);
+}
+
+QString StoredText(const QVariant& AValue)
+{
+    switch (AValue.typeId()) {
+    case QMetaType::Bool: return AValue.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case QMetaType::QFont: return AValue.value<QFont>().toString();
+    default: return AValue.toString();
+    }
+}
+
+// The stored text as a value of ACurrent's type; false when it does not read as one.
+bool StoredValue(const QString& AText, const QVariant& ACurrent, QVariant& AValue)
+{
+    const QString text = AText.trimmed().toUpper();
+    switch (ACurrent.typeId()) {
+    case QMetaType::Bool:
+        if (text == u"TRUE" || text == u"YES" || text == u"Y")
+            AValue = true;
+        else if (text == u"FALSE" || text == u"NO" || text == u"N")
+            AValue = false;
+        else
+            return false;
+        return true;
+    case QMetaType::Int: {
+        bool ok = false;
+        AValue = AText.trimmed().toInt(&ok);
+        return ok;
+    }
+    case QMetaType::QFont: {
+        QFont font;
+        if (!font.fromString(AText))
+            return false;
+        AValue = font;
+        return true;
+    }
+    default:
+        AValue = AText;
+        return AValue.convert(ACurrent.metaType());
+    }
 }
 
 }  // namespace
@@ -63,18 +115,44 @@ bool TJvFormStorage::IsActive() const
     return FActive && FForm && FAppStorage;
 }
 
-QString TJvFormStorage::Path(const char* AName) const
+QString TJvFormStorage::Path(const QString& AName) const
 {
     QString path = FAppStoragePath.isEmpty() ? ClassName(FForm) : FAppStoragePath;
+    path.replace(QLatin1String("%FORM_NAME%"), Name(FForm), Qt::CaseInsensitive);
     if (!path.endsWith(QLatin1Char('\\')))
         path += QLatin1Char('\\');
-    return path + QLatin1String(AName);
+    return path + AName;
+}
+
+void TJvFormStorage::SaveStoredProps()
+{
+    for (const QString& line : FStoredProps) {
+        const QObject* component = StoredComponent(FForm, line);
+        const QString property = line.section(QLatin1Char('.'), 1);
+        if (!component || !HasProperty(component, property))
+            continue;
+        FAppStorage->WriteString(Path(line), StoredText(GetPropValue(component, property)));
+    }
+}
+
+void TJvFormStorage::RestoreStoredProps()
+{
+    for (const QString& line : FStoredProps) {
+        QObject* component = StoredComponent(FForm, line);
+        const QString property = line.section(QLatin1Char('.'), 1);
+        if (!component || !HasProperty(component, property) || !FAppStorage->ValueStored(Path(line)))
+            continue;
+        QVariant value;
+        if (StoredValue(FAppStorage->ReadString(Path(line)), GetPropValue(component, property), value))
+            SetPropValue(component, property, value);
+    }
 }
 
 void TJvFormStorage::SaveFormPlacement()
 {
-    if (!IsActive() || FOptions == (1 << fpActiveControl))
+    if (!IsActive())
         return;
+    SaveStoredProps();
     const int state = FForm->WindowState();
     if (FOptions & (1 << fpState)) {
         const int command = state == wsMinimized ? SW_SHOWMINIMIZED
@@ -102,6 +180,8 @@ void TJvFormStorage::SaveFormPlacement()
 
 void TJvFormStorage::RestoreFormPlacement()
 {
+    if (IsActive())
+        RestoreStoredProps();
     if (FForm && FForm->isVisible())
         Restore();
     else
@@ -111,7 +191,7 @@ void TJvFormStorage::RestoreFormPlacement()
 void TJvFormStorage::Restore()
 {
     FRestorePending = false;
-    if (!IsActive() || FOptions == (1 << fpActiveControl))
+    if (!IsActive() || FOptions == (1 << fpActiveControl) || FOptions == 0)
         return;
     const QStringList parts = FAppStorage->ReadString(Path("NormPos")).split(QLatin1Char(','));
     if (parts.size() == 4 && (FOptions & ((1 << fpSize) | (1 << fpLocation)))) {
