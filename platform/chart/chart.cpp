@@ -4,6 +4,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
@@ -305,9 +306,15 @@ bool TChart::eventFilter(QObject* AWatched, QEvent* AEvent)
         if (OnMouseWheel)
             OnMouseWheel(*this, event->angleDelta().y(), FView->View->viewport()->mapTo(this, event->position().toPoint()),
                          handled);
-        if (handled)
-            event->accept();
-        return handled;
+        // A turn the chart leaves goes on to its parents, as the class library passes it up.
+        for (QWidget* parent = parentWidget(); !handled && parent; parent = parent->parentWidget()) {
+            QWheelEvent up(parent->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                           event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(),
+                           event->phase(), event->inverted());
+            QCoreApplication::sendEvent(parent, &up);
+            handled = up.isAccepted() || parent->isWindow();
+        }
+        return true;
     }
     default:
         return false;

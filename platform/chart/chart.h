@@ -125,8 +125,8 @@ public:
         OnClickSeries;
     std::function<void(TChart& Sender)> OnDblClick;
     std::function<void(TChart& Sender, Qt::MouseButton AButton, const QPoint& APos)> OnMouseDown;
-    // A wheel turn over the chart: ADelta above 0 forward; AHandled set keeps the chart's own
-    // handling off (it has none) and the turn from the parents.
+    // A wheel turn over the chart: ADelta above 0 forward. Unless AHandled is set the turn goes
+    // on to the chart's parents.
     std::function<void(TChart& Sender, int ADelta, const QPoint& APos, bool& AHandled)> OnMouseWheel;
 
     // Called by a series that changed.

@@ -55,6 +55,7 @@ public:
 
 private:
     static bool IsBar(TSeriesKind AKind) { return AKind == skBar || AKind == skHorizBar || AKind == skGantt; }
+    QChart* NewChart();
     QPointF Map(const TDrawn& ADrawn, double ACategory, double AValue) const;
     void ClearOverlays();
     void AddMark(const QString& AText, const QPointF& AAt, const TSeriesMarks& AMarks);

@@ -66,7 +66,7 @@ private:
 
 class TChartSeries : public QObject {
     Q_OBJECT
-    Q_CLASSINFO("VclAncestors", "TChartSeries TCustomChartElement TComponent")
+    Q_CLASSINFO("VclAncestors", "TCustomSeries TCustomChartElement TComponent")
     Q_PROPERTY(QString Title READ Title WRITE SetTitle)
     Q_PROPERTY(int SeriesColor READ SeriesColor WRITE SetSeriesColor)
     Q_PROPERTY(bool Active READ Active WRITE SetActive)

@@ -6,6 +6,7 @@
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
+#include <QBarSeries>
 #include <QBarSet>
 #include <QBrush>
 #include <QChart>
@@ -16,6 +17,7 @@
 #include <QHorizontalBarSeries>
 #include <QHorizontalStackedBarSeries>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QPieSeries>
@@ -63,16 +65,23 @@ Qt::Alignment LegendSide(TLegendAlignment AAlignment)
 
 }  // namespace
 
+QChart* TChart::TView::NewChart()
+{
+    auto* chart = new QChart;
+    chart->setAnimationOptions(QChart::NoAnimation);
+    QObject::connect(chart, &QChart::plotAreaChanged, View, [this](const QRectF&) { PlaceOverlays(); });
+    return chart;
+}
+
 TChart::TView::TView(TChart& AOwner) : FOwner(AOwner)
 {
-    Chart = new QChart;
-    Chart->setAnimationOptions(QChart::NoAnimation);
-    View = new QChartView(Chart, &AOwner);
+    View = new QChartView(&AOwner);
+    Chart = NewChart();
+    View->setChart(Chart);
     View->setObjectName(QStringLiteral("ChartView"));
     View->setRenderHint(QPainter::Antialiasing);
     View->setRubberBand(QChartView::NoRubberBand);
     View->setFrameShape(QFrame::NoFrame);
-    QObject::connect(Chart, &QChart::plotAreaChanged, View, [this](const QRectF&) { PlaceOverlays(); });
 }
 
 TChart::TView::~TView()
@@ -97,12 +106,14 @@ const TChart::TView::TDrawn* TChart::TView::Find(const TChartSeries* ASeries) co
 
 void TChart::TView::Build()
 {
+    // A new chart each time: Qt Charts leaves pieces of removed axes in the scene for a while.
     ClearOverlays();
-    Chart->removeAllSeries();
-    for (QAbstractAxis* axis : Chart->axes())
-        Chart->removeAxis(axis), delete axis;
     Drawn.clear();
     CategoryAxis = ValueAxis = nullptr;
+    QChart* old = Chart;
+    Chart = NewChart();
+    View->setChart(Chart);
+    delete old;
 
     Chart->setTitle(FOwner.TitleText());
     Chart->legend()->setVisible(FOwner.LegendVisible());
@@ -167,8 +178,10 @@ void TChart::TView::Build()
                                                                                                : QString::number(i));
         auto* categoryAxis = new QBarCategoryAxis;
         categoryAxis->append(DistinctLabels(labels));
-        categoryAxis->setLabelsAngle((360 - FOwner.BottomAxisLabelsAngle() % 360) % 360);
         auto* valueAxis = new QValueAxis;
+        // The angle is the bottom axis's, whichever axis lies there.
+        (Horizontal ? static_cast<QAbstractAxis*>(valueAxis) : categoryAxis)
+            ->setLabelsAngle((360 - FOwner.BottomAxisLabelsAngle() % 360) % 360);
         if (high == low)
             high = low + 1;
         valueAxis->setRange(low, high);
