@@ -449,7 +449,7 @@ QString TVtGridGrfRapor::GroupLabel(const db::TField& AField) const
     }
     if (AnalizTipi == 7) {
         const int value = AField.AsInteger();
-        if (AField.InheritsFrom(QStringLiteral("TIntegerField")))
+        if (AField.ClassName() == u"TIntegerField")
             return Tr(GrfWeekdayLabel(value));
         const bool server = VtGenel && VtGenel->DatabaseType() == dbtSQLServer;
         // Sunday is 1 on SQL Server and 0 on Firebird.
