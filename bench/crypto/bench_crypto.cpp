@@ -80,7 +80,8 @@ int main(int argc, char** argv)
     }
     const QByteArray key = crypto::Sha256(Utf16Le(password)).left(16).toHex();
     bool sameBytes = false;
-    Report("openssl enc -aes-128-cbc (file to file)", mib, Best([&] {
+    double opensslSeconds = 0;
+    Report("openssl enc -aes-128-cbc (file to file)", mib, opensslSeconds = Best([&] {
                QProcess p;
                p.start("openssl", {"enc", "-aes-128-cbc", "-K", QString::fromLatin1(key), "-iv",
                                    QString(32, QChar(u'0')), "-in", in, "-out", out});
@@ -99,7 +100,11 @@ int main(int argc, char** argv)
         const char* name = algo == TCryptoStream::caAES128 ? "AES" : "Vigenere";
         char label[64];
         std::snprintf(label, sizeof label, "container save, %s (SaveToFile)", name);
-        Report(label, mib, Best([&] { TCryptoStream::SaveToFile(file, content, "bench key", algo, "{\"n\":1}"); }));
+        const double saveSeconds =
+            Best([&] { TCryptoStream::SaveToFile(file, content, "bench key", algo, "{\"n\":1}"); });
+        Report(label, mib, saveSeconds);
+        if (algo == TCryptoStream::caAES128)
+            std::printf("%-46s x%.2f\n", "container save, AES, against openssl enc", opensslSeconds / saveSeconds);
         QString back;
         std::snprintf(label, sizeof label, "container open, %s (LoadFromFile)", name);
         Report(label, mib, Best([&] { back = TCryptoStream::LoadFromFile(file, "bench key"); }));

@@ -1,9 +1,18 @@
 // Rows per second fetched into the framework's query, against a bare QSqlQuery loop over the same
-// table, on SQLite and on embedded Firebird. Run by hand on a Release build:
-//   bench_fetch [rows]        (100,000 rows by default; median of 5 rounds each)
+// rows, on SQLite and on embedded Firebird, and the memory the open query holds. Run by hand on a
+// Release build:
+//   bench_fetch [rows] [table rows]   (100,000 and 1,000,000 by default; median of 9 rounds)
 // The table has an integer key, two texts, a NUMERIC(15,2) and a date: the shape of the
-// framework's list queries. "open" is TVtAdQuery::Open, which fetches every row into the data
-// set; "walk" then reads every field of every record through the data set's fields.
+// framework's list queries. The speed is measured on its first rows (ID <= rows): "open" is
+// TVtAdQuery::Open, which fetches every row into the data set; "walk" then reads every field of
+// every record through the data set's fields. Each round runs the bare loop and then the open, and
+// the ratio is the median of the rounds' ratios, so that a change in the machine's load between
+// rounds weighs little.
+//
+// Memory: the heap the query holds after opening the first rows and the whole table (glibc's
+// count of bytes in use, before and after), per row, against the values' own sizes: 4 bytes for
+// the INTEGER and the DATE, 8 for the NUMERIC(15,2), 2 per UTF-16 unit of a text (the form a
+// QString keeps). The target is under 2x the own sizes plus FixedOverhead.
 #include "tests/support/firebirddb.h"
 #include "vtlib/core/data/vtadconnection.h"
 #include "vtlib/core/data/vtadquery.h"
@@ -11,8 +20,11 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,8 +37,15 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int Rounds = 5;
-const QString Select = QStringLiteral("SELECT ID, NAME, CODE, AMOUNT, DAY_ON FROM ITEMS");
+constexpr int Rounds = 9;
+// What a data set holds whatever its size: its fields, one page of cells per column, the first
+// chunk of texts, the driver's statement.
+constexpr double FixedOverhead = 1024 * 1024;
+// The first rows of the table.
+QString Select(int rows)
+{
+    return QStringLiteral("SELECT ID, NAME, CODE, AMOUNT, DAY_ON FROM ITEMS WHERE ID <= %1").arg(rows);
+}
 
 double Median(std::vector<double> v)
 {
@@ -41,33 +60,60 @@ double Seconds(const std::function<void()>& f)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void Fill(db::TADConnection& c, int rows, const QString& createSql)
+qint64 HeapInUse()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return qint64(m.uordblks + m.hblkhd);
+}
+
+QString Name(int i)
+{
+    return QStringLiteral("Ürün adı %1 – Çağ").arg(i);
+}
+
+QString Code(int i)
+{
+    return QStringLiteral("K%1").arg(i % 997, 5, 10, QLatin1Char('0'));
+}
+
+// The own size of the values of rows 1..n.
+double OwnBytes(int n)
+{
+    double bytes = 0;
+    for (int i = 1; i <= n; ++i)
+        bytes += 4 + 2.0 * Name(i).size() + 2.0 * Code(i).size() + 8 + 4;
+    return bytes;
+}
+
+void Fill(TVtAdConnection& c, int rows, const QString& createSql)
 {
     c.ExecSQL(createSql);
     c.StartTransaction();
+    QSqlQuery q(QSqlDatabase::database(c.QtConnectionName()));
+    q.prepare(QStringLiteral("INSERT INTO ITEMS (ID, NAME, CODE, AMOUNT, DAY_ON) VALUES (?, ?, ?, ?, ?)"));
     for (int i = 1; i <= rows; ++i) {
-        c.ExecSQL(QStringLiteral("INSERT INTO ITEMS (ID, NAME, CODE, AMOUNT, DAY_ON) VALUES (:I, :N, :C, :A, :D)"),
-                  {db::TDbParamValue{QStringLiteral("I"), db::ftInteger, db::ptInput, i, false},
-                   db::TDbParamValue{QStringLiteral("N"), db::ftString, db::ptInput,
-                                     QStringLiteral("Ürün adı %1 – Çağ").arg(i), false},
-                   db::TDbParamValue{QStringLiteral("C"), db::ftString, db::ptInput,
-                                     QStringLiteral("K%1").arg(i % 997, 5, 10, QLatin1Char('0')), false},
-                   db::TDbParamValue{QStringLiteral("A"), db::ftFloat, db::ptInput, i * 1.25, false},
-                   db::TDbParamValue{QStringLiteral("D"), db::ftDate, db::ptInput,
-                                     QDate(2026, 1, 1).addDays(i % 365), false}});
+        q.addBindValue(i);
+        q.addBindValue(Name(i));
+        q.addBindValue(Code(i));
+        q.addBindValue(i * 1.25);
+        q.addBindValue(QDate(2026, 1, 1).addDays(i % 365));
+        if (!q.exec()) {
+            std::fprintf(stderr, "fill: %s\n", qPrintable(q.lastError().text()));
+            break;
+        }
     }
     c.Commit();
 }
 
-void Measure(const char* name, TVtAdConnection& c, const QString& qtName, int rows)
+void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
 {
-    std::vector<double> bare, open, walk;
+    std::vector<double> bare, open, walk, ratio;
     qint64 sink = 0;
     for (int round = 0; round < Rounds; ++round) {
         bare.push_back(Seconds([&] {
-            QSqlQuery q(QSqlDatabase::database(qtName));
+            QSqlQuery q(QSqlDatabase::database(c.QtConnectionName()));
             q.setForwardOnly(true);
-            q.exec(Select);
+            q.exec(Select(rows));
             while (q.next()) {
                 for (int i = 0; i < 5; ++i)
                     sink += q.value(i).isNull() ? 0 : 1;
@@ -75,8 +121,9 @@ void Measure(const char* name, TVtAdConnection& c, const QString& qtName, int ro
         }));
         TVtAdQuery query;
         query.SetConnection(&c);
-        query.SQL().SetText(Select);
+        query.SQL().SetText(Select(rows));
         open.push_back(Seconds([&] { query.Open(); }));
+        ratio.push_back(bare.back() / open.back());
         if (query.RecordCount() != rows)
             std::fprintf(stderr, "%s: %d rows instead of %d\n", name, query.RecordCount(), rows);
         walk.push_back(Seconds([&] {
@@ -90,10 +137,32 @@ void Measure(const char* name, TVtAdConnection& c, const QString& qtName, int ro
         }));
     }
     const double b = Median(bare), o = Median(open), w = Median(walk);
-    std::printf("%-10s bare QSqlQuery %9.0f rows/s | open %9.0f rows/s (x%.2f of bare) | walk %9.0f rows/s\n",
-                name, rows / b, rows / o, b / o, rows / w);
+    std::printf("%-9s bare QSqlQuery %9.0f rows/s | open %9.0f rows/s (x%.2f of bare) | walk %9.0f rows/s\n",
+                name, rows / b, rows / o, Median(ratio), rows / w);
     if (sink == 0)
         std::printf("(nothing read)\n");
+}
+
+void MeasureMemory(const char* name, TVtAdConnection& c, int rows, int tableRows)
+{
+    for (const int n : {rows, tableRows}) {
+        TVtAdQuery query;
+        query.SetConnection(&c);
+        query.SQL().SetText(Select(n));
+        // A first open warms the engine's caches, which stay whether the query is open or not.
+        query.Open();
+        query.Close();
+        const qint64 before = HeapInUse();
+        query.Open();
+        const double held = double(HeapInUse() - before);
+        const double own = OwnBytes(n);
+        std::printf("%-9s memory: %7d rows hold %7.1f MiB, %6.1f bytes/row; values' own %6.1f bytes/row (x%.2f)",
+                    name, n, held / (1024 * 1024), held / n, own / n, held / own);
+        if (n == tableRows)
+            std::printf("; under 2x own + %.0f MiB: %s", FixedOverhead / (1024 * 1024),
+                        held < 2 * own + FixedOverhead ? "yes" : "NO");
+        std::printf("\n");
+    }
 }
 
 }  // namespace
@@ -113,11 +182,12 @@ int main(int argc, char** argv)
 
 int Run(int argc, char** argv)
 {
-    const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
+    const int tableRows = argc > 2 ? std::max(1, atoi(argv[2])) : 1000000;
+    const int rows = std::min(tableRows, argc > 1 ? std::max(1, atoi(argv[1])) : 100000);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    std::printf("%d rows, median of %d rounds\n", rows, Rounds);
+    std::printf("%d of %d rows, median of %d rounds\n", rows, tableRows, Rounds);
 
     const QString table = QStringLiteral(
         "CREATE TABLE ITEMS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(60), CODE VARCHAR(10), "
@@ -127,8 +197,9 @@ int Run(int argc, char** argv)
         c.Params().Add(QStringLiteral("DriverID=SQLite"));
         c.Params().Add(QStringLiteral("Database=") + dir.filePath(QStringLiteral("bench.db")));
         c.Open();
-        Fill(c, rows, table);
-        Measure("SQLite", c, c.QtConnectionName(), rows);
+        Fill(c, tableRows, table);
+        MeasureSpeed("SQLite", c, rows);
+        MeasureMemory("SQLite", c, rows, tableRows);
     }
     {
         const QString path = dir.filePath(QStringLiteral("bench.fdb"));
@@ -143,8 +214,9 @@ int Run(int argc, char** argv)
         c.Params().Add(QStringLiteral("User_Name=") + QLatin1String(vt::test::kFirebirdUser));
         c.Params().Add(QStringLiteral("Password=") + QLatin1String(vt::test::kFirebirdPassword));
         c.Open();
-        Fill(c, rows, table);
-        Measure("Firebird", c, c.QtConnectionName(), rows);
+        Fill(c, tableRows, table);
+        MeasureSpeed("Firebird", c, rows);
+        MeasureMemory("Firebird", c, rows, tableRows);
     }
     return 0;
 }

@@ -325,9 +325,9 @@ void TADQuery::CheckRunnable()
         FConnection->Open();
 }
 
-TDbResult TADQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params)
+TDbResult TADQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
 {
-    return FConnection->Execute(sql, params);
+    return FConnection->Execute(sql, params, sink);
 }
 
 void TADQuery::StatementFailed(EDatabaseError& error)
@@ -384,48 +384,35 @@ QString TADQuery::OrderKey(const TADIndex* index)
     return index ? index->Fields() + QLatin1Char('|') + QString::number(int(index->Options())) : QString();
 }
 
-void TADQuery::OrderFetched(TDbResult& result)
+void TADQuery::OrderFetched()
 {
-    const TADIndex* index = CurrentIndex();
-    FOrder = OrderKey(index);
-    if (!index || result.Rows.size() < 2)
-        return;
-    QList<TSortKey> keys;
-    for (const QString& name : SplitNames(index->Fields())) {
-        int column = -1;
-        for (int c = 0; c < result.Columns.size() && column < 0; ++c) {
-            if (AnsiSameText(result.Columns[c].Name, name))
-                column = c;
-        }
-        if (column < 0) {
-            // A calculated or lookup field is no column: it does not order (as in SortByIndex).
-            if (FindField(name))
-                continue;
-            DatabaseError(QString::fromLatin1(SFieldNotFound).arg(name), this);
-        }
-        keys.append({column, index->Options().testFlag(soDescending),
-                     index->Options().testFlag(soNoCase)});
-    }
-    std::stable_sort(result.Rows.begin(), result.Rows.end(),
-                     [&](const QVariantList& a, const QVariantList& b) { return SortLess(a, b, keys); });
+    SortByIndex(true);
 }
 
-void TADQuery::SortByIndex()
+void TADQuery::SortByIndex(bool fetched)
 {
     const TADIndex* index = CurrentIndex();
     FOrder = OrderKey(index);
     if (!index)
         return;
+    QList<int> columns;
     QList<TSortKey> keys;
     for (const QString& name : SplitNames(index->Fields())) {
-        const TField* field = FieldByName(name);
+        const TField* field = fetched ? FindField(name) : FieldByName(name);
+        if (!field) {
+            // A column that no field shows is not kept with the records and cannot order them.
+            if (FieldDefs().Find(name))
+                continue;
+            DatabaseError(QString::fromLatin1(SFieldNotFound).arg(name), this);
+        }
         if (field->FieldNo() < 1)
             continue;  // calculated and lookup fields are not kept with the record
-        keys.append({field->FieldNo() - 1, index->Options().testFlag(soDescending),
+        keys.append({int(columns.size()), index->Options().testFlag(soDescending),
                      index->Options().testFlag(soNoCase)});
+        columns.append(field->FieldNo() - 1);
     }
     if (!keys.isEmpty())
-        SortRows([&](const QVariantList& a, const QVariantList& b) { return SortLess(a, b, keys); });
+        SortRows(columns, [&](const QVariantList& a, const QVariantList& b) { return SortLess(a, b, keys); });
 }
 
 void TADQuery::DoAfterPost()

@@ -173,12 +173,12 @@ public:
     TADReconcileErrorEvent OnReconcileError;
 
 protected:
-    TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params) override;
+    TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override;
     void CheckRunnable() override;
     void StatementFailed(EDatabaseError& error) override;
     void DoBeforeExecute() override;
     void DoAfterExecute() override;
-    void OrderFetched(TDbResult& result) override;
+    void OrderFetched() override;
     // On SQLite a single integer key is the row id, which an insert fills: it is not required.
     void InitFieldDefs(const TDbResult& result) override;
     void DoAfterPost() override;
@@ -199,7 +199,9 @@ private:
     // What an index orders by (fields and options); empty for none.
     static QString OrderKey(const TADIndex* index);
     // The records put in the current index's order.
-    void SortByIndex();
+    // Sorts by the current index; fetched: right after a fetch, where a column no field shows is
+    // passed over.
+    void SortByIndex(bool fetched = false);
 
     TADConnection* FConnection = nullptr;
     TADTransaction* FTransaction = nullptr;

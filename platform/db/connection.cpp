@@ -293,17 +293,22 @@ void TADConnection::RollbackRetaining() { TxCall(tcRollbackRetaining); }
 
 TDbResult TADConnection::Execute(const QString& sql, const QList<TDbParamValue>& params)
 {
+    return Execute(sql, params, nullptr);
+}
+
+TDbResult TADConnection::Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
+{
     AutoConnectIfClosed();
     return Guarded([&] {
         CheckActive();
         if (FBackend->InTransaction())
-            return FBackend->Execute(sql, params);
+            return FBackend->Execute(sql, params, sink);
         FBackend->Transaction(txStart);
         if (!FTxOptions.AutoCommit)
-            return FBackend->Execute(sql, params);
+            return FBackend->Execute(sql, params, sink);
         TDbResult result;
         try {
-            result = FBackend->Execute(sql, params);
+            result = FBackend->Execute(sql, params, sink);
         } catch (...) {
             try {
                 if (FBackend->Alive() && FBackend->InTransaction())

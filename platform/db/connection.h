@@ -117,6 +117,8 @@ public:
     // when the link went away under an open connection, EDatabaseError "connection lost to
     // database" and the connection is closed (the next use connects again when AutoConnect).
     TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) override;
+    // Execute, with the rows going to sink as they are read (the result's Rows stay empty).
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override;
 
     // The server's engine version ("3.0.11", "3.40.1", "15.0.2000.5"), read once per connect;
     // empty when the driver has no way to tell.

@@ -48,8 +48,9 @@ public:
     virtual bool InTransaction() const = 0;
     // Raises EADDBEngineException; a failed commit leaves no transaction open.
     virtual void Transaction(TDbTxOp op) = 0;
-    // One statement in the open transaction (the connection has started one).
-    virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) = 0;
+    // One statement in the open transaction (the connection has started one); with a sink the
+    // rows go to it as they are read.
+    virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) = 0;
 };
 
 std::unique_ptr<TDbBackend> MakeQtSqlBackend(const TDbConnectSettings& settings);

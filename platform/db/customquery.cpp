@@ -28,23 +28,45 @@ void TCustomQuery::Prepare()
     FPrepared = true;
 }
 
-TDbResult TCustomQuery::Run(const QString& sql, const QList<TDbParamValue>& params)
+TDbResult TCustomQuery::Run(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
 {
     try {
         CheckRunnable();
-        return RunStatement(sql, params);
+        return RunStatement(sql, params, sink);
     } catch (EDatabaseError& e) {
         StatementFailed(e);
         throw;
     }
 }
 
-TDbResult TCustomQuery::InternalFetch()
+namespace {
+
+// Passes the rows on and counts them, or with no target reads them and keeps none.
+class TCountingSink final : public IDbRowSink {
+public:
+    explicit TCountingSink(IDbRowSink* target) : FTarget(target) {}
+    bool Columns(const QList<TDbColumn>& columns) override
+    {
+        return !FTarget || FTarget->Columns(columns);
+    }
+    bool Row(const QVariant* values, int count) override
+    {
+        ++Rows;
+        return !FTarget || FTarget->Row(values, count);
+    }
+    qint64 Rows = 0;
+
+private:
+    IDbRowSink* FTarget;
+};
+
+}  // namespace
+
+void TCustomQuery::FetchRows(IDbRowSink& sink)
 {
-    TDbResult result = Run(FSQL.Text(), FParams.ToDbParamValues());
-    FRowsAffected = result.HasRows() ? result.Rows.size() : result.RowsAffected;
-    OrderFetched(result);
-    return result;
+    TCountingSink counting(&sink);
+    const TDbResult result = Run(FSQL.Text(), FParams.ToDbParamValues(), &counting);
+    FRowsAffected = result.HasRows() ? counting.Rows : result.RowsAffected;
 }
 
 void TCustomQuery::ExecSQL()
@@ -52,7 +74,10 @@ void TCustomQuery::ExecSQL()
     // A failed run must not leave the count of an earlier one.
     FRowsAffected = -1;
     DoBeforeExecute();
-    const TDbResult result = Run(FSQL.Text(), FParams.ToDbParamValues());
+    // A select's rows are read to the end (a selectable procedure does its work as they are
+    // read) and dropped as they come.
+    TCountingSink drop(nullptr);
+    const TDbResult result = Run(FSQL.Text(), FParams.ToDbParamValues(), &drop);
     FRowsAffected = result.RowsAffected;
     DoAfterExecute();
 }

@@ -57,9 +57,11 @@ public:
     void SetUniDirectional(bool value) { FUniDirectional = value; }
 
 protected:
-    // Runs one statement where the subclass sends statements; raises EDatabaseError (a driver
-    // failure as the pack's class) with the server's message.
-    virtual TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params) = 0;
+    // Runs one statement where the subclass sends statements, the rows going to sink as they
+    // are read when it is set; raises EDatabaseError (a driver failure as the pack's class) with
+    // the server's message.
+    virtual TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params,
+                                   IDbRowSink* sink) = 0;
     // Checks (and where allowed, opens) what statements run on; raises EDatabaseError.
     virtual void CheckRunnable() = 0;
     // Told of every failure of a statement the query runs (open, refresh, ExecSQL) before it is
@@ -68,13 +70,10 @@ protected:
     // The steps around ExecSQL; the base does nothing.
     virtual void DoBeforeExecute() {}
     virtual void DoAfterExecute() {}
-    // Puts fetched rows in the order the query shows them; the base keeps the server's order.
-    virtual void OrderFetched(TDbResult& result) {}
-
-    TDbResult InternalFetch() override;
+    void FetchRows(IDbRowSink& sink) override;
 
     // Runs sql with the parameters through RunStatement, telling StatementFailed of a failure.
-    TDbResult Run(const QString& sql, const QList<TDbParamValue>& params);
+    TDbResult Run(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink = nullptr);
 
 private:
     void SqlChanged();

@@ -1,32 +1,15 @@
 #include "platform/db/dataset.h"
 
+#include "platform/db/dataset_p.h"
 #include "platform/db/datasource.h"
 #include "platform/db/dbconsts.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <cstring>
 
 namespace vt::db {
-
-// One record. Values holds one stored value per data field; Original the values before the
-// first change that the store has not seen (empty while there is none).
-struct TDataSet::Row {
-    quint64 Id = 0;
-    QVariantList Values;
-    QVariantList Original;
-    QVariantList CalcValues;
-    quint64 CalcGeneration = 0;
-    bool Calculating = false;
-    TUpdateStatus Status = usUnmodified;
-    quint64 ChangeOrder = 0;
-    // For a deleted record in the cache: the record that followed it (0 for the end), so that
-    // CancelUpdates puts it back where it was.
-    quint64 Successor = 0;
-};
 
 namespace {
 
@@ -43,7 +26,9 @@ quint64 BookmarkToId(const TBookmark& bookmark)
     return id;
 }
 
-QStringList SplitNames(const QString& names)
+}  // namespace
+
+QStringList SplitFieldNames(const QString& names)
 {
     QStringList result;
     for (const QString& part : names.split(QLatin1Char(';'))) {
@@ -54,8 +39,6 @@ QStringList SplitNames(const QString& names)
     return result;
 }
 
-// The column names of a result made unique as Delphi makes them: a repeated name gets "_1",
-// "_2", ... appended.
 QStringList UniqueColumnNames(const QList<TDbColumn>& columns)
 {
     QStringList names;
@@ -75,14 +58,6 @@ QStringList UniqueColumnNames(const QList<TDbColumn>& columns)
     }
     return names;
 }
-
-bool IsTextField(const TField& field)
-{
-    return field.InheritsFrom(QStringLiteral("TStringField")) ||
-           field.InheritsFrom(QStringLiteral("TMemoField"));
-}
-
-}  // namespace
 
 // --- TApplyRow -------------------------------------------------------------------------------
 
@@ -177,17 +152,13 @@ void TDataSet::SetActive(bool active)
             DoAfterScroll();
     } else {
         FireEvent(BeforeClose);
-        FEditSaved.clear();
+        EndEdit();
         SetState(dsInactive);
-        FRows.clear();
-        FDeleted.clear();
-        FIdIndexValid = false;
+        SetRecords(nullptr);
         FCurrent = 0;
         FBof = FEof = true;
         DestroyDefaultFields();
-        for (const auto& field : FFields.FList)
-            field->FDataIndex = field->FCalcIndex = -1;
-        FDataFieldCount = FCalcFieldCount = 0;
+        UnbindFields();
         FireEvent(AfterClose);
     }
 }
@@ -207,9 +178,27 @@ TDbResult TDataSet::InternalFetch()
     return TDbResult();
 }
 
+void TDataSet::FetchRows(IDbRowSink& sink)
+{
+    TDbResult result = InternalFetch();
+    SendRows(result, sink);
+}
+
 QList<TDbColumn> TDataSet::InternalDescribe()
 {
-    return InternalFetch().Columns;
+    // The reading stops once the columns are known.
+    class TColumnsOnly final : public IDbRowSink {
+    public:
+        bool Columns(const QList<TDbColumn>& columns) override
+        {
+            Found = columns;
+            return false;
+        }
+        bool Row(const QVariant*, int) override { return false; }
+        QList<TDbColumn> Found;
+    } sink;
+    FetchRows(sink);
+    return sink.Found;
 }
 
 void TDataSet::InternalApplyRow(TApplyRow&) {}
@@ -250,37 +239,13 @@ void TDataSet::UpdateFieldDefs()
     InitFieldDefs(described);
 }
 
-void TDataSet::DoOpen(bool fetch)
+void TDataSet::MakeDefaultFields()
 {
-    FState = dsOpening;
-    try {
-        TDbResult result;
-        if (fetch)
-            result = InternalFetch();
-        InitFieldDefs(result);
-        if (FFields.Count() == 0) {
-            for (int i = 0; i < FFieldDefs.Count(); ++i)
-                AttachField(FFields.Count(), FFieldDefs[i].MakeField());
-            FDefaultFields = FFields.Count() > 0;
-        }
-        BindFields();
-        FRows = MakeRows(result);
-    } catch (...) {
-        FRows.clear();
-        DestroyDefaultFields();
-        for (const auto& field : FFields.FList)
-            field->FDataIndex = field->FCalcIndex = -1;
-        FDataFieldCount = FCalcFieldCount = 0;
-        FState = dsInactive;
-        throw;
-    }
-    FDeleted.clear();
-    FIdIndexValid = false;
-    FCurrent = 0;
-    FBof = true;
-    FEof = FRows.empty();
-    FState = dsInactive;
-    SetState(dsBrowse);
+    if (FFields.Count() > 0)
+        return;
+    for (int i = 0; i < FFieldDefs.Count(); ++i)
+        AttachField(FFields.Count(), FFieldDefs[i].MakeField());
+    FDefaultFields = FFields.Count() > 0;
 }
 
 void TDataSet::BindFields()
@@ -310,37 +275,11 @@ void TDataSet::BindFields()
     }
 }
 
-std::vector<std::unique_ptr<TDataSet::Row>> TDataSet::MakeRows(const TDbResult& result)
+void TDataSet::UnbindFields()
 {
-    std::vector<std::unique_ptr<Row>> rows;
-    if (result.Columns.isEmpty())
-        return rows;
-    // Which data field each column feeds (none for a column no field shows).
-    const QStringList names = UniqueColumnNames(result.Columns);
-    std::vector<TField*> target(names.size(), nullptr);
-    for (const auto& field : FFields.FList) {
-        if (field->FDataIndex < 0)
-            continue;
-        const auto it = std::find_if(names.begin(), names.end(), [&](const QString& n) {
-            return AnsiSameText(n, field->FieldName());
-        });
-        if (it == names.end())
-            Error(QString::fromLatin1(SFieldNotFound).arg(field->FieldName()));
-        target[size_t(it - names.begin())] = field.get();
-    }
-    rows.reserve(size_t(result.Rows.size()));
-    for (const QVariantList& values : result.Rows) {
-        auto row = std::make_unique<Row>();
-        row->Id = FNextId++;
-        row->Values = QVariantList(FDataFieldCount);
-        const int n = std::min<int>(values.size(), int(target.size()));
-        for (int c = 0; c < n; ++c) {
-            if (TField* field = target[size_t(c)])
-                row->Values[field->FDataIndex] = field->ToStored(values[c]);
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    for (const auto& field : FFields.FList)
+        field->FDataIndex = field->FCalcIndex = -1;
+    FDataFieldCount = FCalcFieldCount = 0;
 }
 
 void TDataSet::DestroyDefaultFields()
@@ -353,127 +292,20 @@ void TDataSet::DestroyDefaultFields()
     FDefaultFields = false;
 }
 
-void TDataSet::Refresh()
-{
-    CheckBrowseMode();
-    if (UpdatesPending())
-        Error(QLatin1String(SApplyUpdatesFirst));
-    FireEvent(BeforeRefresh);
-    CheckActive();
-    if (RefreshFetches()) {
-        // The same record afterwards: by its key when the fields name one, else by number.
-        QList<TField*> keys;
-        for (const auto& field : FFields.FList) {
-            if (field->FDataIndex >= 0 && field->ProviderFlags().testFlag(pfInKey))
-                keys.append(field.get());
-        }
-        QVariantList keyValues;
-        if (Row* row = CurrentRowPtr()) {
-            for (TField* key : keys)
-                keyValues.append(row->Values[key->FDataIndex]);
-        }
-        const int oldRow = FCurrent;
-        auto rows = MakeRows(InternalFetch());
-        FRows = std::move(rows);
-        FDeleted.clear();
-        FIdIndexValid = false;
-        FCurrent = std::clamp(oldRow, 0, std::max(0, int(FRows.size()) - 1));
-        if (!keys.isEmpty() && !keyValues.isEmpty()) {
-            for (size_t i = 0; i < FRows.size(); ++i) {
-                bool same = true;
-                for (int k = 0; k < keys.size() && same; ++k)
-                    same = FRows[i]->Values[keys[k]->FDataIndex] == keyValues[k];
-                if (same) {
-                    FCurrent = int(i);
-                    break;
-                }
-            }
-        }
-    }
-    FBof = FEof = FRows.empty();
-    DataEvent(deRowsReset);
-    DataEvent(deDataSetChange);
-    FireEvent(AfterRefresh);
-}
-
-// --- rows for subclasses ---------------------------------------------------------------------
-
-void TDataSet::SortRows(const std::function<bool(const QVariantList& a, const QVariantList& b)>& less)
-{
-    CheckActive();
-    CheckBrowseMode();
-    if (FRows.size() < 2)
-        return;
-    const quint64 current = FRows[size_t(FCurrent)]->Id;
-    std::stable_sort(FRows.begin(), FRows.end(),
-                     [&](const std::unique_ptr<Row>& a, const std::unique_ptr<Row>& b) {
-                         return less(a->Values, b->Values);
-                     });
-    FIdIndexValid = false;
-    FCurrent = std::max(0, IndexOfId(current));
-    DataEvent(deRowsReset);
-    DataEvent(deDataSetChange);
-}
-
-void TDataSet::LoadRows(const QList<QVariantList>& rows, bool append)
-{
-    CheckActive();
-    if (FState == dsEdit || FState == dsInsert)
-        Cancel();
-    if (!append) {
-        FRows.clear();
-        FDeleted.clear();
-    }
-    for (const QVariantList& values : rows) {
-        auto row = std::make_unique<Row>();
-        row->Id = FNextId++;
-        row->Values = values;
-        row->Values.resize(FDataFieldCount);
-        FRows.push_back(std::move(row));
-    }
-    FIdIndexValid = false;
-    FCurrent = 0;
-    FBof = true;
-    FEof = FRows.empty();
-    DataEvent(deRowsReset);
-    DataEvent(deDataSetChange);
-}
-
-void TDataSet::ClearRows()
-{
-    LoadRows({});
-}
-
 // --- cursor ----------------------------------------------------------------------------------
-
-TDataSet::Row* TDataSet::CurrentRowPtr() const
-{
-    if (FRows.empty())
-        return nullptr;
-    return FRows[size_t(std::clamp(FCurrent, 0, int(FRows.size()) - 1))].get();
-}
-
-TDataSet::Row* TDataSet::ReadRow() const
-{
-    if (FCalcRow)
-        return FCalcRow;
-    if (FReadRow >= 0 && FReadRow < int(FRows.size()))
-        return FRows[size_t(FReadRow)].get();
-    return CurrentRowPtr();
-}
 
 int TDataSet::RecNo() const
 {
     if (!Active())
         return -1;
-    return FRows.empty() ? 0 : FCurrent + 1;
+    return FOrder.empty() ? 0 : FCurrent + 1;
 }
 
 int TDataSet::RecordCount() const
 {
     if (!Active())
         return 0;
-    return int(FRows.size()) - (FState == dsInsert ? 1 : 0);
+    return int(FOrder.size()) - (FState == dsInsert ? 1 : 0);
 }
 
 void TDataSet::First()
@@ -482,7 +314,7 @@ void TDataSet::First()
     DoBeforeScroll();
     FCurrent = 0;
     FBof = true;
-    FEof = FRows.empty();
+    FEof = FOrder.empty();
     DataEvent(deDataSetScroll);
     DoAfterScroll();
 }
@@ -491,9 +323,9 @@ void TDataSet::Last()
 {
     CheckBrowseMode();
     DoBeforeScroll();
-    FCurrent = std::max(0, int(FRows.size()) - 1);
+    FCurrent = std::max(0, int(FOrder.size()) - 1);
     FEof = true;
-    FBof = FRows.empty();
+    FBof = FOrder.empty();
     DataEvent(deDataSetScroll);
     DoAfterScroll();
 }
@@ -505,7 +337,7 @@ int TDataSet::MoveBy(int distance)
     if (!((distance > 0 && !FEof) || (distance < 0 && !FBof)))
         return 0;
     FBof = FEof = false;
-    const int count = int(FRows.size());
+    const int count = int(FOrder.size());
     const int from = FCurrent;
     if (count == 0) {
         FBof = FEof = true;
@@ -545,30 +377,19 @@ void TDataSet::SetRecNo(int n)
 
 // --- bookmarks -------------------------------------------------------------------------------
 
-void TDataSet::ReindexIds() const
-{
-    FIdIndex.clear();
-    FIdIndex.reserve(qsizetype(FRows.size()));
-    for (size_t i = 0; i < FRows.size(); ++i)
-        FIdIndex.insert(FRows[i]->Id, int(i));
-    FIdIndexValid = true;
-}
-
 int TDataSet::IndexOfId(quint64 id) const
 {
-    if (id == 0)
+    if (!FRecords || id < FRecords->IdBase || id - FRecords->IdBase >= FRecords->Store.SlotCount())
         return -1;
-    if (!FIdIndexValid)
-        ReindexIds();
-    return FIdIndex.value(id, -1);
+    return PositionOf(quint32(id - FRecords->IdBase));
 }
 
 TBookmark TDataSet::GetBookmark() const
 {
     if (!Active())
         return TBookmark();
-    const Row* row = FReadRow >= 0 ? ReadRow() : CurrentRowPtr();
-    return row ? IdToBookmark(row->Id) : TBookmark();
+    const qint64 slot = FReadRow >= 0 ? ReadSlot() : CurrentSlot();
+    return slot >= 0 ? IdToBookmark(FRecords->IdBase + quint64(slot)) : TBookmark();
 }
 
 bool TDataSet::BookmarkValid(const TBookmark& bookmark) const
@@ -666,12 +487,12 @@ void TDataSet::BeginInsertAppend(bool append)
     FireEvent(BeforeInsert);
     DoBeforeScroll();
     const int returnRow = FCurrent;
-    auto row = std::make_unique<Row>();
-    row->Id = FNextId++;
-    row->Values = QVariantList(FDataFieldCount);
-    const int position = (append || FRows.empty()) ? int(FRows.size()) : FCurrent;
-    FRows.insert(FRows.begin() + position, std::move(row));
-    FIdIndexValid = false;
+    const quint32 slot = FRecords->Store.AddSlot();
+    const int position = (append || FOrder.empty()) ? int(FOrder.size()) : FCurrent;
+    FOrder.insert(FOrder.begin() + position, slot);
+    RowsChanged();
+    FEditSlot = slot;
+    FEditValues = QVariantList(FDataFieldCount);
     FCurrent = position;
     FInsertReturnRow = returnRow;
     FBof = FEof = false;
@@ -680,9 +501,10 @@ void TDataSet::BeginInsertAppend(bool append)
     try {
         FireEvent(OnNewRecord);
     } catch (...) {
+        EndEdit();
         RemoveRowAt(FCurrent);
-        FCurrent = std::clamp(returnRow, 0, std::max(0, int(FRows.size()) - 1));
-        FBof = FEof = FRows.empty();
+        FCurrent = std::clamp(returnRow, 0, std::max(0, int(FOrder.size()) - 1));
+        FBof = FEof = FOrder.empty();
         SetState(dsBrowse);
         DataEvent(deDataSetChange);
         throw;
@@ -698,7 +520,7 @@ void TDataSet::Edit()
     if (FState == dsEdit || FState == dsInsert)
         return;
     CheckActive();
-    if (FRows.empty()) {
+    if (FOrder.empty()) {
         Insert();
         return;
     }
@@ -706,10 +528,18 @@ void TDataSet::Edit()
     CheckCanModify();
     FireEvent(BeforeEdit);
     CheckOperation([this] { InternalEdit(); }, OnEditError);
-    FEditSaved = CurrentRowPtr()->Values;
+    const qint64 slot = CurrentSlot();
+    FEditValues = FRecords->Store.Values(quint32(slot));
+    FEditSlot = slot;
     SetState(dsEdit);
     DataEvent(deRecordChange);
     FireEvent(AfterEdit);
+}
+
+void TDataSet::EndEdit()
+{
+    FEditSlot = -1;
+    FEditValues.clear();
 }
 
 void TDataSet::Post()
@@ -718,7 +548,7 @@ void TDataSet::Post()
     DataEvent(deCheckBrowseMode);
     DoBeforePost();
     CheckOperation([this] { InternalPost(); }, OnPostError);
-    FEditSaved.clear();
+    EndEdit();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     DoAfterPost();
@@ -738,19 +568,23 @@ void TDataSet::CheckRequiredFields()
 void TDataSet::InternalPost()
 {
     CheckRequiredFields();
-    Row& row = *CurrentRowPtr();
+    const auto slot = quint32(FEditSlot);
     const bool inserting = FState == dsInsert;
+    TRecords& records = *FRecords;
     if (FCachedUpdates) {
-        if (row.Status == usUnmodified) {
-            row.Original = inserting ? QVariantList() : FEditSaved;
-            row.Status = inserting ? usInserted : usModified;
-            row.ChangeOrder = FNextChange++;
+        TRecordChange& change = records.Changes[slot];
+        if (change.Status == usUnmodified) {
+            change.Original = inserting ? QVariantList() : records.Store.Values(slot);
+            change.Status = inserting ? usInserted : usModified;
+            change.Order = FNextChange++;
         }
+        WriteRecord(slot, FEditValues);
         return;
     }
-    const QVariantList old = inserting ? QVariantList() : FEditSaved;
-    TApplyRow apply(inserting ? ukInsert : ukModify, &old, &row.Values);
+    const QVariantList old = inserting ? QVariantList() : records.Store.Values(slot);
+    TApplyRow apply(inserting ? ukInsert : ukModify, &old, &FEditValues);
     InternalApplyRow(apply);
+    WriteRecord(slot, FEditValues);
 }
 
 void TDataSet::Cancel()
@@ -759,14 +593,12 @@ void TDataSet::Cancel()
         return;
     DataEvent(deCheckBrowseMode);
     FireEvent(BeforeCancel);
-    if (FState == dsEdit) {
-        CurrentRowPtr()->Values = FEditSaved;
-    } else {
+    EndEdit();
+    if (FState == dsInsert) {
         RemoveRowAt(FCurrent);
-        FCurrent = std::clamp(FInsertReturnRow, 0, std::max(0, int(FRows.size()) - 1));
-        FBof = FEof = FRows.empty();
+        FCurrent = std::clamp(FInsertReturnRow, 0, std::max(0, int(FOrder.size()) - 1));
+        FBof = FEof = FOrder.empty();
     }
-    FEditSaved.clear();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     FireEvent(AfterCancel);
@@ -779,14 +611,13 @@ void TDataSet::Delete()
         Cancel();
         return;
     }
-    if (FRows.empty())
+    if (FOrder.empty())
         Error(QLatin1String(SDataSetEmpty));
     CheckCanModify();
     DataEvent(deCheckBrowseMode);
     FireEvent(BeforeDelete);
     DoBeforeScroll();
     CheckOperation([this] { InternalDelete(); }, OnDeleteError);
-    FEditSaved.clear();
     SetState(dsBrowse);
     DataEvent(deDataSetChange);
     FireEvent(AfterDelete);
@@ -796,49 +627,56 @@ void TDataSet::Delete()
 void TDataSet::InternalDelete()
 {
     const int index = FCurrent;
-    Row& row = *FRows[size_t(index)];
-    // An unposted edit is not part of what gets deleted.
-    const QVariantList values = FState == dsEdit ? FEditSaved : row.Values;
-    const quint64 successor = index + 1 < int(FRows.size()) ? FRows[size_t(index) + 1]->Id : 0;
+    const quint32 slot = FOrder[size_t(index)];
+    TRecords& records = *FRecords;
+    // An unposted edit is not part of what gets deleted: the store holds the values before it.
+    const QVariantList values = records.Store.Values(slot);
+    const qint64 successor = index + 1 < int(FOrder.size()) ? qint64(FOrder[size_t(index) + 1]) : -1;
     if (FCachedUpdates) {
-        if (row.Status == usInserted) {
+        const auto it = records.Changes.find(slot);
+        if (it != records.Changes.end() && it->second.Status == usInserted) {
             // Never reached the store: it simply goes.
-            RedirectSuccessor(row.Id, successor);
+            RedirectSuccessor(slot, successor);
+            records.Changes.erase(it);
+            EndEdit();
             RemoveRowAt(index);
+            records.Store.ClearSlot(slot);
             return;
         }
-        std::unique_ptr<Row> owned = std::move(FRows[size_t(index)]);
-        owned->Values = values;
-        if (owned->Status == usUnmodified) {
-            owned->Original = values;
-            owned->ChangeOrder = FNextChange++;
+        TRecordChange& change = records.Changes[slot];
+        if (change.Status == usUnmodified) {
+            change.Original = values;
+            change.Order = FNextChange++;
         }
-        owned->Status = usDeleted;
-        owned->Successor = successor;
-        FRows[size_t(index)] = std::make_unique<Row>();  // placeholder, removed below
-        FDeleted.push_back(std::move(owned));
+        change.Status = usDeleted;
+        change.Successor = successor;
+        records.Deleted.push_back(slot);
+        EndEdit();
         RemoveRowAt(index);
         return;
     }
     TApplyRow apply(ukDelete, &values, nullptr);
     InternalApplyRow(apply);
+    EndEdit();
     RemoveRowAt(index);
+    records.Store.ClearSlot(slot);
 }
 
 void TDataSet::RemoveRowAt(int index)
 {
-    FRows.erase(FRows.begin() + index);
-    FIdIndexValid = false;
-    FCurrent = std::clamp(index, 0, std::max(0, int(FRows.size()) - 1));
-    FBof = FEof = FRows.empty();
+    FOrder.erase(FOrder.begin() + index);
+    RowsChanged();
+    FCurrent = std::clamp(index, 0, std::max(0, int(FOrder.size()) - 1));
+    FBof = FEof = FOrder.empty();
     DataEvent(deRowDeleted, nullptr, index);
 }
 
-void TDataSet::RedirectSuccessor(quint64 from, quint64 to)
+void TDataSet::RedirectSuccessor(qint64 from, qint64 to)
 {
-    for (const auto& deleted : FDeleted) {
-        if (deleted->Successor == from)
-            deleted->Successor = to;
+    for (quint32 slot : FRecords->Deleted) {
+        const auto it = FRecords->Changes.find(slot);
+        if (it != FRecords->Changes.end() && it->second.Successor == from)
+            it->second.Successor = to;
     }
 }
 
@@ -847,10 +685,9 @@ void TDataSet::ClearFields()
     if (FState != dsEdit && FState != dsInsert)
         Error(QLatin1String(SNotEditing));
     DataEvent(deCheckBrowseMode);
-    Row& row = *CurrentRowPtr();
-    row.Values = QVariantList(FDataFieldCount);
+    FEditValues = QVariantList(FDataFieldCount);
     if (FCalcFieldCount > 0)
-        CalculateRow(row);
+        CalculateRow(quint32(FEditSlot));
     DataEvent(deRecordChange);
 }
 
@@ -880,35 +717,36 @@ void TDataSet::SetFields(const QList<Variant>& values)
 
 QVariant TDataSet::GetFieldData(const TField& field) const
 {
-    if (FState == dsInactive || FState == dsOpening)
+    if (FState == dsInactive || FState == dsOpening || !FRecords)
         return QVariant();
-    Row* row = ReadRow();
-    if (!row)
+    const qint64 slot = ReadSlot();
+    if (slot < 0)
         return QVariant();
     if (field.FDataIndex >= 0)
-        return row->Values.value(field.FDataIndex);
+        return DataValue(quint32(slot), field.FDataIndex);
     if (field.FCalcIndex >= 0) {
-        EnsureCalculated(*row);
-        return row->CalcValues.value(field.FCalcIndex);
+        EnsureCalculated(quint32(slot));
+        const auto it = FRecords->Calcs.find(quint32(slot));
+        return it == FRecords->Calcs.end() ? QVariant() : it->second.Values.value(field.FCalcIndex);
     }
     return QVariant();
 }
 
 QVariant TDataSet::GetOldFieldData(const TField& field) const
 {
-    if (FState == dsInactive || field.FDataIndex < 0)
+    if (FState == dsInactive || field.FDataIndex < 0 || !FRecords)
         return QVariant();
-    const Row* row = ReadRow();
-    if (!row)
+    const qint64 slot = ReadSlot();
+    if (slot < 0)
         return QVariant();
-    const bool current = row == CurrentRowPtr();
-    if (row->Status == usInserted || (current && FState == dsInsert))
+    const auto it = FRecords->Changes.find(quint32(slot));
+    const TRecordChange* change = it == FRecords->Changes.end() ? nullptr : &it->second;
+    if ((change && change->Status == usInserted) || (slot == CurrentSlot() && FState == dsInsert))
         return QVariant();
-    if (!row->Original.isEmpty())
-        return row->Original.value(field.FDataIndex);
-    if (current && FState == dsEdit)
-        return FEditSaved.value(field.FDataIndex);
-    return row->Values.value(field.FDataIndex);
+    if (change && !change->Original.isEmpty())
+        return change->Original.value(field.FDataIndex);
+    // The store keeps the values before an edit until it is posted.
+    return FRecords->Store.Value(quint32(slot), field.FDataIndex);
 }
 
 void TDataSet::SetFieldData(TField& field, const QVariant& stored)
@@ -916,8 +754,8 @@ void TDataSet::SetFieldData(TField& field, const QVariant& stored)
     if (FState == dsCalcFields) {
         if (field.FieldKind() == fkData)
             Error(QLatin1String(SNotEditing));
-        if (FCalcRow && field.FCalcIndex >= 0)
-            FCalcRow->CalcValues[field.FCalcIndex] = stored;
+        if (FCalcSlot >= 0 && field.FCalcIndex >= 0)
+            FRecords->Calcs[quint32(FCalcSlot)].Values[field.FCalcIndex] = stored;
         return;
     }
     if (FState != dsEdit && FState != dsInsert)
@@ -928,13 +766,12 @@ void TDataSet::SetFieldData(TField& field, const QVariant& stored)
         SetLookupValue(field, stored);
         return;
     }
-    Row& row = *CurrentRowPtr();
     QVariant* slot = nullptr;
     if (field.FDataIndex >= 0) {
-        slot = &row.Values[field.FDataIndex];
+        slot = &FEditValues[field.FDataIndex];
     } else if (field.FCalcIndex >= 0) {
-        EnsureCalculated(row);
-        slot = &row.CalcValues[field.FCalcIndex];
+        EnsureCalculated(quint32(FEditSlot));
+        slot = &FRecords->Calcs[quint32(FEditSlot)].Values[field.FCalcIndex];
     } else {
         return;
     }
@@ -959,7 +796,7 @@ void TDataSet::SetLookupValue(TField& field, const QVariant& stored)
     TDataSet* lookup = field.LookupDataSet();
     if (!lookup || !lookup->Active())
         return;
-    const QStringList keyFields = SplitNames(field.KeyFields());
+    const QStringList keyFields = SplitFieldNames(field.KeyFields());
     Variant wanted = Null();
     if (!stored.isNull()) {
         QVariant copy = stored;
@@ -980,29 +817,45 @@ void TDataSet::SetLookupValue(TField& field, const QVariant& stored)
 void TDataSet::InvalidateCalcs() const
 {
     ++FCalcGeneration;
-}
-
-void TDataSet::EnsureCalculated(Row& row) const
-{
-    if (FCalcFieldCount == 0 || row.Calculating || row.CalcGeneration == FCalcGeneration)
+    // Values of an earlier generation are never read again; while a record is being calculated
+    // its entry must stay.
+    if (!FRecords || FCalcSlot >= 0 || FRecords->Calcs.empty())
         return;
-    CalculateRow(row);
+    // clear() zeroes every bucket: once a grid has shown many records the table keeps that many
+    // buckets, and emptying it at every move of a walk would cost the whole table each time.
+    if (FRecords->Calcs.bucket_count() > 64)
+        FRecords->Calcs = {};
+    else
+        FRecords->Calcs.clear();
 }
 
-void TDataSet::CalculateRow(Row& row) const
+void TDataSet::EnsureCalculated(quint32 slot) const
+{
+    if (FCalcFieldCount == 0)
+        return;
+    const auto it = FRecords->Calcs.find(slot);
+    if (it != FRecords->Calcs.end() &&
+        (it->second.Calculating || it->second.Generation == FCalcGeneration))
+        return;
+    CalculateRow(slot);
+}
+
+void TDataSet::CalculateRow(quint32 slot) const
 {
     auto* self = const_cast<TDataSet*>(this);
-    row.Calculating = true;
-    row.CalcValues = QVariantList(FCalcFieldCount);
-    row.CalcGeneration = FCalcGeneration;
+    // The entry stays where it is while the record is calculated (see InvalidateCalcs).
+    TRecordCalc& calc = FRecords->Calcs[slot];
+    calc.Calculating = true;
+    calc.Values = QVariantList(FCalcFieldCount);
+    calc.Generation = FCalcGeneration;
     const TDataSetState savedState = FState;
-    Row* savedRow = FCalcRow;
+    const qint64 savedSlot = FCalcSlot;
     self->FState = dsCalcFields;
-    FCalcRow = &row;
+    FCalcSlot = slot;
     const auto restore = [&] {
         self->FState = savedState;
-        FCalcRow = savedRow;
-        row.Calculating = false;
+        FCalcSlot = savedSlot;
+        calc.Calculating = false;
     };
     try {
         for (const auto& field : FFields.FList) {
@@ -1024,112 +877,6 @@ void TDataSet::CalculateRow(Row& row) const
         throw;
     }
     restore();
-}
-
-// --- searching -------------------------------------------------------------------------------
-
-QList<TField*> TDataSet::FieldsOf(const QString& names) const
-{
-    QList<TField*> fields;
-    for (const QString& name : SplitNames(names))
-        fields.append(FieldByName(name));
-    return fields;
-}
-
-bool TDataSet::RowMatches(const QList<TField*>& fields, const QList<Variant>& keys,
-                          TLocateOptions options) const
-{
-    for (int i = 0; i < fields.size(); ++i) {
-        const TField& field = *fields[i];
-        const Variant& key = keys[i];
-        const bool keyNull = key.IsNull() || key.IsEmpty();
-        if (field.IsNull() != keyNull) {
-            // An empty text matches an empty key only by value, never a null one.
-            return false;
-        }
-        if (keyNull)
-            continue;
-        if (IsTextField(field) || (options && VarIsStr(key))) {
-            const QString text = field.AsString();
-            const QString wanted = VarToStr(key);
-            const bool ci = options.testFlag(loCaseInsensitive);
-            bool same;
-            if (options.testFlag(loPartialKey))
-                same = ci ? StartsText(wanted, text) : text.startsWith(wanted);
-            else
-                same = ci ? AnsiSameText(text, wanted) : text == wanted;
-            if (!same)
-                return false;
-            continue;
-        }
-        try {
-            if (!VarSameValue(field.AsVariant(), key))
-                return false;
-        } catch (const EVariantError&) {
-            return false;
-        }
-    }
-    return true;
-}
-
-int TDataSet::FindRow(const QString& keyFields, const Variant& keyValues,
-                      TLocateOptions options) const
-{
-    const QList<TField*> fields = FieldsOf(keyFields);
-    if (fields.isEmpty())
-        return -1;
-    QList<Variant> keys;
-    if (fields.size() == 1) {
-        keys.append(keyValues.IsArray() && keyValues.ArrayCount() == 1 ? keyValues.At(0)
-                                                                        : keyValues);
-    } else {
-        for (int i = 0; i < fields.size(); ++i)
-            keys.append(keyValues.At(i));
-    }
-    for (int row = 0; row < int(FRows.size()); ++row) {
-        if (FState == dsInsert && row == FCurrent)
-            continue;
-        TRowReader reader(*this, row);
-        if (RowMatches(fields, keys, options))
-            return row;
-    }
-    return -1;
-}
-
-bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options)
-{
-    CheckBrowseMode();
-    const int row = FindRow(keyFields, keyValues, options);
-    if (row < 0)
-        return false;
-    DoBeforeScroll();
-    FCurrent = row;
-    FBof = FEof = false;
-    DataEvent(deDataSetScroll);
-    DoAfterScroll();
-    return true;
-}
-
-Variant TDataSet::Lookup(const QString& keyFields, const Variant& keyValues,
-                         const QString& resultFields)
-{
-    CheckBrowseMode();
-    const int row = FindRow(keyFields, keyValues, {});
-    if (row < 0)
-        return Null();
-    TRowReader reader(*this, row);
-    return FieldValues(resultFields);
-}
-
-TDataSet::TRowReader::TRowReader(const TDataSet& dataSet, int row)
-    : FDataSet(dataSet), FSaved(dataSet.FReadRow)
-{
-    dataSet.FReadRow = row;
-}
-
-TDataSet::TRowReader::~TRowReader()
-{
-    FDataSet.FReadRow = FSaved;
 }
 
 // --- fields ----------------------------------------------------------------------------------
@@ -1244,162 +991,6 @@ void TDataSet::MoveField(TField* field, int index)
         DataEvent(deLayoutChange);
 }
 
-// --- cached updates --------------------------------------------------------------------------
-
-void TDataSet::SetCachedUpdates(bool value)
-{
-    if (value == FCachedUpdates)
-        return;
-    if (Active())
-        CheckBrowseMode();
-    if (!value && UpdatesPending())
-        Error(QLatin1String(SPendingUpdates));
-    FCachedUpdates = value;
-}
-
-bool TDataSet::UpdatesPending() const
-{
-    if (!FDeleted.empty())
-        return true;
-    return std::any_of(FRows.begin(), FRows.end(),
-                       [](const auto& row) { return row->Status != usUnmodified; });
-}
-
-TUpdateStatus TDataSet::UpdateStatus() const
-{
-    if (!Active())
-        return usUnmodified;
-    const Row* row = ReadRow();
-    if (!row)
-        return usUnmodified;
-    if (FState == dsInsert && row == CurrentRowPtr())
-        return usInserted;
-    return row->Status;
-}
-
-int TDataSet::ApplyUpdates(int maxErrors)
-{
-    CheckBrowseMode();
-    struct Change {
-        Row* row;
-        TUpdateKind kind;
-    };
-    std::vector<Change> changes;
-    for (const auto& row : FRows) {
-        if (row->Status == usModified)
-            changes.push_back({row.get(), ukModify});
-        else if (row->Status == usInserted)
-            changes.push_back({row.get(), ukInsert});
-    }
-    for (const auto& row : FDeleted)
-        changes.push_back({row.get(), ukDelete});
-    std::sort(changes.begin(), changes.end(),
-              [](const Change& a, const Change& b) { return a.row->ChangeOrder < b.row->ChangeOrder; });
-
-    int errors = 0;
-    bool stop = false;
-    std::vector<Row*> applied;
-    for (const Change& change : changes) {
-        Row& row = *change.row;
-        const QVariantList old = change.kind == ukInsert ? QVariantList() : row.Original;
-        for (;;) {
-            TApplyRow apply(change.kind, &old, change.kind == ukDelete ? nullptr : &row.Values);
-            try {
-                InternalApplyRow(apply);
-                applied.push_back(&row);
-                break;
-            } catch (EDatabaseError& e) {
-                TUpdateAction action = uaFail;
-                if (OnUpdateError)
-                    OnUpdateError(*this, e, change.kind, action);
-                if (action == uaRetry)
-                    continue;
-                if (action == uaApplied) {
-                    applied.push_back(&row);
-                } else if (action == uaAbort) {
-                    // The change is still pending: a caller must not read the stop as success.
-                    ++errors;
-                    stop = true;
-                } else if (action == uaFail) {
-                    ++errors;
-                    stop = maxErrors >= 0 && errors > maxErrors;
-                }
-                break;
-            }
-        }
-        if (stop)
-            break;
-    }
-
-    // Without AutoCommitUpdates the applied changes stay in the cache until CommitUpdates, so
-    // that a transaction rolled back after the apply can be applied again.
-    if (!AutoCommitUpdates())
-        return errors;
-    for (Row* row : applied) {
-        row->Status = usUnmodified;
-        row->Original.clear();
-    }
-    for (auto it = FDeleted.begin(); it != FDeleted.end();) {
-        if ((*it)->Status == usUnmodified) {
-            RedirectSuccessor((*it)->Id, (*it)->Successor);
-            it = FDeleted.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    if (!applied.empty())
-        DataEvent(deDataSetChange);
-    return errors;
-}
-
-void TDataSet::CommitUpdates()
-{
-    for (const auto& row : FRows) {
-        row->Status = usUnmodified;
-        row->Original.clear();
-    }
-    FDeleted.clear();
-}
-
-void TDataSet::CancelUpdates()
-{
-    if (!Active())
-        return;
-    Cancel();
-    if (!UpdatesPending())
-        return;
-    const quint64 currentId = CurrentRowPtr() ? CurrentRowPtr()->Id : 0;
-    for (const auto& row : FRows) {
-        if (row->Status == usModified) {
-            row->Values = row->Original;
-            row->Original.clear();
-            row->Status = usUnmodified;
-        }
-    }
-    // Deleted records go back before the record that followed them, the last deleted first, so
-    // that each finds its follower (or the end) in place. Inserted records go afterwards, which
-    // keeps a follower that was inserted valid while it is needed.
-    while (!FDeleted.empty()) {
-        std::unique_ptr<Row> row = std::move(FDeleted.back());
-        FDeleted.pop_back();
-        row->Values = row->Original;
-        row->Original.clear();
-        row->Status = usUnmodified;
-        const int at = IndexOfId(row->Successor);
-        FRows.insert(at < 0 ? FRows.end() : FRows.begin() + at, std::move(row));
-        FIdIndexValid = false;
-    }
-    FRows.erase(std::remove_if(FRows.begin(), FRows.end(),
-                               [](const auto& row) { return row->Status == usInserted; }),
-                FRows.end());
-    FIdIndexValid = false;
-    const int current = IndexOfId(currentId);
-    FCurrent = std::clamp(current < 0 ? FCurrent : current, 0, std::max(0, int(FRows.size()) - 1));
-    FBof = FEof = FRows.empty();
-    DataEvent(deRowsReset);
-    DataEvent(deDataSetChange);
-}
-
 // --- controls and data sources ---------------------------------------------------------------
 
 void TDataSet::DisableControls()
@@ -1434,8 +1025,8 @@ void TDataSet::DataEvent(TDataEvent event, TField* field, int row)
         if (field && (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc))
             FModified = true;
         if (FAutoCalcFields && FCalcFieldCount > 0 && (FState == dsEdit || FState == dsInsert)) {
-            if (Row* current = CurrentRowPtr())
-                CalculateRow(*current);
+            if (FEditSlot >= 0)
+                CalculateRow(quint32(FEditSlot));
         }
         break;
     case deDataSetChange:

@@ -1,9 +1,10 @@
 #pragma once
 // Delphi's TDataSet: a cursor over records held whole in memory, with the states, events, fields,
 // bookmarks, searches and cached updates of Delphi's data sets. The rows come from a subclass
-// (InternalFetch at open); posts and deletes reach a store through InternalApplyRow at once, or
-// through ApplyUpdates when updates are cached. A data set without a store keeps its changes in
-// memory only.
+// (FetchRows at open, straight from the driver into a compact store of the records' values);
+// posts and deletes reach a store through InternalApplyRow at once, or through ApplyUpdates when
+// updates are cached. A data set without a store keeps its changes in memory only. Locate and
+// Lookup find records through indexes that give what a scan of the records would give.
 //
 // Events are single replaceable slots: code that takes one over keeps the old handler, puts its
 // own and calls the old one from it. EAbort raised in a Before event stops the operation; it
@@ -33,6 +34,7 @@ namespace vt::db {
 
 class TDataSource;
 class TDataSet;
+enum TStoreKind : quint8;
 
 // Delphi's TDataSetState, in its order.
 enum TDataSetState {
@@ -160,8 +162,8 @@ public:
     bool IsEmpty() const { return RecordCount() == 0; }
     // For views: the rows held including a record being inserted, and the current one's
     // position among them (-1 when there is none).
-    int RowCount() const { return int(FRows.size()); }
-    int CurrentRow() const { return FRows.empty() ? -1 : FCurrent; }
+    int RowCount() const { return int(FOrder.size()); }
+    int CurrentRow() const { return FOrder.empty() ? -1 : FCurrent; }
 
     // --- bookmarks ----------------------------------------------------------------------------
     // The current record's bookmark (inside a TRowReader, the read record's); empty when closed
@@ -303,10 +305,17 @@ protected:
     virtual void DoBeforeScroll();
     virtual void DoAfterScroll();
 
-    // The records of the data set at open and refresh: their columns and rows. The base gives
-    // none (a data set with field definitions and no store).
+    // The records of the data set at open and refresh, as a result read whole: their columns and
+    // rows. The base gives none (a data set with field definitions and no store).
     virtual TDbResult InternalFetch();
-    // The columns alone, for FieldDefs.Update on a closed data set; the base fetches.
+    // The records at open and refresh, handed to sink as they are read (the columns first);
+    // the base hands over what InternalFetch gives.
+    virtual void FetchRows(IDbRowSink& sink);
+    // Puts the records just fetched (at open and refresh) in the order the data set shows them,
+    // through SortRows; the base keeps the fetched order.
+    virtual void OrderFetched() {}
+    // The columns alone, for FieldDefs.Update on a closed data set; the base fetches until the
+    // columns are known.
     virtual QList<TDbColumn> InternalDescribe();
     // Readies the current record for Edit (a store may lock or re-read it); raising
     // EDatabaseError goes through OnEditError. The base does nothing.
@@ -328,10 +337,12 @@ protected:
     void LoadRows(const QList<QVariantList>& rows, bool append = false);
     // Drops every record and the cache; the data set stays open.
     void ClearRows();
-    // Puts the held records in the order less gives (it compares two records' stored values,
-    // one per data field at FieldNo() - 1; equal records keep their order). The current record
-    // stays current; an edit is posted first. Views are told that every row changed.
-    void SortRows(const std::function<bool(const QVariantList& a, const QVariantList& b)>& less);
+    // Puts the held records in the order less gives; less compares two records' stored values of
+    // the data fields at dataIndexes (FieldNo() - 1), in that order. Equal records keep their
+    // order. The current record stays current; an edit is posted first. Views are told that
+    // every row changed. Called from OrderFetched it only sorts.
+    void SortRows(const QList<int>& dataIndexes,
+                  const std::function<bool(const QVariantList& a, const QVariantList& b)>& less);
 
 private:
     friend class TField;
@@ -339,7 +350,8 @@ private:
     friend class TFieldDefs;
     friend class TDataSource;
     friend class TFieldDef;
-    struct Row;
+    struct TRecords;
+    class TFetch;
 
     // Field access, for TField.
     QVariant GetFieldData(const TField& field) const;
@@ -351,35 +363,51 @@ private:
 
     void SetState(TDataSetState state);
     void DoOpen(bool fetch);
+    void MakeDefaultFields();
     void BindFields();
-    std::vector<std::unique_ptr<Row>> MakeRows(const TDbResult& result);
+    void UnbindFields();
     void DestroyDefaultFields();
     void UpdateFieldDefs();
     TField* AttachField(int index, std::unique_ptr<TField> field);
     void MoveField(TField* field, int index);
     void CheckCanModify() const;
     void SetFields(const QList<Variant>& values);
-    void RedirectSuccessor(quint64 from, quint64 to);
     void FireEvent(const TDataSetNotifyEvent& event);
     void CheckOperation(const std::function<void()>& operation, const TDataSetErrorEvent& onError);
     void BeginInsertAppend(bool append);
     void InternalPost();
     void InternalDelete();
+    void EndEdit();
     void CheckRequiredFields();
-    void AfterMove(int oldRow);
-    Row* CurrentRowPtr() const;
-    Row* ReadRow() const;
+    void RemoveRowAt(int index);
+
+    // Records: a slot of the store per record, FOrder giving the position of each.
+    std::vector<TStoreKind> StoreKinds() const;
+    void SetRecords(std::unique_ptr<TRecords> records);
+    std::unique_ptr<TRecords> NewRecords() const;
+    qint64 CurrentSlot() const;
+    // The record the fields read: the one being calculated, a view's row, or the current one.
+    qint64 ReadSlot() const;
+    // A data value of a record: the edit's when the record is being edited.
+    QVariant DataValue(quint32 slot, int dataIndex) const;
+    // Writes a record's values to the store (only those that differ).
+    void WriteRecord(quint32 slot, const QVariantList& values);
+    // The order of the records changed: positions and search indexes built on it go.
+    void RowsChanged();
+    int PositionOf(quint32 slot) const;
     int IndexOfId(quint64 id) const;
-    void ReindexIds() const;
-    void EnsureCalculated(Row& row) const;
-    void CalculateRow(Row& row) const;
+    void RedirectSuccessor(qint64 from, qint64 to);
+
+    void EnsureCalculated(quint32 slot) const;
+    void CalculateRow(quint32 slot) const;
     void InvalidateCalcs() const;
+
     QList<TField*> FieldsOf(const QString& names) const;
     // The record the fields read matches the keys.
     bool RowMatches(const QList<TField*>& fields, const QList<Variant>& keys,
                     TLocateOptions options) const;
     int FindRow(const QString& keyFields, const Variant& keyValues, TLocateOptions options) const;
-    void RemoveRowAt(int index);
+    int ScanRows(const QList<TField*>& fields, const QList<Variant>& keys, TLocateOptions options) const;
     void NotifySources(TDataEvent event, TField* field, int row);
     void AddDataSource(TDataSource* source);
     void RemoveDataSource(TDataSource* source);
@@ -394,27 +422,31 @@ private:
     bool FEof = true;
     bool FDefaultFields = false;
     bool FCachedUpdates = false;
+    // Open or Refresh is filling the records (SortRows only sorts).
+    bool FFetching = false;
     TFields FFields;
     TFieldDefs FFieldDefs;
     int FDataFieldCount = 0;
     int FCalcFieldCount = 0;
 
-    std::vector<std::unique_ptr<Row>> FRows;
-    // Deleted records kept for the cache, in the order they were deleted.
-    std::vector<std::unique_ptr<Row>> FDeleted;
-    int FCurrent = 0;
+    // The slot of each record held, in the order the data set shows them (the record being
+    // inserted included); the values, the cache and the indexes are in FRecords.
+    std::vector<quint32> FOrder;
+    std::unique_ptr<TRecords> FRecords;
+    // The bookmark the next store's first slot gets.
     quint64 FNextId = 1;
+    int FCurrent = 0;
     quint64 FNextChange = 1;
-    mutable QHash<quint64, int> FIdIndex;
-    mutable bool FIdIndexValid = false;
 
-    // The edit in progress: the record's values at Edit (for Cancel), or the row the cursor
-    // left for Insert/Append (for Cancel).
-    QVariantList FEditSaved;
+    // The edit in progress: the record's slot (-1 for none) and the values being edited, which
+    // reach the store at Post; and for Insert/Append the row the cursor left (for Cancel).
+    qint64 FEditSlot = -1;
+    QVariantList FEditValues;
     int FInsertReturnRow = 0;
     // Which record the fields read: -1 for the current one.
     mutable int FReadRow = -1;
-    mutable Row* FCalcRow = nullptr;
+    // The record whose calculated fields are being computed (-1 for none).
+    mutable qint64 FCalcSlot = -1;
     mutable quint64 FCalcGeneration = 1;
 
     int FDisableCount = 0;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace vt::db {
 
 // Delphi's EDatabaseError: every failure of the data-access layer (data sets, fields, parameters,
@@ -61,12 +63,51 @@ struct TDbResult {
     bool HasRows() const { return !Columns.isEmpty(); }
 };
 
+// Takes the rows of a result as the driver reads them, the columns first, so that a reader keeps
+// them in its own form instead of in a list of rows. A false answer ends the reading early; the
+// statement still ends normally.
+class IDbRowSink {
+public:
+    virtual ~IDbRowSink() = default;
+    // The result's columns, before its first row.
+    virtual bool Columns(const QList<TDbColumn>& columns) = 0;
+    // One row: count values, one per column, in the form TDbResult carries them (NULL as an
+    // invalid QVariant), but that an integer column's values may also come as qlonglong.
+    virtual bool Row(const QVariant* values, int count) = 0;
+};
+
+// Hands the rows of a result that was read whole to sink, the columns first (nothing when it has
+// no columns); the result keeps its columns and loses its rows.
+inline void SendRows(TDbResult& result, IDbRowSink& sink)
+{
+    QList<QVariantList> rows = std::move(result.Rows);
+    result.Rows.clear();
+    if (result.Columns.isEmpty() || !sink.Columns(result.Columns))
+        return;
+    for (const QVariantList& row : std::as_const(rows)) {
+        // A null of a type is handed on as NULL is: an invalid QVariant.
+        if (std::any_of(row.begin(), row.end(), [](const QVariant& v) { return v.isValid() && v.isNull(); })) {
+            QVariantList plain = row;
+            for (QVariant& v : plain) {
+                if (v.isNull())
+                    v = QVariant();
+            }
+            if (!sink.Row(plain.constData(), int(plain.size())))
+                return;
+        } else if (!sink.Row(row.constData(), int(row.size()))) {
+            return;
+        }
+    }
+}
+
 // Runs one statement with its parameters on a connection, in the connection's current
 // transaction; raises vt::db::EDatabaseError (or a subclass) with the server's message on failure. Implemented by the connection classes; used by the query data sets.
 class IDbExecutor {
 public:
     virtual ~IDbExecutor() = default;
     virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) = 0;
+    // Execute, with the rows going to sink as they are read (Rows stays empty) when sink is set.
+    virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) = 0;
 };
 
 }  // namespace vt::db

@@ -1073,8 +1073,15 @@ QVariant TDateTimeField::ToStored(const QVariant& driverValue) const
     switch (driverValue.typeId()) {
     case QMetaType::QDateTime:
         return Normalize(QDateTimeToDateTime(driverValue.toDateTime()));
-    case QMetaType::QDate:
-        return Normalize(QDateTimeToDateTime(QDateTime(driverValue.toDate(), QTime(0, 0))));
+    case QMetaType::QDate: {
+        // Straight from the calendar: a local QDateTime would ask the time zone for every value.
+        const QDate date = driverValue.toDate();
+        // A whole day is already in the form Normalize gives, but for a time field.
+        TDateTime day = 0;
+        if (TryQDateToDateTime(date, day))
+            return DataType() == ftTime ? Normalize(day) : day;
+        return Normalize(QDateTimeToDateTime(QDateTime(date, QTime(0, 0))));
+    }
     case QMetaType::QTime:
         return Normalize(double(driverValue.toTime().msecsSinceStartOfDay()) / MSecsPerDay);
     case QMetaType::QString:

@@ -36,14 +36,17 @@ void TIBQuery::CheckRunnable()
         Transaction()->StartTransaction();
 }
 
-TDbResult TIBQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params)
+TDbResult TIBQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
 {
     FStatement.SQL().SetText(sql);
     for (const TDbParamValue& param : params) {
         TDbParamValue& target = FStatement.ParamByName(param.Name);
         target = param;
     }
-    FStatement.ExecQuery();
+    if (sink)
+        FStatement.ExecQueryInto(*sink);
+    else
+        FStatement.ExecQuery();
     TDbResult result = FStatement.Result();
     FStatement.Close();
     return result;

@@ -28,7 +28,7 @@ public:
     bool CanModify() const override { return false; }
 
 protected:
-    TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params) override;
+    TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override;
     void CheckRunnable() override;
 
 private:

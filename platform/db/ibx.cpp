@@ -327,13 +327,23 @@ void TIBSQL::SetParam(const QString& Name, const QVariant& Value)
 
 void TIBSQL::ExecQuery()
 {
+    Run(nullptr);
+}
+
+void TIBSQL::ExecQueryInto(IDbRowSink& ASink)
+{
+    Run(&ASink);
+}
+
+void TIBSQL::Run(IDbRowSink* ASink)
+{
     if (!FTransaction)
         throw EIBClientError(QStringLiteral("The statement has no transaction"));
     if (!FTransaction->InTransaction())
         throw EIBClientError(QStringLiteral("Transaction is not active"));
     SyncParams();
     Close();
-    FResult = IbCall([&] { return FTransaction->FAttachment->Execute(FSQL.Text(), FParams); });
+    FResult = IbCall([&] { return FTransaction->FAttachment->Execute(FSQL.Text(), FParams, ASink); });
     FRow = 0;
     FOpen = true;
 }

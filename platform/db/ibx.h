@@ -169,6 +169,8 @@ public:
     // Runs the statement in its transaction, which must be open (EIBClientError otherwise); rows
     // are fetched whole and the first is current. EIBInterBaseError with the server's message.
     void ExecQuery();
+    // ExecQuery with the rows going to ASink as they are read; the statement keeps none.
+    void ExecQueryInto(IDbRowSink& ASink);
     // Drops the rows; the parameters stay.
     void Close();
     bool Open() const { return FOpen; }
@@ -195,6 +197,7 @@ private:
     friend class TIBTransaction;
     friend class TIBDatabase;
     void SyncParams();
+    void Run(IDbRowSink* ASink);
 
     TIBDatabase* FDatabase = nullptr;
     TIBTransaction* FTransaction = nullptr;

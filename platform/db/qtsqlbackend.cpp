@@ -16,6 +16,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 namespace vt::db {
 
 namespace {
@@ -213,26 +215,68 @@ QDateTime ParseDateTime(const QString& text)
     return dt;
 }
 
+// The date of text that starts with "yyyy-MM-dd" (SQLite keeps dates as such text); an invalid
+// date when it does not.
+QDate IsoDatePrefix(const QString& text)
+{
+    if (text.size() < 10)
+        return QDate();
+    const QChar* p = text.constData();
+    int digits[8];
+    for (int i = 0, d = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            if (p[i] != u'-')
+                return QDate();
+            continue;
+        }
+        if (p[i] < u'0' || p[i] > u'9')
+            return QDate();
+        digits[d++] = p[i].unicode() - u'0';
+    }
+    const int y = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
+    const int m = digits[4] * 10 + digits[5];
+    const int d = digits[6] * 10 + digits[7];
+    if (!QDate::isValid(y, m, d))
+        return QDate();
+    // The Julian day of the proleptic Gregorian date, as QDate counts it, without QDate's
+    // calendar machinery.
+    const int a = (14 - m) / 12;
+    const qint64 yy = qint64(y) + 4800 - a;
+    const int mm = m + 12 * a - 3;
+    return QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045);
+}
+
 // The value of a column in the Qt type its DataType stands for; NULL as an invalid QVariant.
 // A value that does not convert is left as the driver gave it (SQLite stores what it is given).
-QVariant Normalise(const TDbColumn& c, const QVariant& v)
+// A value that already has its type is handed back as it is, without a copy.
+QVariant Normalise(const TDbColumn& c, QVariant v)
 {
     if (!v.isValid() || v.isNull())
         return QVariant();
     bool ok = false;
+    const int type = v.typeId();
     switch (c.DataType) {
     case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: case ftAutoInc: {
-        const qlonglong n = v.toLongLong(&ok);
+        if (type == QMetaType::Int)
+            return v;
+        const qlonglong n = type == QMetaType::LongLong ? *static_cast<const qlonglong*>(v.constData())
+                                                        : v.toLongLong(&ok);
+        if (type == QMetaType::LongLong)
+            ok = true;
         if (!ok)
             return v;
         return n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()
                    ? QVariant(int(n)) : QVariant(n);
     }
     case ftLargeint: case ftLongWord: {
+        if (type == QMetaType::LongLong)
+            return v;
         const qlonglong n = v.toLongLong(&ok);
         return ok ? QVariant(n) : v;
     }
     case ftFloat: case ftBCD: case ftFMTBcd: case ftCurrency: case ftSingle: case ftExtended: {
+        if (type == QMetaType::Double)
+            return v;
         const double d = v.toDouble(&ok);
         return ok ? QVariant(d) : v;
     }
@@ -249,7 +293,10 @@ QVariant Normalise(const TDbColumn& c, const QVariant& v)
         if (v.metaType().id() == QMetaType::QDateTime)
             return v.toDateTime().date();
         if (v.metaType().id() == QMetaType::QString) {
-            const QDate d = QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
+            const QString& text = *static_cast<const QString*>(v.constData());
+            QDate d = IsoDatePrefix(text);
+            if (!d.isValid())
+                d = QDate::fromString(text.trimmed().left(10), Qt::ISODate);
             return d.isValid() ? QVariant(d) : v;
         }
         return v;
@@ -276,9 +323,11 @@ QVariant Normalise(const TDbColumn& c, const QVariant& v)
         }
         return v;
     case ftString: case ftWideString: case ftMemo: case ftWideMemo: case ftFmtMemo:
-        if (v.metaType().id() == QMetaType::QByteArray)
+        if (type == QMetaType::QByteArray)
             return QString::fromUtf8(v.toByteArray());
-        return v.metaType().id() == QMetaType::QString ? v : QVariant(v.toString());
+        if (type == QMetaType::QString)
+            return v;
+        return QVariant(v.toString());
     case ftFixedChar: case ftFixedWideChar: {
         // Firebird pads CHAR to its byte length; AnyDAC hands it over without trailing blanks.
         QString s = v.metaType().id() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray())
@@ -290,9 +339,37 @@ QVariant Normalise(const TDbColumn& c, const QVariant& v)
         return s;
     }
     case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary:
-        return v.metaType().id() == QMetaType::QByteArray ? v : QVariant(v.toByteArray());
+        if (type == QMetaType::QByteArray)
+            return v;
+        return QVariant(v.toByteArray());
     default:
         return v;
+    }
+}
+
+// The Qt type a value of the column has after Normalise when it already had it (Normalise leaves
+// it as it is); UnknownType when Normalise always converts.
+int NormalType(const TDbColumn& c)
+{
+    switch (c.DataType) {
+    case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: case ftAutoInc:
+        return QMetaType::Int;
+    case ftLargeint: case ftLongWord:
+        return QMetaType::LongLong;
+    case ftFloat: case ftBCD: case ftFMTBcd: case ftCurrency: case ftSingle: case ftExtended:
+        return QMetaType::Double;
+    case ftDate:
+        return QMetaType::QDate;
+    case ftTime:
+        return QMetaType::QTime;
+    case ftDateTime: case ftTimeStamp:
+        return QMetaType::QDateTime;
+    case ftString: case ftWideString: case ftMemo: case ftWideMemo: case ftFmtMemo:
+        return QMetaType::QString;
+    case ftBlob: case ftBytes: case ftVarBytes: case ftGraphic: case ftTypedBinary:
+        return QMetaType::QByteArray;
+    default:
+        return QMetaType::UnknownType;
     }
 }
 
@@ -382,7 +459,7 @@ public:
         }
     }
 
-    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) override
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
     {
         QSqlQuery q(FDb);
         q.setForwardOnly(true);
@@ -429,14 +506,38 @@ public:
         }
         if (!result.Columns.isEmpty()) {
             const int n = int(result.Columns.size());
-            while (q.next()) {
-                QVariantList row;
-                row.reserve(n);
+            if (sink) {
+                // One row of values, reused: the sink keeps them in its own form.
+                std::vector<QVariant> row(static_cast<size_t>(n));
+                std::vector<int> types(static_cast<size_t>(n));
                 for (int i = 0; i < n; ++i)
-                    row.append(Normalise(result.Columns[i], q.value(i)));
-                result.Rows.append(row);
-                if (singleRow)
-                    break;
+                    types[size_t(i)] = NormalType(result.Columns[i]);
+                bool more = sink->Columns(result.Columns);
+                while (more && q.next()) {
+                    for (int i = 0; i < n; ++i) {
+                        // Swapped in: the row's earlier value goes with the temporary.
+                        QVariant& value = row[size_t(i)];
+                        QVariant read = q.value(i);
+                        value.swap(read);
+                        const int type = value.typeId();
+                        // An integer column's 64-bit values need no narrowing for a sink.
+                        const bool normal = type == types[size_t(i)] ||
+                                            (type == QMetaType::LongLong && types[size_t(i)] == QMetaType::Int);
+                        if (!normal || value.isNull())
+                            value = Normalise(result.Columns[i], std::move(value));
+                    }
+                    more = sink->Row(row.data(), n) && !singleRow;
+                }
+            } else {
+                while (q.next()) {
+                    QVariantList row;
+                    row.reserve(n);
+                    for (int i = 0; i < n; ++i)
+                        row.append(Normalise(result.Columns[i], q.value(i)));
+                    result.Rows.append(row);
+                    if (singleRow)
+                        break;
+                }
             }
             if (q.lastError().type() != QSqlError::NoError)
                 ThrowEngineError(q.lastError(), QStringLiteral("Cannot fetch the rows"));

@@ -85,9 +85,12 @@ public:
         FInTransaction = op != txCommit && op != txRollback;
     }
 
-    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) override
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
     {
-        return FRecorder->Answer(sql, params, FInTransaction);
+        TDbResult result = FRecorder->Answer(sql, params, FInTransaction);
+        if (sink)
+            SendRows(result, *sink);
+        return result;
     }
 
 private:

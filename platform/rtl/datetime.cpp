@@ -535,6 +535,18 @@ TDateTime QDateTimeToDateTime(const QDateTime& value)
                    EncodeTime(t.hour(), t.minute(), t.second(), t.msec()));
 }
 
+bool TryQDateToDateTime(const QDate& date, TDateTime& result)
+{
+    constexpr qint64 FirstDay = 1721426;  // 0001-01-01
+    constexpr qint64 LastDay = 5373484;   // 9999-12-31
+    constexpr qint64 DayZero = 2415019;   // 1899-12-30, TDateTime 0
+    const qint64 day = date.toJulianDay();
+    if (!date.isValid() || day < FirstDay || day > LastDay)
+        return false;
+    result = TDateTime(day - DayZero);
+    return true;
+}
+
 QDateTime DateTimeToQDateTime(TDateTime value)
 {
     int y, mo, d, h, mi, s, ms;

@@ -56,6 +56,9 @@ TDateTime Time();
 // Conversions between TDateTime (local time, no zone) and Qt.
 QDateTime DateTimeToQDateTime(TDateTime value);
 TDateTime QDateTimeToDateTime(const QDateTime& value);
+// The TDateTime of a date at midnight, straight from the calendar (no time zone is asked);
+// false for an invalid date or one outside 0001-01-01..9999-12-31.
+bool TryQDateToDateTime(const QDate& date, TDateTime& result);
 
 // Delphi's FormatDateTime: d dd ddd dddd ddddd dddddd, m mm mmm mmmm (minutes right after an
 // hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt, c, am/pm a/p ampm, / and :, quoted literals.

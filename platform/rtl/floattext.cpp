@@ -535,7 +535,14 @@ void FloatToDecimal(TFloatRec& result, double value, int precision, int decimals
         if (*p >= '0' && *p <= '9')
             digits += *p;
     }
-    const int exp10 = std::atoi(p + 1);
+    // The text ends at res.ptr: nothing after it is written.
+    int exp10 = 0;
+    if (p < res.ptr) {
+        const char* e = p + 1;
+        if (e < res.ptr && *e == '+')
+            ++e;
+        std::from_chars(e, res.ptr, exp10);
+    }
     RoundDigitsInto(result, digits, exp10 + 1, std::clamp(precision, 1, 18), decimals);
 }
 

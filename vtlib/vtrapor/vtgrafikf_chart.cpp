@@ -22,6 +22,7 @@
 #include "platform/vcl/scombobox.h"
 #include "platform/vcl/scrollbar.h"
 #include "platform/vcl/tabsheet.h"
+#include "platform/vcl/toolbar.h"
 #include "platform/vcl/toolbutton.h"
 #include "vtlib/controls/jvballoonhint.h"
 #include "vtlib/controls/vtchecklistbox.h"
@@ -249,8 +250,11 @@ void TVtGrafikF::ParentKontrolAyarla(QWidget* AParentControl)
     TabSheetVeri->SetTabVisible(false);
     PageControlData->SetActivePage(TabSheetGrafik);
     PanelHeader->show();
-    Kapat->hide();
-    Kapat->setEnabled(false);
+    // Both tool bars' Kapat: the host form closes the chart with itself.
+    for (vcl::TToolButton* button : {Kapat, ToolBar2->Buttons(4)}) {
+        button->hide();
+        button->setEnabled(false);
+    }
     ActionKapat->setEnabled(false);
     try {
         TVtGenelCmp* genel = Genel();

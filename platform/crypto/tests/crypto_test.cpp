@@ -68,6 +68,33 @@ TEST(CryptoAes, AgreesWithOpenSslCommandLine)
     }
 }
 
+// Pieces of any size, empty ones included, encipher as the whole does.
+TEST(CryptoAes, PiecesEncipherAsTheWhole)
+{
+    const QByteArray key = QByteArray::fromHex("2b7e151628aed2a6abf7158809cf4f3c");
+    const QByteArray iv = QByteArray::fromHex("000102030405060708090a0b0c0d0e0f");
+    const QByteArray plain = Pattern(5000, 7);
+    for (const QList<int>& cuts : {QList<int>{}, QList<int>{0, 0, 5000}, QList<int>{1, 15, 16, 17},
+                                   QList<int>{4095, 4096, 4097}, QList<int>{33, 4999}}) {
+        SCOPED_TRACE(testing::PrintToString(cuts));
+        TAes128CbcEncryptor encryptor(key, iv);
+        QByteArray out, piece;
+        int from = 0;
+        for (int cut : cuts) {
+            encryptor.Update(plain.constData() + from, cut - from, piece);
+            EXPECT_EQ(piece.size() % 16, 0);
+            out += piece;
+            from = cut;
+        }
+        encryptor.Update(plain.constData() + from, plain.size() - from, piece);
+        out += piece;
+        encryptor.Final(piece);
+        out += piece;
+        EXPECT_EQ(out, Aes128CbcEncrypt(key, iv, plain));
+    }
+    EXPECT_THROW(TAes128CbcEncryptor(QByteArray(15, 'k'), iv), EArgumentException);
+}
+
 TEST(CryptoAes, RejectsWrongKeyDamageAndBadSizes)
 {
     const QByteArray key(16, 'k');

@@ -676,6 +676,28 @@ protected:
     }
 };
 
+// SQLite keeps dates as text: each reads back as its day, leap days and the ends of the range
+// included, also when a time follows the date.
+TEST_F(SqliteQueryTest, DatesKeptAsTextReadAsTheirDays)
+{
+    Conn.ExecSQL(QStringLiteral("CREATE TABLE DAYS (ID INTEGER NOT NULL PRIMARY KEY, D DATE)"));
+    const QDate dates[] = {QDate(1, 1, 1), QDate(1600, 2, 29), QDate(1899, 12, 30), QDate(1900, 3, 1),
+                           QDate(2000, 2, 29), QDate(2024, 12, 31), QDate(9999, 12, 31)};
+    int id = 0;
+    for (const QDate& date : dates)
+        Conn.ExecSQL(QStringLiteral("INSERT INTO DAYS VALUES (%1, '%2')").arg(++id).arg(date.toString(Qt::ISODate)));
+    Conn.ExecSQL(QStringLiteral("INSERT INTO DAYS VALUES (101, '2024-07-01 10:30:00')"));
+    SetSql(QStringLiteral("SELECT ID, D FROM DAYS ORDER BY ID"));
+    Q.Open();
+    for (const QDate& date : dates) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(F("D")->AsDateTime(), EncodeDate(date.year(), date.month(), date.day()));
+        Q.Next();
+    }
+    EXPECT_EQ(F("ID")->AsInteger(), 101);
+    EXPECT_EQ(F("D")->AsDateTime(), EncodeDate(2024, 7, 1));
+}
+
 TEST_F(SqliteQueryTest, AnAutoincrementKeyComesBackToTheInsertedRecord)
 {
     SetSql(QStringLiteral("SELECT ID, TXT FROM LOG"));

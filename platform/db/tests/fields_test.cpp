@@ -384,3 +384,78 @@ TEST(FieldProperties, ReadAndWrittenByName)
     s.SetFieldName("LOOSE");
     EXPECT_EQ(DbErrorOf([&] { (void)s.AsString(); }), "Field 'LOOSE' has no dataset");
 }
+
+// A date reaches a date-time field as its day number, before and after the epoch of TDateTime;
+// a time field keeps no day.
+TEST_F(FieldsTest, DatesFromTheDriverAreTheirDayNumbers)
+{
+    const QDate dates[] = {QDate(1899, 12, 30), QDate(2024, 2, 29), QDate(1600, 3, 1), QDate(1, 1, 1),
+                           QDate(9999, 12, 31), QDate(1899, 12, 29)};
+    for (const QDate& date : dates) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        const double day = EncodeDate(date.year(), date.month(), date.day());
+        EXPECT_EQ(F("D")->ToStored(date), QVariant(day));
+        EXPECT_EQ(F("DT")->ToStored(date), QVariant(day));
+        EXPECT_EQ(F("TS")->ToStored(date), QVariant(day));
+        EXPECT_EQ(F("T")->ToStored(date), QVariant(0.0));
+        EXPECT_EQ(F("DT")->ToStored(date.toString(Qt::ISODate)), QVariant(day));
+    }
+}
+
+// Whatever form a driver gives a value in, the record keeps what the field's ToStored makes of it.
+TEST(FetchedValues, AreStoredAsTheFieldsStoreThem)
+{
+    struct Column {
+        const char* name;
+        TFieldType type;
+        QVariantList values;
+    };
+    const Column columns[] = {
+        {"I", ftInteger, {1, qlonglong(-2), QStringLiteral("3"), 4.0, QVariant()}},
+        {"L", ftLargeint, {qlonglong(1) << 40, 5, QStringLiteral("-6"), 7.4, QVariant()}},
+        {"S", ftWideString, {QStringLiteral("ışık"), QByteArray("bytes"), 8, QString(), QStringLiteral("")}},
+        {"B", ftBCD, {1.25, 0.00005, 0.00015, qlonglong(9), QStringLiteral("2.5")}},
+        {"F", ftFloat, {1.25, 3, QStringLiteral("0.5"), qlonglong(1) << 60, QVariant()}},
+        {"D", ftDate, {QDate(2024, 2, 29), QDateTime(QDate(2020, 1, 2), QTime(13, 0)), QStringLiteral("1999-12-31"),
+                       QDate(1600, 1, 1), QVariant()}},
+        {"T", ftTime, {QTime(12, 30), QDate(2024, 1, 1), QStringLiteral("08:15:00"), QDateTime(QDate(2020, 1, 2), QTime(1, 2)),
+                       QVariant()}},
+        {"O", ftBoolean, {true, QStringLiteral("False"), 1, 0, QVariant()}},
+        {"M", ftWideMemo, {QStringLiteral("not"), QByteArray("ş"), QString(), QVariant(), QStringLiteral("x")}},
+        {"Y", ftBlob, {QByteArray("\0\1", 2), QStringLiteral("text"), QByteArray(), QVariant(), QByteArray("z")}},
+    };
+    TScriptedDataSet d;
+    for (const Column& column : columns) {
+        TDbColumn c;
+        c.Name = QString::fromLatin1(column.name);
+        c.DataType = column.type;
+        if (column.type == ftBCD) {
+            c.Precision = 15;
+            c.Scale = 4;
+        }
+        d.Result.Columns.append(c);
+    }
+    for (int row = 0; row < 5; ++row) {
+        QVariantList values;
+        for (const Column& column : columns)
+            values.append(column.values[row]);
+        d.Result.Rows.append(values);
+    }
+    d.Open();
+    for (int row = 0; row < 5; ++row) {
+        TDataSet::TRowReader reader(d, row);
+        for (const Column& column : columns) {
+            SCOPED_TRACE(std::string(column.name) + " row " + std::to_string(row));
+            const TField* field = d.FieldByName(QString::fromLatin1(column.name));
+            const Variant expected = field->ToVariant(field->ToStored(column.values[row]));
+            const Variant actual = field->AsVariant();
+            EXPECT_EQ(actual.VarType(), expected.VarType());
+            if (expected.IsArray())
+                EXPECT_EQ(VariantToBytes(actual), VariantToBytes(expected));
+            else
+                EXPECT_TRUE(VarSameValue(actual, expected)) << VarToStr(actual).toStdString() << " / "
+                                                            << VarToStr(expected).toStdString();
+            EXPECT_EQ(field->IsNull(), field->ToStored(column.values[row]).isNull());
+        }
+    }
+}

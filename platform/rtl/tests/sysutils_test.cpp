@@ -202,6 +202,32 @@ TEST(FloatToDecimal, RoundsTheEighteenDigitForm)
     EXPECT_FALSE(rec.Negative);
 }
 
+// Leaves digits in the stack the next call's locals will take.
+[[gnu::noinline]] void DigitsOnTheStack()
+{
+    volatile char junk[4096];
+    for (volatile char& c : junk)
+        c = '7';
+}
+
+// The exponent is read from the text the conversion wrote and nothing after it, whatever the
+// memory beyond holds.
+TEST(FloatToDecimal, ReadsTheExponentOnlyFromTheWrittenText)
+{
+    const struct {
+        double value;
+        int exponent;
+    } rows[] = {{2.25, 1}, {0.125, 0}, {1e-5, -4}, {123456.0, 6}, {9.5e300, 301}};
+    for (const auto& r : rows) {
+        DigitsOnTheStack();
+        TFloatRec rec;
+        FloatToDecimal(rec, r.value, 15, 9999);
+        EXPECT_EQ(rec.Exponent, r.exponent) << r.value;
+    }
+    DigitsOnTheStack();
+    EXPECT_EQ(FloatToStr(2.25, TR()), "2,25");
+}
+
 // --- FormatFloat ---------------------------------------------------------------------------
 
 TEST(FormatFloat, SectionsPlacesAndLiterals)

@@ -1,5 +1,6 @@
 #include "vtlib/core/crypto/cryptostream.h"
 
+#include "platform/crypto/aes.h"
 #include "platform/crypto/base64.h"
 #include "platform/json/json.h"
 #include "platform/rtl/ansi.h"
@@ -17,6 +18,15 @@
 #include <QFileDevice>
 #include <QSaveFile>
 #include <QtEndian>
+
+#include <fcntl.h>
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 namespace vt {
 
@@ -113,6 +123,238 @@ void SetDeviceSize(QIODevice& ADevice, qint64 ASize)
     throw EStreamError(QStringLiteral("Stream size cannot be changed"));
 }
 
+// UTF-16 units of the content converted and enciphered at a time: enough to keep the cipher
+// busy, little enough to stay in the processor's caches.
+constexpr qsizetype SliceUnits = 256 * 1024;
+
+void WriteAll(QIODevice& AOut, const QByteArray& ABytes)
+{
+    if (!ABytes.isEmpty() && AOut.write(ABytes) != ABytes.size())
+        throw EWriteError(QStringLiteral("Stream write error"));
+}
+
+// Writes a file through write and puts it in place of the old one only once it is whole.
+void SaveAtomic(const QString& AFileName, const std::function<void(QIODevice&)>& AWrite)
+{
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+    AWrite(file);
+    if (!file.commit())
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+}
+
+// One block enciphered as it is written, piece by piece, into the bytes CipherBytes gives for the
+// whole block. AES runs as a stream; a byte cipher takes whole turns of its key at a time, so
+// that every piece starts at the key's first byte.
+class TBlockEncoder {
+public:
+    TBlockEncoder(const QByteArray& AKey, TCryptoStream::TCryptoAlgo AAlgo) : FKey(AKey), FAlgo(AAlgo)
+    {
+        if (AAlgo > TCryptoStream::caAES128)
+            throw EVtCryptoStreamError(QStringLiteral("TCryptoStream.Cipher: bilinmeyen algoritma."));
+        if (AAlgo == TCryptoStream::caAES128)
+            FAes = std::make_unique<crypto::TAes128CbcEncryptor>(DeriveAesKey(FromAnsi(AKey)), QByteArray(16, '\0'));
+    }
+
+    void Add(QIODevice& AOut, QByteArrayView APlain)
+    {
+        if (FAes) {
+            FAes->Update(APlain.data(), APlain.size(), FBuffer);
+            WriteAll(AOut, FBuffer);
+            return;
+        }
+        FPending.append(APlain);
+        const qsizetype turn = FKey.size();
+        const qsizetype ready = turn == 0 ? FPending.size() : FPending.size() / turn * turn;
+        if (ready == 0)
+            return;
+        WriteAll(AOut, TCryptoStream::CipherBytes(FPending.first(ready), FKey, FAlgo, true));
+        FPending.remove(0, ready);
+    }
+
+    void Finish(QIODevice& AOut)
+    {
+        if (FAes) {
+            FAes->Final(FBuffer);
+            WriteAll(AOut, FBuffer);
+            return;
+        }
+        if (!FPending.isEmpty())
+            WriteAll(AOut, TCryptoStream::CipherBytes(FPending, FKey, FAlgo, true));
+        FPending.clear();
+    }
+
+private:
+    QByteArray FKey;
+    TCryptoStream::TCryptoAlgo FAlgo;
+    std::unique_ptr<crypto::TAes128CbcEncryptor> FAes;
+    QByteArray FBuffer;
+    QByteArray FPending;
+};
+
+// The UTF-8 of a text in slices, each converted as the whole text converts (a pair of surrogates
+// stays in one slice). A large text is converted on a second thread a few slices ahead, while the
+// caller enciphers and writes the slices before.
+class TUtf8Slices {
+public:
+    explicit TUtf8Slices(const QString& AText) : FText(AText)
+    {
+        if (AText.size() > 4 * SliceUnits)
+            FThread = std::thread([this] { Convert(); });
+    }
+
+    ~TUtf8Slices()
+    {
+        if (!FThread.joinable())
+            return;
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FStop = true;
+        }
+        FRoom.notify_all();
+        FThread.join();
+    }
+
+    // The next slice; false when the text is done.
+    bool Next(QByteArray& ASlice)
+    {
+        if (!FThread.joinable()) {
+            if (FAt >= FText.size())
+                return false;
+            ASlice = NextSlice();
+            return true;
+        }
+        std::unique_lock<std::mutex> lock(FMutex);
+        FReady.wait(lock, [this] { return !FQueue.empty() || FDone; });
+        if (FError)
+            std::rethrow_exception(FError);
+        if (FQueue.empty())
+            return false;
+        ASlice = std::move(FQueue.front());
+        FQueue.pop_front();
+        lock.unlock();
+        FRoom.notify_one();
+        return true;
+    }
+
+private:
+    QByteArray NextSlice()
+    {
+        qsizetype count = std::min(SliceUnits, FText.size() - FAt);
+        if (FAt + count < FText.size() && FText.at(FAt + count - 1).isHighSurrogate())
+            --count;
+        const qsizetype at = FAt;
+        FAt += count;
+        return QStringView(FText).sliced(at, count).toUtf8();
+    }
+
+    void Convert()
+    {
+        try {
+            while (FAt < FText.size()) {
+                QByteArray slice = NextSlice();
+                std::unique_lock<std::mutex> lock(FMutex);
+                FRoom.wait(lock, [this] { return FQueue.size() < 4 || FStop; });
+                if (FStop)
+                    return;
+                FQueue.push_back(std::move(slice));
+                lock.unlock();
+                FReady.notify_one();
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FError = std::current_exception();
+        }
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FDone = true;
+        }
+        FReady.notify_one();
+    }
+
+    const QString& FText;
+    qsizetype FAt = 0;
+    std::mutex FMutex;
+    std::condition_variable FReady;
+    std::condition_variable FRoom;
+    std::deque<QByteArray> FQueue;
+    bool FDone = false;
+    bool FStop = false;
+    std::exception_ptr FError;
+    std::thread FThread;
+};
+
+// Starts the disk writing of what a large file has got so far, so that the sync before it replaces
+// the old file waits only for the last part instead of the whole file.
+class TWriteBehind {
+public:
+    explicit TWriteBehind(QIODevice& AOut) : FFile(qobject_cast<QFileDevice*>(&AOut)) {}
+
+    void Written()
+    {
+        static constexpr qint64 Step = 8 * 1024 * 1024;
+        if (!FFile)
+            return;
+        const qint64 at = FFile->pos();
+        if (at - FStarted < Step || !FFile->flush())
+            return;
+        ::sync_file_range(FFile->handle(), FStarted, at - FStarted, SYNC_FILE_RANGE_WRITE);
+        FStarted = at;
+    }
+
+private:
+    QFileDevice* FFile;
+    qint64 FStarted = 0;
+};
+
+// A headed container ready to be written: everything that can fail on the arguments is checked
+// when it is made, before a file is touched; the content is converted and enciphered in slices as
+// it is written, so that a large content is never held a second time.
+class TContainerWriter {
+public:
+    TContainerWriter(const QString& AContent, const QByteArray& AKey, TCryptoStream::TCryptoAlgo AAlgo,
+                     const QString& AMetadataJson, quint32 AKeyVersion, quint16 AFileVersion)
+        : FContent(AContent)
+    {
+        if (AFileVersion != 1)
+            throw EVtCryptoStreamError(QStringLiteral("Desteklenmeyen dosya yazma surumu."));
+        const QByteArray key = TCryptoStream::EffectiveKey(AKey, AKeyVersion);
+        const QString metadata = NormaliseMetadata(AMetadataJson);
+        FMetaBlock = metadata.isEmpty() ? QByteArray()
+                                        : TCryptoStream::CipherBytes(MarkedBlock(metadata), key, AAlgo, true);
+        FEncoder = std::make_unique<TBlockEncoder>(key, AAlgo);
+        if (FMetaBlock.size() > qsizetype(0xFFFFFFFFu - TVtkHeader::Size))
+            throw EVtCryptoStreamError(QStringLiteral("Metadata blogu cok buyuk."));
+        FHeader.Magic = TVtkHeader::VtkMagic;
+        FHeader.FileVersion = 1;
+        FHeader.VeriBaslangici = quint32(TVtkHeader::Size + FMetaBlock.size());
+        FHeader.Algo = AAlgo;
+        FHeader.KeyVersion = AKeyVersion;
+    }
+
+    void WriteTo(QIODevice& AOut)
+    {
+        WriteAll(AOut, FHeader.ToBytes());
+        WriteAll(AOut, FMetaBlock);
+        FEncoder->Add(AOut, BlockMarker);
+        TUtf8Slices slices(FContent);
+        TWriteBehind writeBehind(AOut);
+        QByteArray slice;
+        while (slices.Next(slice)) {
+            FEncoder->Add(AOut, slice);
+            writeBehind.Written();
+        }
+        FEncoder->Finish(AOut);
+    }
+
+private:
+    const QString& FContent;
+    QByteArray FMetaBlock;
+    std::unique_ptr<TBlockEncoder> FEncoder;
+    TVtkHeader FHeader;
+};
+
 }  // namespace
 
 QByteArray TVtkHeader::ToBytes() const
@@ -194,27 +436,11 @@ QByteArray TCryptoStream::BuildContainer(const QString& AContent, const QByteArr
                                          const QString& AMetadataJson, quint32 AKeyVersion,
                                          quint16 AFileVersion)
 {
-    if (AFileVersion != 1)
-        throw EVtCryptoStreamError(QStringLiteral("Desteklenmeyen dosya yazma surumu."));
-    const QByteArray key = EffectiveKey(AKey, AKeyVersion);
-    const QString metadata = NormaliseMetadata(AMetadataJson);
-    const QByteArray metaBlock = metadata.isEmpty() ? QByteArray()
-                                                    : CipherBytes(MarkedBlock(metadata), key, AAlgo, true);
-    const QByteArray contentBlock = CipherBytes(MarkedBlock(AContent), key, AAlgo, true);
-    if (metaBlock.size() > qsizetype(0xFFFFFFFFu - TVtkHeader::Size))
-        throw EVtCryptoStreamError(QStringLiteral("Metadata blogu cok buyuk."));
-
-    TVtkHeader header;
-    header.Magic = TVtkHeader::VtkMagic;
-    header.FileVersion = 1;
-    header.VeriBaslangici = quint32(TVtkHeader::Size + metaBlock.size());
-    header.Algo = AAlgo;
-    header.KeyVersion = AKeyVersion;
+    TContainerWriter writer(AContent, AKey, AAlgo, AMetadataJson, AKeyVersion, AFileVersion);
     QByteArray out;
-    out.reserve(TVtkHeader::Size + metaBlock.size() + contentBlock.size());
-    out += header.ToBytes();
-    out += metaBlock;
-    out += contentBlock;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    writer.WriteTo(buffer);
     return out;
 }
 
@@ -225,13 +451,7 @@ QByteArray TCryptoStream::BuildLegacy(const QString& AContent)
 
 void TCryptoStream::WriteFileAtomic(const QString& AFileName, const QByteArray& AData)
 {
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
-    if (file.write(AData) != AData.size())
-        throw EWriteError(QStringLiteral("Stream write error"));
-    if (!file.commit())
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+    SaveAtomic(AFileName, [&](QIODevice& AOut) { WriteAll(AOut, AData); });
 }
 
 void TCryptoStream::SaveToFile(const QString& AFileName, const QString& AContent, const QByteArray& AKey,
@@ -244,7 +464,8 @@ void TCryptoStream::SaveToFileEx(const QString& AFileName, const QString& AConte
                                  TCryptoAlgo AAlgo, const QString& AMetadataJson, quint32 AKeyVersion,
                                  quint16 AFileVersion)
 {
-    WriteFileAtomic(AFileName, BuildContainer(AContent, AKey, AAlgo, AMetadataJson, AKeyVersion, AFileVersion));
+    TContainerWriter writer(AContent, AKey, AAlgo, AMetadataJson, AKeyVersion, AFileVersion);
+    SaveAtomic(AFileName, [&](QIODevice& AOut) { writer.WriteTo(AOut); });
 }
 
 void TCryptoStream::ReadContainer(QIODevice& ADevice, const QString& AFileName, const QByteArray& AKey,

@@ -141,8 +141,10 @@ QString FormatBytes(qint64 aBytes, bool Spaced)
 {
     static const char* const Units[] = {"Byte(s)", "KB", "MB", "GB", "TB", "PB", "EB", "ZB", "YB"};
     constexpr int LastUnit = int(std::size(Units)) - 1;
+    // The powers compare in 64-bit integers: as doubles, 2^60 + 1 would count as 2^60. The
+    // largest power below 2^63 is 1024^6, so a count never reaches "ZB".
     int e = 0;
-    while (e < LastUnit && std::pow(1024.0, e + 1) < double(aBytes))
+    while (e < LastUnit && 10 * (e + 1) < 63 && (qint64(1) << (10 * (e + 1))) < aBytes)
         ++e;
     const double value = double(aBytes) / std::pow(1024.0, e);
     const QString separator = Spaced ? QStringLiteral(" ") : QString();

@@ -27,9 +27,13 @@ TJson FindDotted(const TJson& ARoot, const QString& APath)
     return node;
 }
 
-// Stores AValue at the dotted path below ANode, making objects on the way; a value that is no
-// object on the way is replaced by one, as the nested form has no other place for the leaf.
-void SetDotted(TJson& ANode, const QStringList& AParts, int AIndex, const TJson& AValue)
+// Stores AValue at the dotted path below ANode, making objects on the way. A value that is no
+// object on the way is replaced by one, as the nested form has no other place for the leaf;
+// with AKeepValues it stays, and the rest of the path becomes one member name ("a.b") in the
+// last object on the way. Cache keys come in sorted order, so a key that holds a value ("a") is
+// placed before the keys it starts ("a.b"), and such a member loads back into the same key. A
+// null on the way loads as nothing and is replaced either way.
+void SetDotted(TJson& ANode, const QStringList& AParts, int AIndex, const TJson& AValue, bool AKeepValues)
 {
     const QString& name = AParts.at(AIndex);
     if (AIndex == AParts.size() - 1) {
@@ -37,15 +41,19 @@ void SetDotted(TJson& ANode, const QStringList& AParts, int AIndex, const TJson&
         return;
     }
     TJson child = ANode.Member(name);
+    if (AKeepValues && !child.IsNil() && !child.IsObject() && !child.IsNull()) {
+        ANode.SetMember(AParts.mid(AIndex).join(u'.'), AValue);
+        return;
+    }
     if (!child.IsObject())
         child = TJson::Object();
-    SetDotted(child, AParts, AIndex + 1, AValue);
+    SetDotted(child, AParts, AIndex + 1, AValue, AKeepValues);
     ANode.SetMember(name, child);
 }
 
-void SetDotted(TJson& ANode, const QString& APath, const TJson& AValue)
+void SetDotted(TJson& ANode, const QString& APath, const TJson& AValue, bool AKeepValues = false)
 {
-    SetDotted(ANode, APath.split(u'.'), 0, AValue);
+    SetDotted(ANode, APath.split(u'.'), 0, AValue, AKeepValues);
 }
 
 QByteArray ReadWholeFile(const QString& AFileName)
@@ -173,7 +181,7 @@ void TCacheVariant::SaveFile(const QString& AFileName, const QString& APath)
             if (form == cfJson)
                 object.SetMember(it.key(), value);
             else
-                SetDotted(object, it.key(), value);
+                SetDotted(object, it.key(), value, true);
         }
 
         TJson document;

@@ -220,6 +220,33 @@ TEST_F(CacheTest, SavesFlatAndNestedFormsInTheEscapedForm)
     }
 }
 
+// A key that holds a value and also starts longer keys ("a" and "a.b") keeps every value in the
+// nested form: the longer keys keep the rest of their path as one member name.
+TEST_F(CacheTest, NestedFormKeepsAValueWhoseKeyStartsOtherKeys)
+{
+    auto cache = MakeCache(false);
+    cache->SetFileType(cfJsonHuman);
+    cache->AddOrSet("a.b", 2)
+        ->AddOrSet("a", 1)
+        ->AddOrSet("a.b.c", 3)
+        ->AddOrSet("a.x", 4)
+        ->AddOrSet("b", Null())
+        ->AddOrSet("b.c", 5)
+        ->AddOrSet("p.q.r", 7)
+        ->AddOrSet("p.q", 6);
+    cache->SaveFile();
+    EXPECT_EQ(Bytes(),
+              SettingsFile(R"({"a":1,"a.b":2,"a.b.c":3,"a.x":4,"b":{"c":5},"p":{"q":6,"q.r":7}})"));
+
+    auto back = MakeCache(false);
+    EXPECT_TRUE(back->LoadFile());
+    EXPECT_EQ(back->Count(), 7);
+    for (const auto& [key, value] : {std::pair("a", 1), std::pair("a.b", 2), std::pair("a.b.c", 3),
+                                     std::pair("a.x", 4), std::pair("b.c", 5), std::pair("p.q", 6),
+                                     std::pair("p.q.r", 7)})
+        EXPECT_EQ(back->Get(QString::fromLatin1(key)).ToInteger(), value) << key;
+}
+
 TEST_F(CacheTest, LoadsLeavesOfFlatAndNestedFilesIntoTheSameKeys)
 {
     struct Row {

@@ -1,5 +1,6 @@
 // The container format: the exact bytes of headed and legacy files, every error text of a damaged
 // file, TCryptoFile's open, save, legacy save and upgrade, and TStringsCipher's file form.
+#include "platform/crypto/digest.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/format.h"
@@ -140,6 +141,58 @@ TEST_F(VtkContainer, HeadedFileHasTheLayoutBytes)
         EXPECT_EQ(header.KeyVersion, row.keyVersion);
         EXPECT_EQ(header.VeriBaslangici, quint32(15 + meta.size()));
         EXPECT_EQ(TCryptoStream::HeaderOku(file), header);
+    }
+}
+
+// Stored files must keep opening: a save writes the very bytes it wrote before, for every
+// algorithm, with and without metadata, for contents that end on and off a cipher block and for
+// a content of several MiB whose two- to four-byte characters fall on every boundary.
+TEST_F(VtkContainer, SavedBytesStayAsTheyWere)
+{
+    QString big;
+    big.reserve(3 * 1024 * 1024);
+    const QString pieces[] = {u"Çağ "_s, u"ıİşŞ"_s, u"€ "_s, u"\U0001F600"_s, u"x"_s, u"\r\n"_s};
+    for (int i = 0; big.size() < 3 * 1024 * 1024; ++i)
+        big += pieces[(i * 7 + i / 5) % 6];
+    struct Row {
+        const char* name;
+        Algo algo;
+        QByteArray key;
+        quint32 keyVersion;
+        QString metadata;
+        QString content;
+        const char* sha256;
+    };
+    const Row rows[] = {
+        {"aes empty", TCryptoStream::caAES128, "k", 0, "", "",
+         "62cb320b94b26e7c0da8354ad8e3d61788a7e453ff59346afc9fb4c64fd1cf51"},
+        {"aes 13 bytes", TCryptoStream::caAES128, "k", 0, "", u"0123456789"_s,
+         "0eba879c2263abfc2e54e0bd7bb8ead8e5a99ebc0e3d3d0b9cdca20ef9df746c"},
+        {"aes one block", TCryptoStream::caAES128, "k", 0, "", u"0123456789abc"_s,
+         "2e9eeb6ce9ee42edc946eb7e3858c12c28a68c73f60e4ac4ddb29917bf3119a8"},
+        {"aes metadata", TCryptoStream::caAES128, ToAnsi(u"anahtar-ş"_s), 3, "{\"tip\":\"lisans\"}",
+         u"İçerik satırı\r\nikinci"_s,
+         "35963c00c03b14f670f97ab7db2afcb164c35a49f74dc62509aa01061520f446"},
+        {"aes big", TCryptoStream::caAES128, "bench key", 0, "{\"n\":1}", big,
+         "c5b098d66382a40ac172d60d51ae14c95f1464b66eff035443668f9eab773f4c"},
+        {"vigenere big", TCryptoStream::caVigenere, "k3y", 0, "{\"n\":1}", big,
+         "01f42cfd3520e92b039953b5a18e1e65e27b425f49bf71095721a68f1ec0f604"},
+        {"xor big", TCryptoStream::caXOR, "k3y", 2, "", big,
+         "bac1e92610947cca33dd7b531a5f73c01ec2b3edc5135e480c6ea2255aed080a"},
+        {"caesar", TCryptoStream::caCaesar, "7", 0, "{}", u"Çağ"_s,
+         "c494a48f501a7db15cea5be2568a4d4379faf9215cc7cd2961489329ef1ce6ae"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString file = Path(QString::fromLatin1(row.name) + ".vtk");
+        TCryptoStream::SaveToFileEx(file, row.content, row.key, row.algo, row.metadata, row.keyVersion, 1);
+        const QByteArray bytes = ReadFile(file);
+        EXPECT_EQ(crypto::Sha256(bytes).toHex(), QByteArray(row.sha256));
+        EXPECT_EQ(TCryptoStream::BuildContainer(row.content, row.key, row.algo, row.metadata, row.keyVersion, 1),
+                  bytes);
+        QString metadata;
+        TVtkHeader header;
+        EXPECT_EQ(TCryptoStream::LoadFromFileEx(file, row.key, AllKeyVersions, metadata, header), row.content);
     }
 }
 

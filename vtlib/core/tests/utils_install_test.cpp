@@ -128,6 +128,10 @@ TEST(UtilsInstallText, FormatBytes)
         {1048577, true, "1.00 MB"},       {1610612736, true, "1.50 GB"},
         {1610612736, false, "1.50GB"},    {1536, false, "2KB"},
         {Q_INT64_C(0x7FFFFFFFFFFFFFFF), true, "8.00 EB"},
+        // Beyond 2^53 a double cannot tell the count from the power next to it.
+        {(Q_INT64_C(1) << 60) + 1, true, "1.00 EB"},  {Q_INT64_C(1) << 60, true, "1024.00 PB"},
+        {(Q_INT64_C(1) << 50) + 1, true, "1.00 PB"},  {(Q_INT64_C(1) << 40) + 1, false, "1.00TB"},
+        {-5, true, "-5 Byte(s)"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(TUtils::FormatBytes(row.Bytes, row.Spaced), QString::fromUtf8(row.Expected)) << row.Bytes;

@@ -293,6 +293,7 @@ TEST_F(VtGrafikFTest, EmbeddingShowsTheChartPageAloneAndTakesTheControlsFile)
     EXPECT_FALSE(Form->PanelHeader->isHidden());
     EXPECT_TRUE(Form->Kapat->isHidden());
     EXPECT_TRUE(Form->Kapat->testAttribute(Qt::WA_Disabled));
+    EXPECT_TRUE(Form->findChild<QWidget*>(QStringLiteral("Kapat2"))->isHidden());
     EXPECT_FALSE(Form->SpeedButtonVrs->isHidden());
 
     vcl::SetTag(host, 0);

@@ -1,0 +1,547 @@
+#include "platform/db/rowstore.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace vt::db {
+
+namespace {
+
+constexpr int PageShift = 12;
+constexpr quint32 PageCells = 1u << PageShift;
+constexpr quint32 PageMask = PageCells - 1;
+constexpr int MaskWords = PageCells / 64;
+// The first page starts this small and doubles as records come, so that a data set of a few
+// records holds a few cells per column rather than a whole page.
+constexpr quint32 FirstPageCells = 16;
+
+bool TestBit(const quint64* bits, quint32 i)
+{
+    return (bits[i >> 6] >> (i & 63)) & 1u;
+}
+
+void SetBit(quint64* bits, quint32 i, bool on)
+{
+    const quint64 mask = quint64(1) << (i & 63);
+    if (on)
+        bits[i >> 6] |= mask;
+    else
+        bits[i >> 6] &= ~mask;
+}
+
+// A text or byte string in a chunk: a 32-bit head, then the characters (one byte each when they
+// all fit Latin-1, else UTF-16) or the bytes. The head holds the length and two flags.
+constexpr quint32 HeadLatin1 = 0x1;  // texts: one byte per character
+constexpr quint32 HeadNullForm = 0x2;  // a null QString/QByteArray rather than an empty one
+constexpr int HeadShift = 2;
+constexpr qsizetype MaxLength = qsizetype(0xFFFFFFFFu >> HeadShift);
+
+quint32 HeadOf(const char* entry)
+{
+    quint32 head;
+    std::memcpy(&head, entry, sizeof head);
+    return head;
+}
+
+size_t PayloadBytes(quint32 head, TStoreKind kind)
+{
+    const size_t length = head >> HeadShift;
+    if (kind == skText && !(head & HeadLatin1))
+        return length * 2;
+    return length;
+}
+
+size_t EntryBytes(quint32 head, TStoreKind kind)
+{
+    return (sizeof(quint32) + PayloadBytes(head, kind) + 3) & ~size_t(3);
+}
+
+bool FitsLatin1(const QString& text)
+{
+    // Four characters at a time: any high byte set means a character beyond Latin-1.
+    const char* p = reinterpret_cast<const char*>(text.constData());
+    const qsizetype bytes = text.size() * 2;
+    quint64 any = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        any |= word;
+    }
+    for (; i + 2 <= bytes; i += 2) {
+        quint16 unit;
+        std::memcpy(&unit, p + i, 2);
+        any |= unit;
+    }
+    return (any & 0xFF00FF00FF00FF00ULL) == 0;
+}
+
+}  // namespace
+
+// The memory texts and byte strings live in: chunks filled from the front (the first ones small,
+// each twice the one before up to ChunkBytes), and an allocation of its own for each large entry.
+// An entry that is replaced stays in its chunk as waste until the store compacts.
+struct TRowStore::TArena {
+    static constexpr size_t FirstChunkBytes = 1024;
+    static constexpr size_t ChunkBytes = 64 * 1024;
+    static constexpr size_t LargeEntry = ChunkBytes / 8;
+
+    std::vector<std::unique_ptr<char[]>> Chunks;
+    // The large entries, each an allocation of its own.
+    std::unordered_set<char*> Large;
+    size_t ChunkSize = 0;
+    size_t Used = 0;
+    qint64 ChunkTotal = 0;
+    qint64 LiveBytes = 0;
+    qint64 WasteBytes = 0;
+    qint64 LargeBytes = 0;
+
+    ~TArena()
+    {
+        for (char* entry : Large)
+            std::free(entry);
+    }
+
+    char* Allocate(size_t bytes)
+    {
+        if (bytes > LargeEntry) {
+            LargeBytes += qint64(bytes);
+            auto* p = static_cast<char*>(std::malloc(bytes));
+            if (!p)
+                throw std::bad_alloc();
+            Large.insert(p);
+            return p;
+        }
+        if (Used + bytes > ChunkSize) {
+            ChunkSize = std::max(bytes, ChunkSize == 0 ? FirstChunkBytes : std::min(ChunkBytes, 2 * ChunkSize));
+            Chunks.push_back(std::make_unique_for_overwrite<char[]>(ChunkSize));
+            ChunkTotal += qint64(ChunkSize);
+            Used = 0;
+        }
+        char* p = Chunks.back().get() + Used;
+        Used += bytes;
+        LiveBytes += qint64(bytes);
+        return p;
+    }
+
+    void Free(char* entry, size_t bytes)
+    {
+        if (bytes > LargeEntry) {
+            LargeBytes -= qint64(bytes);
+            Large.erase(entry);
+            std::free(entry);
+            return;
+        }
+        LiveBytes -= qint64(bytes);
+        WasteBytes += qint64(bytes);
+    }
+};
+
+struct TRowStore::TColumn {
+    struct TPage {
+        // The cells the page has room for: PageCells but while the first page grows.
+        quint32 Capacity = PageCells;
+        quint64 Nulls[MaskWords];
+        // Cells whose value is kept as it is in Others (allocated at the first such cell).
+        std::unique_ptr<quint64[]> OtherBits;
+        std::unique_ptr<unsigned char[]> Cells;
+        std::unique_ptr<QVariant[]> Variants;
+    };
+
+    TStoreKind Kind = skVariant;
+    std::vector<std::unique_ptr<TPage>> Pages;
+    std::unordered_map<quint32, QVariant> Others;
+
+    int CellBytes() const
+    {
+        switch (Kind) {
+        case skBool:
+            return 1;
+        case skVariant:
+            return 0;
+        default:
+            return 8;
+        }
+    }
+
+    void AddPage(quint32 capacity)
+    {
+        auto page = std::make_unique<TPage>();
+        std::memset(page->Nulls, 0xFF, sizeof page->Nulls);
+        page->Capacity = capacity;
+        if (Kind == skVariant)
+            page->Variants = std::make_unique<QVariant[]>(capacity);
+        else
+            page->Cells = std::make_unique_for_overwrite<unsigned char[]>(size_t(capacity) * CellBytes());
+        Pages.push_back(std::move(page));
+    }
+
+    // Gives the first page room for capacity cells, keeping those it holds.
+    void GrowFirstPage(quint32 capacity)
+    {
+        TPage& page = *Pages.front();
+        if (Kind == skVariant) {
+            auto variants = std::make_unique<QVariant[]>(capacity);
+            for (quint32 i = 0; i < page.Capacity; ++i)
+                variants[i].swap(page.Variants[i]);
+            page.Variants = std::move(variants);
+        } else {
+            auto cells = std::make_unique_for_overwrite<unsigned char[]>(size_t(capacity) * CellBytes());
+            std::memcpy(cells.get(), page.Cells.get(), size_t(page.Capacity) * CellBytes());
+            page.Cells = std::move(cells);
+        }
+        page.Capacity = capacity;
+    }
+
+    TPage& PageOf(quint32 slot) const { return *Pages[slot >> PageShift]; }
+
+    template <typename T>
+    T Cell(quint32 slot) const
+    {
+        T value;
+        std::memcpy(&value, PageOf(slot).Cells.get() + size_t(slot & PageMask) * sizeof(T), sizeof(T));
+        return value;
+    }
+
+    template <typename T>
+    void SetCell(quint32 slot, T value)
+    {
+        std::memcpy(PageOf(slot).Cells.get() + size_t(slot & PageMask) * sizeof(T), &value, sizeof(T));
+    }
+
+    bool IsOther(const TPage& page, quint32 slot) const
+    {
+        return page.OtherBits && TestBit(page.OtherBits.get(), slot & PageMask);
+    }
+};
+
+TRowStore::TRowStore(std::vector<TStoreKind> kinds) : FArena(std::make_unique<TArena>())
+{
+    for (TStoreKind kind : kinds) {
+        auto column = std::make_unique<TColumn>();
+        column->Kind = kind;
+        FColumns.push_back(std::move(column));
+    }
+}
+
+TRowStore::~TRowStore() = default;
+
+TStoreKind TRowStore::Kind(int column) const
+{
+    return FColumns[size_t(column)]->Kind;
+}
+
+TRowStore::TColumn& TRowStore::Column(int column)
+{
+    return *FColumns[size_t(column)];
+}
+
+const TRowStore::TColumn& TRowStore::Column(int column) const
+{
+    return *FColumns[size_t(column)];
+}
+
+quint32 TRowStore::AddSlot()
+{
+    if ((FSlots & PageMask) == 0) {
+        for (auto& column : FColumns)
+            column->AddPage(FSlots == 0 ? FirstPageCells : PageCells);
+    } else if (FSlots < PageCells && (FSlots & (FSlots - 1)) == 0 && FSlots >= FirstPageCells) {
+        // The first page is full at each power of two from FirstPageCells on.
+        for (auto& column : FColumns)
+            column->GrowFirstPage(2 * FSlots);
+    }
+    return FSlots++;
+}
+
+bool TRowStore::IsNull(quint32 slot, int column) const
+{
+    return TestBit(Column(column).PageOf(slot).Nulls, slot & PageMask);
+}
+
+QVariant TRowStore::Value(quint32 slot, int column) const
+{
+    const TColumn& c = Column(column);
+    const TColumn::TPage& page = c.PageOf(slot);
+    const quint32 cell = slot & PageMask;
+    if (TestBit(page.Nulls, cell))
+        return QVariant();
+    if (c.IsOther(page, slot))
+        return c.Others.at(slot);
+    switch (c.Kind) {
+    case skVariant:
+        return page.Variants[cell];
+    case skInt:
+        return QVariant(qlonglong(c.Cell<qint64>(slot)));
+    case skDouble:
+        return QVariant(c.Cell<double>(slot));
+    case skBool:
+        return QVariant(page.Cells[cell] != 0);
+    case skText: {
+        const char* entry = c.Cell<const char*>(slot);
+        const quint32 head = HeadOf(entry);
+        const qsizetype length = head >> HeadShift;
+        if (head & HeadNullForm)
+            return QVariant(QString());
+        if (head & HeadLatin1)
+            return QVariant(QString::fromLatin1(entry + sizeof head, length));
+        return QVariant(QString(reinterpret_cast<const QChar*>(entry + sizeof head), length));
+    }
+    case skBytes: {
+        const char* entry = c.Cell<const char*>(slot);
+        const quint32 head = HeadOf(entry);
+        if (head & HeadNullForm)
+            return QVariant(QByteArray());
+        return QVariant(QByteArray(entry + sizeof head, qsizetype(head >> HeadShift)));
+    }
+    }
+    return QVariant();
+}
+
+bool TRowStore::IntAt(quint32 slot, int column, qint64& value) const
+{
+    const TColumn& c = Column(column);
+    const TColumn::TPage& page = c.PageOf(slot);
+    if (c.Kind != skInt || TestBit(page.Nulls, slot & PageMask) || c.IsOther(page, slot))
+        return false;
+    value = c.Cell<qint64>(slot);
+    return true;
+}
+
+bool TRowStore::TextAt(quint32 slot, int column, QString& value) const
+{
+    const TColumn& c = Column(column);
+    const TColumn::TPage& page = c.PageOf(slot);
+    if (c.Kind != skText || TestBit(page.Nulls, slot & PageMask) || c.IsOther(page, slot))
+        return false;
+    value = Value(slot, column).toString();
+    return true;
+}
+
+void TRowStore::Release(TColumn& column, quint32 slot)
+{
+    TColumn::TPage& page = column.PageOf(slot);
+    const quint32 cell = slot & PageMask;
+    if (TestBit(page.Nulls, cell))
+        return;
+    if (column.IsOther(page, slot)) {
+        column.Others.erase(slot);
+        SetBit(page.OtherBits.get(), cell, false);
+    } else if (column.Kind == skText || column.Kind == skBytes) {
+        char* entry = column.Cell<char*>(slot);
+        FArena->Free(entry, EntryBytes(HeadOf(entry), column.Kind));
+    } else if (column.Kind == skVariant) {
+        page.Variants[cell] = QVariant();
+    }
+    SetBit(page.Nulls, cell, true);
+}
+
+void TRowStore::ReleaseIfSet(TColumn& column, quint32 slot)
+{
+    if (!TestBit(column.PageOf(slot).Nulls, slot & PageMask))
+        Release(column, slot);
+}
+
+void TRowStore::MarkSet(TColumn& column, quint32 slot)
+{
+    SetBit(column.PageOf(slot).Nulls, slot & PageMask, false);
+    if (FArena->WasteBytes >= qint64(1) << 20)
+        CompactIfWasteful();
+}
+
+bool TRowStore::StoreText(TColumn& column, quint32 slot, const QString& text)
+{
+    if (text.size() > MaxLength)
+        return false;
+    const bool latin1 = FitsLatin1(text);
+    const quint32 head = quint32(text.size()) << HeadShift | (latin1 ? HeadLatin1 : 0) |
+                         (text.isNull() ? HeadNullForm : 0);
+    char* entry = FArena->Allocate(EntryBytes(head, skText));
+    std::memcpy(entry, &head, sizeof head);
+    char* out = entry + sizeof head;
+    if (latin1) {
+        const auto* in = reinterpret_cast<const char16_t*>(text.constData());
+        for (qsizetype i = 0, n = text.size(); i < n; ++i)
+            out[i] = char(in[i]);
+    } else {
+        std::memcpy(out, text.constData(), size_t(text.size()) * 2);
+    }
+    column.SetCell<char*>(slot, entry);
+    return true;
+}
+
+template <typename T>
+bool TRowStore::SetCompact(quint32 slot, int column, TStoreKind kind, T value)
+{
+    TColumn& c = Column(column);
+    if (c.Kind != kind)
+        return false;
+    TColumn::TPage& page = c.PageOf(slot);
+    const quint32 cell = slot & PageMask;
+    if (!TestBit(page.Nulls, cell))
+        Release(c, slot);
+    std::memcpy(page.Cells.get() + size_t(cell) * sizeof(T), &value, sizeof(T));
+    SetBit(page.Nulls, cell, false);
+    return true;
+}
+
+void TRowStore::SetInt(quint32 slot, int column, qint64 value)
+{
+    if (!SetCompact(slot, column, skInt, value))
+        SetValue(slot, column, QVariant(qlonglong(value)));
+}
+
+void TRowStore::SetDouble(quint32 slot, int column, double value)
+{
+    if (!SetCompact(slot, column, skDouble, value))
+        SetValue(slot, column, QVariant(value));
+}
+
+void TRowStore::SetText(quint32 slot, int column, const QString& text)
+{
+    TColumn& c = Column(column);
+    if (c.Kind == skText) {
+        TColumn::TPage& page = c.PageOf(slot);
+        const quint32 cell = slot & PageMask;
+        const bool wasSet = !TestBit(page.Nulls, cell);
+        if (wasSet)
+            Release(c, slot);
+        if (StoreText(c, slot, text)) {
+            SetBit(page.Nulls, cell, false);
+            if (wasSet)
+                CompactIfWasteful();
+            return;
+        }
+    }
+    SetValue(slot, column, QVariant(text));
+}
+
+void TRowStore::SetValue(quint32 slot, int column, const QVariant& value)
+{
+    TColumn& c = Column(column);
+    ReleaseIfSet(c, slot);
+    if (value.isNull())
+        return;
+    TColumn::TPage& page = c.PageOf(slot);
+    const quint32 cell = slot & PageMask;
+    const int type = value.typeId();
+    bool compact = false;
+    switch (c.Kind) {
+    case skVariant:
+        page.Variants[cell] = value;
+        compact = true;
+        break;
+    case skInt:
+        if (type == QMetaType::LongLong) {
+            c.SetCell<qint64>(slot, *static_cast<const qlonglong*>(value.constData()));
+            compact = true;
+        }
+        break;
+    case skDouble:
+        if (type == QMetaType::Double) {
+            c.SetCell<double>(slot, *static_cast<const double*>(value.constData()));
+            compact = true;
+        }
+        break;
+    case skBool:
+        if (type == QMetaType::Bool) {
+            page.Cells[cell] = *static_cast<const bool*>(value.constData()) ? 1 : 0;
+            compact = true;
+        }
+        break;
+    case skText:
+        if (type == QMetaType::QString)
+            compact = StoreText(c, slot, *static_cast<const QString*>(value.constData()));
+        break;
+    case skBytes:
+        if (type == QMetaType::QByteArray) {
+            const QByteArray& bytes = *static_cast<const QByteArray*>(value.constData());
+            if (bytes.size() > MaxLength)
+                break;
+            const quint32 head = quint32(bytes.size()) << HeadShift | (bytes.isNull() ? HeadNullForm : 0);
+            char* entry = FArena->Allocate(EntryBytes(head, skBytes));
+            std::memcpy(entry, &head, sizeof head);
+            if (!bytes.isEmpty())
+                std::memcpy(entry + sizeof head, bytes.constData(), size_t(bytes.size()));
+            c.SetCell<char*>(slot, entry);
+            compact = true;
+        }
+        break;
+    }
+    if (!compact) {
+        if (!page.OtherBits) {
+            page.OtherBits = std::make_unique<quint64[]>(MaskWords);
+            std::memset(page.OtherBits.get(), 0, MaskWords * sizeof(quint64));
+        }
+        SetBit(page.OtherBits.get(), cell, true);
+        c.Others[slot] = value;
+    }
+    MarkSet(c, slot);
+}
+
+QVariantList TRowStore::Values(quint32 slot) const
+{
+    QVariantList values;
+    values.reserve(qsizetype(FColumns.size()));
+    for (int column = 0; column < ColumnCount(); ++column)
+        values.append(Value(slot, column));
+    return values;
+}
+
+void TRowStore::SetValues(quint32 slot, const QVariantList& values)
+{
+    for (int column = 0; column < ColumnCount(); ++column)
+        SetValue(slot, column, column < values.size() ? values[column] : QVariant());
+}
+
+void TRowStore::ClearSlot(quint32 slot)
+{
+    for (auto& column : FColumns)
+        Release(*column, slot);
+}
+
+void TRowStore::CompactIfWasteful()
+{
+    // Edits leave replaced texts behind; once they outweigh the live ones the live ones move to
+    // fresh chunks. Each move is paid for by as many bytes of edits, so edits stay cheap.
+    if (FArena->WasteBytes < qint64(1) << 20 || FArena->WasteBytes < FArena->LiveBytes)
+        return;
+    auto fresh = std::make_unique<TArena>();
+    fresh->LargeBytes = FArena->LargeBytes;
+    fresh->Large = std::move(FArena->Large);
+    FArena->Large.clear();
+    for (auto& column : FColumns) {
+        if (column->Kind != skText && column->Kind != skBytes)
+            continue;
+        for (quint32 slot = 0; slot < FSlots; ++slot) {
+            const TColumn::TPage& page = column->PageOf(slot);
+            if (TestBit(page.Nulls, slot & PageMask) || column->IsOther(page, slot))
+                continue;
+            char* entry = column->Cell<char*>(slot);
+            const size_t bytes = EntryBytes(HeadOf(entry), column->Kind);
+            if (bytes > TArena::LargeEntry)
+                continue;
+            char* moved = fresh->Allocate(bytes);
+            std::memcpy(moved, entry, bytes);
+            column->SetCell<char*>(slot, moved);
+        }
+    }
+    FArena = std::move(fresh);
+}
+
+qint64 TRowStore::AllocatedBytes() const
+{
+    qint64 bytes = FArena->ChunkTotal + FArena->LargeBytes;
+    for (const auto& column : FColumns) {
+        const qint64 cells = column->Kind == skVariant ? qint64(sizeof(QVariant)) : column->CellBytes();
+        for (const auto& page : column->Pages)
+            bytes += qint64(sizeof(TColumn::TPage)) + cells * page->Capacity;
+        bytes += qint64(column->Others.size()) * qint64(sizeof(QVariant) + 32);
+    }
+    return bytes;
+}
+
+}  // namespace vt::db

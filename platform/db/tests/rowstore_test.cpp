@@ -1,0 +1,168 @@
+// The compact store of a data set's values: every value comes back exactly as it went in (its
+// QVariant type, null and empty forms included), across pages, replacements and compaction.
+#include "platform/db/rowstore.h"
+
+#include <QDate>
+
+#include <gtest/gtest.h>
+
+namespace vt::db {
+namespace {
+
+// The same value in the same form: type, null-ness and, for texts and bytes, a null form.
+void ExpectSame(const QVariant& actual, const QVariant& expected)
+{
+    ASSERT_EQ(actual.isNull(), expected.isNull()) << actual.typeName();
+    if (expected.isNull())
+        return;
+    ASSERT_EQ(actual.typeId(), expected.typeId()) << actual.typeName() << " " << expected.typeName();
+    EXPECT_EQ(actual, expected);
+    if (expected.typeId() == QMetaType::QString) {
+        EXPECT_EQ(actual.toString().isNull(), expected.toString().isNull());
+    }
+    if (expected.typeId() == QMetaType::QByteArray) {
+        EXPECT_EQ(actual.toByteArray().isNull(), expected.toByteArray().isNull());
+    }
+}
+
+TEST(RowStore, EveryValueComesBackInItsOwnForm)
+{
+    const QString large(40000, QChar(u'ğ'));
+    struct Row {
+        const char* name;
+        TStoreKind kind;
+        QVariant value;
+    };
+    const Row rows[] = {
+        {"null", skText, QVariant()},
+        {"Latin-1 text", skText, QVariant(QStringLiteral("Çöü abc"))},
+        {"Turkish text", skText, QVariant(QStringLiteral("ışğİŞĞ"))},
+        {"text beyond the BMP", skText, QVariant(QStringLiteral("a\U0001F600b"))},
+        {"empty text", skText, QVariant(QStringLiteral(""))},
+        {"null text", skText, QVariant(QString())},
+        {"large text", skText, QVariant(large)},
+        {"a number in a text column", skText, QVariant(qlonglong(7))},
+        {"integer", skInt, QVariant(qlonglong(-9223372036854775807LL - 1))},
+        {"32-bit integer in an integer column", skInt, QVariant(int(5))},
+        {"text in an integer column", skInt, QVariant(QStringLiteral("x"))},
+        {"double", skDouble, QVariant(-0.1)},
+        {"date in a double column", skDouble, QVariant(QDate(2024, 2, 29))},
+        {"true", skBool, QVariant(true)},
+        {"false", skBool, QVariant(false)},
+        {"bytes", skBytes, QVariant(QByteArray("\0\1\2", 3))},
+        {"empty bytes", skBytes, QVariant(QByteArray(""))},
+        {"null bytes", skBytes, QVariant(QByteArray())},
+        {"large bytes", skBytes, QVariant(large.toUtf8())},
+        {"any value", skVariant, QVariant(QDate(1999, 1, 2))},
+    };
+    std::vector<TStoreKind> kinds;
+    for (const Row& row : rows)
+        kinds.push_back(row.kind);
+    TRowStore store(kinds);
+    // Over several pages of cells.
+    for (int i = 0; i < 10000; ++i)
+        store.AddSlot();
+    for (quint32 slot : {0u, 4095u, 4096u, 9999u}) {
+        for (int c = 0; c < int(std::size(rows)); ++c)
+            store.SetValue(slot, c, rows[c].value);
+    }
+    for (quint32 slot : {0u, 4095u, 4096u, 9999u}) {
+        for (int c = 0; c < int(std::size(rows)); ++c) {
+            SCOPED_TRACE(std::string(rows[c].name) + " in slot " + std::to_string(slot));
+            ExpectSame(store.Value(slot, c), rows[c].value);
+            EXPECT_EQ(store.IsNull(slot, c), rows[c].value.isNull());
+        }
+    }
+    ExpectSame(store.Value(1, 1), QVariant());
+    ExpectSame(store.Value(9998, 1), QVariant());
+    qint64 integer = 0;
+    EXPECT_TRUE(store.IntAt(0, 8, integer));
+    EXPECT_EQ(integer, std::numeric_limits<qint64>::min());
+    EXPECT_FALSE(store.IntAt(0, 10, integer));  // kept as it is, not as an integer
+    QString text;
+    EXPECT_TRUE(store.TextAt(0, 2, text));
+    EXPECT_EQ(text, QStringLiteral("ışğİŞĞ"));
+    EXPECT_FALSE(store.TextAt(0, 7, text));
+
+    store.ClearSlot(4096);
+    for (int c = 0; c < int(std::size(rows)); ++c)
+        EXPECT_TRUE(store.IsNull(4096, c));
+    EXPECT_EQ(store.Values(0).size(), qsizetype(std::size(rows)));
+}
+
+// Records filled one after the other, as a fetch fills them, keep their values while the first
+// page grows to its full size and the next pages come; a store of a few records stays small.
+TEST(RowStore, RecordsKeepTheirValuesAsTheStoreGrows)
+{
+    const std::vector<TStoreKind> kinds = {skInt, skText, skDouble, skBool, skBytes, skVariant};
+    auto valueOf = [](quint32 slot, int column) -> QVariant {
+        if (slot % 11 == 3)
+            return QVariant();
+        switch (column) {
+        case 0:
+            // Every 13th is kept as it is, in the side table.
+            return slot % 13 == 0 ? QVariant(QStringLiteral("n%1").arg(slot)) : QVariant(qlonglong(slot) * 7);
+        case 1:
+            return QVariant(QStringLiteral("kayıt %1").arg(slot));
+        case 2:
+            return QVariant(slot / 4.0);
+        case 3:
+            return QVariant(slot % 2 == 0);
+        case 4:
+            return QVariant(QByteArray::number(slot));
+        default:
+            return QVariant(QDate(2000, 1, 1).addDays(slot));
+        }
+    };
+    TRowStore store(kinds);
+    constexpr quint32 Slots = 4096 + 300;
+    for (quint32 i = 0; i < Slots; ++i) {
+        const quint32 slot = store.AddSlot();
+        ASSERT_EQ(slot, i);
+        for (int c = 0; c < int(kinds.size()); ++c)
+            store.SetValue(slot, c, valueOf(slot, c));
+        if (slot == 0) {
+            EXPECT_LT(store.AllocatedBytes(), 8 * 1024);
+        }
+    }
+    for (quint32 slot = 0; slot < Slots; ++slot) {
+        for (int c = 0; c < int(kinds.size()); ++c) {
+            SCOPED_TRACE("column " + std::to_string(c) + " of slot " + std::to_string(slot));
+            ExpectSame(store.Value(slot, c), valueOf(slot, c));
+        }
+    }
+}
+
+TEST(RowStore, ReplacedTextsGiveTheirMemoryBack)
+{
+    TRowStore store({skText, skBytes, skInt});
+    constexpr int Slots = 1000;
+    for (int i = 0; i < Slots; ++i) {
+        const quint32 slot = store.AddSlot();
+        store.SetValues(slot, {QStringLiteral("değer %1").arg(i), QByteArray(100, char(i)), qlonglong(i)});
+    }
+    const qint64 filled = store.AllocatedBytes();
+    // Many rounds of edits: the replaced entries are waste that compaction reclaims.
+    for (int round = 0; round < 200; ++round) {
+        for (quint32 slot = 0; slot < Slots; ++slot) {
+            store.SetText(slot, 0, QStringLiteral("değer %1 / %2").arg(slot).arg(round));
+            store.SetValue(slot, 1, QByteArray(100 + round % 3, char(slot)));
+        }
+    }
+    // Waste is kept below the live bytes or 1 MiB, whichever is more.
+    EXPECT_LT(store.AllocatedBytes(), 2 * filled + (2 << 20));
+    for (quint32 slot = 0; slot < Slots; ++slot) {
+        ASSERT_EQ(store.Value(slot, 0).toString(), QStringLiteral("değer %1 / 199").arg(slot));
+        ASSERT_EQ(store.Value(slot, 1).toByteArray(), QByteArray(101, char(slot)));
+        ASSERT_EQ(store.Value(slot, 2).toLongLong(), slot);
+    }
+    // Large entries are replaced in place of their own allocation.
+    const QString large(100000, QChar(u'x'));
+    for (int round = 0; round < 50; ++round)
+        store.SetText(0, 0, large + QString::number(round));
+    EXPECT_EQ(store.Value(0, 0).toString(), large + QStringLiteral("49"));
+    EXPECT_LT(store.AllocatedBytes(), 2 * filled + (2 << 20) + 2 * 200000);
+}
+
+}  // namespace
+}  // namespace vt::db
