@@ -37,9 +37,9 @@ void TMemTable::SortOnFields(const QString& fieldNames, bool caseInsensitive, bo
             throw EDatabaseError(QStringLiteral("Field '%1' is not a data field").arg(field->FieldName()));
         columns.append(field->FieldNo() - 1);
     }
-    SortRows([&columns, caseInsensitive, descending](const QVariantList& a, const QVariantList& b) {
-        for (int column : columns) {
-            const int order = CompareStored(a.value(column), b.value(column), caseInsensitive);
+    SortRows(columns, [caseInsensitive, descending](const QVariantList& a, const QVariantList& b) {
+        for (int k = 0; k < a.size() && k < b.size(); ++k) {
+            const int order = CompareStored(a.at(k), b.at(k), caseInsensitive);
             if (order != 0)
                 return descending ? order > 0 : order < 0;
         }
