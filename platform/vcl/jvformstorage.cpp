@@ -1,6 +1,7 @@
 #include "platform/vcl/jvformstorage.h"
 
 #include "platform/vcl/component.h"
+#include "platform/vcl/font.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/jvappinifilestorage.h"
 #include "platform/vcl/properties.h"
@@ -52,6 +53,19 @@ QString StoredText(const QVariant& AValue)
     case QMetaType::QFont: return AValue.value<QFont>().toString();
     default: return AValue.toString();
     }
+}
+
+// A font object from its stored text; left as it is when the text is no font.
+void RestoreFont(TFont& AFont, const QString& AText)
+{
+    const int separator = AText.lastIndexOf(u';');
+    QFont font;
+    bool ok = false;
+    const int color = AText.mid(separator + 1).toInt(&ok);
+    if (separator < 0 || !ok || !font.fromString(AText.left(separator)))
+        return;
+    AFont.Assign(font);
+    AFont.SetColor(color);
 }
 
 // The stored text as a value of ACurrent's type; false when it does not read as one.
@@ -131,7 +145,11 @@ void TJvFormStorage::SaveStoredProps()
         const QString property = line.section(QLatin1Char('.'), 1);
         if (!component || !HasProperty(component, property))
             continue;
-        FAppStorage->WriteString(Path(line), StoredText(GetPropValue(component, property)));
+        // A font object: Qt's description of the font, then its colour.
+        if (const auto* font = qobject_cast<const TFont*>(GetObjectProp(component, property)))
+            FAppStorage->WriteString(Path(line), font->Font().toString() + u';' + QString::number(font->Color()));
+        else
+            FAppStorage->WriteString(Path(line), StoredText(GetPropValue(component, property)));
     }
 }
 
@@ -140,10 +158,20 @@ void TJvFormStorage::RestoreStoredProps()
     for (const QString& line : FStoredProps) {
         QObject* component = StoredComponent(FForm, line);
         const QString property = line.section(QLatin1Char('.'), 1);
-        if (!component || !HasProperty(component, property) || !FAppStorage->ValueStored(Path(line)))
+        if (!component || !HasProperty(component, property))
             continue;
+        // A value never written reads as the marker, which no stored value can be.
+        const QString missing(QChar(0xFFFF));
+        const QString text = FAppStorage->ReadString(Path(line), missing);
+        if (text == missing)
+            continue;
+        if (auto* font = qobject_cast<TFont*>(GetObjectProp(component, property))) {
+            RestoreFont(*font, text);
+            continue;
+        }
+        const QVariant current = GetPropValue(component, property);
         QVariant value;
-        if (StoredValue(FAppStorage->ReadString(Path(line)), GetPropValue(component, property), value))
+        if (StoredValue(text, current, value))
             SetPropValue(component, property, value);
     }
 }

@@ -8,7 +8,8 @@
 // StoredProps names further published properties to keep, one "Component.Property" a line (the
 // form's own components); each is stored under the same path with its line as the value name: a
 // Boolean as "TRUE" or "FALSE" (read back from "TRUE", "YES", "Y" or "FALSE", "NO", "N" in any
-// case), a font as Qt's font description, anything else as its text. A line that names nothing,
+// case), a font (a TFont object) as Qt's font description, ";" and its colour, anything else as
+// its text. A line that names nothing,
 // and a stored value that does not read as the property's type, are passed over.
 //
 // Placed on a form (the form is its owner), it restores the placement when the form first shows,

@@ -10,7 +10,8 @@
 #include "platform/vcl/button.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/controls.h"
-#include "platform/vcl/dialogs.h"
+#include "platform/vcl/colordialog.h"
+#include "platform/vcl/fontdialog.h"
 #include "platform/vcl/jvappinifilestorage.h"
 #include "platform/vcl/jvformstorage.h"
 #include "platform/vcl/menuitem.h"
@@ -76,9 +77,9 @@ TVtGrafikF::TVtGrafikF(QObject* AOwner)
     CreateControls();
     PageControlData->SetActivePageIndex(0);
     PageControl1->SetActivePageIndex(0);
-    // The display mode's own sizing (FormBoyutlandir) comes with the form display of the helper
-    // component; until then the form opens maximised.
     SetWindowState(vcl::wsMaximized);
+    if (TVtGenelCmp* genel = Genel())
+        genel->FormBoyutlandir(this, genel->FormGosterimTipi, genel->FormMaximized);
     VTRXDBGrid1->SetVtGenel1(Genel());
     OnShow = [this](vcl::TForm&) { FormShow(); };
     OnClose = [this](vcl::TForm&, vcl::TCloseAction& Action) {
@@ -235,7 +236,7 @@ void TVtGrafikF::CreateControls()
     JvFormStorage1->SetOptions(0);
     JvFormStorage1->SetAppStoragePath(QStringLiteral("%FORM_NAME%\\"));
     JvFormStorage1->SetAppStorage(JvAppIniFileStorage1);
-    JvFormStorage1->SetStoredProps({QStringLiteral("FontDialog1.Font"), QStringLiteral("FontDialog1.FontColor"),
+    JvFormStorage1->SetStoredProps({QStringLiteral("FontDialog1.Font"),
                                     QStringLiteral("ColorDialog1.Color"), QStringLiteral("ComboBox_GrafikTuru.ItemIndex"),
                                     QStringLiteral("CheckBox3D.Checked"), QStringLiteral("ScrollBar1.Position"),
                                     QStringLiteral("ScrollBar2.Position"), QStringLiteral("CheckBox1.Checked"),

@@ -13,7 +13,9 @@
 #include "platform/vcl/actionlist.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/component.h"
-#include "platform/vcl/dialogs.h"
+#include "platform/vcl/colordialog.h"
+#include "platform/vcl/font.h"
+#include "platform/vcl/fontdialog.h"
 #include "platform/vcl/jvappinifilestorage.h"
 #include "platform/vcl/jvformstorage.h"
 #include "platform/vcl/pagecontrol.h"
@@ -163,8 +165,8 @@ void TVtGrafikF::ChartAyarYukle()
             marks.SetStyle(chart::TSeriesMarksStyle(ComboBox_MarksStyle->ItemIndex()));
         series->SetColorEachPoint(CheckBoxCokRenkli->Checked());
         marks.SetBackColor(ColorDialog1->Color());
-        marks.SetFont(FontDialog1->Font());
-        marks.SetFontColor(FontDialog1->FontColor());
+        marks.SetFont(FontDialog1->Font()->Font());
+        marks.SetFontColor(FontDialog1->Font()->Color());
     }
 }
 

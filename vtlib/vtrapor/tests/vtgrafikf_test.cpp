@@ -10,7 +10,9 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/button.h"
-#include "platform/vcl/dialogs.h"
+#include "platform/vcl/colordialog.h"
+#include "platform/vcl/font.h"
+#include "platform/vcl/fontdialog.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/jvappinifilestorage.h"
@@ -245,7 +247,8 @@ TEST_F(VtGrafikFTest, SettingsFileIsChosenByReportOrControlAndKeepsTheOptions)
     Form->ColorDialog1->SetColor(vcl::clYellow);
     QFont font(QStringLiteral("DejaVu Sans"), 13);
     font.setBold(true);
-    Form->FontDialog1->SetFont(font);
+    Form->FontDialog1->Font()->Assign(font);
+    Form->FontDialog1->Font()->SetColor(vcl::clMaroon);
     Form->CloseEvent();
 
     TMemIniFile ini(SettingsFile(QString()));
@@ -276,6 +279,7 @@ TEST_F(VtGrafikFTest, SettingsFileIsChosenByReportOrControlAndKeepsTheOptions)
     EXPECT_EQ(Form->Chart1->Series(0)->Marks().BackColor(), vcl::clYellow);
     EXPECT_EQ(Form->Chart1->Series(0)->Marks().Font().pointSize(), 13);
     EXPECT_TRUE(Form->Chart1->Series(0)->Marks().Font().bold());
+    EXPECT_EQ(Form->Chart1->Series(0)->Marks().FontColor(), vcl::clMaroon);
 }
 
 TEST_F(VtGrafikFTest, EmbeddingShowsTheChartPageAloneAndTakesTheControlsFile)
