@@ -121,6 +121,7 @@ void TGrfRaporTasarim::CreatePanels()
     PanelHeader->SetAlign(vcl::alTop);
     EditGrfAdi = Owned(form, new vcl::TLabeledEdit(PanelHeader), "EditGrfAdi");
     EditGrfAdi->setGeometry(178, 8, 234, 24);
+    EditGrfAdi->SetLabelPosition(vcl::lpLeft);
     EditGrfAdi->BoundLabel()->SetCaption(QStringLiteral("Grafik Rapor Adı"));
     LabelYatayField = Owned(form, new vcl::TsLabel(PanelHeader), "LabelYatayField");
     LabelYatayField->SetCaption(QStringLiteral("Gruplanacak Veri Alanı"));
@@ -148,8 +149,14 @@ void TGrfRaporTasarim::CreatePanels()
 
     GrfRapor_S = Owned(form, new db::TDataSource(form), "GrfRapor_S");
     GrfRapor_S->SetDataSet(GrfRapor_M.get());
+    // The buttons along the bottom; the design grid takes the room between.
+    auto* buttons = Owned(form, new vcl::TPanel(PanelGrfRaporEkle), "PanelButonlar");
+    buttons->SetBevelOuter(vcl::bvNone);
+    buttons->setGeometry(0, 344, 420, 86);
+    buttons->SetAlign(vcl::alBottom);
     VTRXDBGrid1 = Owned(form, new TVTRXDBGrid(PanelGrfRaporEkle), "VTRXDBGrid1");
     VTRXDBGrid1->setGeometry(8, 76, 404, 268);
+    vcl::SetAlign(VTRXDBGrid1, vcl::alClient);
     VTRXDBGrid1->SetRowsHeight(17);
     VTRXDBGrid1->SetDataSource(GrfRapor_S);
     const auto column = [this](const char* AField, const QString& ATitle, int AWidth) {
@@ -170,22 +177,22 @@ void TGrfRaporTasarim::CreatePanels()
                              vcl::ColorToQColor(GrfRapor_M->FieldByName(QStringLiteral("COLOR"))->AsInteger()));
     };
 
-    sSpeedButton2 = Owned(form, new vcl::TsSpeedButton(PanelGrfRaporEkle), "sSpeedButton2");
+    sSpeedButton2 = Owned(form, new vcl::TsSpeedButton(buttons), "sSpeedButton2");
     sSpeedButton2->SetCaption(QStringLiteral("Kayıt Ekle"));
-    sSpeedButton2->setGeometry(8, 352, 110, 28);
+    sSpeedButton2->setGeometry(8, 8, 110, 28);
     sSpeedButton2->OnClick = [this](QObject*) { KayitEkle(); };
-    sSpeedButton1 = Owned(form, new vcl::TsSpeedButton(PanelGrfRaporEkle), "sSpeedButton1");
+    sSpeedButton1 = Owned(form, new vcl::TsSpeedButton(buttons), "sSpeedButton1");
     sSpeedButton1->SetCaption(QStringLiteral("Kayıt Sil"));
-    sSpeedButton1->setGeometry(124, 352, 110, 28);
+    sSpeedButton1->setGeometry(124, 8, 110, 28);
     sSpeedButton1->OnClick = [this](QObject*) { KayitSil(); };
-    sBitBtnAS2 = Owned(form, new vcl::TsBitBtn(QStringLiteral("Tamam"), PanelGrfRaporEkle), "sBitBtnAS2");
-    sBitBtnAS2->setGeometry(216, 394, 94, 28);
+    sBitBtnAS2 = Owned(form, new vcl::TsBitBtn(QStringLiteral("Tamam"), buttons), "sBitBtnAS2");
+    sBitBtnAS2->setGeometry(216, 50, 94, 28);
     sBitBtnAS2->OnClick = [this](vcl::TButton&) {
         if (TasarimKontrol())
             CloseWith(PanelGrfRaporEkle, vcl::mrOk);
     };
-    BtnTasarimIptal = Owned(form, new vcl::TsBitBtn(QStringLiteral("İptal"), PanelGrfRaporEkle), "BtnTasarimIptal");
-    BtnTasarimIptal->setGeometry(318, 394, 94, 28);
+    BtnTasarimIptal = Owned(form, new vcl::TsBitBtn(QStringLiteral("İptal"), buttons), "BtnTasarimIptal");
+    BtnTasarimIptal->setGeometry(318, 50, 94, 28);
     BtnTasarimIptal->SetModalResult(vcl::mrCancel);
     BtnTasarimIptal->SetCancel(true);
     PanelGrfRaporEkle->hide();
