@@ -16,6 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vt::db {
@@ -162,7 +165,50 @@ bool TypeFromSqliteDecl(const QString& declared, TDbColumn& c)
     return true;
 }
 
-QList<TDbColumn> SqliteColumns(const QSqlQuery& q)
+// What TypeFromSqliteDecl reads from each declared type met on a connection: the same few
+// declarations come back with every statement.
+class TSqliteDeclTypes {
+public:
+    // c typed by the declaration decl (see TypeFromSqliteDecl); c stays as it is when the
+    // declaration says nothing known.
+    void Apply(const char* decl, TDbColumn& c)
+    {
+        auto it = FTypes.find(std::string_view(decl));
+        if (it == FTypes.end()) {
+            TDbColumn typed;
+            TType type;
+            type.Known = TypeFromSqliteDecl(QString::fromUtf8(decl), typed);
+            type.DataType = typed.DataType;
+            type.Size = typed.Size;
+            type.Precision = typed.Precision;
+            type.Scale = typed.Scale;
+            it = FTypes.emplace(decl, type).first;
+        }
+        const TType& type = it->second;
+        if (!type.Known)
+            return;
+        c.DataType = type.DataType;
+        c.Size = type.Size;
+        c.Precision = type.Precision;
+        c.Scale = type.Scale;
+    }
+
+private:
+    struct TType {
+        bool Known = false;
+        TFieldType DataType = ftUnknown;
+        int Size = 0;
+        int Precision = 0;
+        int Scale = 0;
+    };
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, TType, THash, std::equal_to<>> FTypes;
+};
+
+QList<TDbColumn> SqliteColumns(const QSqlQuery& q, TSqliteDeclTypes& declTypes)
 {
     const QSqlRecord rec = q.record();
     const QVariant handle = q.result()->handle();
@@ -187,12 +233,8 @@ QList<TDbColumn> SqliteColumns(const QSqlQuery& q)
                     c.InKey = primaryKey != 0;
                 }
             }
-            if (const char* decl = sqlite3_column_decltype(stmt, i)) {
-                TDbColumn typed = c;
-                typed.Size = typed.Precision = typed.Scale = 0;
-                if (TypeFromSqliteDecl(QString::fromUtf8(decl), typed))
-                    c = typed;
-            }
+            if (const char* decl = sqlite3_column_decltype(stmt, i))
+                declTypes.Apply(decl, c);
         }
         columns.append(c);
     }
@@ -373,6 +415,59 @@ int NormalType(const TDbColumn& c)
     }
 }
 
+// BEGIN, COMMIT and ROLLBACK of an SQLite connection, each prepared once on the engine's handle.
+// The Qt driver prepares a new statement for each of them, which costs as much as the one-value
+// look-up a commit retaining follows; the driver keeps no transaction state of its own, so the
+// two paths are the same to it.
+class TSqliteTxStatements {
+public:
+    TSqliteTxStatements() = default;
+    TSqliteTxStatements(const TSqliteTxStatements&) = delete;
+    TSqliteTxStatements& operator=(const TSqliteTxStatements&) = delete;
+    ~TSqliteTxStatements() { Clear(); }
+
+    // Takes the handle of an open connection (null: none).
+    void Attach(sqlite3* db)
+    {
+        Clear();
+        FDb = db;
+    }
+    // Finalizes the statements; the handle cannot close while one of them is left.
+    void Clear()
+    {
+        for (sqlite3_stmt*& stmt : FStmt) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+        FDb = nullptr;
+    }
+    bool Attached() const { return FDb; }
+
+    // Runs BEGIN (txStart), COMMIT (txCommit) or ROLLBACK (txRollback); raises
+    // EADDBEngineException with the engine's message as the Qt driver reports it (no code).
+    void Run(TDbTxOp op)
+    {
+        static const char* const texts[] = {"BEGIN", "COMMIT", "ROLLBACK"};
+        const int k = op == txStart ? 0 : op == txCommit ? 1 : 2;
+        sqlite3_stmt*& stmt = FStmt[k];
+        int rc = stmt ? SQLITE_OK : sqlite3_prepare_v2(FDb, texts[k], -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            return;
+        }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(FDb));
+        if (stmt)
+            sqlite3_reset(stmt);
+        throw EADDBEngineException(message, 0, QString());
+    }
+
+private:
+    sqlite3* FDb = nullptr;
+    sqlite3_stmt* FStmt[3] = {};
+};
+
 bool IsDmlKeyword(const QString& keyword)
 {
     return keyword == u"INSERT" || keyword == u"UPDATE" || keyword == u"DELETE"
@@ -417,11 +512,15 @@ public:
         if (FIsSQLite) {
             QSqlQuery q(FDb);
             q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            const QVariant handle = FDb.driver()->handle();
+            if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+                FSqliteTx.Attach(*static_cast<sqlite3* const*>(handle.constData()));
         }
     }
 
     void Close() override
     {
+        FSqliteTx.Clear();
         if (!FDb.isValid())
             return;
         FDb.close();
@@ -438,7 +537,9 @@ public:
     {
         switch (op) {
         case txStart:
-            if (!FDb.transaction())
+            if (FSqliteTx.Attached())
+                FSqliteTx.Run(txStart);
+            else if (!FDb.transaction())
                 ThrowEngineError(FDb.lastError(), QStringLiteral("Cannot start a transaction"));
             FInTransaction = true;
             break;
@@ -501,7 +602,7 @@ public:
             }
         } else {
             if (q.isSelect())
-                result.Columns = FIsSQLite ? SqliteColumns(q) : RecordColumns(q.record());
+                result.Columns = FIsSQLite ? SqliteColumns(q, FDeclTypes) : RecordColumns(q.record());
             changesRows = IsDmlKeyword(SqlLeadingKeyword(sql));
         }
         if (!result.Columns.isEmpty()) {
@@ -559,6 +660,23 @@ private:
 
     void End(bool commit)
     {
+        if (FSqliteTx.Attached()) {
+            try {
+                FSqliteTx.Run(commit ? txCommit : txRollback);
+            } catch (...) {
+                // A refused COMMIT leaves SQLite's transaction open.
+                if (commit) {
+                    try {
+                        FSqliteTx.Run(txRollback);
+                    } catch (...) {
+                    }
+                }
+                FInTransaction = false;
+                throw;
+            }
+            FInTransaction = false;
+            return;
+        }
         const bool ok = commit ? FDb.commit() : FDb.rollback();
         if (!ok) {
             const QSqlError e = FDb.lastError();
@@ -577,6 +695,8 @@ private:
     QSqlDatabase FDb;
     bool FInTransaction = false;
     TFirebirdMetadata FMeta;
+    TSqliteTxStatements FSqliteTx;
+    TSqliteDeclTypes FDeclTypes;
 };
 
 }  // namespace

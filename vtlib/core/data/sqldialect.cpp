@@ -358,6 +358,9 @@ QString SqlGeneratorSelects(const QString& ASql)
 
 QString SqlFirebirdForms(const QString& ASql)
 {
+    // Each form below holds one of these; most statements hold none.
+    if (!ASql.contains(u"GEN_ID(") && !ASql.contains(u"LEFT JOIN1") && !ASql.contains(u"GM_FISNOURET("))
+        return ASql;
     QString s = ReplaceCode(ASql, u"LEFT JOIN1", u"LEFT JOIN");
     s = ReplaceCode(s, u"!GEN_ID(", u"GEN_ID(");
     s = ReplaceCode(s, u"#3GEN_ID(", u"GEN_ID(");
