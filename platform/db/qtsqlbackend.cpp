@@ -521,6 +521,7 @@ public:
     void Close() override
     {
         FSqliteTx.Clear();
+        FQuery.reset();
         if (!FDb.isValid())
             return;
         FDb.close();
@@ -562,9 +563,8 @@ public:
 
     TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
     {
-        QSqlQuery q(FDb);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        TStatement statement(*this);
+        QSqlQuery& q = statement.Query();
         bool ok = false;
         if (params.isEmpty()) {
             ok = q.exec(sql);
@@ -645,11 +645,53 @@ public:
         }
         if (changesRows)
             result.RowsAffected = q.numRowsAffected();
-        q.finish();
         return result;
     }
 
 private:
+    // The query object a statement runs in. On SQLite the connection's own one is taken again
+    // by each statement that does not run inside another (making a Qt query and its driver
+    // result costs a good part of a one-value look-up); finished, it holds no lock. Elsewhere
+    // each statement has a new one: a Firebird statement left prepared would keep its tables
+    // in use.
+    class TStatement {
+    public:
+        explicit TStatement(TQtSqlBackend& backend) : FBackend(backend)
+        {
+            if (backend.FIsSQLite && !backend.FQueryBusy) {
+                if (!backend.FQuery)
+                    backend.FQuery = NewQuery(backend.FDb);
+                FQuery = backend.FQuery.get();
+                backend.FQueryBusy = true;
+            } else {
+                FOwn = NewQuery(backend.FDb);
+                FQuery = FOwn.get();
+            }
+        }
+        ~TStatement()
+        {
+            FQuery->finish();
+            if (FQuery == FBackend.FQuery.get())
+                FBackend.FQueryBusy = false;
+        }
+        TStatement(const TStatement&) = delete;
+        TStatement& operator=(const TStatement&) = delete;
+        QSqlQuery& Query() { return *FQuery; }
+
+    private:
+        static std::unique_ptr<QSqlQuery> NewQuery(const QSqlDatabase& db)
+        {
+            auto q = std::make_unique<QSqlQuery>(db);
+            q->setForwardOnly(true);
+            q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+            return q;
+        }
+
+        TQtSqlBackend& FBackend;
+        std::unique_ptr<QSqlQuery> FOwn;
+        QSqlQuery* FQuery = nullptr;
+    };
+
     static QList<TDbColumn> RecordColumns(const QSqlRecord& rec)
     {
         QList<TDbColumn> columns;
@@ -697,6 +739,8 @@ private:
     TFirebirdMetadata FMeta;
     TSqliteTxStatements FSqliteTx;
     TSqliteDeclTypes FDeclTypes;
+    std::unique_ptr<QSqlQuery> FQuery;
+    bool FQueryBusy = false;
 };
 
 }  // namespace

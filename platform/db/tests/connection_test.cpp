@@ -175,6 +175,54 @@ TEST_F(SqliteConnectionTest, RetainingKeepsLaterWorkInATransactionAndFailedCommi
     EXPECT_EQ(count(), 5);
 }
 
+// Runs a statement of its own on the connection for each row it is handed.
+class TNestingSink final : public IDbRowSink {
+public:
+    explicit TNestingSink(TADConnection& c) : FConn(c) {}
+    bool Columns(const QList<TDbColumn>&) override { return true; }
+    bool Row(const QVariant* values, int) override
+    {
+        Names.append(FConn.ExecSQLScalar(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = :ID"),
+                                         {P("ID", values[0])}).toString());
+        return AllRows;
+    }
+    QStringList Names;
+    // False: the first row is the last one taken.
+    bool AllRows = true;
+
+private:
+    TADConnection& FConn;
+};
+
+TEST_F(SqliteConnectionTest, StatementsLeaveNothingBehindThatBlocksTheNext)
+{
+    Conn.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (2, 'Depo')"));
+    // A statement run while another one's rows are being read gets its own.
+    TNestingSink sink(Conn);
+    const TDbResult outer = Conn.Execute(QStringLiteral("SELECT ID FROM DEPT ORDER BY ID"), {}, &sink);
+    EXPECT_EQ(sink.Names, QStringList({QStringLiteral("Satış"), QStringLiteral("Depo")}));
+    EXPECT_EQ(outer.Columns.size(), 1);
+
+    // After reads, a failed statement and one left before its last row, a writer on another
+    // connection and a dropped table (which SQLite refuses while a statement is running) go
+    // through.
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DEPT")), QVariant(2));
+    EXPECT_THROW(Conn.ExecSQL(QStringLiteral("SELECT NOWHERE FROM DEPT")), EADDBEngineException);
+    TNestingSink first(Conn);
+    first.AllRows = false;
+    Conn.Execute(QStringLiteral("SELECT ID FROM DEPT ORDER BY ID"), {}, &first);
+    EXPECT_EQ(first.Names, QStringList({QStringLiteral("Satış")}));
+    TADConnection other;
+    UseSqlite(other, Path(QStringLiteral("local.db")));
+    other.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (3, 'Kasa')"));
+    Conn.ExecSQL(QStringLiteral("DROP TABLE ITEM"));
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = 3")), QVariant(QStringLiteral("Kasa")));
+    EXPECT_THROW(Conn.ExecSQL(QStringLiteral("SELECT * FROM ITEM")), EADDBEngineException);
+    Conn.Close();
+    Conn.Open();
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DEPT")), QVariant(3));
+}
+
 TEST(ConnectionSetup, UnknownDriverIsRefused)
 {
     TADConnection c;
