@@ -7,13 +7,18 @@
 // bottom with a full repaint per page (median and total), 500 random jumps of the cursor each
 // followed by a repaint, and a Post and a Delete in the middle, each followed by a repaint.
 // Targets: the grid within twice the plain view's time, a median page under 16 ms.
+// Then the summary footer: Calc with five boxes (sum, average, count, largest, smallest of ID,
+// QTY, PRICE, RATE and STATUS) against a bare First/Next loop that reads the same five fields
+// with the controls disabled, median of seven runs each. Target: at most 1.5 times the loop.
 #include "platform/db/datasetmodel.h"
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/db/memtable.h"
 #include "platform/vcl/bookmarklist.h"
 #include "platform/vcl/column.h"
+#include "vtlib/controls/vtfootercalcedit.h"
 #include "vtlib/controls/vtrxdbgrid.h"
+#include "vtlib/controls/vtsummaryfooter.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -218,5 +223,55 @@ int main(int argc, char** argv)
     Print("delete in the middle", grid.Delete, plain.Delete);
     const bool pageOk = grid.MedianPage < 16;
     std::printf("\nmedian page under 16 ms: %s\n", pageOk ? "yes" : "NO");
+
+    // The summary footer's walk against a bare loop over the same fields.
+    const char* summed[] = {"ID", "QTY", "PRICE", "RATE", "STATUS"};
+    const TMathType types[] = {mttoplami, mtortlamasi, mtsayisi, mtmax, mtmin};
+    std::vector<double> footerRuns;
+    std::vector<double> loopRuns;
+    double checksum = 0;
+    {
+        db::TDataSource source;
+        source.SetDataSet(&table);
+        TVTRXDBGrid view;
+        view.Columns()->Clear();
+        for (const char* name : summed)
+            view.Columns()->Add()->SetFieldName(QString::fromLatin1(name));
+        view.SetDataSource(&source);
+        view.resize(1200, 700);
+        view.Loaded();
+        view.SetVt_SummaryFooter(true);
+        TVtSummaryFooter* footer = view.SummaryFooter();
+        for (int run = 0; run < 7; ++run) {
+            // Forgetting the count makes the next calculation walk.
+            footer->CloseDataSet();
+            footer->SetPositionRefresh();
+            for (int i = 0; i < 5; ++i)
+                view.GetSummaryFooterCalcEdit(QString::fromLatin1(summed[i]))->SetMathType(types[i]);
+            footerRuns.push_back(Ms([&] { footer->Calc(); }));
+
+            loopRuns.push_back(Ms([&] {
+                db::TField* fields[5];
+                for (int i = 0; i < 5; ++i)
+                    fields[i] = table.FieldByName(QString::fromLatin1(summed[i]));
+                double sums[5] = {};
+                table.DisableControls();
+                const db::TBookmark mark = table.GetBookmark();
+                for (table.First(); !table.Eof(); table.Next())
+                    for (int i = 0; i < 5; ++i)
+                        sums[i] += fields[i]->IsNull() ? 0.0 : fields[i]->AsFloat();
+                table.GotoBookmark(mark);
+                table.EnableControls();
+                checksum += sums[0];
+            }));
+        }
+        const double footerSum = view.GetSummaryFooterValue(QStringLiteral("ID"));
+        std::printf("\nfooter sum of ID %.0f, loop sum of ID %.0f\n", footerSum, checksum / 7);
+    }
+    const double footerMs = Median(footerRuns);
+    const double loopMs = Median(loopRuns);
+    std::printf("%-26s %12s %12s %9s\n", "ms", "footer Calc", "bare loop", "ratio");
+    Print("5 boxes over the records", footerMs, loopMs);
+    std::printf("footer within 1.5 times the loop: %s\n", footerMs <= 1.5 * loopMs ? "yes" : "NO");
     return 0;
 }

@@ -819,7 +819,13 @@ void TDataSet::InvalidateCalcs() const
     ++FCalcGeneration;
     // Values of an earlier generation are never read again; while a record is being calculated
     // its entry must stay.
-    if (FRecords && FCalcSlot < 0)
+    if (!FRecords || FCalcSlot >= 0 || FRecords->Calcs.empty())
+        return;
+    // clear() zeroes every bucket: once a grid has shown many records the table keeps that many
+    // buckets, and emptying it at every move of a walk would cost the whole table each time.
+    if (FRecords->Calcs.bucket_count() > 64)
+        FRecords->Calcs = {};
+    else
         FRecords->Calcs.clear();
 }
 

@@ -90,7 +90,14 @@ void Call(TPSCallContext& c, const std::function<R(A...)>& f, int first, std::in
         f(std::get<I>(args)...);
     else
         Write(c.Result(), f(std::get<I>(args)...));
-    (void)std::initializer_list<int>{(IsOutRef<A>::value ? (Write(c.Param(first + int(I)), std::get<I>(args)), 0) : 0)...};
+    // Only var parameters are written back, so that in-only kinds (open arrays) need no writer.
+    const auto writeBack = [&](auto AIndex) {
+        constexpr size_t index = decltype(AIndex)::value;
+        if constexpr (IsOutRef<std::tuple_element_t<index, std::tuple<A...>>>::value)
+            Write(c.Param(first + int(index)), std::get<index>(args));
+    };
+    (writeBack(std::integral_constant<size_t, I>{}), ...);
+    (void)writeBack;
 }
 
 }  // namespace detail

@@ -6,24 +6,14 @@
 
 #include "platform/rtl/exception.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/random.h"
 #include "platform/rtl/sysutils.h"
-
-#include <QDateTime>
 
 #include <cmath>
 
 namespace vt::script {
 
 namespace {
-
-// The generator Delphi's Random uses, so a seeded sequence repeats as it did there.
-quint32 gRandSeed = 0;
-
-quint32 NextRandom()
-{
-    gRandSeed = gRandSeed * 134775813u + 1u;
-    return gRandSeed;
-}
 
 double Checked(double v)
 {
@@ -92,12 +82,12 @@ void DeclareNumberNatives(Checker& k)
                 [](TPSCallContext& c) { c.Result().SetDouble(std::max(c.Float(0), c.Float(1))); });
     k.AddNative(QStringLiteral("function Random(const ARange: Integer): Integer; overload;"), [](TPSCallContext& c) {
         const qint64 range = c.Int(0);
-        c.Result().SetInt64(range <= 0 ? 0 : qint64((quint64(NextRandom()) * quint64(range)) >> 32));
+        c.Result().SetInt64(range <= 0 ? 0 : Random(range));
     });
     k.AddNative(QStringLiteral("function Random: Extended; overload;"),
-                [](TPSCallContext& c) { c.Result().SetDouble(double(NextRandom()) / 4294967296.0); });
+                [](TPSCallContext& c) { c.Result().SetDouble(Random()); });
     k.AddNative(QStringLiteral("procedure Randomize;"),
-                [](TPSCallContext&) { gRandSeed = quint32(QDateTime::currentMSecsSinceEpoch()); });
+                [](TPSCallContext&) { Randomize(); });
     k.AddNative(QStringLiteral("function Format(const Fmt: String; const Args: array of const): String;"),
                 [](TPSCallContext& c) { c.Result().SetString(Format(c.Str(0), FormatArgs(c.Param(1)))); });
 

@@ -29,6 +29,7 @@ constexpr int kIndicatorWidth = 11;
 void TDBGrid::Link::ActiveChanged()
 {
     FGrid->DataSetChanged();
+    FGrid->LinkActive(Active());
 }
 
 void TDBGrid::Link::EditingChanged()
@@ -148,6 +149,9 @@ TDBGrid::TDBGrid(QWidget* AParent)
 
 TDBGrid::~TDBGrid()
 {
+    // A grid that goes with the focus clears it in QWidget's destructor: the grid no longer
+    // hears it then.
+    QObject::disconnect(qApp, &QApplication::focusChanged, this, &TDBGrid::FocusMoved);
     FLink->SetDataSource(nullptr);
 }
 
@@ -229,9 +233,17 @@ void TDBGrid::ApplyRowHeight()
     }
 }
 
+int TDBGrid::SelectedSection() const
+{
+    // Without records Qt has no current cell; the class library's grid keeps its column.
+    if (currentIndex().isValid())
+        return currentIndex().column();
+    return FSelectedSection >= FFixedColumns && FSelectedSection < FModel->columnCount() ? FSelectedSection : -1;
+}
+
 db::TField* TDBGrid::SelectedField() const
 {
-    return FModel->FieldAt(currentIndex().column());
+    return FModel->FieldAt(SelectedSection());
 }
 
 void TDBGrid::SetSelectedField(db::TField* AValue)
@@ -239,19 +251,21 @@ void TDBGrid::SetSelectedField(db::TField* AValue)
     const int section = FModel->ColumnOf(AValue);
     if (section < FFixedColumns)
         return;  // a fixed column is never the current cell (nor is a field without a column)
+    FSelectedSection = section;
     const int row = currentIndex().isValid() ? currentIndex().row() : std::max(FModel->CurrentRow(), 0);
     setCurrentIndex(FModel->index(row, section));
 }
 
 int TDBGrid::SelectedIndex() const
 {
-    return currentIndex().isValid() ? currentIndex().column() : -1;
+    return SelectedSection();
 }
 
 void TDBGrid::SetSelectedIndex(int AValue)
 {
     if (AValue < FFixedColumns || AValue >= FModel->columnCount())
         return;
+    FSelectedSection = AValue;
     const int row = currentIndex().isValid() ? currentIndex().row() : std::max(FModel->CurrentRow(), 0);
     setCurrentIndex(FModel->index(row, AValue));
 }

@@ -17,8 +17,8 @@
 // The framework's grids derive from it and hook in before the grid's own handling: KeyDown may
 // swallow a key, KeyPress may clear a character, ShortCutKey takes a shortcut before both,
 // CanEditCell refuses an edit, GetCellParams colours each cell, DoTitleClick hears a title click,
-// ColExit and DoExit the current column or the focus leaving, the corner cell its mouse and its
-// painting.
+// ColExit and DoExit the current column or the focus leaving, LinkActive the data set opening or
+// closing, the corner cell its mouse and its painting.
 
 #include "platform/vcl/color.h"
 #include "platform/vcl/controls.h"
@@ -86,11 +86,11 @@ public:
     TDBGridColumns* Columns() const { return FColumns; }
     db::TDataSource* DataSource() const;
     void SetDataSource(db::TDataSource* AValue);
-    // The field of the current column, or nullptr.
+    // The field of the current column (kept also while there are no records), or nullptr.
     db::TField* SelectedField() const;
     // Makes the column showing AValue current (nothing when no column shows it, or a fixed one).
     void SetSelectedField(db::TField* AValue);
-    // The current column's position in Columns, or -1.
+    // The current column's position in Columns (kept also while there are no records), or -1.
     int SelectedIndex() const;
     void SetSelectedIndex(int AValue);
     // The column shown in model column ASection (its position in Columns), or nullptr.
@@ -217,6 +217,9 @@ protected:
     virtual void DoExit();
     // The first row or the first scrolling column shown changed: sends WM_GRIDDRAWINFO (-1, -1).
     virtual void TopLeftChanged();
+    // The data link became active (AValue) or inactive: another data set, or the one opened or
+    // closed.
+    virtual void LinkActive(bool AValue) {}
     // After a data cell was drawn: runs OnDrawColumnCell.
     virtual void DrawColumnCell(QPainter& ACanvas, const QRect& ARect, int ADataCol, TColumn* AColumn,
                                 TGridDrawState AState);
@@ -255,6 +258,7 @@ protected:
     void scrollContentsBy(int ADx, int ADy) override;
     void updateGeometries() override;
     void changeEvent(QEvent* AEvent) override;
+    bool focusNextPrevChild(bool ANext) override;
 
 private:
     class Link;
@@ -268,6 +272,7 @@ private:
     friend class TColumnTitle;
     friend class TDBGridColumns;
     void DataSetChanged();
+    int SelectedSection() const;
     void ApplyOptions();
     void ApplyRowHeight();
     bool RowSelected(int ARow) const;
@@ -308,6 +313,7 @@ private:
     int FLastTopRecord = -1;
     int FLastAreaHeight = -1;
     int FSelectionAnchor = -1;
+    int FSelectedSection = -1;
     bool FFocusInside = false;
 };
 

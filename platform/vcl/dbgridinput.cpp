@@ -281,6 +281,8 @@ void TDBGrid::SetEditorMode(bool AValue)
 void TDBGrid::currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious)
 {
     QTableView::currentChanged(ACurrent, APrevious);
+    if (ACurrent.isValid())
+        FSelectedSection = ACurrent.column();
     verticalHeader()->viewport()->update();
     if (APrevious.isValid() && ACurrent.isValid() && APrevious.column() != ACurrent.column()) {
         try {
@@ -324,6 +326,14 @@ void TDBGrid::FocusMoved(QWidget*, QWidget* ANow)
     } catch (const std::exception& error) {
         HandleException(error);
     }
+}
+
+bool TDBGrid::focusNextPrevChild(bool ANext)
+{
+    // Qt hands the focus of a grid being hidden on through here: no Tab for its cells then.
+    if (isHidden())
+        return QWidget::focusNextPrevChild(ANext);
+    return QTableView::focusNextPrevChild(ANext);
 }
 
 void TDBGrid::DoEnter()

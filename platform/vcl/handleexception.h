@@ -6,9 +6,14 @@
 
 #include <exception>
 
+class QWidget;
+
 namespace vt::vcl {
 
 // Shows AError (nothing for EAbort).
 void HandleException(const std::exception& AError);
+// Leaving a data-aware control failed: AControl takes the focus back once the focus change
+// under way is over, and AError is shown.
+void ExitFailedFor(QWidget* AControl, const std::exception& AError);
 
 }  // namespace vt::vcl

@@ -138,11 +138,7 @@ void TsDBComboBox::CMExit()
     } catch (const std::exception& error) {
         if (lineEdit())
             lineEdit()->selectAll();
-        QMetaObject::invokeMethod(this, [this] {
-            if (isEnabled() && !isHidden())
-                setFocus(Qt::OtherFocusReason);
-        }, Qt::QueuedConnection);
-        HandleException(error);
+        ExitFailedFor(this, error);
         return;
     }
     if (OnExit)

@@ -145,12 +145,7 @@ void TsMaskEdit::CMExit()
 void TsMaskEdit::ExitFailed(const std::exception& AError)
 {
     selectAll();
-    // Taking the focus back inside the focus change would fight it; once it is over, it holds.
-    QMetaObject::invokeMethod(this, [this] {
-        if (isEnabled() && !isHidden())
-            setFocus(Qt::OtherFocusReason);
-    }, Qt::QueuedConnection);
-    HandleException(AError);
+    ExitFailedFor(this, AError);
 }
 
 void TsMaskEdit::PasteText(const QString& AText)

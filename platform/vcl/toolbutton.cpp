@@ -13,6 +13,10 @@ TToolButton::TToolButton(QWidget* AParent) : QToolButton(AParent)
 {
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setAutoRaise(true);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (OnClick)
+            OnClick(*this);
+    });
     if (TToolBar* bar = ToolBar())
         bar->InsertButton(this);
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QToolButton>
 
+#include <functional>
+
 namespace vt::vcl {
 
 class TPopupMenu;
@@ -49,6 +51,9 @@ public:
     // PopupComponent, as the tool bar does for a click on the arrow; false when the button has
     // no drop-down menu.
     bool CheckMenuDropdown();
+
+    // A click on the button (not on its drop-down arrow).
+    std::function<void(TToolButton& Sender)> OnClick;
 
 protected:
     void mousePressEvent(QMouseEvent* AEvent) override;

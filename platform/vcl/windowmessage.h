@@ -14,6 +14,7 @@ namespace vt::vcl {
 // Message numbers of Windows and of the class library that the framework's controls answer.
 enum : quint32 {
     WM_SETREDRAW = 11,            // WParam 0: stop drawing, 1: draw again (see LockRedraw)
+    CM_EXIT = 0xB000 + 27,        // a control writes what it holds, as when the focus leaves it
     CM_GETDATALINK = 0xB000 + 45  // a data-aware control answers with its field data link
 };
 

@@ -9,11 +9,21 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/scheckbox.h"
 #include "platform/vcl/sstatusbar.h"
+#include "platform/vcl/popupmenu.h"
+#include "platform/vcl/timer.h"
 #include "vtlib/controls/detailgrids.h"
+#include "vtlib/controls/k_vtrxdbgridgenelbasef.h"
 #include "vtlib/controls/vt_summaryfootercollection.h"
 #include "vtlib/controls/vtdbgridsorter.h"
 #include "vtlib/controls/vtlangcombobox.h"
+#include "vtlib/controls/vtdgcheckbox.h"
+#include "vtlib/controls/vtdgcombobox.h"
+#include "vtlib/controls/vtdgdateedit.h"
+#include "vtlib/controls/vtdgtimeedit.h"
+#include "vtlib/controls/vtfootercalcedit.h"
 #include "vtlib/controls/vtrxdbgrid.h"
+#include "vtlib/controls/vtrxdbgridpopup.h"
+#include "vtlib/controls/vtsummaryfooter.h"
 
 VT_RTTI_REGISTRATION(controls_grid)
 {
@@ -40,7 +50,33 @@ VT_RTTI_REGISTRATION(controls_grid)
         .Method("GetIsCustomTabOrder", &TVTRXDBGrid::GetIsCustomTabOrder)
         .Method("GetSelectedFilterCode", &TVTRXDBGrid::GetSelectedFilterCode, "FilterGroup")
         .Method("SetSelectedFilterCode", &TVTRXDBGrid::SetSelectedFilterCode)
-        .Method("GetUserColVisible", &TVTRXDBGrid::GetUserColVisible, "aFieldName");
+        .Method("GetUserColVisible", &TVTRXDBGrid::GetUserColVisible, "aFieldName")
+        .Method("DGCheckBox", &TVTRXDBGrid::DGCheckBox)
+        .Method("GetTimerDrawCell", &TVTRXDBGrid::GetTimerDrawCell)
+        .Method("DrawCellIsBlink", &TVTRXDBGrid::DrawCellIsBlink)
+        .Method("ExecuteFindDialog", &TVTRXDBGrid::ExecuteFindDialog)
+        .Method("GetSummaryFooterCalcEdit", &TVTRXDBGrid::GetSummaryFooterCalcEdit, "AFieldName")
+        .Method("GetSummaryFooterValue", &TVTRXDBGrid::GetSummaryFooterValue, "AFieldName")
+        .Method("GetCalcEdit", &TVTRXDBGrid::GetCalcEdit, "AFieldName");
+    rtti::Class<TVtDGDateEdit>(r, "TVtDGDateEdit", "VTRXDBGrid");
+    rtti::Class<TVtDGTimeEdit>(r, "TVtDGTimeEdit", "VTRXDBGrid");
+    rtti::Class<TVtDGCheckBox>(r, "TVtDGCheckBox", "VTRXDBGrid");
+    rtti::Class<TVtDGComboBox>(r, "TVtDGComboBox", "VTRXDBGrid");
+    rtti::Class<TVtRxDBGridPopup>(r, "TVtRxDBGridPopup", "VTRXDBGrid")
+        .Event("OnShowPopup", &TVtRxDBGridPopup::OnShowPopup, "TNotifyEvent", "Sender")
+        .Event("OnExceleAktar", &TVtRxDBGridPopup::OnExceleAktar, "TGridPopupOnExceleAktar", "Sender, Grid, ExcelSifreStr")
+        .Property("PopupMenu", &TVtRxDBGridPopup::PopupMenu).Public()
+        .Field("ExcelSifreStr", &TVtRxDBGridPopup::ExcelSifreStr)
+        .Method("SetComponent", &TVtRxDBGridPopup::SetComponent, "AVtGenel");
+    rtti::Class<TK_VtRxDBGridGenelBaseF>(r, "TK_VtRxDBGridGenelBaseF", "K_VtRxDBGridGenelU")
+        .Method("ColVisibleFormAc", &TK_VtRxDBGridGenelBaseF::ColVisibleFormAc, "VtRxDbGrid, ColWidths, RowHeights");
+    rtti::Class<TVtSummaryFooter>(r, "TVtSummaryFooter", "VTRXDBGrid")
+        .Method("Calc", &TVtSummaryFooter::Calc)
+        .Method("SetPositionRefresh", &TVtSummaryFooter::SetPositionRefresh)
+        .Method("CloseDataSet", &TVtSummaryFooter::CloseDataSet);
+    rtti::Class<TVtFooterCalcEdit>(r, "TVtFooterCalcEdit", "VTRXDBGrid")
+        .Retype("MathType", "TMathType")
+        .Property("Field", &TVtFooterCalcEdit::Field, &TVtFooterCalcEdit::SetField);
     rtti::Class<TDetailGrids>(r, "TDetailGrids", "VTRXDBGrid")
         .Property("Count", &TDetailGrids::Count).Public()
         .Method("Items", &TDetailGrids::Items, "Index")
@@ -62,5 +98,7 @@ VT_RTTI_REGISTRATION(controls_grid)
     rtti::Class<TVt_SummaryFooterCollectionItem>(r, "TVt_SummaryFooterCollectionItem", "VTRXDBGrid")
         .Retype("MathType", "TMathType")
         .Method("DisplayName", &TVt_SummaryFooterCollectionItem::DisplayName);
-    rtti::RegisterClass(rtti::FindRttiClass(QStringLiteral("TVTRXDBGrid")));
+    for (const char* name : {"TVTRXDBGrid", "TVtDGDateEdit", "TVtDGTimeEdit", "TVtDGCheckBox", "TVtDGComboBox",
+                             "TVtRxDBGridPopup", "TVtSummaryFooter", "TVtFooterCalcEdit"})
+        rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));
 }

@@ -6,12 +6,23 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/popupmenu.h"
 #include "platform/vcl/sstatusbar.h"
+#include "platform/vcl/timer.h"
 #include "vtlib/controls/detailgrids.h"
 #include "vtlib/controls/vt_summaryfootercollection.h"
 #include "vtlib/controls/vtdbgridsorter.h"
+#include "vtlib/controls/vtdgcheckbox.h"
+#include "vtlib/controls/vtdgcombobox.h"
+#include "vtlib/controls/vtdgdateedit.h"
+#include "vtlib/controls/vtdgtimeedit.h"
+#include "vtlib/controls/vtfootercalcedit.h"
 #include "vtlib/controls/vtgridlayout.h"
+#include "vtlib/controls/vtrxdbgrid_p.h"
+#include "vtlib/controls/vtrxdbgridpopup.h"
+#include "vtlib/controls/vtsummaryfooter.h"
 
 namespace vt {
+
+using gridimpl::Designing;
 
 namespace {
 
@@ -21,16 +32,14 @@ QPointer<vcl::TPopupMenu>& SharedPopupMenu()
     return menu;
 }
 
-bool Designing(const QObject* AComponent)
-{
-    return vcl::ComponentState(AComponent).testFlag(vcl::csDesigning);
-}
-
 }  // namespace
 
 vcl::TPopupMenu* VtGridSharedPopupMenu()
 {
-    return SharedPopupMenu();
+    if (SharedPopupMenu())
+        return SharedPopupMenu();
+    const TVtRxDBGridPopup* owner = VtRxDBGridPopup();
+    return owner ? owner->PopupMenu() : nullptr;
 }
 
 void SetVtGridSharedPopupMenu(vcl::TPopupMenu* AMenu)
@@ -57,13 +66,22 @@ TVTRXDBGrid::TVTRXDBGrid(QWidget* AParent)
       FSummaryFooterMT(new TVt_SummaryFooterCollection(this)), FTabOrderList(std::make_unique<TStringList>()),
       FAlternateColor(0x00FFE9D2)
 {
+    CreateEditors();
     if (vcl::TPopupMenu* shared = VtGridSharedPopupMenu(); shared && !Designing(this))
         SetPopupMenu(shared);
+    CornerCell()->installEventFilter(this);
 }
 
 TVTRXDBGrid::~TVTRXDBGrid()
 {
+    RestoreFloatField();
+    delete FSummaryFooter;
     Unchain();
+    delete FTimerDrawCell;
+    delete FDateEdit;
+    delete FTimeEdit;
+    delete FCheckBox;
+    delete FComboBox;
 }
 
 void TVTRXDBGrid::Unchain()
@@ -265,6 +283,12 @@ void TVTRXDBGrid::SetVtGenel1(QObject* AValue)
     FVtGenel1.SetComponent(AValue);
     LoadTabOrder();
     RaporGridSakla2();
+    IVtGenel* genel = FVtGenel1.Get();
+    if (FSummaryFooter && genel) {
+        for (int i = 0; i < FSummaryFooter->Count(); ++i)
+            if (TVtFooterCalcEdit* box = FSummaryFooter->Items(i))
+                box->SetButtonHint(genel->_(box->ButtonHint()));
+    }
 }
 
 void TVTRXDBGrid::LoadTabOrder()
@@ -355,13 +379,20 @@ void TVTRXDBGrid::Loaded()
         FChainedSource = source;
         source->OnDataChange = DataChangeHook{this};
     }
+    if (FSummaryFooter && FVt_SummaryFooter)
+        FSummaryFooter->ChainDataSet();
 }
 
 void TVTRXDBGrid::DataSetBeforeClose(db::TDataSet& ADataSet)
 {
     SetSelectedFilterCode();
+    HideEditors();
+    // The hooked float field may go with the data set's fields.
+    RestoreFloatField();
     if (FOldBeforeClose)
         FOldBeforeClose(ADataSet);
+    if (FSummaryFooter)
+        FSummaryFooter->CloseDataSet();
 }
 
 void TVTRXDBGrid::DataSourceDataChange(db::TDataSource& ASource, db::TField* AField)
@@ -369,6 +400,7 @@ void TVTRXDBGrid::DataSourceDataChange(db::TDataSource& ASource, db::TField* AFi
     try {
         if (FOldDataChange)
             FOldDataChange(ASource, AField);
+        FooterDataChange();
     } catch (const std::exception&) {
         // The grid's data-change step reports nothing.
     }

@@ -6,6 +6,13 @@
 // asks for it, and alternate row colours. It chains itself into its data set's BeforeClose, its
 // data source's OnDataChange and its own OnGetCellParams, and gives them back when it goes.
 //
+// Over the current cell it places one of four hidden editors (date, time, check box, combo) by
+// the field's kind and the lists BoolControlsList and Vt_ComboList; Ctrl+plus fits the column
+// widths to the text, arithmetic typed into a float cell is computed by the helper component, a
+// double click on a memo opens it in the shared tools form's memo panel (or the desktop's HTML
+// viewer), the corner cell opens the tools form's column chooser, and the summary footer
+// (Vt_SummaryFooter) sums the numeric columns at the bottom.
+//
 // Every file name comes from the helper component's grid folder, the class name of the grid's
 // owner, the grid's name and the suffix VT_IniEkParam; without a linked helper component the
 // names are empty and the layout, Enter-order and suffix operations touch no file.
@@ -27,12 +34,20 @@ namespace db {
 class TDataSet;
 }
 namespace vcl {
+class TColumn;
 class TPopupMenu;
 class TsStatusBar;
+class TTimer;
 }
 
 class TDetailGrids;
 class TVtDBGridSorter;
+class TVtDGCheckBox;
+class TVtDGComboBox;
+class TVtDGDateEdit;
+class TVtDGTimeEdit;
+class TVtFooterCalcEdit;
+class TVtSummaryFooter;
 class TVt_SummaryFooterCollection;
 
 class TVTRXDBGrid : public vcl::TJvDBGrid, public vcl::IComponentLifeCycle {
@@ -115,7 +130,9 @@ public:
     // (with fixed columns) or themed (without).
     void SetFixedCols(int AValue) override;
     bool Vt_SummaryFooter() const { return FVt_SummaryFooter; }
-    void SetVt_SummaryFooter(bool AValue) { FVt_SummaryFooter = AValue; }
+    // Shows the summary footer (made on first use) and computes it, or hides it; the rows take
+    // the footer's room or give it back.
+    void SetVt_SummaryFooter(bool AValue);
     bool Vt_SummaryFooterEnabled() const { return FVt_SummaryFooterEnabled; }
     void SetVt_SummaryFooterEnabled(bool AValue) { FVt_SummaryFooterEnabled = AValue; }
     bool Vt_KeyDownSearchEnabled() const { return FVt_KeyDownSearchEnabled; }
@@ -195,6 +212,77 @@ public:
     void Loaded() override;
     void Notification(QObject* AComponent, vcl::TOperation AOperation) override;
 
+    // --- in-cell editors, panels, timer -------------------------------------------------------
+    // The hidden editors placed over the current cell (nullptr at design time).
+    TVtDGCheckBox* DGCheckBox() const;
+    TVtDGDateEdit* DGDateEdit() const;
+    TVtDGTimeEdit* DGTimeEdit() const;
+    TVtDGComboBox* DGComboBox() const;
+    // Places the editor of the current cell's field over it and hides the others (all hidden
+    // when the grid may not edit or the cell is not shown).
+    void PlaceEditors();
+    // Unbinds the four editors from the data source and hides them.
+    void HideEditors();
+    // The blinking-cell timer, made on first use: switched off, every 2000 ms it turns the
+    // phase over and repaints the grid.
+    vcl::TTimer* GetTimerDrawCell();
+    // The blinking phase that forms drawing blinking cells test.
+    bool DrawCellIsBlink() const { return FDrawCellIsBlink; }
+    // Opens the find dialog (through the opener the grid dialogs register; nothing without).
+    void ExecuteFindDialog();
+    static std::function<void(TVTRXDBGrid& AGrid)> FindDialogOpener;
+    // The corner button works: the shared tools form exists and the indicator column shows.
+    bool CornerButtonEnabled() const;
+    // The corner button is held down (kept after it opened the column chooser).
+    bool CornerPressed() const { return FCornerPressed; }
+    void SetCornerPressed(bool AValue);
+
+    // --- summary footer -----------------------------------------------------------------------
+    // The footer, or nullptr before it was first shown.
+    TVtSummaryFooter* SummaryFooter() const;
+    // The first box whose field name is AFieldName exactly; nullptr without a footer or for a
+    // blank name.
+    TVtFooterCalcEdit* GetSummaryFooterCalcEdit(const QString& AFieldName) const;
+    // That box's Value, or 0.
+    double GetSummaryFooterValue(const QString& AFieldName) const;
+    // The first box whose field name is AFieldName without regard to case, or nullptr.
+    TVtFooterCalcEdit* GetCalcEdit(const QString& AFieldName) const;
+
+protected:
+    // Ctrl+End (with KeyVK_END false), F2 into an editor or the date-and-time panel, Ctrl+C of
+    // the cell's text, Ctrl+minus and Ctrl+plus for the widths of a read-only grid; then the base.
+    void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
+    // A character into the current cell's editor, or the date-and-time panel, or Enter along the
+    // custom Enter order; then the base.
+    void KeyPress(QChar& Key) override;
+    // Ctrl+F opens the find dialog while Vt_KeyDownSearchEnabled holds.
+    bool ShortCutKey(int AShortCut) override;
+    // Hooks a float cell for arithmetic input (with a helper component link), then the base.
+    bool CanEditCell(db::TField* AField) override;
+    // Gives a hooked float field back and hides the editors.
+    void ColExit() override;
+    // Only gives a hooked float field back.
+    void DoExit() override;
+    // With the sorter linked: the clicked field's origin chosen in the sort combo, the order in
+    // the descending box, and the filter action run.
+    void DoTitleClick(int ACol, db::TField* AField) override;
+    // Takes the sort combo's order as the sorted field when the data set opens.
+    void LinkActive(bool AValue) override;
+    bool CornerMouseDown(const QPoint& APos) override;
+    bool CornerMouseUp(const QPoint& APos) override;
+    // The base corner, then "::" (themed as a header item while pressed or under the mouse).
+    void PaintCorner(QPainter& ACanvas, const QRect& ARect) override;
+
+    // Window message 5142: the footer's room below the rows and its boxes' places.
+    bool event(QEvent* AEvent) override;
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+    void updateGeometries() override;
+    void currentChanged(const QModelIndex& ACurrent, const QModelIndex& APrevious) override;
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+    void moveEvent(QMoveEvent* AEvent) override;
+    void showEvent(QShowEvent* AEvent) override;
+    void hideEvent(QHideEvent* AEvent) override;
+
 private:
     QObject* StatusBarObject() const;
     void SetStatusBarObject(QObject* AValue);
@@ -214,6 +302,26 @@ private:
     void DataSourceDataChange(db::TDataSource& ASource, db::TField* AField);
     void AlternateRows(QObject* Sender, db::TField* Field, vcl::TFont* AFont, vcl::TColor& Background, bool Highlight);
     void Unchain();
+
+    void CreateEditors();
+    // The four editors, or none at design time.
+    QList<QWidget*> Editors() const;
+    void HideEditor(QWidget* AEditor);
+    // The editor bound to the field named AName that can take the focus, in the order date,
+    // time, check box, combo; nullptr when none.
+    QWidget* EditorOf(const QString& AName) const;
+    void MoveEditor(QWidget* AEditor, const QRect& ACell, int AInset = 0);
+    void BindCombo(vcl::TColumn* AColumn, const QString& AItems);
+    void NextCustomTabOrder();
+    void HookFloatField(db::TField* AField);
+    void RestoreFloatField();
+    void FloatSetText(db::TField& AField, const QString& AText);
+    bool InCorner(const QPoint& APos) const;
+    void FitColumnWidths();
+    void ShowMemoPanel(db::TField* AField);
+    void ShowDateTimePanel();
+    void FooterDataChange();
+    void PlaceFooter();
 
     TVtGenelLink FVtGenel1;
     QPointer<vcl::TsStatusBar> FStatusBar;
@@ -249,6 +357,22 @@ private:
     std::function<void(db::TDataSource&, db::TField*)> FOldDataChange;
     bool FCellParamsChained = false;
     vcl::TGetCellParamsEvent FOldGetCellParams;
+
+    QPointer<TVtDGDateEdit> FDateEdit;
+    QPointer<TVtDGTimeEdit> FTimeEdit;
+    QPointer<TVtDGCheckBox> FCheckBox;
+    QPointer<TVtDGComboBox> FComboBox;
+    bool FPlacing = false;
+    // The float field hooked for arithmetic input and what it had before.
+    db::TField* FHookedField = nullptr;
+    QPointer<db::TDataSet> FHookedDataSet;
+    QString FHookedName;
+    std::function<void(db::TField&, const QString&)> FOldSetText;
+    QString FOldValidChars;
+    bool FCornerPressed = false;
+    vcl::TTimer* FTimerDrawCell = nullptr;
+    bool FDrawCellIsBlink = false;
+    QPointer<TVtSummaryFooter> FSummaryFooter;
 };
 
 // The popup menu of the shared grid popup owner, which grids made while it exists take as theirs

@@ -95,18 +95,16 @@ const QList<TDateRoutine>& DateRoutines()
     return routines;
 }
 
-// The routine's name in its header: the word after "function" or "procedure".
-QString RoutineName(const char* AHeader)
-{
-    const QString header = QString::fromLatin1(AHeader);
-    const qsizetype start = header.indexOf(u' ') + 1;
-    qsizetype end = start;
-    while (end < header.size() && (header[end].isLetterOrNumber() || header[end] == u'_'))
-        ++end;
-    return header.mid(start, end - start);
-}
-
 }  // namespace
+
+QString ScriptRoutineName(const QString& AHeader)
+{
+    const qsizetype start = AHeader.indexOf(u' ') + 1;
+    qsizetype end = start;
+    while (end < AHeader.size() && (AHeader[end].isLetterOrNumber() || AHeader[end] == u'_'))
+        ++end;
+    return AHeader.mid(start, end - start);
+}
 
 void RegisterScriptDateLibraryCompiler(script::TPSPascalCompiler& AComp)
 {
@@ -119,7 +117,7 @@ void RegisterScriptDateLibraryCompiler(script::TPSPascalCompiler& AComp)
 void RegisterScriptDateLibraryRuntime(script::TPSExec& AExec)
 {
     for (const TDateRoutine& r : DateRoutines())
-        AExec.RegisterFunctionName(RoutineName(r.Header), r.Proc);
+        AExec.RegisterFunctionName(ScriptRoutineName(QString::fromLatin1(r.Header)), r.Proc);
 }
 
 QStringList ScriptDateLibraryHeaders()

@@ -16,6 +16,8 @@ namespace vt {
 void RegisterScriptDateLibraryCompiler(script::TPSPascalCompiler& AComp);
 // Binds the 44 names to their routines.
 void RegisterScriptDateLibraryRuntime(script::TPSExec& AExec);
+// The routine's name in a header text: the word after "function" or "procedure".
+QString ScriptRoutineName(const QString& AHeader);
 // The 44 header texts as declared.
 QStringList ScriptDateLibraryHeaders();
 

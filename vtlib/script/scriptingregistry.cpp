@@ -132,10 +132,10 @@ void DescribeHelper(rtti::TRegistrar& r)
                                 .Class();
     ObjectProperty(
         r, box, "ObjectData",
-        [](const TObjectRef& o) { return ObjectValue(o.As<TToIntClass>() ? o.As<TToIntClass>()->ObjectData : TObjectRef()); },
+        [](const TObjectRef& o) { return ObjectValue(o.As<TToIntClass>() ? o.As<TToIntClass>()->ObjectData() : TObjectRef()); },
         [](const TObjectRef& o, const TValue& v) {
             if (TToIntClass* b = o.As<TToIntClass>())
-                b->ObjectData = v.AsObject();
+                b->SetObjectData(v.AsObject());
         },
         true);
 

@@ -13,15 +13,6 @@ namespace vt {
 
 namespace {
 
-// Boxes and object handles draw from one counter, so that no number names both.
-qint32 NextHandle()
-{
-    static qint32 next = 0;
-    if (++next <= 0)
-        next = 1;
-    return next;
-}
-
 QHash<qint32, TToIntClass*>& Boxes()
 {
     static auto* boxes = new QHash<qint32, TToIntClass*>;
@@ -41,7 +32,15 @@ TObjectHandles& Handles()
 
 }  // namespace
 
-TToIntClass::TToIntClass() : FHandle(NextHandle())
+qint32 NewScriptHandle()
+{
+    static qint32 next = 0;
+    if (++next <= 0)
+        next = 1;
+    return next;
+}
+
+TToIntClass::TToIntClass() : FHandle(NewScriptHandle())
 {
     Boxes().insert(FHandle, this);
 }
@@ -56,8 +55,18 @@ TToIntClass* TToIntClass::NewObject(const rtti::TObjectRef& AObject)
 {
     auto* box = new TToIntClass;
     box->DataType = achDTObject;
-    box->ObjectData = AObject;
+    box->SetObjectData(AObject);
     return box;
+}
+
+rtti::TObjectRef TToIntClass::ObjectData() const
+{
+    return ObjectRefOf(FObjectData);
+}
+
+void TToIntClass::SetObjectData(const rtti::TObjectRef& AObject)
+{
+    FObjectData = AObject.IsNil() ? script::TScriptRef() : ScriptRefOf(AObject);
 }
 
 TToIntClass* TToIntClass::NewPointer(void* APointer)
@@ -80,7 +89,7 @@ bool TToIntClass::Unbox(qint64 AHandle, rtti::TValue& AContent)
     TToIntClass* box = FromHandle(AHandle);
     if (!box)
         return false;
-    AContent = box->DataType == achDTObject ? ObjectValue(box->ObjectData)
+    AContent = box->DataType == achDTObject ? ObjectValue(box->ObjectData())
                                             : rtti::TValue::FromVariant(Variant::FromPointer(box->PointerData));
     delete box;
     return true;
@@ -114,7 +123,7 @@ qint32 ObjectHandle(const rtti::TObjectRef& AObject)
     if (known && h.ByHandle.value(known).Get() == AObject.Root())
         return known;
     const script::TScriptRef ref = ScriptRefOf(AObject);
-    const qint32 handle = NextHandle();
+    const qint32 handle = NewScriptHandle();
     h.ByHandle.insert(handle, ref);
     h.ByObject.insert(AObject.Root(), handle);
     return handle;

@@ -5,6 +5,7 @@
 
 #include "platform/rtti/objectref.h"
 #include "platform/rtti/value.h"
+#include "platform/script/scriptref.h"
 
 namespace vt {
 
@@ -34,19 +35,28 @@ public:
 
     qint32 Handle() const { return FHandle; }
 
+    // The boxed object; nil once it is freed, through whichever reference a script freed it.
+    rtti::TObjectRef ObjectData() const;
+    void SetObjectData(const rtti::TObjectRef& AObject);
+
     TAsCalcHelperDataType DataType = achDTObject;
-    rtti::TObjectRef ObjectData;
     void* PointerData = nullptr;
 
 private:
     TToIntClass();
     qint32 FHandle = 0;
+    // Held as scripts hold objects, so that a box never hands out an object freed since.
+    script::TScriptRef FObjectData;
 };
 
 // An argument a script passes on as a Variant: when it is an integer naming a live box, the box's
 // content (the box freed); otherwise its value, a by-address Variant of an object scripts hold
 // being that object.
 rtti::TValue UnboxedArgument(const Variant& AValue);
+
+// A number no handle of scripts has had: boxes, object numbers and text cells draw from this one
+// counter, so that no number names two of them.
+qint32 NewScriptHandle();
 
 // The handle scripts see as an object's number (THelper.ToInteger): the same for one object
 // while it lives; 0 for nil.

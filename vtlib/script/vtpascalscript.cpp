@@ -7,6 +7,7 @@
 #include "vtlib/script/importclass.h"
 #include "vtlib/script/scriptclassregistry.h"
 #include "vtlib/script/scriptdatelibrary.h"
+#include "vtlib/script/scriptfunctionlibrary.h"
 #include "vtlib/script/scriptobject.h"
 #include "vtlib/script/standardunits.h"
 
@@ -92,12 +93,6 @@ QStringList ScanMarkers(const QString& AText, const QString& AOpen, const QStrin
 }
 
 }  // namespace
-
-TScriptLibraryHooks& ScriptLibraryHooks()
-{
-    static TScriptLibraryHooks hooks;
-    return hooks;
-}
 
 QList<TVtPascalScript*>& ScriptHosts()
 {
@@ -462,8 +457,7 @@ void TVtPascalScript::RegisterCompilerLibrary(script::TPSPascalCompiler& x)
         DeclareClass(x, cls, false);
     if (FRegisterAllClass)
         DeclareDataTypes(x);
-    if (ScriptLibraryHooks().Declare)
-        ScriptLibraryHooks().Declare(*this, x);
+    RegisterScriptFunctionLibraryCompiler(x);
     x.AllowExternalDeclarations = true;
     if (OnScriptCompImport)
         OnScriptCompImport(*FPSScript, x);
@@ -477,8 +471,7 @@ void TVtPascalScript::RegisterRuntimeLibrary(script::TPSExec& se, script::TPSRun
     RegisterScriptDateLibraryRuntime(se);
     for (const rtti::TRttiClass* cls : RegisterClassList)
         ImportClass(x, cls, false);
-    if (ScriptLibraryHooks().Bind)
-        ScriptLibraryHooks().Bind(*this, se);
+    RegisterScriptFunctionLibraryRuntime(*this, se);
     if (OnScriptExecImport)
         OnScriptExecImport(*FPSScript, se, x);
 }

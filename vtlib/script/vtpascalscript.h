@@ -126,15 +126,6 @@ using TWMessageEvent = std::function<void(int AValue)>;
 using TScriptMessage = std::function<void(const QString& ASenderClassName, const QString& AMessage, qint64 AParam,
                                           const rtti::TObjectRef& AObject)>;
 
-// The host routines of the script function library, declared and bound by every host at their
-// place in its registration (after the classes, before the owner's hooks); unset, a host offers
-// none.
-struct TScriptLibraryHooks {
-    std::function<void(TVtPascalScript& AHost, script::TPSPascalCompiler& x)> Declare;
-    std::function<void(TVtPascalScript& AHost, script::TPSExec& se)> Bind;
-};
-TScriptLibraryHooks& ScriptLibraryHooks();
-
 class TVtPascalScript : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool RegisterAllClass READ RegisterAllClass WRITE SetRegisterAllClass)

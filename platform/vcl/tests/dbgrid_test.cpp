@@ -237,8 +237,9 @@ TEST_F(DBGridTest, FollowsItsDataSetLive)
     grid.viewport()->installEventFilter(&counter);
     int resets = 0;
     int changes = 0;
-    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
-    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    // Counted while the counters live: the grid outlives them.
+    QObject::connect(grid.model(), &QAbstractItemModel::modelReset, &counter, [&] { ++resets; });
+    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged, &counter, [&] { ++changes; });
     table.DisableControls();
     for (table.First(); !table.Eof(); table.Next()) {
         table.Edit();
@@ -654,6 +655,29 @@ TEST_F(DBGridTest, CoordinatesAndPopupMenuOfTheClassLibrarysGrid)
     EXPECT_EQ(menu.PopupPoint(), grid.viewport()->mapToGlobal(CellCenter(1, 1)));
     if (menu.Menu())
         menu.Menu()->close();
+}
+
+TEST_F(DBGridTest, TheCurrentColumnStaysWithoutRecordsAndWhileTheGridHides)
+{
+    QWidget window;
+    grid.setParent(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    Pump();
+    grid.setFocus();
+    grid.SetSelectedIndex(2);
+    EXPECT_EQ(grid.SelectedField(), table.FieldByName("CITY"));
+    // Qt hands a hidden view's focus on as a Tab: the grid's cell stays.
+    grid.hide();
+    grid.show();
+    EXPECT_EQ(grid.SelectedIndex(), 2);
+    // Without records Qt has no current cell; the grid keeps its column.
+    table.EmptyTable();
+    EXPECT_FALSE(grid.currentIndex().isValid());
+    EXPECT_EQ(grid.SelectedField(), table.FieldByName("CITY"));
+    grid.SetSelectedIndex(1);
+    EXPECT_EQ(grid.SelectedIndex(), 1);
+    grid.setParent(nullptr);
 }
 
 }  // namespace

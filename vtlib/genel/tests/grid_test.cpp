@@ -171,7 +171,7 @@ TEST_F(GridTest, OpensThePickListOfTheCurrentCell)
     Genel->GridPickListAutoPopup(&Form);
     for (int i = 0; i < 3; ++i)
         Pump();
-    auto* editor = Grid->findChild<QComboBox*>();
+    auto* editor = Grid->viewport()->findChild<QComboBox*>();  // the cell's own editor
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(Grid->EditorMode());
     EXPECT_TRUE(editor->view()->isVisible());

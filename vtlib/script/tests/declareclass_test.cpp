@@ -145,6 +145,7 @@ TEST_F(DeclareClassTest, EveryClassHasAsHelperAndTheListsTheirDefaultProperties)
             {"TFields", "Fields", "TField", script::iptR},
             {"TMenuItem", "Items", "TMenuItem", script::iptR},
             {"TComponent", "Components", "TComponent", script::iptR},
+            {"TList", "Items", "TObject", script::iptR},
         };
         for (const auto& l : lists) {
             const script::TPSCompileTimeClass* cls = comp.FindClass(QString::fromLatin1(l.Class));
@@ -156,8 +157,6 @@ TEST_F(DeclareClassTest, EveryClassHasAsHelperAndTheListsTheirDefaultProperties)
             ASSERT_EQ(p->Index.size(), 1u);
             EXPECT_EQ(p->Access, l.Access);
         }
-        // No list class of that name: nothing is declared for it.
-        EXPECT_EQ(comp.FindClass(QStringLiteral("TList")), nullptr);
     });
 }
 

@@ -25,24 +25,6 @@ const QList<TTestRoutine>& TestRoutines()
 {
     static const QList<TTestRoutine> routines = {
         {"procedure Print(const V: Variant);", [](TVtPascalScript&, QStringList& out, TPSCallContext& c) { out << c.Str(0); }},
-        {"function SendScriptMessage(AReceiverClassName: String; AMessage: String; AParam:Integer; AObject: TObject): Integer;",
-         [](TVtPascalScript& h, QStringList&, TPSCallContext& c) {
-             c.Result().SetInt64(h.SendScriptMessage(c.Str(0), c.Str(1), int(c.Int(2)), ObjectRefOf(c.Obj(3))));
-         }},
-        {"function GlobalStoreAdd(AKey: Variant; AValue: Variant; AObject: TObject): Integer;",
-         [](TVtPascalScript& h, QStringList&, TPSCallContext& c) {
-             c.Result().SetInt64(h.GlobalStoreAdd(c.Var(0), c.Var(1), ObjectRefOf(c.Obj(2))));
-         }},
-        {"function GlobalStoreGetValue(AKey: Variant): Variant;",
-         [](TVtPascalScript& h, QStringList&, TPSCallContext& c) { c.Result().SetVariant(h.GlobalStoreGetValue(c.Var(0))); }},
-        {"procedure ExecTimerEvent(AInterval: Integer; AEventName: String);",
-         [](TVtPascalScript& h, QStringList&, TPSCallContext& c) { h.ExecTimerEvent(int(c.Int(0)), c.Str(1)); }},
-        {"procedure PostMessageCalcEvent(AEventName: String; ASender: TObject);",
-         [](TVtPascalScript& h, QStringList&, TPSCallContext& c) { h.PostMessageCalcEvent(c.Str(0), ObjectRefOf(c.Obj(1))); }},
-        {"function ComponentToGlobalVariable(AComponent: TComponent; ACompName: String): TComponent;",
-         [](TVtPascalScript& h, QStringList&, TPSCallContext& c) {
-             c.Result().SetObject(ScriptRefOf(rtti::TObjectRef::Of(h.ComponentToGlobalVariable(c.Obj(0).GetQObject(), c.Str(1)))));
-         }},
     };
     return routines;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Script hosts as the host tests use them: each test has its own program folder and helper
-// component (GenelTest); each host declares every global class, a Print routine that collects
-// what its scripts print, and the host services the tests call from scripts.
+// component (GenelTest); each host declares every global class and, besides the host's own
+// library, a Print routine that collects what its scripts print.
 
 #include "vtlib/genel/tests/genelfixture.h"
 #include "vtlib/script/vtpascalscript.h"

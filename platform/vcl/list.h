@@ -1,0 +1,44 @@
+#pragma once
+// Delphi's TList as scripts use it: an ordered list of objects it does not own. An object that
+// is a QObject reads as nil once it has been destroyed, so a list never hands out a freed one.
+
+#include "platform/rtti/objectref.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+namespace vt::vcl {
+
+class TList : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("VclAncestors", "TObject")
+
+public:
+    TList() = default;
+
+    int Count() const { return int(FItems.size()); }
+    // The item at AIndex; EListError "List index out of bounds (n)" outside the list.
+    rtti::TObjectRef Items(int AIndex) const;
+    // Appends the object; its index.
+    int Add(const rtti::TObjectRef& AItem);
+    void Insert(int AIndex, const rtti::TObjectRef& AItem);
+    void Delete(int AIndex);
+    void Clear() { FItems.clear(); }
+    // The first index of the object, or -1.
+    int IndexOf(const rtti::TObjectRef& AItem) const;
+    // Takes the object's first entry out; its former index, or -1.
+    int Remove(const rtti::TObjectRef& AItem);
+
+private:
+    struct TItem {
+        rtti::TObjectRef Object;
+        QPointer<QObject> Watch;
+    };
+    TItem Make(const rtti::TObjectRef& AItem) const;
+    void Check(int AIndex, int ACount) const;
+
+    QList<TItem> FItems;
+};
+
+}  // namespace vt::vcl
