@@ -165,13 +165,13 @@ bool TypeFromSqliteDecl(const QString& declared, TDbColumn& c)
     return true;
 }
 
-// What TypeFromSqliteDecl reads from each declared type met on a connection: the same few
-// declarations come back with every statement.
-class TSqliteDeclTypes {
+// What the column descriptions make of the engine's texts, kept per connection: the same few
+// declared types and origins come back with every statement.
+class TSqliteColumnTexts {
 public:
     // c typed by the declaration decl (see TypeFromSqliteDecl); c stays as it is when the
     // declaration says nothing known.
-    void Apply(const char* decl, TDbColumn& c)
+    void ApplyDecl(const char* decl, TDbColumn& c)
     {
         auto it = FTypes.find(std::string_view(decl));
         if (it == FTypes.end()) {
@@ -193,6 +193,18 @@ public:
         c.Scale = type.Scale;
     }
 
+    // "TABLE.COLUMN".
+    QString Origin(const char* table, const char* column)
+    {
+        FKey.assign(table);
+        FKey.push_back('.');
+        FKey.append(column);
+        auto it = FOrigins.find(FKey);
+        if (it == FOrigins.end())
+            it = FOrigins.emplace(FKey, QString::fromUtf8(FKey)).first;
+        return it->second;
+    }
+
 private:
     struct TType {
         bool Known = false;
@@ -206,9 +218,11 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
     };
     std::unordered_map<std::string, TType, THash, std::equal_to<>> FTypes;
+    std::unordered_map<std::string, QString> FOrigins;
+    std::string FKey;
 };
 
-QList<TDbColumn> SqliteColumns(const QSqlQuery& q, TSqliteDeclTypes& declTypes)
+QList<TDbColumn> SqliteColumns(const QSqlQuery& q, TSqliteColumnTexts& texts)
 {
     const QSqlRecord rec = q.record();
     const QVariant handle = q.result()->handle();
@@ -217,14 +231,18 @@ QList<TDbColumn> SqliteColumns(const QSqlQuery& q, TSqliteDeclTypes& declTypes)
         stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
     QList<TDbColumn> columns;
     for (int i = 0; i < rec.count(); ++i) {
-        TDbColumn c = ColumnFromQtField(rec.field(i));
-        c.Origin.clear();
+        // The origin comes from the engine below, with the column's own name rather than its alias.
+        const QSqlField field = rec.field(i);
+        TDbColumn c;
+        c.Name = field.name();
+        c.Required = field.requiredStatus() == QSqlField::Required;
+        TypeFromQtField(field, c);
         if (stmt && i < sqlite3_column_count(stmt)) {
             const char* table = sqlite3_column_table_name(stmt, i);
             const char* origin = sqlite3_column_origin_name(stmt, i);
             const char* schema = sqlite3_column_database_name(stmt, i);
             if (table && origin) {
-                c.Origin = QString::fromUtf8(table) + u'.' + QString::fromUtf8(origin);
+                c.Origin = texts.Origin(table, origin);
                 int notNull = 0, primaryKey = 0, autoInc = 0;
                 if (sqlite3_table_column_metadata(sqlite3_db_handle(stmt), schema, table, origin,
                                                   nullptr, nullptr, &notNull, &primaryKey, &autoInc)
@@ -234,7 +252,7 @@ QList<TDbColumn> SqliteColumns(const QSqlQuery& q, TSqliteDeclTypes& declTypes)
                 }
             }
             if (const char* decl = sqlite3_column_decltype(stmt, i))
-                declTypes.Apply(decl, c);
+                texts.ApplyDecl(decl, c);
         }
         columns.append(c);
     }
@@ -602,7 +620,7 @@ public:
             }
         } else {
             if (q.isSelect())
-                result.Columns = FIsSQLite ? SqliteColumns(q, FDeclTypes) : RecordColumns(q.record());
+                result.Columns = FIsSQLite ? SqliteColumns(q, FColumnTexts) : RecordColumns(q.record());
             changesRows = IsDmlKeyword(SqlLeadingKeyword(sql));
         }
         if (!result.Columns.isEmpty()) {
@@ -738,7 +756,7 @@ private:
     bool FInTransaction = false;
     TFirebirdMetadata FMeta;
     TSqliteTxStatements FSqliteTx;
-    TSqliteDeclTypes FDeclTypes;
+    TSqliteColumnTexts FColumnTexts;
     std::unique_ptr<QSqlQuery> FQuery;
     bool FQueryBusy = false;
 };

@@ -176,10 +176,11 @@ void TVtAdQuery::RewriteForServer()
 void TVtAdQuery::WriteSqlDebug()
 {
     try {
-        const QString text = SQL().Text();
-        DebugTrace(text, Name());
+        if (DebugTraceEnabled())
+            DebugTrace(SQL().Text(), Name());
         if (!SqlDebugOn())
             return;
+        const QString text = SQL().Text();
         QString block = DateTimeToStr(Now()) + QLatin1String(" : ") + QString(107, QLatin1Char('-')) +
                         QLatin1String("\r\n");
         QString filled = SqlDebugFillParams(text, Params());
