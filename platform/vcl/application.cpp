@@ -117,6 +117,8 @@ int TApplication::ModalLevel() const
 
 QRect TApplication::WorkArea() const
 {
+    if (!FWorkArea.isEmpty())
+        return FWorkArea;
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
 }

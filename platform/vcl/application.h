@@ -49,8 +49,11 @@ public:
     QWidget* ActiveForm() const;
     // The control that has the focus, or nullptr (Screen.ActiveControl).
     QWidget* ActiveControl() const;
-    // The primary screen's area without task bars.
+    // The primary screen's area without task bars, or the area SetWorkArea gave.
     QRect WorkArea() const;
+    // Makes WorkArea answer AValue (an empty rectangle: the screen's again), so that placement
+    // against the screen's edges can be checked with exact numbers.
+    void SetWorkArea(const QRect& AValue) { FWorkArea = AValue; }
 
     // How many modal windows are open now (a modal form's ShowModal, a message box).
     int ModalLevel() const;
@@ -69,6 +72,7 @@ public:
 private:
     TApplication() = default;
     QString FTitle;
+    QRect FWorkArea;
     bool FTerminated = false;
     int FCursor = crDefault;
 };

@@ -15,6 +15,7 @@ namespace vt::vcl {
 namespace {
 
 const char kColorProperty[] = "_vt_vcl_color";
+const char kFontColorProperty[] = "_vt_vcl_fontcolor";
 
 struct TColorName {
     TColor Value;
@@ -259,6 +260,38 @@ TColor ControlColor(const QWidget* AControl)
     if (own.isValid())
         return own.toInt();
     return QColorToColor(AControl->palette().color(AControl->backgroundRole()));
+}
+
+void SetControlFontColor(QWidget* AControl, TColor AColor)
+{
+    if (!AControl)
+        return;
+    QPalette palette = AControl->palette();
+    const QPalette inherited = AControl->parentWidget() ? AControl->parentWidget()->palette() : QApplication::palette();
+    const QPalette::ColorRole text = AControl->foregroundRole();
+    if (AColor == clDefault) {
+        AControl->setProperty(kFontColorProperty, QVariant());
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            palette.setColor(group, text, inherited.color(group, text));
+        AControl->setPalette(palette);
+        return;
+    }
+    AControl->setProperty(kFontColorProperty, AColor);
+    // Disabled text keeps the desktop's grey, as on Windows.
+    const QColor color = ColorToQColor(AColor, &inherited);
+    palette.setColor(QPalette::Active, text, color);
+    palette.setColor(QPalette::Inactive, text, color);
+    AControl->setPalette(palette);
+}
+
+TColor ControlFontColor(const QWidget* AControl)
+{
+    if (!AControl)
+        return clDefault;
+    const QVariant own = AControl->property(kFontColorProperty);
+    if (own.isValid())
+        return own.toInt();
+    return QColorToColor(AControl->palette().color(AControl->foregroundRole()));
 }
 
 TColor ColorToDefaultRGB(TColor AColor)

@@ -82,5 +82,10 @@ TColor StringToColor(const QString& AText);
 void SetControlColor(QWidget* AControl, TColor AColor);
 // The Color last given to the control, or the TColor of its background when none was.
 TColor ControlColor(const QWidget* AControl);
+// A control's Font.Color: the colour its text is drawn in. A system colour follows that palette
+// role; clDefault gives the control its own text colour back.
+void SetControlFontColor(QWidget* AControl, TColor AColor);
+// The Font.Color last given to the control, or the TColor of its text colour when none was.
+TColor ControlFontColor(const QWidget* AControl);
 
 }  // namespace vt::vcl

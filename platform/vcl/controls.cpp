@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSet>
 #include <QVariant>
 #include <QWidget>
@@ -200,6 +201,9 @@ void SetAnchors(QWidget* AControl, TAnchors AValue)
 
 void SetParent(QWidget* AControl, QWidget* AParent)
 {
+    // A scroll box's controls sit on the widget it scrolls.
+    if (auto* box = qobject_cast<QScrollArea*>(AParent); box && box->widget() && box->widget() != AControl)
+        AParent = box->widget();
     if (!AControl || AControl->parentWidget() == AParent)
         return;
     const bool shown = !AControl->isHidden();

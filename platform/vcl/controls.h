@@ -59,7 +59,8 @@ TAnchors GetAnchors(const QWidget* AControl);
 void SetAnchors(QWidget* AControl, TAnchors AValue);
 
 // Delphi's Parent := AParent: moves AControl onto AParent at the same place, keeping its own
-// Visible flag (Qt hides a widget it reparents). Without a parent the control shows nowhere.
+// Visible flag (Qt hides a widget it reparents). Without a parent the control shows nowhere. A
+// scroll box's (QScrollArea's) controls go onto the widget it scrolls.
 void SetParent(QWidget* AControl, QWidget* AParent);
 
 // Whether AControl's hint is shown when the mouse rests on it: its own ShowHint, or, while its

@@ -2,6 +2,20 @@
 
 namespace vt::vcl {
 
+int FontStyleBits(const QFont& AFont)
+{
+    return (AFont.bold() ? fsBold : 0) | (AFont.italic() ? fsItalic : 0) | (AFont.underline() ? fsUnderline : 0)
+           | (AFont.strikeOut() ? fsStrikeOut : 0);
+}
+
+void SetFontStyleBits(QFont& AFont, int ABits)
+{
+    AFont.setBold(ABits & fsBold);
+    AFont.setItalic(ABits & fsItalic);
+    AFont.setUnderline(ABits & fsUnderline);
+    AFont.setStrikeOut(ABits & fsStrikeOut);
+}
+
 TFont::TFont(QObject* AParent) : QObject(AParent) {}
 
 void TFont::SetName(const QString& AValue)
@@ -18,24 +32,12 @@ void TFont::SetSize(int AValue)
 
 TFontStyles TFont::Style() const
 {
-    TFontStyles styles;
-    if (FFont.bold())
-        styles |= fsBold;
-    if (FFont.italic())
-        styles |= fsItalic;
-    if (FFont.underline())
-        styles |= fsUnderline;
-    if (FFont.strikeOut())
-        styles |= fsStrikeOut;
-    return styles;
+    return TFontStyles::fromInt(FontStyleBits(FFont));
 }
 
 void TFont::SetStyle(TFontStyles AValue)
 {
-    FFont.setBold(AValue.testFlag(fsBold));
-    FFont.setItalic(AValue.testFlag(fsItalic));
-    FFont.setUnderline(AValue.testFlag(fsUnderline));
-    FFont.setStrikeOut(AValue.testFlag(fsStrikeOut));
+    SetFontStyleBits(FFont, AValue.toInt());
     Changed();
 }
 

@@ -20,6 +20,11 @@ namespace vt::vcl {
 enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
 Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
 
+// A font's styles as the bits files store them (1 bold, 2 italic, 4 underline, 8 strike-out).
+int FontStyleBits(const QFont& AFont);
+// Gives AFont the styles of ABits; bits above 8 are ignored.
+void SetFontStyleBits(QFont& AFont, int ABits);
+
 class TFont : public QObject {
     Q_OBJECT
     Q_CLASSINFO("VclAncestors", "TGraphicsObject TPersistent")

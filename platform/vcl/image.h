@@ -1,6 +1,8 @@
 #pragma once
 // The class library's picture holder and image control: TPicture keeps one graphic of its own (a
-// copy of what it is given, of the same class), TImage shows its picture at its top left corner.
+// copy of what it is given, of the same class), TImage shows its picture at its top left corner,
+// or centred (Center), fitted to the control (Stretch) or shrunk to fit keeping its proportions
+// (Proportional, which also enlarges it when Stretch is set), as the class library draws it.
 
 #include <QWidget>
 
@@ -34,18 +36,32 @@ private:
 
 class TImage : public QWidget {
     Q_OBJECT
+    Q_PROPERTY(bool Center READ Center WRITE SetCenter)
+    Q_PROPERTY(bool Proportional READ Proportional WRITE SetProportional)
+    Q_PROPERTY(bool Stretch READ Stretch WRITE SetStretch)
 public:
     explicit TImage(QWidget* AParent = nullptr);
     ~TImage() override;
 
     // The picture shown; a change repaints the control.
     TPicture* Picture() { return &FPicture; }
+    bool Center() const { return FCenter; }
+    void SetCenter(bool AValue);
+    bool Proportional() const { return FProportional; }
+    void SetProportional(bool AValue);
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool AValue);
+    // Where the picture is drawn in the control now.
+    QRect DestRect() const;
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
 
 private:
     TPicture FPicture;
+    bool FCenter = false;
+    bool FProportional = false;
+    bool FStretch = false;
 };
 
 }  // namespace vt::vcl

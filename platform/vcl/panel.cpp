@@ -1,5 +1,6 @@
 #include "platform/vcl/panel.h"
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -80,6 +81,12 @@ void TPanel::SetColor(const QColor& AValue)
     setPalette(p);
 }
 
+void TPanel::SetParentBackground(bool AValue)
+{
+    setAutoFillBackground(!AValue);
+    update();
+}
+
 void TPanel::UpdateMargins()
 {
     const int m = (FBevelOuter != bvNone ? FBevelWidth : 0) + FBorderWidth +
@@ -92,6 +99,13 @@ void TPanel::paintEvent(QPaintEvent* AEvent)
 {
     QPainter canvas(this);
     Paint(canvas);
+}
+
+void TPanel::mouseDoubleClickEvent(QMouseEvent* AEvent)
+{
+    QFrame::mouseDoubleClickEvent(AEvent);
+    if (AEvent->button() == Qt::LeftButton && OnDblClick)
+        OnDblClick(this);
 }
 
 void TPanel::Paint(QPainter& ACanvas)

@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QString>
 
+#include <functional>
+
 class QPainter;
 
 namespace vt::vcl {
@@ -23,6 +25,7 @@ class TPanel : public QFrame {
     Q_PROPERTY(int Align READ Align WRITE SetAlign)
     Q_PROPERTY(int Alignment READ Alignment WRITE SetAlignment)
     Q_PROPERTY(QColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool ParentBackground READ ParentBackground WRITE SetParentBackground)
 
 public:
     explicit TPanel(QWidget* AParent = nullptr);
@@ -43,9 +46,16 @@ public:
     void SetAlignment(int AValue);
     QColor Color() const;
     void SetColor(const QColor& AValue);
+    // The parent's background shows through instead of the panel's own colour.
+    bool ParentBackground() const { return !autoFillBackground(); }
+    void SetParentBackground(bool AValue);
+
+    // A double click of the left button on the panel itself (not on a control in it).
+    std::function<void(QObject* Sender)> OnDblClick;
 
 protected:
     void paintEvent(QPaintEvent* AEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
     // Paints the panel: background, bevels and caption. Subclasses paint over it.
     virtual void Paint(QPainter& ACanvas);
 

@@ -16,6 +16,13 @@ TsComboBox::TsComboBox(QWidget* AParent) : QComboBox(AParent)
     });
 }
 
+void TsComboBox::showPopup()
+{
+    if (OnDropDown)
+        OnDropDown(this);
+    QComboBox::showPopup();
+}
+
 void TsComboBox::Change()
 {
     if (OnChange)

@@ -38,6 +38,11 @@ public:
 
     // The user changed the text or the chosen item.
     std::function<void(TsComboBox& Sender)> OnChange;
+    // The list is about to drop down (a handler may still change the items or the list's width).
+    std::function<void(QObject* Sender)> OnDropDown;
+
+    // Fires OnDropDown, then drops the list down.
+    void showPopup() override;
 
 protected:
     // The user changed the text or the chosen item: fires OnChange.

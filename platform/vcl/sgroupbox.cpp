@@ -4,4 +4,10 @@ namespace vt::vcl {
 
 TsGroupBox::TsGroupBox(QWidget* AParent) : QGroupBox(AParent) {}
 
+void TsGroupBox::SetParentBackground(bool AValue)
+{
+    setAutoFillBackground(!AValue);
+    update();
+}
+
 }  // namespace vt::vcl

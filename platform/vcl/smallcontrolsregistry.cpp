@@ -1,9 +1,10 @@
-// The calculator edit, splitter, bevel, track bar and folder edit in the class registry.
+// The calculator edit, splitter, bevel, track bar, spin edit and folder edit in the class registry.
 
 #include "platform/rtti/classbuilder.h"
 #include "platform/vcl/bevel.h"
 #include "platform/vcl/jvcalcedit.h"
 #include "platform/vcl/sdirectoryedit.h"
+#include "platform/vcl/sspinedit.h"
 #include "platform/vcl/ssplitter.h"
 #include "platform/vcl/strackbar.h"
 
@@ -27,9 +28,12 @@ VT_RTTI_REGISTRATION(vcl_smallcontrols)
     rtti::Class<TsTrackBar>(r, "TsTrackBar", "sTrackBar")
         .Event("OnChange", &TsTrackBar::OnChange, "TNotifyEvent", "Sender")
         .Event("OnMouseUp", &TsTrackBar::OnMouseUp, "TMouseEvent", "Sender, Button, Shift, X, Y");
+    rtti::Class<TsSpinEdit>(r, "TsSpinEdit", "sSpinEdit")
+        .Event("OnChange", &TsSpinEdit::OnChange, "TNotifyEvent", "Sender");
     rtti::Class<TsDirectoryEdit>(r, "TsDirectoryEdit", "sToolEdit")
         .Event("OnAfterDialog", &TsDirectoryEdit::OnAfterDialog, "TExecOpenDialogEvent", "Sender, Name, Action");
 
-    for (const char* name : {"TJvCalcEdit", "TsSplitter", "TBevel", "TsBevel", "TsTrackBar", "TsDirectoryEdit"})
+    for (const char* name :
+         {"TJvCalcEdit", "TsSplitter", "TBevel", "TsBevel", "TsTrackBar", "TsSpinEdit", "TsDirectoryEdit"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));
 }

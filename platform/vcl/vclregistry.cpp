@@ -585,7 +585,8 @@ void DescribeControls(rtti::TRegistrar& r)
     Class<TBitBtn>(r, "TBitBtn", "Buttons");
     Class<TsBitBtn>(r, "TsBitBtn", "sBitBtn");
     Class<TsCheckBox>(r, "TsCheckBox", "sCheckBox").Event("OnClick", &TsCheckBox::OnClick, "TNotifyEvent", "Sender");
-    Class<TsComboBox>(r, "TsComboBox", "sComboBox").Retype("Style", "TComboBoxStyle").Event("OnChange", &TsComboBox::OnChange, "TNotifyEvent", "Sender");
+    Class<TsComboBox>(r, "TsComboBox", "sComboBox").Retype("Style", "TComboBoxStyle").Event("OnChange", &TsComboBox::OnChange, "TNotifyEvent", "Sender")
+        .Event("OnDropDown", &TsComboBox::OnDropDown, "TNotifyEvent", "Sender");
     Class<TsListBox>(r, "TsListBox", "sListBox").Event("OnClick", &TsListBox::OnClick, "TNotifyEvent", "Sender");
     Class<TsMaskEdit>(r, "TsMaskEdit", "sMaskEdit")
         .Property("EditText", &TsMaskEdit::EditText).Public()
@@ -617,7 +618,8 @@ void DescribeControls(rtti::TRegistrar& r)
         .Retype("BevelOuter", "TBevelCut")
         .Retype("BevelInner", "TBevelCut")
         .Retype("Align", "TAlign")
-        .Retype("Alignment", "TAlignment");
+        .Retype("Alignment", "TAlignment")
+        .Event("OnDblClick", &TPanel::OnDblClick, "TNotifyEvent", "Sender");
     Class<TsPanel>(r, "TsPanel", "sPanel");
     Class<TRadioGroup>(r, "TRadioGroup", "ExtCtrls").Event("OnClick", &TRadioGroup::OnClick, "TNotifyEvent", "Sender");
     Class<TsGauge>(r, "TsGauge", "sGauge");

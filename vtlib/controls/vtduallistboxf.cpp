@@ -51,6 +51,25 @@ int FirstSelected(const QListWidget* AList)
 
 }  // namespace
 
+void MoveSelectedItems(QListWidget* ASource, QListWidget* ATarget)
+{
+    const int index = FirstSelected(ASource);
+    {
+        const QSignalBlocker sourceQuiet(ASource);
+        for (int row = FirstSelected(ASource); row >= 0; row = FirstSelected(ASource)) {
+            ATarget->addItem(ASource->item(row)->text());
+            delete ASource->takeItem(row);
+        }
+    }
+    if (ASource->isEnabled() && !ASource->isHidden())
+        ASource->setFocus();
+    const int count = ASource->count();
+    if (count > 0) {
+        const int at = index < 0 ? 0 : std::min(index, count - 1);
+        ASource->setCurrentRow(at, QItemSelectionModel::ClearAndSelect);
+    }
+}
+
 TVtDualListBoxF::TVtDualListBoxF(QObject* AOwner) : vcl::TForm(AOwner)
 {
     setObjectName(QStringLiteral("VtDualListBoxF"));
@@ -180,21 +199,7 @@ void TVtDualListBoxF::SetButtons()
 
 void TVtDualListBoxF::MoveSelected(QListWidget* ASource, QListWidget* ATarget)
 {
-    const int index = FirstSelected(ASource);
-    {
-        const QSignalBlocker sourceQuiet(ASource);
-        for (int row = FirstSelected(ASource); row >= 0; row = FirstSelected(ASource)) {
-            ATarget->addItem(ASource->item(row)->text());
-            delete ASource->takeItem(row);
-        }
-    }
-    if (ASource->isEnabled() && !ASource->isHidden())
-        ASource->setFocus();
-    const int count = ASource->count();
-    if (count > 0) {
-        const int at = index < 0 ? 0 : std::min(index, count - 1);
-        ASource->setCurrentRow(at, QItemSelectionModel::ClearAndSelect);
-    }
+    MoveSelectedItems(ASource, ATarget);
     SetButtons();
 }
 

@@ -66,4 +66,9 @@ private:
     void FormShow();
 };
 
+// Moves ASource's selected items, top first, to the end of ATarget; then ASource takes the focus
+// and the item at the first moved one's place (the last when past the end, the first when none
+// was selected) is selected.
+void MoveSelectedItems(QListWidget* ASource, QListWidget* ATarget);
+
 }  // namespace vt

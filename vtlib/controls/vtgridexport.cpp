@@ -14,6 +14,7 @@
 #include "platform/win/spreadsheetlauncher.h"
 #include "vtlib/controls/ivtgenel.h"
 #include "vtlib/controls/ivtgridsheet.h"
+#include "vtlib/controls/vtdetachedwalk_p.h"
 #include "vtlib/controls/vtprogress.h"
 #include "vtlib/controls/vtrxdbgrid.h"
 
@@ -260,53 +261,11 @@ private:
     QPointer<TVTProgress> FProgress;
 };
 
-// A walk over the data set with its after-scroll handler detached and its controls disabled.
-// Finish gives both back and calls the handler once; a walk that ends in a failure gives both
-// back without the call.
-class TExportWalk {
-public:
-    explicit TExportWalk(db::TDataSet& ADataSet) : FDataSet(&ADataSet)
-    {
-        FAfterScroll = std::move(ADataSet.AfterScroll);
-        ADataSet.AfterScroll = nullptr;
-        ADataSet.DisableControls();
-    }
-    ~TExportWalk()
-    {
-        if (FDataSet)
-            GiveBack();
-    }
-    TExportWalk(const TExportWalk&) = delete;
-    TExportWalk& operator=(const TExportWalk&) = delete;
-
-    void Finish()
-    {
-        db::TDataSet* dataSet = FDataSet;
-        GiveBack();
-        if (dataSet && dataSet->AfterScroll)
-            dataSet->AfterScroll(*dataSet);
-    }
-
-private:
-    void GiveBack()
-    {
-        db::TDataSet* dataSet = FDataSet;
-        FDataSet = nullptr;
-        if (!dataSet)
-            return;
-        dataSet->EnableControls();
-        dataSet->AfterScroll = std::move(FAfterScroll);
-    }
-
-    QPointer<db::TDataSet> FDataSet;
-    db::TDataSetNotifyEvent FAfterScroll;
-};
-
 // Runs ARecord for every record from the first, and AProgress's step after each one.
 template <class TRecord>
 void WalkRecords(db::TDataSet& ADataSet, TExportProgress* AProgress, TRecord ARecord)
 {
-    TExportWalk walk(ADataSet);
+    TDetachedWalk walk(ADataSet);
     ADataSet.First();
     while (!ADataSet.Eof()) {
         ARecord();
@@ -443,7 +402,7 @@ QString TVtGridExport::Xls(const QString& ADosyaAdi)
     } cursor;
     QList<QList<Variant>> rows;
     {
-        TExportWalk walk(dataSet);
+        TDetachedWalk walk(dataSet);
         dataSet.Last();
         const int count = dataSet.RecordCount();
         rows.reserve(count);

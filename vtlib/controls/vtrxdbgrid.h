@@ -228,9 +228,12 @@ public:
     vcl::TTimer* GetTimerDrawCell();
     // The blinking phase that forms drawing blinking cells test.
     bool DrawCellIsBlink() const { return FDrawCellIsBlink; }
-    // Opens the find dialog (through the opener the grid dialogs register; nothing without).
+    // Opens the find dialog for the grid: through FindDialogOpener when one is set, else the
+    // program's one find dialog (vtdg_finddialogf.h).
     void ExecuteFindDialog();
     static std::function<void(TVTRXDBGrid& AGrid)> FindDialogOpener;
+    // Edits the grid's Enter order in the tab-order dialog (vtdg_taborderf.h).
+    void ExecuteTabOrderDialog();
     // The corner button works: the shared tools form exists and the indicator column shows.
     bool CornerButtonEnabled() const;
     // The corner button is held down (kept after it opened the column chooser).

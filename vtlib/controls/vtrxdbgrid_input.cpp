@@ -13,6 +13,7 @@
 #include "vtlib/controls/vtdgcombobox.h"
 #include "vtlib/controls/vtdgdateedit.h"
 #include "vtlib/controls/vtdgeditor_p.h"
+#include "vtlib/controls/vtdg_finddialogf.h"
 #include "vtlib/controls/vtdgtimeedit.h"
 #include "vtlib/controls/vtpopup.h"
 #include "vtlib/controls/vtrxdbgrid_p.h"
@@ -417,6 +418,8 @@ void TVTRXDBGrid::ExecuteFindDialog()
 {
     if (FindDialogOpener)
         FindDialogOpener(*this);
+    else
+        vt::ExecuteFindDialog(this);
 }
 
 // --- arithmetic in float cells ---------------------------------------------------------------

@@ -25,6 +25,7 @@
 #include "vtlib/genel/vtgenelcmp_dildosya.h"
 #include "vtlib/genel/vtgenelcmp_dosya.h"
 #include "vtlib/genel/vtgenelcmp_dosyaarsiv.h"
+#include "vtlib/genel/vtgenelcmp_form.h"
 #include "vtlib/genel/vtgenelcmp_grid.h"
 #include "vtlib/genel/vtgenelcmp_hata.h"
 #include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
@@ -35,6 +36,7 @@
 #include "vtlib/genel/vtgenelcmp_menu.h"
 #include "vtlib/genel/vtgenelcmp_mesaj.h"
 #include "vtlib/genel/vtgenelcmp_metin.h"
+#include "vtlib/genel/vtgenelcmp_panel.h"
 #include "vtlib/genel/vtgenelcmp_program.h"
 #include "vtlib/genel/vtgenelcmp_resim.h"
 #include "vtlib/genel/vtgenelcmp_sayac.h"
@@ -92,15 +94,10 @@ namespace db {
 class TDataSet;
 }
 
-// TDatabaseType and TVtFormGosterimTipi come with the controls' face (vtlib/controls/ivtgenel.h).
-// The steps of creating a child form.
-enum TStepState { ssBeforeCreate, ssAfterCreate, ssLoaded, ssCompleted };
-// Reports a step of creating Form.
-using TStepStateEvent = std::function<void(QWidget* Form, TStepState AState)>;
+// TDatabaseType and TVtFormGosterimTipi come with the controls' face (vtlib/controls/ivtgenel.h),
+// TStepState and the form display's other types with the form family (vtgenelcmp_form.h).
 // Lets the application size a child form.
 using TFormBoyut = std::function<void(QWidget* Form, TVtFormGosterimTipi FormDurum, bool Maximized)>;
-// Whether the user may open a form of the class (given by its meta-object) in the state FormDrmKodu.
-using TTamrixFormYetkiKontrol = std::function<bool(const QMetaObject* Form, int FormDrmKodu)>;
 
 // The wiring steps of SetComponent that belong to other families of the framework. Each is empty
 // until that family registers it at start-up; an empty step does nothing.
@@ -116,7 +113,7 @@ struct TVtGenelWiring {
     // Opens the skin settings of the skin manager that message 5144 names in its WParam.
     std::function<void(TVtGenelCmp& AVtGenel, quintptr AWParam)> SkinCustomize;
     // Makes the full-screen grid form (TK_VtRXDBGridTamEkranF) bound to AGrid; the caller frees it.
-    // Empty while the program has no such form: GridTamEkran then says it is not available.
+    // The grid family fills it; emptied, GridTamEkran says the form is not available.
     std::function<vcl::TForm*(TVtGenelCmp& AVtGenel, vcl::TDBGrid* AGrid)> GridTamEkranForm;
 };
 // The process-wide wiring steps.
@@ -157,6 +154,8 @@ class TVtGenelCmp : public QObject,
                     public TVtGenelCmpYazdir,
                     public TVtGenelCmpSunucuArac,
                     public TVtGenelCmpDosyaArsiv,
+                    public TVtGenelCmpForm,
+                    public TVtGenelCmpPanel,
                     public TVtGenelCmpDilDosya,
                     public TVtGenelCmpAdmin,
                     public TVtGenelCmpVeriSeti,
@@ -435,11 +434,10 @@ private:
     bool FAnalyzer_Unique = false;
     bool FAnalyzer_Counter = false;
 
-    // The script result of the number helpers and the list filter forms' extra popup.
+    // The script result of the number helpers.
     QPointer<vcl::TAction> ActionDBFieldStr;
     double MathScriptDeger = 0;
     bool FCustomContextMenuInitalize = false;
-    QObject* FVtFFormExtPopup = nullptr;
 
     std::unique_ptr<TWindow> FWindow;
     mutable std::mutex FPostedLock;

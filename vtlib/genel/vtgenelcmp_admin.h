@@ -16,15 +16,15 @@ public:
     // to the form-timing switch. Nothing without a VtAdminUser.
     static void AdminUserBagla(TVtGenelCmp& AVtGenel);
 
+    // The form display times the creation of forms while this is on.
+    bool AU_FormCreateTimeStep = false;
+
 protected:
     // Fills GenelWiring().AdminUser with AdminUserBagla when it is empty.
     TVtGenelCmpAdmin();
     ~TVtGenelCmpAdmin() = default;
     TVtGenelCmpAdmin(const TVtGenelCmpAdmin&) = delete;
     TVtGenelCmpAdmin& operator=(const TVtGenelCmpAdmin&) = delete;
-
-    // The form display times the creation of forms while this is on.
-    bool AU_FormCreateTimeStep = false;
 };
 
 }  // namespace vt

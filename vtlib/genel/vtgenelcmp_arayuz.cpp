@@ -10,9 +10,8 @@
 
 namespace vt {
 
-// The component's answers to the controls. A service of the component that this build does not
-// have yet raises EVtException naming it, as does a service that needs a component when there
-// is none (the class-level object).
+// The component's answers to the controls. A service that needs a component raises EVtException
+// naming it when there is none (the class-level object).
 class TVtGenelCmpArayuz::TServisler : public IVtGenel {
 public:
     explicit TServisler(TVtGenelCmp* AComponent) : FComponent(AComponent) {}
@@ -36,7 +35,10 @@ public:
         Cmp(u"ControlsEnabled").ControlsEnabled(ParentControl, Enabled);
     }
     void ComboDropDown(QComboBox* Sender) override { Cmp(u"ComboDropDown").ComboDropDown(Sender); }
-    int PanelFormGoster(QWidget*, const QString&, bool, bool, bool) override { Missing(u"PanelFormGoster"); }
+    int PanelFormGoster(QWidget* Panel, const QString& Title, bool OldWH, bool FormHeaderVisible, bool AInvaliDate) override
+    {
+        return Cmp(u"PanelFormGoster").PanelFormGoster(Panel, Title, OldWH, FormHeaderVisible, AInvaliDate);
+    }
     bool ShellExec(const QString& FileName, const QString& Params) override
     {
         return TVtGenelCmp::ShellExec(FileName, Params);
@@ -66,11 +68,6 @@ private:
             throw EVtException(QStringLiteral("TVtGenelCmp.%1 needs a general helper component")
                                    .arg(QString::fromUtf16(AService)));
         return *FComponent;
-    }
-    [[noreturn]] static void Missing(const char16_t* AService)
-    {
-        throw EVtException(QStringLiteral("TVtGenelCmp.%1 is not available in this build")
-                               .arg(QString::fromUtf16(AService)));
     }
 
     TVtGenelCmp* FComponent;

@@ -1,6 +1,7 @@
 // The grid family of TVtGenelCmp.
 #include "vtlib/genel/vtgenelcmp_grid.h"
 
+#include "vtlib/controls/k_vtrxdbgridtamekranf.h"
 #include "vtlib/controls/vtlangcombobox.h"
 #include "vtlib/controls/vtrxdbgrid.h"
 #include "vtlib/core/base/vtexception.h"
@@ -14,6 +15,7 @@
 #include "platform/rtti/classbuilder.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/actionlist.h"
+#include "platform/vcl/application.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/dbgrid.h"
 #include "platform/vcl/form.h"
@@ -60,7 +62,16 @@ void PostKey(QWidget* AReceiver, int AKey, Qt::KeyboardModifiers AModifiers)
 
 }  // namespace
 
-TVtGenelCmpGrid::TVtGenelCmpGrid() = default;
+TVtGenelCmpGrid::TVtGenelCmpGrid()
+{
+    // The program's full-screen view, unless the program put another in its place.
+    if (!GenelWiring().GridTamEkranForm)
+        GenelWiring().GridTamEkranForm = [](TVtGenelCmp& AVtGenel, vcl::TDBGrid* AGrid) -> vcl::TForm* {
+            auto form = std::make_unique<TK_VtRXDBGridTamEkranF>(vcl::Application().AsOwner());
+            form->SetGrid(AGrid, &AVtGenel);
+            return form.release();
+        };
+}
 
 TVtGenelCmp& TVtGenelCmpGrid::Cmp()
 {
@@ -166,7 +177,7 @@ void TVtGenelCmpGrid::GridTamEkran(vcl::TDBGrid* Grid)
     const auto& make = GenelWiring().GridTamEkranForm;
     if (!make)
         throw EVtException(QStringLiteral("TVtGenelCmp.GridTamEkran is not available in this build: "
-                                          "the full-screen grid form TK_VtRXDBGridTamEkranF is not built yet"));
+                                          "no full-screen grid form (TK_VtRXDBGridTamEkranF) is set"));
     const std::unique_ptr<vcl::TForm> form(make(Cmp(), Grid));
     if (!form)
         return;

@@ -65,8 +65,9 @@ public:
     // then Alt+Down reaches what has the focus by then, as the keyboard would send them.
     void GridPickListAutoPopup(QWidget* Form);
     // Shows the grid's records in the full-screen grid form, translated and modal, and frees it.
-    // Raises EVtException while the program has no full-screen grid form (GenelWiring's
-    // GridTamEkranForm is empty).
+    // The form is GenelWiring's GridTamEkranForm, which the first component sets to the
+    // framework's view (TK_VtRXDBGridTamEkranF) unless the program set one; raises EVtException
+    // while it is empty.
     void GridTamEkran(vcl::TDBGrid* Grid);
 
     // --- sorting by a title click ----------------------------------------------------------------

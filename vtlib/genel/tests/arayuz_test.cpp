@@ -4,6 +4,7 @@
 #include "vtlib/genel/tests/genelfixture.h"
 
 #include "platform/vcl/component.h"
+#include "platform/vcl/controls.h"
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/tests/windowtest.h"
 #include "tests/support/modaldriver.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -102,22 +104,22 @@ TEST_F(ArayuzTest, SwitchesAPanelsControlsAndWidensADropDownList)
               Genel->GetTextWidth(&form, QStringLiteral("Çok daha uzun bir seçenek metni")) + 40);
 }
 
-TEST_F(ArayuzTest, ServicesNotBuiltYetAndClassLevelServicesWithoutAComponent)
+TEST_F(ArayuzTest, ThePanelDialogReachesTheComponentAndClassLevelServicesNeedOne)
 {
     IVtGenel& services = Genel->Servisler();
-    QComboBox combo;
-    const std::pair<const char*, std::function<void()>> missing[] = {
-        {"PanelFormGoster", [&] { services.PanelFormGoster(&combo, QString(), true, true, false); }},
-    };
-    for (const auto& [name, call] : missing) {
-        SCOPED_TRACE(name);
-        try {
-            call();
-            FAIL() << "no error";
-        } catch (const EVtException& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("TVtGenelCmp.%1 is not available in this build").arg(QLatin1String(name)));
-        }
-    }
+    QWidget owner;
+    auto* panel = new QWidget(&owner);
+    panel->resize(120, 40);
+    QWidget* shownIn = nullptr;
+    test::TModalDriver driver;
+    driver.Handle([&](QWidget* window) {
+        shownIn = panel->window();
+        qobject_cast<QDialog*>(window)->reject();
+    });
+    EXPECT_EQ(services.PanelFormGoster(panel, QStringLiteral("Başlık"), true, true, false), vcl::mrCancel);
+    EXPECT_NE(shownIn, &owner);
+    EXPECT_EQ(panel->parentWidget(), &owner);
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
 
     Genel.reset();
     IVtGenel& classLevel = VtGenelClass();

@@ -3,6 +3,7 @@
 // current cell.
 #include "vtlib/genel/tests/genelfixture.h"
 
+#include "vtlib/controls/k_vtrxdbgridtamekranf.h"
 #include "vtlib/controls/vtlangcombobox.h"
 #include "vtlib/controls/vtrxdbgrid.h"
 #include "vtlib/core/base/vtexception.h"
@@ -16,12 +17,14 @@
 #include "platform/vcl/component.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/jvdbgrid.h"
+#include "platform/vcl/slabel.h"
 #include "platform/vcl/tests/windowtest.h"
 #include "tests/support/modaldriver.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 
@@ -180,8 +183,35 @@ TEST_F(GridTest, OpensThePickListOfTheCurrentCell)
     Genel->GridPickListAutoPopup(nullptr);
 }
 
-TEST_F(GridTest, TheFullScreenGridSaysItIsNotThereUntilTheProgramHasOne)
+TEST_F(GridTest, TheFullScreenGridShowsTheGridInTheFrameworksViewOrTheProgramsOwn)
 {
+    // The component puts the framework's view in place: bound to the grid and this component,
+    // translated, shown modally and freed.
+    Fill(3);
+    LoadTable({u"Otomatik Yenileme Süresi (dakika)=Refresh every (minutes)"_s});
+    const auto framework = GenelWiring().GridTamEkranForm;
+    ASSERT_TRUE(framework);
+    test::TModalDriver driver;
+    QPointer<TK_VtRXDBGridTamEkranF> view;
+    QString shown;
+    driver.Handle([&](QWidget* AWindow) {
+        view = qobject_cast<TK_VtRXDBGridTamEkranF*>(AWindow);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->Grid(), Grid);
+        EXPECT_EQ(view->VTRXDBGrid1->DataSource(), &Source);
+        EXPECT_EQ(view->VTRXDBGrid1->VtGenel1(), Genel.get());
+        EXPECT_EQ(view->SettingsFileName(), Genel->GridDizini() + u"GridFullScreen.Ini"_s);
+        shown = view->Label1->Caption();
+        view->reject();
+    });
+    Genel->GridTamEkran(Grid);
+    EXPECT_EQ(shown, u"Refresh every (minutes)"_s);
+    EXPECT_TRUE(view.isNull());
+    // The view wrote its settings as it went.
+    EXPECT_TRUE(QFileInfo::exists(Genel->GridDizini() + u"GridFullScreen.Ini"_s));
+
+    // Without a form to make it says so.
+    GenelWiring().GridTamEkranForm = nullptr;
     try {
         Genel->GridTamEkran(Grid);
         ADD_FAILURE() << "no error";
@@ -189,7 +219,7 @@ TEST_F(GridTest, TheFullScreenGridSaysItIsNotThereUntilTheProgramHasOne)
         EXPECT_TRUE(QString::fromUtf8(error.what()).contains(u"TK_VtRXDBGridTamEkranF"_s)) << error.what();
     }
 
-    // With a form to make: bound to the grid, translated, shown modally and freed.
+    // The program's own form takes the view's place.
     LoadTable({u"Tüm Kayıtlar=All Records"_s});
     QPointer<vcl::TForm> made;
     vcl::TDBGrid* boundTo = nullptr;
@@ -202,14 +232,12 @@ TEST_F(GridTest, TheFullScreenGridSaysItIsNotThereUntilTheProgramHasOne)
         made = form;
         return form;
     };
-    test::TModalDriver driver;
-    QString shown;
     driver.Handle([&](QWidget* AWindow) {
         shown = test::TModalDriver::TextsOf(AWindow);
         qobject_cast<vcl::TForm*>(AWindow)->reject();
     });
     Genel->GridTamEkran(Grid);
-    GenelWiring().GridTamEkranForm = nullptr;
+    GenelWiring().GridTamEkranForm = framework;
     EXPECT_EQ(boundTo, Grid);
     EXPECT_EQ(shown, u"All Records"_s);
     EXPECT_TRUE(made.isNull());
