@@ -358,8 +358,9 @@ QString SqlGeneratorSelects(const QString& ASql)
 
 namespace {
 
-// The text holds "D(", "T(" or "N1": one of them is in each Firebird form (GEN_ID(, LEFT JOIN1,
-// GM_FISNOURET(), and most statements hold none. One pass, cheaper than a search for each form.
+// The text holds "D(", "T(" or "N1", one of which each Firebird form holds ("GEN_ID(",
+// "LEFT JOIN1", "GM_FISNOURET("); most statements hold none. One pass, cheaper than a search
+// for each form.
 bool MayHoldFirebirdForm(const QString& ASql)
 {
     const QChar* p = ASql.constData();
