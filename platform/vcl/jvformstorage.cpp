@@ -158,13 +158,9 @@ void TJvFormStorage::RestoreStoredProps()
     for (const QString& line : FStoredProps) {
         QObject* component = StoredComponent(FForm, line);
         const QString property = line.section(QLatin1Char('.'), 1);
-        if (!component || !HasProperty(component, property))
+        if (!component || !HasProperty(component, property) || !FAppStorage->ValueStored(Path(line)))
             continue;
-        // A value never written reads as the marker, which no stored value can be.
-        const QString missing(QChar(0xFFFF));
-        const QString text = FAppStorage->ReadString(Path(line), missing);
-        if (text == missing)
-            continue;
+        const QString text = FAppStorage->ReadString(Path(line));
         if (auto* font = qobject_cast<TFont*>(GetObjectProp(component, property))) {
             RestoreFont(*font, text);
             continue;
