@@ -544,9 +544,7 @@ void TVtGridGrfRapor::Onizleme(QWidget* AParentControl)
             delete VtGrafikF.data();
             FDescDs.reset();
         }
-    } catch (const std::exception& error) {
-        if (VtGenel)
-            VtGenel->AddError(QString::fromUtf8(error.what()));
+    } catch (const std::exception&) {
         if (GrfShowing && VtGenel)
             VtGenel->MesajBilgi(Tr(QStringLiteral("Programda bir hatayla karşılaşıldı!..")));
     }
