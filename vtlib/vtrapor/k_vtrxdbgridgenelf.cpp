@@ -3,6 +3,7 @@
 // k_vtrxdbgridgenelf_export.cpp, the import in k_vtrxdbgridgenelf_import.cpp.
 #include "vtlib/vtrapor/k_vtrxdbgridgenelf.h"
 
+#include "vtlib/vtrapor/grfraportasarim.h"
 #include "vtlib/vtrapor/gridtoolsimages.h"
 #include "vtlib/vtrapor/k_vtrxdbgridgenelf_p.h"
 
@@ -152,11 +153,22 @@ void TK_VtRxDBGridGenelF::CreateMenu()
         item(DisaAktar1, "ExceldenAktar1", QStringLiteral("Excel' den Aktar"), 3, [this] { ExceldenAktar1Click(); });
 
     GrafikRaporu = item(root, "GrafikRaporu", QStringLiteral("Grafik Raporu"), 11);
-    GrfOnizleme = item(GrafikRaporu, "GrfOnizleme", QStringLiteral("Grafik Raporu Önizleme"), 13);
+    const auto chart = [this](std::function<void(TGrfRaporTasarim&, TVTRXDBGrid*)> ACommand) {
+        return [this, ACommand] {
+            if (TGrfRaporTasarim* tasarim = GrfRaporTasarim())
+                ACommand(*tasarim, GetVtRxDbGrid());
+        };
+    };
+    const auto list = [chart](TGrfRaporKomut AKomut) {
+        return chart([AKomut](TGrfRaporTasarim& ATasarim, TVTRXDBGrid* AGrid) { ATasarim.GrfOnizlemeClick(AKomut, AGrid); });
+    };
+    GrfOnizleme = item(GrafikRaporu, "GrfOnizleme", QStringLiteral("Grafik Raporu Önizleme"), 13, list(grkOnizleme));
     N2 = line(GrafikRaporu, "N2");
-    GrfEkle = item(GrafikRaporu, "GrfEkle", QStringLiteral("Yeni Grafik Raporu Ekle"), 12);
-    GrfTasarla = item(GrafikRaporu, "GrfTasarla", QStringLiteral("Kayıtlı Grafik Raporu Tasarla"), 15);
-    GrfSil = item(GrafikRaporu, "GrfSil", QStringLiteral("Grafik Raporu Sil"), 14);
+    GrfEkle = item(GrafikRaporu, "GrfEkle", QStringLiteral("Yeni Grafik Raporu Ekle"), 12,
+                   chart([](TGrfRaporTasarim& ATasarim, TVTRXDBGrid* AGrid) { ATasarim.GrfEkleClick(AGrid); }));
+    GrfTasarla =
+        item(GrafikRaporu, "GrfTasarla", QStringLiteral("Kayıtlı Grafik Raporu Tasarla"), 15, list(grkTasarla));
+    GrfSil = item(GrafikRaporu, "GrfSil", QStringLiteral("Grafik Raporu Sil"), 14, list(grkSil));
 
     SeciliCikti1 = item(root, "SeciliCikti1", QStringLiteral("Seçili Çıktı"), 6, [this] { SeciliCikti1Click(); });
     N13 = line(root, "N13");
@@ -207,6 +219,15 @@ TVTRXDBGrid* TK_VtRxDBGridGenelF::GetVtRxDbGrid() const
     if (TempGrid)
         return TempGrid;
     return MenuGrid(PopupGrid);
+}
+
+TGrfRaporTasarim* TK_VtRxDBGridGenelF::GrfRaporTasarim()
+{
+    // Its panels are the form's components by name: there is one for the form's life.
+    if (!FGrfRaporTasarim)
+        if (TVtGenelCmp* genel = VtGenel())
+            FGrfRaporTasarim = new TGrfRaporTasarim(this, genel);
+    return FGrfRaporTasarim;
 }
 
 // --- the menu ----------------------------------------------------------------------------------

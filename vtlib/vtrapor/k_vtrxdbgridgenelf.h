@@ -37,7 +37,7 @@ class IXlsxWriter;
 class TCustomIniFile;
 class TVtExcel;
 class TVtGenelCmp;
-class TVtGridGrfRapor;
+class TGrfRaporTasarim;
 class TVtRxDBGridPopup;
 
 // The rights that switch menu items.
@@ -76,7 +76,7 @@ public:
     vcl::TMenuItem* XMLAktar1 = nullptr;
     vcl::TMenuItem* N4 = nullptr;
     vcl::TMenuItem* ExceldenAktar1 = nullptr;
-    // The chart report's submenu; its commands belong to the chart report.
+    // The chart report's submenu; its commands run in GrfRaporTasarim.
     vcl::TMenuItem* GrafikRaporu = nullptr;
     vcl::TMenuItem* GrfOnizleme = nullptr;
     vcl::TMenuItem* N2 = nullptr;
@@ -120,8 +120,6 @@ public:
     bool CookluSecim = false;
     // The check-list row where a drag of a column began.
     int MovingIndex = -1;
-    // The chart report being designed.
-    TVtGridGrfRapor* GccVtGridGrfRapor = nullptr;
 
     // "GlbGridSettings.ini" in the per-user ini folder, opened now when it is not yet; nullptr
     // without a helper component.
@@ -133,6 +131,9 @@ public:
     TVtRxDBGridPopup* VtRxDBGridPopup() const;
     // The working grid: TempGrid, else the menu's popup component when it is a data grid.
     TVTRXDBGrid* GetVtRxDbGrid() const;
+    // The chart report commands and their panels, made on first use with the helper component
+    // of that moment; nullptr while there is no helper component.
+    TGrfRaporTasarim* GrfRaporTasarim();
 
     // --- the menu -------------------------------------------------------------------------------
     // The menu pops up: every item shown or hidden for the working grid, the toggles captioned,
@@ -208,6 +209,7 @@ private:
     void ImportRows(int& ARow, int& AColumn);
 
     std::unique_ptr<TCustomIniFile> FGlobalIni;
+    TGrfRaporTasarim* FGrfRaporTasarim = nullptr;
     QPointer<TVTRXDBGrid> FImportGrid;
     bool FDragging = false;
 };

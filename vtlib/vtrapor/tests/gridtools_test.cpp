@@ -10,6 +10,7 @@
 #include "vtlib/controls/vtpopup.h"
 #include "vtlib/vtrapor/vtexcel.h"
 #include "vtlib/controls/vtsummaryfooter.h"
+#include "vtlib/vtrapor/grfraportasarim.h"
 #include "vtlib/vtrapor/gridtoolsimages.h"
 
 #include "platform/rtl/ansi.h"
@@ -373,6 +374,28 @@ TEST_F(GridToolsTest, CommandsReachTheGridOperationsTheyName)
     Tools->TempGrid = nullptr;
     delete other;
     EXPECT_EQ(driver.UnexpectedCount(), 0);
+}
+
+TEST_F(GridToolsTest, ChartItemsRunTheChartReportCommandsForTheWorkingGrid)
+{
+    Fill();
+    Grid->SetVt_Options(Export_Graphics);
+    PopUp(Grid);
+    ASSERT_TRUE(Tools->GrafikRaporu->isVisible());
+    // No stored report: the list commands say so.
+    for (vcl::TMenuItem* item : {Tools->GrfOnizleme, Tools->GrfTasarla, Tools->GrfSil})
+        item->Click();
+    EXPECT_EQ(Messages, QStringList(3, QStringLiteral("Kayıtlı grafik rapor yok")));
+    // A new report opens the design dialog on the form's panel.
+    test::TModalDriver driver;
+    driver.Handle([&](QWidget* AWindow) {
+        EXPECT_TRUE(AWindow->isAncestorOf(Tools->GrfRaporTasarim()->PanelGrfRaporEkle));
+        AWindow->close();
+    });
+    Tools->GrfEkle->Click();
+    EXPECT_EQ(driver.Seen().size(), 1);
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+    EXPECT_EQ(Tools->GrfRaporTasarim()->PanelGrfRaporEkle->parentWidget(), Tools);
 }
 
 TEST_F(GridToolsTest, DatePanelKeysAndMemoEscapeBehaveAsInAnyForm)
