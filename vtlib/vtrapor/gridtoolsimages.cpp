@@ -53,8 +53,10 @@ void Table(QPainter& p, const QRectF& ARect, int ARows, int ACols, const QColor&
     p.setPen(Line(Ink, 1.1));
     p.setBrush(Qt::NoBrush);
     p.drawRect(ARect);
-    for (int r = 1; r < ARows; ++r)
-        p.drawLine(QPointF(ARect.left(), ARect.top() + r * rowHeight), QPointF(ARect.right(), ARect.top() + r * rowHeight));
+    for (int r = 1; r < ARows; ++r) {
+        const qreal y = ARect.top() + r * rowHeight;
+        p.drawLine(QPointF(ARect.left(), y), QPointF(ARect.right(), y));
+    }
     for (int c = 1; c < ACols; ++c) {
         const qreal x = ARect.left() + c * ARect.width() / ACols;
         p.drawLine(QPointF(x, ARect.top()), QPointF(x, ARect.bottom()));

@@ -160,7 +160,9 @@ void TK_VtRxDBGridGenelF::CreateMenu()
         };
     };
     const auto list = [chart](TGrfRaporKomut AKomut) {
-        return chart([AKomut](TGrfRaporTasarim& ATasarim, TVTRXDBGrid* AGrid) { ATasarim.GrfOnizlemeClick(AKomut, AGrid); });
+        return chart([AKomut](TGrfRaporTasarim& ATasarim, TVTRXDBGrid* AGrid) {
+            ATasarim.GrfOnizlemeClick(AKomut, AGrid);
+        });
     };
     GrfOnizleme = item(GrafikRaporu, "GrfOnizleme", QStringLiteral("Grafik Raporu Önizleme"), 13, list(grkOnizleme));
     N2 = line(GrafikRaporu, "N2");

@@ -86,7 +86,8 @@ void WriteCell(IXlsxWriter& AWriter, int AColumn, const db::TField& AField, TXls
             AStyle.NumFmt = XlsxNumFmtFromDisplayText(AField.DisplayText());
         AStyle.HAlign = xhaRight;
         AWriter.WriteNumber(AColumn, AField.AsFloat(), AStyle);
-    } else if ((AField.InheritsFrom(QStringLiteral("TIntegerField")) || AField.InheritsFrom(QStringLiteral("TLargeintField")))
+    } else if ((AField.InheritsFrom(QStringLiteral("TIntegerField"))
+                || AField.InheritsFrom(QStringLiteral("TLargeintField")))
                && !ownText) {
         AStyle.NumFmt = QStringLiteral("0");
         AStyle.HAlign = xhaRight;
@@ -192,8 +193,8 @@ void TK_VtRxDBGridGenelF::ExportGridToExcel(TVTRXDBGrid* aGrid, bool detailExpor
         writer->Close();
         written = true;
     } catch (const std::exception& error) {
-        genel->MesajBilgi(genel->_(QStringLiteral("Excel aktarımı sırasında hata oluştu:")) + QStringLiteral("\r\n\r\n")
-                          + ExceptionMessage(error));
+        genel->MesajBilgi(genel->_(QStringLiteral("Excel aktarımı sırasında hata oluştu:"))
+                          + QStringLiteral("\r\n\r\n") + ExceptionMessage(error));
     }
     if (written)
         genel->ShellExec(file);

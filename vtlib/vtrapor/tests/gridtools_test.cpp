@@ -72,7 +72,7 @@ void ExpectEveryItemShown(QListWidget* AList)
     const QRect viewport = AList->viewport()->rect();
     for (int i = 0; i < AList->count(); ++i) {
         const QRect item = AList->visualItemRect(AList->item(i));
-        EXPECT_TRUE(viewport.contains(item)) << i << " " << item.x() << "," << item.y() << " " << item.width() << "x" << item.height() << " in " << viewport.width() << "x" << viewport.height();
+        EXPECT_TRUE(viewport.contains(item)) << i;
         struct TOptions : QListWidget {
             using QListWidget::initViewItemOption;
         };
@@ -218,7 +218,12 @@ TEST_F(GridToolsTest, ItemsShowByTheGridsMenuKindAndSettings)
         {"other tag", [&] { vcl::SetTag(Grid, 7); }, true},
         {"closed", [&] { Table->Close(); }, false},
         {"opened", [&] { Table->Open(); }, true},
-        {"read-only columns", [&] { for (int i = 0; i < Grid->Columns()->Count(); ++i) Grid->Columns()->Items(i)->SetReadOnly(true); }, false},
+        {"read-only columns",
+         [&] {
+             for (int i = 0; i < Grid->Columns()->Count(); ++i)
+                 Grid->Columns()->Items(i)->SetReadOnly(true);
+         },
+         false},
         {"one writable", [&] { Column("ADET")->SetReadOnly(false); }, true},
         {"its field read-only", [&] { Table->FieldByName(QStringLiteral("ADET"))->SetReadOnly(true); }, false},
     };
@@ -265,7 +270,8 @@ TEST_F(GridToolsTest, SavedLayoutsAreNamedByTheGridAndTheColumnListKey)
     QString names;
     for (const char* field : kFields)
         names += QString::fromLatin1(field);
-    const QString key = QString::fromLatin1(QCryptographicHash::hash(ToAnsi(names), QCryptographicHash::Md5).toHex()).toUpper();
+    const QString key =
+        QString::fromLatin1(QCryptographicHash::hash(ToAnsi(names), QCryptographicHash::Md5).toHex()).toUpper();
     const QString keyed = folder + QStringLiteral("TForm_") + key + QStringLiteral("_Grid1X.ini");
 
     Tools->PopupGrid->SetPopupComponent(Grid);
