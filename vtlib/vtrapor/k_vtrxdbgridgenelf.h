@@ -211,7 +211,6 @@ private:
     std::unique_ptr<TCustomIniFile> FGlobalIni;
     TGrfRaporTasarim* FGrfRaporTasarim = nullptr;
     QPointer<TVTRXDBGrid> FImportGrid;
-    bool FDragging = false;
 };
 
 // Where the column chooser goes for a grid whose client origin is at screen row AOriginY, whose

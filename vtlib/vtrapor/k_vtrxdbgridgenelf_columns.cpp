@@ -41,7 +41,7 @@ namespace {
 constexpr int RowHeight = 14;
 constexpr int FrameHeight = 4;
 
-// The chooser's list: a wrapping list starts a new list column when a row would reach the
+// The chooser's list. A wrapping list starts a new list column when a row would reach the
 // viewport's last pixel row, so its viewport reaches one pixel into the frame to let the rows
 // fill the height.
 class TChooserList : public vcl::TCheckListBox {
@@ -52,7 +52,14 @@ public:
         setWrapping(AValue);
         setViewportMargins(0, 0, 0, AValue ? -1 : 0);
     }
+    // One of the list's items is being dragged.
+    bool Dragging() const { return state() == DraggingState; }
 };
+
+TChooserList* Chooser(vcl::TCheckListBox* AList)
+{
+    return static_cast<TChooserList*>(AList);
+}
 
 vcl::TColumn* ColumnOf(const QListWidgetItem* AItem)
 {
@@ -97,7 +104,6 @@ void TK_VtRxDBGridGenelF::CreateColumnChooser()
     // Two pixels of frame on each side: the rows' height plus four is the list's.
     CheckListBoxCol->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     CheckListBoxCol->setLineWidth(2);
-    CheckListBoxCol->setUniformItemSizes(true);
     CheckListBoxCol->setFlow(QListView::TopToBottom);
     // The panel is made as wide as its list columns; only a list higher than the screen scrolls.
     CheckListBoxCol->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -150,7 +156,7 @@ void TK_VtRxDBGridGenelF::ColVisibleFormAc(TVTRXDBGrid* VtRxDbGrid, int, int Row
     const int rows = (count + place.ListColumns - 1) / place.ListColumns;
     const bool scrolls = place.Height < rows * RowHeight + FrameHeight;
     const int scrollBar = scrolls ? CheckListBoxCol->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
-    static_cast<TChooserList*>(CheckListBoxCol)->SetWrapping(place.ListColumns > 1);
+    Chooser(CheckListBoxCol)->SetWrapping(place.ListColumns > 1);
     CheckListBoxCol->setGridSize(QSize(columnWidth, RowHeight));
     CheckListBoxCol->setUpdatesEnabled(true);
     PanelColVisbleState->resize(columnWidth * place.ListColumns + FrameHeight + scrollBar, place.Height);
@@ -192,7 +198,6 @@ void TK_VtRxDBGridGenelF::CheckListBoxColClickCheck()
 
 void TK_VtRxDBGridGenelF::CheckListBoxColDragDrop(QListWidgetItem* AItem)
 {
-    FDragging = false;
     TVTRXDBGrid* grid = GccVtRxDbGrid;
     const int from = MovingIndex;
     if (!AItem || from < 0 || from >= CheckListBoxCol->count())
@@ -211,9 +216,10 @@ void TK_VtRxDBGridGenelF::TimerMOVETimer()
 {
     const QPoint mouse = CheckListBoxCol->viewport()->mapFromGlobal(QCursor::pos());
     QScrollBar* bar = CheckListBoxCol->verticalScrollBar();
-    if (FDragging && mouse.y() < 0)
+    const bool dragging = Chooser(CheckListBoxCol)->Dragging();
+    if (dragging && mouse.y() < 0)
         bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    else if (FDragging && mouse.y() > CheckListBoxCol->viewport()->height())
+    else if (dragging && mouse.y() > CheckListBoxCol->viewport()->height())
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     else
         TimerMOVE->SetEnabled(false);
@@ -232,7 +238,6 @@ bool TK_VtRxDBGridGenelF::ColumnChooserEvent(QObject* AWatched, QEvent* AEvent)
             return true;
         }
         drag->acceptProposedAction();
-        FDragging = true;
         TimerMOVE->SetEnabled(true);
         if (TVTRXDBGrid* grid = GccVtRxDbGrid)
             Guarded([&] { FireCustomize(grid); });
@@ -250,7 +255,6 @@ bool TK_VtRxDBGridGenelF::ColumnChooserEvent(QObject* AWatched, QEvent* AEvent)
             drop->setDropAction(Qt::CopyAction);
             drop->accept();
         }
-        FDragging = false;
         return true;
     }
     default:

@@ -119,6 +119,7 @@ QList<const TVTRXDBGrid*>& GridsBeingWritten()
 QString FormattedExportFileName(const QString& AFolder)
 {
     const QString folder = AFolder.endsWith(u'/') ? AFolder : AFolder + u'/';
+    QDir().mkpath(folder);
     for (int number = 1; number <= ExportNames; ++number) {
         const QString name = QStringLiteral("Temp%1.xlsx").arg(number);
         const QString path = folder + name;

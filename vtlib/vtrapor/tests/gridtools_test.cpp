@@ -32,6 +32,7 @@
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/sspinedit.h"
 #include "platform/vcl/tests/windowtest.h"
+#include "platform/vcl/timer.h"
 #include "platform/win/spreadsheetlauncher.h"
 #include "tests/support/modaldriver.h"
 #include "tests/support/recordingshell.h"
@@ -514,6 +515,12 @@ TEST_F(GridToolsTest, ChooserListsTheColumnsAndStoresItsChangesWhenItCloses)
     Tools->CheckListBoxColDragDrop(nullptr);
     EXPECT_EQ(Grid->Columns()->Items(2)->FieldName(), "KOD");
 
+    // The scroll timer runs only while an item is being dragged.
+    EXPECT_EQ(Tools->TimerMOVE->Interval(), 50);
+    Tools->TimerMOVE->SetEnabled(true);
+    Tools->TimerMOVETimer();
+    EXPECT_FALSE(Tools->TimerMOVE->Enabled());
+
     // Closing the chooser releases the corner and stores the layout without another command.
     Tools->PopupGrid->SetPopupComponent(nullptr);
     Tools->VtPopup1->PopupForm()->close();
@@ -774,7 +781,10 @@ TEST_F(GridToolsTest, PicturesOfTheMenu)
     }
 }
 
-TEST(GridToolsRegistry, TheFormAndItsRightsAreDescribed)
+// Some classes need the helper component and a program folder to be made.
+using GridToolsRegistryTest = test::GenelTest;
+
+TEST_F(GridToolsRegistryTest, TheFormAndItsRightsAreDescribed)
 {
     EXPECT_EQ(rtti::RegistryProblems(), QStringList());
     const rtti::TRttiClass* form = rtti::FindRttiClass(u"TK_VtRxDBGridGenelF");
