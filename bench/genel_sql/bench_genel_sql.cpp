@@ -2,12 +2,15 @@
 // exec-and-read of the same statements on the same connection, on SQLite and on embedded
 // Firebird. Run by hand on a Release build:
 //   bench_genel_sql [statements [sqlite|firebird]]   (2,000 per round by default, both engines;
-//                                                    median of 5 rounds each)
+//                                                    median of 9 rounds each)
 // Each statement reads one row of a 1,000-row table by its key, a new text each time, as the
 // framework's look-ups do. SQLCalistir1 also commits after each statement (retaining: a commit
 // and a new transaction), while the bare loop runs each statement in the driver's own
-// transaction. Firebird runs twice: with forced writes, as databases are made, where every
-// commit waits for the disk, and without, where the figures show the work of the two paths.
+// transaction. A round runs the two in turns of 100 statements, so that both meet the same load
+// of the machine; the figure of each round is the ratio of its two times, and the ratio printed
+// is the median of the rounds' ratios. Firebird runs twice: with forced writes, as databases are
+// made, where every commit waits for the disk, and without, where the figures show the work of
+// the two paths.
 #include "tests/support/firebirddb.h"
 #include "vtlib/core/data/vtadconnection.h"
 #include "vtlib/genel/vtgenelcmp.h"
@@ -33,7 +36,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int Rounds = 5;
+constexpr int Rounds = 9;
+constexpr int Turn = 100;
 constexpr int TableRows = 1000;
 
 double Median(std::vector<double> v)
@@ -82,29 +86,35 @@ bool ForcedWritesOff(const QString& path)
 
 void Measure(const char* name, TVtGenelCmp& genel, TVtAdConnection& c, int statements)
 {
-    std::vector<double> bare, helper;
+    std::vector<double> bare, helper, ratio;
     qint64 sink = 0;
     for (int round = 0; round < Rounds; ++round) {
-        bare.push_back(Seconds([&] {
-            QSqlQuery q(QSqlDatabase::database(c.QtConnectionName(), false));
-            q.setForwardOnly(true);
-            for (int i = 0; i < statements; ++i) {
-                q.exec(Statement(i));
-                if (q.next())
-                    sink += q.value(0).toString().size();
-                q.finish();
-            }
-        }));
-        helper.push_back(Seconds([&] {
-            for (int i = 0; i < statements; ++i)
-                sink += genel.SQLCalistir1(&c, Statement(i), QString(), true, false).ToString().size();
-        }));
-        // The bare loop runs in the driver's own transactions, as it would without the helper.
-        c.Commit();
+        double b = 0, h = 0;
+        for (int from = 0; from < statements; from += Turn) {
+            const int to = std::min(statements, from + Turn);
+            b += Seconds([&] {
+                QSqlQuery q(QSqlDatabase::database(c.QtConnectionName(), false));
+                q.setForwardOnly(true);
+                for (int i = from; i < to; ++i) {
+                    q.exec(Statement(i));
+                    if (q.next())
+                        sink += q.value(0).toString().size();
+                    q.finish();
+                }
+            });
+            h += Seconds([&] {
+                for (int i = from; i < to; ++i)
+                    sink += genel.SQLCalistir1(&c, Statement(i), QString(), true, false).ToString().size();
+            });
+            // The bare loop runs in the driver's own transactions, as it would without the helper.
+            c.Commit();
+        }
+        bare.push_back(b);
+        helper.push_back(h);
+        ratio.push_back(b / h);
     }
-    const double b = Median(bare), h = Median(helper);
     std::printf("%-31s bare QSqlQuery %8.0f statements/s | SQLCalistir1 %8.0f statements/s (%.0f%% of bare)\n", name,
-                statements / b, statements / h, 100 * b / h);
+                statements / Median(bare), statements / Median(helper), 100 * Median(ratio));
     if (sink == 0)
         std::printf("(nothing read)\n");
 }

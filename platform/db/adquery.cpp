@@ -425,7 +425,7 @@ void TADQuery::DoAfterPost()
 void TADQuery::InitFieldDefs(const TDbResult& result)
 {
     TCustomQuery::InitFieldDefs(result);
-    if (!FConnection || FConnection->DriverName().trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) != 0)
+    if (!FConnection)
         return;
     TFieldDef* key = nullptr;
     for (int i = 0; i < FieldDefs().Count(); ++i) {
@@ -436,7 +436,8 @@ void TADQuery::InitFieldDefs(const TDbResult& result)
             return;  // a key of several columns is no row id
         key = &def;
     }
-    if (key && (key->DataType == ftInteger || key->DataType == ftLargeint || key->DataType == ftSmallint))
+    if (key && (key->DataType == ftInteger || key->DataType == ftLargeint || key->DataType == ftSmallint)
+        && FConnection->DriverName().trimmed().compare(QLatin1String("SQLite"), Qt::CaseInsensitive) == 0)
         key->Required = false;
 }
 

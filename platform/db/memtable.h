@@ -35,6 +35,11 @@ public:
     int LoadFromDataSet(TDataSet& source, int recordCount = -1, TLoadMode mode = lmCopy);
     // The structure and all records of source (LoadFromDataSet with lmCopy).
     int CopyFromDataSet(TDataSet& source) { return LoadFromDataSet(source, -1, lmCopy); }
+    // Puts the records in the order of the data fields named (";" or "," between names), the
+    // first deciding, nulls first, texts without regard to case when caseInsensitive, all
+    // reversed when descending; equal records keep their order. Raises EDatabaseError for a
+    // name that is no data field. (memtablesort.cpp)
+    void SortOnFields(const QString& fieldNames, bool caseInsensitive = true, bool descending = false);
 
 protected:
     bool RefreshFetches() const override { return false; }

@@ -16,6 +16,9 @@
 
 #include <sqlite3.h>
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace vt::db {
@@ -162,7 +165,64 @@ bool TypeFromSqliteDecl(const QString& declared, TDbColumn& c)
     return true;
 }
 
-QList<TDbColumn> SqliteColumns(const QSqlQuery& q)
+// What the column descriptions make of the engine's texts, kept per connection: the same few
+// declared types and origins come back with every statement.
+class TSqliteColumnTexts {
+public:
+    // c typed by the declaration decl (see TypeFromSqliteDecl); c stays as it is when the
+    // declaration says nothing known.
+    void ApplyDecl(const char* decl, TDbColumn& c)
+    {
+        auto it = FTypes.find(std::string_view(decl));
+        if (it == FTypes.end()) {
+            TDbColumn typed;
+            TType type;
+            type.Known = TypeFromSqliteDecl(QString::fromUtf8(decl), typed);
+            type.DataType = typed.DataType;
+            type.Size = typed.Size;
+            type.Precision = typed.Precision;
+            type.Scale = typed.Scale;
+            it = FTypes.emplace(decl, type).first;
+        }
+        const TType& type = it->second;
+        if (!type.Known)
+            return;
+        c.DataType = type.DataType;
+        c.Size = type.Size;
+        c.Precision = type.Precision;
+        c.Scale = type.Scale;
+    }
+
+    // "TABLE.COLUMN".
+    QString Origin(const char* table, const char* column)
+    {
+        FKey.assign(table);
+        FKey.push_back('.');
+        FKey.append(column);
+        auto it = FOrigins.find(FKey);
+        if (it == FOrigins.end())
+            it = FOrigins.emplace(FKey, QString::fromUtf8(FKey)).first;
+        return it->second;
+    }
+
+private:
+    struct TType {
+        bool Known = false;
+        TFieldType DataType = ftUnknown;
+        int Size = 0;
+        int Precision = 0;
+        int Scale = 0;
+    };
+    struct THash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, TType, THash, std::equal_to<>> FTypes;
+    std::unordered_map<std::string, QString> FOrigins;
+    std::string FKey;
+};
+
+QList<TDbColumn> SqliteColumns(const QSqlQuery& q, TSqliteColumnTexts& texts)
 {
     const QSqlRecord rec = q.record();
     const QVariant handle = q.result()->handle();
@@ -171,14 +231,18 @@ QList<TDbColumn> SqliteColumns(const QSqlQuery& q)
         stmt = *static_cast<sqlite3_stmt* const*>(handle.constData());
     QList<TDbColumn> columns;
     for (int i = 0; i < rec.count(); ++i) {
-        TDbColumn c = ColumnFromQtField(rec.field(i));
-        c.Origin.clear();
+        // The origin comes from the engine below, with the column's own name rather than its alias.
+        const QSqlField field = rec.field(i);
+        TDbColumn c;
+        c.Name = field.name();
+        c.Required = field.requiredStatus() == QSqlField::Required;
+        TypeFromQtField(field, c);
         if (stmt && i < sqlite3_column_count(stmt)) {
             const char* table = sqlite3_column_table_name(stmt, i);
             const char* origin = sqlite3_column_origin_name(stmt, i);
             const char* schema = sqlite3_column_database_name(stmt, i);
             if (table && origin) {
-                c.Origin = QString::fromUtf8(table) + u'.' + QString::fromUtf8(origin);
+                c.Origin = texts.Origin(table, origin);
                 int notNull = 0, primaryKey = 0, autoInc = 0;
                 if (sqlite3_table_column_metadata(sqlite3_db_handle(stmt), schema, table, origin,
                                                   nullptr, nullptr, &notNull, &primaryKey, &autoInc)
@@ -187,12 +251,8 @@ QList<TDbColumn> SqliteColumns(const QSqlQuery& q)
                     c.InKey = primaryKey != 0;
                 }
             }
-            if (const char* decl = sqlite3_column_decltype(stmt, i)) {
-                TDbColumn typed = c;
-                typed.Size = typed.Precision = typed.Scale = 0;
-                if (TypeFromSqliteDecl(QString::fromUtf8(decl), typed))
-                    c = typed;
-            }
+            if (const char* decl = sqlite3_column_decltype(stmt, i))
+                texts.ApplyDecl(decl, c);
         }
         columns.append(c);
     }
@@ -373,6 +433,59 @@ int NormalType(const TDbColumn& c)
     }
 }
 
+// BEGIN, COMMIT and ROLLBACK of an SQLite connection, each prepared once on the engine's handle.
+// The Qt driver prepares a new statement for each of them, which costs as much as the one-value
+// look-up a commit retaining follows; the driver keeps no transaction state of its own, so the
+// two paths are the same to it.
+class TSqliteTxStatements {
+public:
+    TSqliteTxStatements() = default;
+    TSqliteTxStatements(const TSqliteTxStatements&) = delete;
+    TSqliteTxStatements& operator=(const TSqliteTxStatements&) = delete;
+    ~TSqliteTxStatements() { Clear(); }
+
+    // Takes the handle of an open connection (null: none).
+    void Attach(sqlite3* db)
+    {
+        Clear();
+        FDb = db;
+    }
+    // Finalizes the statements; the handle cannot close while one of them is left.
+    void Clear()
+    {
+        for (sqlite3_stmt*& stmt : FStmt) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+        }
+        FDb = nullptr;
+    }
+    bool Attached() const { return FDb; }
+
+    // Runs BEGIN (txStart), COMMIT (txCommit) or ROLLBACK (txRollback); raises
+    // EADDBEngineException with the engine's message as the Qt driver reports it (no code).
+    void Run(TDbTxOp op)
+    {
+        static const char* const texts[] = {"BEGIN", "COMMIT", "ROLLBACK"};
+        const int k = op == txStart ? 0 : op == txCommit ? 1 : 2;
+        sqlite3_stmt*& stmt = FStmt[k];
+        int rc = stmt ? SQLITE_OK : sqlite3_prepare_v2(FDb, texts[k], -1, &stmt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE) {
+            sqlite3_reset(stmt);
+            return;
+        }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(FDb));
+        if (stmt)
+            sqlite3_reset(stmt);
+        throw EADDBEngineException(message, 0, QString());
+    }
+
+private:
+    sqlite3* FDb = nullptr;
+    sqlite3_stmt* FStmt[3] = {};
+};
+
 bool IsDmlKeyword(const QString& keyword)
 {
     return keyword == u"INSERT" || keyword == u"UPDATE" || keyword == u"DELETE"
@@ -417,11 +530,16 @@ public:
         if (FIsSQLite) {
             QSqlQuery q(FDb);
             q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+            const QVariant handle = FDb.driver()->handle();
+            if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+                FSqliteTx.Attach(*static_cast<sqlite3* const*>(handle.constData()));
         }
     }
 
     void Close() override
     {
+        FSqliteTx.Clear();
+        FQuery.reset();
         if (!FDb.isValid())
             return;
         FDb.close();
@@ -438,7 +556,9 @@ public:
     {
         switch (op) {
         case txStart:
-            if (!FDb.transaction())
+            if (FSqliteTx.Attached())
+                FSqliteTx.Run(txStart);
+            else if (!FDb.transaction())
                 ThrowEngineError(FDb.lastError(), QStringLiteral("Cannot start a transaction"));
             FInTransaction = true;
             break;
@@ -461,9 +581,8 @@ public:
 
     TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
     {
-        QSqlQuery q(FDb);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        TStatement statement(*this);
+        QSqlQuery& q = statement.Query();
         bool ok = false;
         if (params.isEmpty()) {
             ok = q.exec(sql);
@@ -501,7 +620,7 @@ public:
             }
         } else {
             if (q.isSelect())
-                result.Columns = FIsSQLite ? SqliteColumns(q) : RecordColumns(q.record());
+                result.Columns = FIsSQLite ? SqliteColumns(q, FColumnTexts) : RecordColumns(q.record());
             changesRows = IsDmlKeyword(SqlLeadingKeyword(sql));
         }
         if (!result.Columns.isEmpty()) {
@@ -544,11 +663,53 @@ public:
         }
         if (changesRows)
             result.RowsAffected = q.numRowsAffected();
-        q.finish();
         return result;
     }
 
 private:
+    // The query object a statement runs in. On SQLite the connection's own one is taken again
+    // by each statement that does not run inside another (making a Qt query and its driver
+    // result costs a good part of a one-value look-up); finished, it holds no lock. Elsewhere
+    // each statement has a new one: a Firebird statement left prepared would keep its tables
+    // in use.
+    class TStatement {
+    public:
+        explicit TStatement(TQtSqlBackend& backend) : FBackend(backend)
+        {
+            if (backend.FIsSQLite && !backend.FQueryBusy) {
+                if (!backend.FQuery)
+                    backend.FQuery = NewQuery(backend.FDb);
+                FQuery = backend.FQuery.get();
+                backend.FQueryBusy = true;
+            } else {
+                FOwn = NewQuery(backend.FDb);
+                FQuery = FOwn.get();
+            }
+        }
+        ~TStatement()
+        {
+            FQuery->finish();
+            if (FQuery == FBackend.FQuery.get())
+                FBackend.FQueryBusy = false;
+        }
+        TStatement(const TStatement&) = delete;
+        TStatement& operator=(const TStatement&) = delete;
+        QSqlQuery& Query() { return *FQuery; }
+
+    private:
+        static std::unique_ptr<QSqlQuery> NewQuery(const QSqlDatabase& db)
+        {
+            auto q = std::make_unique<QSqlQuery>(db);
+            q->setForwardOnly(true);
+            q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+            return q;
+        }
+
+        TQtSqlBackend& FBackend;
+        std::unique_ptr<QSqlQuery> FOwn;
+        QSqlQuery* FQuery = nullptr;
+    };
+
     static QList<TDbColumn> RecordColumns(const QSqlRecord& rec)
     {
         QList<TDbColumn> columns;
@@ -559,6 +720,23 @@ private:
 
     void End(bool commit)
     {
+        if (FSqliteTx.Attached()) {
+            try {
+                FSqliteTx.Run(commit ? txCommit : txRollback);
+            } catch (...) {
+                // A refused COMMIT leaves SQLite's transaction open.
+                if (commit) {
+                    try {
+                        FSqliteTx.Run(txRollback);
+                    } catch (...) {
+                    }
+                }
+                FInTransaction = false;
+                throw;
+            }
+            FInTransaction = false;
+            return;
+        }
         const bool ok = commit ? FDb.commit() : FDb.rollback();
         if (!ok) {
             const QSqlError e = FDb.lastError();
@@ -577,6 +755,10 @@ private:
     QSqlDatabase FDb;
     bool FInTransaction = false;
     TFirebirdMetadata FMeta;
+    TSqliteTxStatements FSqliteTx;
+    TSqliteColumnTexts FColumnTexts;
+    std::unique_ptr<QSqlQuery> FQuery;
+    bool FQueryBusy = false;
 };
 
 }  // namespace

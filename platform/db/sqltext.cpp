@@ -3,6 +3,8 @@
 #include "platform/db/dberror.h"
 #include "platform/rtl/datetime.h"
 
+#include <type_traits>
+
 namespace vt::db {
 
 namespace {
@@ -10,12 +12,22 @@ namespace {
 enum class TSegment { Code, Literal, Identifier, Comment };
 
 // Walks sql in segments: code, '...' literals (with '' inside), "..." identifiers, -- and /* */
-// comments. An unclosed literal or comment runs to the end of the text.
+// comments. An unclosed literal or comment runs to the end of the text. A callback that returns
+// bool ends the walk by returning false.
 template <typename F>
 void ScanSql(const QString& sql, F&& onSegment)
 {
     const int n = int(sql.size());
     int i = 0;
+    // The segment [from, to) of the kind goes to the callback; false when the walk is to end.
+    const auto segment = [&](int from, int to, auto kind) {
+        if constexpr (std::is_same_v<decltype(onSegment(from, to, kind)), bool>)
+            return onSegment(from, to, kind);
+        else {
+            onSegment(from, to, kind);
+            return true;
+        }
+    };
     while (i < n) {
         const QChar c = sql[i];
         if (c == u'\'' || c == u'"') {
@@ -33,17 +45,20 @@ void ScanSql(const QString& sql, F&& onSegment)
             }
             if (j > n)
                 j = n;
-            onSegment(i, j, c == u'\'' ? TSegment::Literal : TSegment::Identifier);
+            if (!segment(i, j, c == u'\'' ? TSegment::Literal : TSegment::Identifier))
+                return;
             i = j;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             int j = int(sql.indexOf(u'\n', i));
             j = j < 0 ? n : j;
-            onSegment(i, j, TSegment::Comment);
+            if (!segment(i, j, TSegment::Comment))
+                return;
             i = j;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             int j = int(sql.indexOf(QStringLiteral("*/"), i + 2));
             j = j < 0 ? n : j + 2;
-            onSegment(i, j, TSegment::Comment);
+            if (!segment(i, j, TSegment::Comment))
+                return;
             i = j;
         } else {
             int j = i + 1;
@@ -54,7 +69,8 @@ void ScanSql(const QString& sql, F&& onSegment)
                     break;
                 ++j;
             }
-            onSegment(i, j, TSegment::Code);
+            if (!segment(i, j, TSegment::Code))
+                return;
             i = j;
         }
     }
@@ -80,13 +96,15 @@ struct TWord {
     int Depth;
 };
 
+// The first limit words only, when limit is not negative: the walk ends at the last of them.
 QList<TWord> CodeWords(const QString& sql, int limit = -1)
 {
     QList<TWord> words;
     int depth = 0;
+    const auto full = [&] { return limit >= 0 && int(words.size()) >= limit; };
     ScanSql(sql, [&](int from, int to, TSegment kind) {
-        if (kind != TSegment::Code || (limit >= 0 && int(words.size()) >= limit))
-            return;
+        if (kind != TSegment::Code)
+            return true;
         int i = from;
         while (i < to) {
             const QChar c = sql[i];
@@ -101,11 +119,14 @@ QList<TWord> CodeWords(const QString& sql, int limit = -1)
                 while (j < to && IsNameChar(sql[j]))
                     ++j;
                 words.append({sql.mid(i, j - i).toUpper(), i, depth});
+                if (full())
+                    return false;
                 i = j;
             } else {
                 ++i;
             }
         }
+        return true;
     });
     return words;
 }
@@ -113,9 +134,9 @@ QList<TWord> CodeWords(const QString& sql, int limit = -1)
 // Where the search for marks ends: the AS of an EXECUTE BLOCK, else the end of the text.
 int MarkSearchEnd(const QString& sql)
 {
-    const QList<TWord> words = CodeWords(sql);
-    if (words.size() >= 2 && words[0].Text == u"EXECUTE" && words[1].Text == u"BLOCK") {
-        for (const TWord& w : words)
+    const QList<TWord> head = CodeWords(sql, 2);
+    if (head.size() == 2 && head[0].Text == u"EXECUTE" && head[1].Text == u"BLOCK") {
+        for (const TWord& w : CodeWords(sql))
             if (w.Text == u"AS" && w.Depth == 0)
                 return w.Position;
     }
@@ -162,6 +183,9 @@ bool IsNumber(const QVariant& v)
 QList<TSqlParamMark> FindBindMarks(const QString& sql)
 {
     QList<TSqlParamMark> marks;
+    // Most statements have no mark at all.
+    if (!sql.contains(u':'))
+        return marks;
     const int end = MarkSearchEnd(sql);
     ScanSql(sql, [&](int from, int to, TSegment kind) {
         if (kind != TSegment::Code)

@@ -1,8 +1,12 @@
 #include "platform/vcl/jvformstorage.h"
 
 #include "platform/vcl/component.h"
+#include "platform/vcl/font.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/jvappinifilestorage.h"
+#include "platform/vcl/properties.h"
+
+#include <QFont>
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,6 +35,68 @@ QRect OnScreen(const QRect& bounds)
     QRect moved = bounds;
     moved.moveTopLeft(area.topLeft());
     return moved;
+}
+
+// The component a stored-property line names: the part before its first ".", owned by the form.
+QObject* StoredComponent(const TForm* AForm, const QString& ALine)
+{
+    const QString name = ALine.section(QLatin1Char('.'), 0, 0);
+    if (!AForm || name.isEmpty())
+        return nullptr;
+    return FindComponent(AForm, name);
+}
+
+QString StoredText(const QVariant& AValue)
+{
+    switch (AValue.typeId()) {
+    case QMetaType::Bool: return AValue.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case QMetaType::QFont: return AValue.value<QFont>().toString();
+    default: return AValue.toString();
+    }
+}
+
+// A font object from its stored text; left as it is when the text is no font.
+void RestoreFont(TFont& AFont, const QString& AText)
+{
+    const int separator = AText.lastIndexOf(u';');
+    QFont font;
+    bool ok = false;
+    const int color = AText.mid(separator + 1).toInt(&ok);
+    if (separator < 0 || !ok || !font.fromString(AText.left(separator)))
+        return;
+    AFont.Assign(font);
+    AFont.SetColor(color);
+}
+
+// The stored text as a value of ACurrent's type; false when it does not read as one.
+bool StoredValue(const QString& AText, const QVariant& ACurrent, QVariant& AValue)
+{
+    const QString text = AText.trimmed().toUpper();
+    switch (ACurrent.typeId()) {
+    case QMetaType::Bool:
+        if (text == u"TRUE" || text == u"YES" || text == u"Y")
+            AValue = true;
+        else if (text == u"FALSE" || text == u"NO" || text == u"N")
+            AValue = false;
+        else
+            return false;
+        return true;
+    case QMetaType::Int: {
+        bool ok = false;
+        AValue = AText.trimmed().toInt(&ok);
+        return ok;
+    }
+    case QMetaType::QFont: {
+        QFont font;
+        if (!font.fromString(AText))
+            return false;
+        AValue = font;
+        return true;
+    }
+    default:
+        AValue = AText;
+        return AValue.convert(ACurrent.metaType());
+    }
 }
 
 }  // namespace
@@ -63,18 +129,54 @@ bool TJvFormStorage::IsActive() const
     return FActive && FForm && FAppStorage;
 }
 
-QString TJvFormStorage::Path(const char* AName) const
+QString TJvFormStorage::Path(const QString& AName) const
 {
     QString path = FAppStoragePath.isEmpty() ? ClassName(FForm) : FAppStoragePath;
+    path.replace(QLatin1String("%FORM_NAME%"), Name(FForm), Qt::CaseInsensitive);
     if (!path.endsWith(QLatin1Char('\\')))
         path += QLatin1Char('\\');
-    return path + QLatin1String(AName);
+    return path + AName;
+}
+
+void TJvFormStorage::SaveStoredProps()
+{
+    for (const QString& line : FStoredProps) {
+        const QObject* component = StoredComponent(FForm, line);
+        const QString property = line.section(QLatin1Char('.'), 1);
+        if (!component || !HasProperty(component, property))
+            continue;
+        // A font object: Qt's description of the font, then its colour.
+        if (const auto* font = qobject_cast<const TFont*>(GetObjectProp(component, property)))
+            FAppStorage->WriteString(Path(line), font->Font().toString() + u';' + QString::number(font->Color()));
+        else
+            FAppStorage->WriteString(Path(line), StoredText(GetPropValue(component, property)));
+    }
+}
+
+void TJvFormStorage::RestoreStoredProps()
+{
+    for (const QString& line : FStoredProps) {
+        QObject* component = StoredComponent(FForm, line);
+        const QString property = line.section(QLatin1Char('.'), 1);
+        if (!component || !HasProperty(component, property) || !FAppStorage->ValueStored(Path(line)))
+            continue;
+        const QString text = FAppStorage->ReadString(Path(line));
+        if (auto* font = qobject_cast<TFont*>(GetObjectProp(component, property))) {
+            RestoreFont(*font, text);
+            continue;
+        }
+        const QVariant current = GetPropValue(component, property);
+        QVariant value;
+        if (StoredValue(text, current, value))
+            SetPropValue(component, property, value);
+    }
 }
 
 void TJvFormStorage::SaveFormPlacement()
 {
-    if (!IsActive() || FOptions == (1 << fpActiveControl))
+    if (!IsActive())
         return;
+    SaveStoredProps();
     const int state = FForm->WindowState();
     if (FOptions & (1 << fpState)) {
         const int command = state == wsMinimized ? SW_SHOWMINIMIZED
@@ -102,6 +204,8 @@ void TJvFormStorage::SaveFormPlacement()
 
 void TJvFormStorage::RestoreFormPlacement()
 {
+    if (IsActive())
+        RestoreStoredProps();
     if (FForm && FForm->isVisible())
         Restore();
     else
@@ -111,7 +215,7 @@ void TJvFormStorage::RestoreFormPlacement()
 void TJvFormStorage::Restore()
 {
     FRestorePending = false;
-    if (!IsActive() || FOptions == (1 << fpActiveControl))
+    if (!IsActive() || FOptions == (1 << fpActiveControl) || FOptions == 0)
         return;
     const QStringList parts = FAppStorage->ReadString(Path("NormPos")).split(QLatin1Char(','));
     if (parts.size() == 4 && (FOptions & ((1 << fpSize) | (1 << fpLocation)))) {

@@ -1,8 +1,16 @@
 #pragma once
 // The JVCL form storage: keeps its form's placement (normal bounds and window state) in an
-// application storage under AppStoragePath (the form's class name when empty), with the value
-// names the JVCL writes: "NormPos" ("left,top,right,bottom" of the normal bounds), "ShowCmd"
-// (1 normal, 2 minimised, 3 maximised), "Flags", "MinMaxPos" and "PixelsPerInch".
+// application storage under AppStoragePath (the form's class name when empty; "%FORM_NAME%" in it
+// stands for the form's name), with the value names the JVCL writes: "NormPos"
+// ("left,top,right,bottom" of the normal bounds), "ShowCmd" (1 normal, 2 minimised,
+// 3 maximised), "Flags", "MinMaxPos" and "PixelsPerInch".
+//
+// StoredProps names further published properties to keep, one "Component.Property" a line (the
+// form's own components); each is stored under the same path with its line as the value name: a
+// Boolean as "TRUE" or "FALSE" (read back from "TRUE", "YES", "Y" or "FALSE", "NO", "N" in any
+// case), a font (a TFont object) as Qt's font description, ";" and its colour, anything else as
+// its text. A line that names nothing,
+// and a stored value that does not read as the property's type, are passed over.
 //
 // Placed on a form (the form is its owner), it restores the placement when the form first shows,
 // before the form's OnShow, and saves it when the form agrees to close (after its OnCloseQuery)
@@ -13,6 +21,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 namespace vt::vcl {
 
@@ -29,6 +38,7 @@ class TJvFormStorage : public QObject {
     Q_PROPERTY(QString AppStoragePath READ AppStoragePath WRITE SetAppStoragePath)
     Q_PROPERTY(int Options READ Options WRITE SetOptions)
     Q_PROPERTY(vt::vcl::TJvAppIniFileStorage* AppStorage READ AppStorage WRITE SetAppStorage)
+    Q_PROPERTY(QStringList StoredProps READ StoredProps WRITE SetStoredProps)
 
 public:
     // A storage for the form AOwner (nothing is kept for another owner).
@@ -44,9 +54,13 @@ public:
     bool Active() const { return FActive; }
     void SetActive(bool AValue) { FActive = AValue; }
 
-    // Writes the form's placement to the storage and flushes the storage.
+    QStringList StoredProps() const { return FStoredProps; }
+    void SetStoredProps(const QStringList& AValue) { FStoredProps = AValue; }
+
+    // Writes the form's placement and stored properties to the storage and flushes the storage.
     void SaveFormPlacement();
-    // Puts the stored placement on the form: at once on a shown form, else when it next shows.
+    // Puts the stored properties on the form at once, and the stored placement at once on a
+    // shown form, else when it next shows.
     void RestoreFormPlacement();
 
 protected:
@@ -54,13 +68,16 @@ protected:
 
 private:
     bool IsActive() const;
-    QString Path(const char* AName) const;
+    QString Path(const QString& AName) const;
     void Restore();
+    void SaveStoredProps();
+    void RestoreStoredProps();
     void TakeOverEvents();
 
     QPointer<TForm> FForm;
     QPointer<TJvAppIniFileStorage> FAppStorage;
     QString FAppStoragePath;
+    QStringList FStoredProps;
     int FOptions = (1 << fpState) | (1 << fpSize) | (1 << fpLocation);
     bool FActive = true;
     bool FRestorePending = true;

@@ -1,9 +1,10 @@
-// The calculator edit, splitter, bevel, track bar, spin edit and folder edit in the class registry.
+// The calculator edit, splitter, bevel, track bar, spin edit, folder edit and file-name edit in the class registry.
 
 #include "platform/rtti/classbuilder.h"
 #include "platform/vcl/bevel.h"
 #include "platform/vcl/jvcalcedit.h"
 #include "platform/vcl/sdirectoryedit.h"
+#include "platform/vcl/sfilenameedit.h"
 #include "platform/vcl/sspinedit.h"
 #include "platform/vcl/ssplitter.h"
 #include "platform/vcl/strackbar.h"
@@ -32,8 +33,9 @@ VT_RTTI_REGISTRATION(vcl_smallcontrols)
         .Event("OnChange", &TsSpinEdit::OnChange, "TNotifyEvent", "Sender");
     rtti::Class<TsDirectoryEdit>(r, "TsDirectoryEdit", "sToolEdit")
         .Event("OnAfterDialog", &TsDirectoryEdit::OnAfterDialog, "TExecOpenDialogEvent", "Sender, Name, Action");
+    rtti::Class<TsFilenameEdit>(r, "TsFilenameEdit", "sToolEdit");
 
-    for (const char* name :
-         {"TJvCalcEdit", "TsSplitter", "TBevel", "TsBevel", "TsTrackBar", "TsSpinEdit", "TsDirectoryEdit"})
+    for (const char* name : {"TJvCalcEdit", "TsSplitter", "TBevel", "TsBevel", "TsTrackBar", "TsSpinEdit",
+                             "TsDirectoryEdit", "TsFilenameEdit"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));
 }

@@ -92,6 +92,39 @@ QString SpGenIdScript()
         "SET TERM ; ^\n");
 }
 
+QString AnalizGunBulScript()
+{
+    return QStringLiteral(
+        "SET TERM ^ ;\n"
+        "CREATE FUNCTION ANALIZGUNBUL (ATIP INTEGER, ATARIH TIMESTAMP) RETURNS VARCHAR(12) AS\n"
+        "  DECLARE Y VARCHAR(4);\n"
+        "  DECLARE M INTEGER;\n"
+        "  DECLARE ISOGUN INTEGER;\n"
+        "  DECLARE PERSEMBE DATE;\n"
+        "BEGIN\n"
+        "  IF (ATARIH IS NULL) THEN RETURN NULL;\n"
+        "  Y = LPAD(CAST(EXTRACT(YEAR FROM ATARIH) AS VARCHAR(4)), 4, '0');\n"
+        "  M = EXTRACT(MONTH FROM ATARIH);\n"
+        "  IF (ATIP = 0) THEN\n"
+        "    RETURN '0' || Y || LPAD(CAST(M AS VARCHAR(2)), 2, '0')\n"
+        "      || LPAD(CAST(EXTRACT(DAY FROM ATARIH) AS VARCHAR(2)), 2, '0');\n"
+        "  IF (ATIP = 1) THEN\n"
+        "  BEGIN\n"
+        "    ISOGUN = MOD(EXTRACT(WEEKDAY FROM ATARIH) + 6, 7) + 1;\n"
+        "    PERSEMBE = CAST(ATARIH AS DATE) + (4 - ISOGUN);\n"
+        "    RETURN '1' || LPAD(CAST(EXTRACT(YEAR FROM PERSEMBE) AS VARCHAR(4)), 4, '0')\n"
+        "      || LPAD(CAST(EXTRACT(YEARDAY FROM PERSEMBE) / 7 + 1 AS VARCHAR(2)), 2, '0')\n"
+        "      || LPAD(CAST(EXTRACT(MONTH FROM PERSEMBE) AS VARCHAR(2)), 2, '0');\n"
+        "  END\n"
+        "  IF (ATIP = 2) THEN RETURN '2' || Y || LPAD(CAST(M AS VARCHAR(2)), 2, '0');\n"
+        "  IF (ATIP = 3) THEN RETURN '3' || Y || CAST((M - 1) / 3 + 1 AS VARCHAR(1));\n"
+        "  IF (ATIP = 4) THEN RETURN '4' || Y || IIF(M <= 6, '1', '2');\n"
+        "  IF (ATIP = 5) THEN RETURN '5' || Y;\n"
+        "  RETURN NULL;\n"
+        "END^\n"
+        "SET TERM ; ^\n");
+}
+
 void FirebirdDbTest::SetUpTestSuite()
 {
     FDir = std::make_unique<QTemporaryDir>();

@@ -30,6 +30,14 @@ QString CreateFirebirdDatabase(const QString& path);
 // new value; n may be left out and is then 0 (the current value). An unknown generator fails.
 QString SpGenIdScript();
 
+// The script (SET TERM around the body) that defines the function ANALIZGUNBUL of the
+// applications' databases, which chart reports group by: ANALIZGUNBUL(type, date) is the period
+// key of the date that the helper component's AnalizGunBulDB reads: the type digit, the
+// four-figure year, then for 0 (day) month and day, for 1 (week, ISO 8601, the year and month
+// of its Thursday) the week number and month, for 2 the month, for 3 the quarter, for 4 the
+// half-year, each month, day and week in two digits; NULL for a NULL date or another type.
+QString AnalizGunBulScript();
+
 // A fixture with one database file per test suite, made in SetUpTestSuite in a temporary folder
 // and removed in TearDownTestSuite. Tests connect to DatabasePath() themselves.
 class FirebirdDbTest : public ::testing::Test {

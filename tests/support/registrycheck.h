@@ -26,8 +26,9 @@ inline int ExpectOneClassAnswerForEveryClass()
         EXPECT_EQ(cls->TypeInfo()->ClassType(), cls);
         EXPECT_EQ(rtti::FindType(cls->Name())->Kind(), rtti::tkClass);
         EXPECT_TRUE(cls->InheritsFrom(u"TObject"));
-        if (cls->Name() != u"TObject")
+        if (cls->Name() != u"TObject") {
             EXPECT_NE(cls->Parent(), nullptr);
+        }
         if (cls->IsAbstract())
             continue;
         QObject owner;
@@ -43,15 +44,17 @@ inline int ExpectOneClassAnswerForEveryClass()
         if (QObject* q = object.AsQObject()) {
             EXPECT_EQ(vcl::ClassName(q), cls->Name());
             EXPECT_EQ(vcl::ClassChain(q), cls->ClassChain());
-            if (cls->IsComponent())
+            if (cls->IsComponent()) {
                 EXPECT_EQ(vcl::Owner(q), &owner);
+            }
             if (auto* dataSet = qobject_cast<db::TDataSet*>(q)) {
                 EXPECT_EQ(dataSet->ClassName(), cls->Name());
                 EXPECT_TRUE(dataSet->InheritsFrom(cls->Parent()->Name()));
             }
         }
-        if (const db::TField* field = object.As<db::TField>())
+        if (const db::TField* field = object.As<db::TField>()) {
             EXPECT_EQ(field->ClassName(), cls->Name());
+        }
         // Components go with their owner; the rest are freed here.
         if (!cls->IsComponent() || !object.AsQObject())
             rtti::Free(object);

@@ -18,7 +18,20 @@ TJvBalloonHint::~TJvBalloonHint() = default;
 void TJvBalloonHint::ShowBalloon(QWidget* AControl, const QString& AHeader, const QString& AText,
                                  TJvIconKind AIcon, int AVisibleTime)
 {
-    FLastShown = TShown{AControl, AHeader, AText, AIcon, AVisibleTime};
+    Show(AControl, AControl ? AControl->mapToGlobal(QPoint(AControl->width() / 2, AControl->height())) : QPoint(),
+         AHeader, AText, AIcon, AVisibleTime);
+}
+
+void TJvBalloonHint::ActivateHintPos(QWidget* AControl, const QPoint& AAt, const QString& AHeader,
+                                     const QString& AText, int AVisibleTime)
+{
+    Show(AControl, AAt, AHeader, AText, ikNone, AVisibleTime);
+}
+
+void TJvBalloonHint::Show(QWidget* AControl, const QPoint& AAt, const QString& AHeader, const QString& AText,
+                          TJvIconKind AIcon, int AVisibleTime)
+{
+    FLastShown = TShown{AControl, AHeader, AText, AIcon, AVisibleTime, AAt};
     ++FShownCount;
     if (!AControl)
         return;
@@ -27,8 +40,7 @@ void TJvBalloonHint::ShowBalloon(QWidget* AControl, const QString& AHeader, cons
     if (!AHeader.isEmpty())
         html = QStringLiteral("<b>") + AHeader.toHtmlEscaped() + QStringLiteral("</b><br>");
     html += AText.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    const QPoint at = AControl->mapToGlobal(QPoint(AControl->width() / 2, AControl->height()));
-    QToolTip::showText(at, html, AControl, QRect(), AVisibleTime);
+    QToolTip::showText(AAt, html, AControl, QRect(), AVisibleTime);
 }
 
 void TJvBalloonHint::CancelHint()

@@ -4,6 +4,7 @@
 // It keeps what it showed, so that callers and tests can tell a balloon from a box.
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QString>
 
@@ -24,6 +25,7 @@ public:
         QString Text;
         TJvIconKind Icon = ikNone;
         int VisibleTime = 0;
+        QPoint At;  // the screen point the balloon points at
     };
 
     // Created with an owner (nullptr: none).
@@ -34,6 +36,9 @@ public:
     // milliseconds; a balloon still up is replaced. Header and text are shown as plain text.
     void ShowBalloon(QWidget* AControl, const QString& AHeader, const QString& AText, TJvIconKind AIcon,
                      int AVisibleTime);
+    // Shows a balloon without an icon pointing at the screen point AAt, over AControl.
+    void ActivateHintPos(QWidget* AControl, const QPoint& AAt, const QString& AHeader, const QString& AText,
+                         int AVisibleTime);
     // Takes the balloon down when one is up.
     void CancelHint();
 
@@ -42,6 +47,9 @@ public:
     const TShown& LastShown() const { return FLastShown; }
 
 private:
+    void Show(QWidget* AControl, const QPoint& AAt, const QString& AHeader, const QString& AText, TJvIconKind AIcon,
+              int AVisibleTime);
+
     int FShownCount = 0;
     TShown FLastShown;
 };

@@ -53,6 +53,21 @@ bool IcerirSelect(const QString& AText)
     return false;
 }
 
+// The text starts with "insert into", "delete from" or "update " in any case, as AnsiLowerCase
+// lowers it. A start in plain ASCII, the usual one, is compared without lowering a copy.
+bool YazanBaslangic(const QString& AText)
+{
+    const QStringView head = QStringView(AText).left(11);
+    for (const QChar c : head) {
+        if (c.unicode() >= 128) {
+            const QString lower = AnsiLowerCase(head.toString());
+            return lower == u"insert into"_s || lower == u"delete from"_s || lower.left(7) == u"update "_s;
+        }
+    }
+    return head.startsWith(u"insert into", Qt::CaseInsensitive) || head.startsWith(u"delete from", Qt::CaseInsensitive) ||
+           head.startsWith(u"update ", Qt::CaseInsensitive);
+}
+
 // Field 0 of the current row; ADefault when it is null or there is no row.
 Variant IlkDeger(const Variant& AValue, const Variant& ADefault)
 {
@@ -97,8 +112,7 @@ Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QStrin
         query.Params()[i]->SetValue(AParams[i]);
 
     try {
-        const QString head = AnsiLowerCase(SQLStr.left(11));
-        if (head == u"insert into"_s || head == u"delete from"_s || head.left(7) == u"update "_s || AExecSQL)
+        if (AExecSQL || YazanBaslangic(SQLStr))
             query.ExecSQL();
         else if (IcerirSelect(SQLStr))
             query.Open();

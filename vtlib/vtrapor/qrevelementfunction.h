@@ -20,12 +20,12 @@ struct TQREvResult {
     QString strResult;
     bool booResult = false;
 
-    static TQREvResult Int(qint64 AValue) { return {resInt, AValue}; }
-    static TQREvResult Double(double AValue) { return {resDouble, 0, AValue}; }
-    static TQREvResult String(const QString& AValue) { return {resString, 0, 0, AValue}; }
+    static TQREvResult Int(qint64 AValue) { return {resInt, AValue, 0, QString(), false}; }
+    static TQREvResult Double(double AValue) { return {resDouble, 0, AValue, QString(), false}; }
+    static TQREvResult String(const QString& AValue) { return {resString, 0, 0, AValue, false}; }
     static TQREvResult Bool(bool AValue) { return {resBool, 0, 0, QString(), AValue}; }
     // The error result: kind error, text "ERROR: ".
-    static TQREvResult Error() { return {resError, 0, 0, QString::fromUtf16(QREvErrorText)}; }
+    static TQREvResult Error() { return {resError, 0, 0, QString::fromUtf16(QREvErrorText), false}; }
 };
 
 // A function that report expressions call by name. The engine evaluates the arguments in order

@@ -113,6 +113,116 @@ TEST_F(SqliteConnectionTest, ConstraintViolationsAndTransactions)
     EXPECT_TRUE(Conn.ServerVersion().startsWith(QStringLiteral("3.")));
 }
 
+TEST_F(SqliteConnectionTest, RetainingKeepsLaterWorkInATransactionAndFailedCommitsEndIt)
+{
+    Conn.ExecSQL(QStringLiteral("CREATE TABLE ORDERS (ID INTEGER PRIMARY KEY, "
+                                "DEPT_ID INTEGER REFERENCES DEPT(ID) DEFERRABLE INITIALLY DEFERRED)"));
+    TADConnection other;
+    UseSqlite(other, Path(QStringLiteral("local.db")));
+    const auto count = [&] { return other.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM ORDERS")).toInt(); };
+
+    // What a retaining commit ends is saved; what follows it is still a transaction's to undo.
+    Conn.StartTransaction();
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ORDERS (ID, DEPT_ID) VALUES (1, 1)"));
+    Conn.CommitRetaining();
+    EXPECT_TRUE(Conn.InTransaction());
+    EXPECT_EQ(count(), 1);
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ORDERS (ID, DEPT_ID) VALUES (2, 1)"));
+    Conn.CommitRetaining();
+    Conn.CommitRetaining();
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ORDERS (ID, DEPT_ID) VALUES (3, 1)"));
+    Conn.Rollback();
+    EXPECT_FALSE(Conn.InTransaction());
+    EXPECT_EQ(count(), 2);
+    Conn.StartTransaction();
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ORDERS (ID, DEPT_ID) VALUES (4, 1)"));
+    Conn.RollbackRetaining();
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ORDERS (ID, DEPT_ID) VALUES (5, 1)"));
+    Conn.RollbackRetaining();
+    EXPECT_TRUE(Conn.InTransaction());
+    Conn.Commit();
+    EXPECT_EQ(count(), 2);
+
+    // A commit the engine refuses (a deferred check) raises its message, and leaves neither the
+    // work nor a transaction behind; the connection goes on as before.
+    for (const bool retaining : {false, true}) {
+        SCOPED_TRACE(retaining ? "retaining" : "plain");
+        Conn.StartTransaction();
+        Conn.ExecSQL(QStringLiteral("INSERT INTO ORDERS (ID, DEPT_ID) VALUES (10, 99)"));
+        const auto e = Raised<EADDBEngineException>([&] {
+            if (retaining)
+                Conn.CommitRetaining();
+            else
+                Conn.Commit();
+        });
+        EXPECT_EQ(e.Message(), QStringLiteral("FOREIGN KEY constraint failed"));
+        EXPECT_EQ(e.ErrorCode(), 0);
+        EXPECT_FALSE(Conn.InTransaction());
+        EXPECT_EQ(count(), 2);
+        EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM ORDERS")), QVariant(2));
+    }
+    Conn.StartTransaction();
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ORDERS (ID, DEPT_ID) VALUES (10, 1)"));
+    Conn.Commit();
+    EXPECT_EQ(count(), 3);
+
+    // Closing with a transaction open commits it.
+    Conn.StartTransaction();
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ORDERS (ID, DEPT_ID) VALUES (11, 1)"));
+    Conn.CommitRetaining();
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ORDERS (ID, DEPT_ID) VALUES (12, 1)"));
+    Conn.Close();
+    EXPECT_EQ(count(), 5);
+}
+
+// Runs a statement of its own on the connection for each row it is handed.
+class TNestingSink final : public IDbRowSink {
+public:
+    explicit TNestingSink(TADConnection& c) : FConn(c) {}
+    bool Columns(const QList<TDbColumn>&) override { return true; }
+    bool Row(const QVariant* values, int) override
+    {
+        Names.append(FConn.ExecSQLScalar(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = :ID"),
+                                         {P("ID", values[0])}).toString());
+        return AllRows;
+    }
+    QStringList Names;
+    // False: the first row is the last one taken.
+    bool AllRows = true;
+
+private:
+    TADConnection& FConn;
+};
+
+TEST_F(SqliteConnectionTest, StatementsLeaveNothingBehindThatBlocksTheNext)
+{
+    Conn.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (2, 'Depo')"));
+    // A statement run while another one's rows are being read gets its own.
+    TNestingSink sink(Conn);
+    const TDbResult outer = Conn.Execute(QStringLiteral("SELECT ID FROM DEPT ORDER BY ID"), {}, &sink);
+    EXPECT_EQ(sink.Names, QStringList({QStringLiteral("Satış"), QStringLiteral("Depo")}));
+    EXPECT_EQ(outer.Columns.size(), 1);
+
+    // After reads, a failed statement and one left before its last row, a writer on another
+    // connection and a dropped table (which SQLite refuses while a statement is running) go
+    // through.
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DEPT")), QVariant(2));
+    EXPECT_THROW(Conn.ExecSQL(QStringLiteral("SELECT NOWHERE FROM DEPT")), EADDBEngineException);
+    TNestingSink first(Conn);
+    first.AllRows = false;
+    Conn.Execute(QStringLiteral("SELECT ID FROM DEPT ORDER BY ID"), {}, &first);
+    EXPECT_EQ(first.Names, QStringList({QStringLiteral("Satış")}));
+    TADConnection other;
+    UseSqlite(other, Path(QStringLiteral("local.db")));
+    other.ExecSQL(QStringLiteral("INSERT INTO DEPT (ID, NAME) VALUES (3, 'Kasa')"));
+    Conn.ExecSQL(QStringLiteral("DROP TABLE ITEM"));
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT NAME FROM DEPT WHERE ID = 3")), QVariant(QStringLiteral("Kasa")));
+    EXPECT_THROW(Conn.ExecSQL(QStringLiteral("SELECT * FROM ITEM")), EADDBEngineException);
+    Conn.Close();
+    Conn.Open();
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DEPT")), QVariant(3));
+}
+
 TEST(ConnectionSetup, UnknownDriverIsRefused)
 {
     TADConnection c;

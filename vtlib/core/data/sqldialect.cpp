@@ -356,8 +356,29 @@ QString SqlGeneratorSelects(const QString& ASql)
     return out;
 }
 
+namespace {
+
+// The text holds "D(", "T(" or "N1", one of which each Firebird form holds ("GEN_ID(",
+// "LEFT JOIN1", "GM_FISNOURET("); most statements hold none. One pass, cheaper than a search
+// for each form.
+bool MayHoldFirebirdForm(const QString& ASql)
+{
+    const QChar* p = ASql.constData();
+    for (qsizetype i = 1; i < ASql.size(); ++i) {
+        const char16_t c = p[i].unicode();
+        const char16_t b = p[i - 1].unicode();
+        if ((c == u'(' && (b == u'D' || b == u'T')) || (c == u'1' && b == u'N'))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 QString SqlFirebirdForms(const QString& ASql)
 {
+    if (!MayHoldFirebirdForm(ASql))
+        return ASql;
     QString s = ReplaceCode(ASql, u"LEFT JOIN1", u"LEFT JOIN");
     s = ReplaceCode(s, u"!GEN_ID(", u"GEN_ID(");
     s = ReplaceCode(s, u"#3GEN_ID(", u"GEN_ID(");
@@ -667,7 +688,7 @@ QString SqlServerDocumentNumbers(const QString& ASql)
 
 QString SqlResolveMarkers(const QString& ASql, const QString& ADriverId)
 {
-    if (!ASql.contains(QLatin1String("#00")))
+    if (!ASql.contains(u'#') || !ASql.contains(QLatin1String("#00")))
         return ASql;
     // The Firebird forms serve every driver but SQL Server: the rest of the path restores
     // Firebird SQL there as well.

@@ -10,15 +10,17 @@
 
 namespace vt {
 
-QString TranslateSqlDialect(db::TADConnection* AConnection, const QString& ASql)
+namespace {
+
+// TranslateSqlDialect for AConnection, whose driver is ADriver.
+QString TranslateFor(db::TADConnection* AConnection, const QString& ADriver, const QString& ASql)
 {
     TSqlDialectOptions options;
     options.SqlTranslateEnabled = SqlTranslateEnabled;
     options.SqlUnicodeLiterals = SqlUnicodeLiterals;
     options.SqlUseSequences = SqlUseSequences;
-    const QString driver = AConnection ? AConnection->DriverName() : QString();
     int engineMajor = 0;
-    if (SqlTranslateEnabled && SqlUseSequences && IsSqlServerDriver(driver) &&
+    if (SqlTranslateEnabled && SqlUseSequences && IsSqlServerDriver(ADriver) &&
         ASql.contains(QLatin1String("INSERT INTO"))) {
         if (auto* connection = dynamic_cast<TVtAdConnection*>(AConnection)) {
             if (!connection->Connected())
@@ -26,7 +28,14 @@ QString TranslateSqlDialect(db::TADConnection* AConnection, const QString& ASql)
             engineMajor = SqlEngineMajorVersion(connection->DBEngineVersion());
         }
     }
-    return TranslateSqlDialect(ASql, driver, engineMajor, options);
+    return TranslateSqlDialect(ASql, ADriver, engineMajor, options);
+}
+
+}  // namespace
+
+QString TranslateSqlDialect(db::TADConnection* AConnection, const QString& ASql)
+{
+    return TranslateFor(AConnection, AConnection ? AConnection->DriverName() : QString(), ASql);
 }
 
 TVtAdQuery::TVtAdQuery(QObject* AOwner)
@@ -140,12 +149,13 @@ void TVtAdQuery::DoBeforeOpen()
 void TVtAdQuery::RewriteForServer()
 {
     const QString driver = Connection()->DriverName();
-    QString text = SQL().Text();
+    const QString original = SQL().Text();
+    QString text = original;
     // On Firebird the text between "#003" markers stays: only the markers go.
     if (IsFirebirdDriver(driver))
         text.remove(QLatin1String("#003"));
-    const QString translated = TranslateSqlDialect(Connection(), text);
-    if (translated != SQL().Text())
+    const QString translated = TranslateFor(Connection(), driver, text);
+    if (translated != original)
         SQL().SetText(translated);
 
     TSqlDialectOptions options;
@@ -166,10 +176,11 @@ void TVtAdQuery::RewriteForServer()
 void TVtAdQuery::WriteSqlDebug()
 {
     try {
-        const QString text = SQL().Text();
-        DebugTrace(text, Name());
+        if (DebugTraceEnabled())
+            DebugTrace(SQL().Text(), Name());
         if (!SqlDebugOn())
             return;
+        const QString text = SQL().Text();
         QString block = DateTimeToStr(Now()) + QLatin1String(" : ") + QString(107, QLatin1Char('-')) +
                         QLatin1String("\r\n");
         QString filled = SqlDebugFillParams(text, Params());
