@@ -122,6 +122,20 @@ QStringList DenetimAlanlari()
             QStringLiteral("DEGISTIRME_TARIHI")};
 }
 
+QString TabloKismi(const QString& AOrigin)
+{
+    const qsizetype dot = AOrigin.indexOf(u'.');
+    return dot < 0 ? QString() : AOrigin.left(dot);
+}
+
+bool YayinliBoolean(const QObject* AObject, const QString& AName)
+{
+    if (!AObject || !vcl::HasProperty(AObject, AName))
+        return false;
+    const QVariant value = vcl::GetPropValue(AObject, AName);
+    return value.typeId() == QMetaType::Bool && value.toBool();
+}
+
 }  // namespace genel
 
 TVtGenelCmpFiltre::TVtGenelCmpFiltre() = default;
@@ -224,11 +238,7 @@ void TVtGenelCmpFiltre::FFormRasgeleVeriDoldur(QWidget* AForm)
 
 bool TVtGenelCmpFiltre::VtFiltreCompCustomized(QObject* Control)
 {
-    const QString property = QStringLiteral("F_Customized");
-    if (!Control || !vcl::HasProperty(Control, property))
-        return false;
-    const QVariant value = vcl::GetPropValue(Control, property);
-    return value.typeId() == QMetaType::Bool && value.toBool();
+    return genel::YayinliBoolean(Control, QStringLiteral("F_Customized"));
 }
 
 void TVtGenelCmpFiltre::FFormFiltreBasla(QWidget* Form, vcl::TActionList* ActList, const QString& Mesaj)

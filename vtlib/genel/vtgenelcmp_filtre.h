@@ -51,6 +51,10 @@ void KeyPressBagla(QWidget* AControl, const TKeyPressEvent& AKeyPress);
 TStringList* SorguSQL(db::TDataSet* ADs);
 // The grid columns of who created and changed a record, and when.
 QStringList DenetimAlanlari();
+// The table part of a field origin: the text before its first ".", empty without one.
+QString TabloKismi(const QString& AOrigin);
+// AObject's published Boolean AName; false when it has none.
+bool YayinliBoolean(const QObject* AObject, const QString& AName);
 }  // namespace genel
 
 class TVtGenelCmpFiltre {

@@ -71,23 +71,6 @@ bool TarihVeyaSayi(const QObject* AComponent)
     return qobject_cast<const TVtFiltreDateEdit*>(AComponent) || qobject_cast<const TVtFiltreCalcEdit*>(AComponent);
 }
 
-// The form's published Boolean "NesneOzellestirmeYuklendi": a criteria set has been loaded into it.
-bool KriterSetiYuklendi(const QObject* AForm)
-{
-    const QString property = QStringLiteral("NesneOzellestirmeYuklendi");
-    if (!AForm || !vcl::HasProperty(AForm, property))
-        return false;
-    const QVariant value = vcl::GetPropValue(AForm, property);
-    return value.typeId() == QMetaType::Bool && value.toBool();
-}
-
-// The table part of an origin: the text before its first ".", empty without one.
-QString TabloKismi(const QString& AOrigin)
-{
-    const qsizetype dot = AOrigin.indexOf(u'.');
-    return dot < 0 ? QString() : AOrigin.left(dot);
-}
-
 }  // namespace
 
 namespace genel {
@@ -123,7 +106,8 @@ TVtGenelCmp& TVtGenelCmpOzelKriter::Cmp()
 
 void TVtGenelCmpOzelKriter::FFormOzellestirmeKaydet(QWidget* Form, const QString& FileEkParam)
 {
-    if (!Form || KriterSetiYuklendi(Form))
+    // A criteria set loaded into the form brought its own types, which are not the user's choice.
+    if (!Form || genel::YayinliBoolean(Form, QStringLiteral("NesneOzellestirmeYuklendi")))
         return;
     TMemIniFile ini(Cmp().IniDizini() + QStringLiteral("FilterCustCriter") + FileEkParam + QStringLiteral(".ini"));
     const QString section = vcl::ClassName(Form);
@@ -232,7 +216,7 @@ void TVtGenelCmpOzelKriter::FFormOzelKriterYukle(QWidget* Form, TVtLangComboBox*
         for (int i = 0; i < lines.Count(); ++i) {
             const QString line = lines.Strings(i);
             const QString origin = line.mid(line.indexOf(u'=') + 1);
-            const QString table = TabloKismi(origin);
+            const QString table = genel::TabloKismi(origin);
             QString group;
             for (int t = 0; t < Tablolar.size(); ++t)
                 if (AnsiSameText(Tablolar.at(t), table)) {

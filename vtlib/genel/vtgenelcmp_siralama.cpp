@@ -67,13 +67,6 @@ bool BlobVeyaMemo(db::TFieldType AType)
     }
 }
 
-// The table part of an origin: the text before its first ".", empty without one.
-QString TabloKismi(const QString& AOrigin)
-{
-    const qsizetype dot = AOrigin.indexOf(u'.');
-    return dot < 0 ? QString() : AOrigin.left(dot);
-}
-
 }  // namespace
 
 namespace genel {
@@ -235,8 +228,8 @@ void TVtGenelCmpSiralama::FFormSiralamaComboAktar(db::TDataSet* Ds, const QList<
     TStringList tables;
     for (const db::TField* field : fields) {
         const QString origin = TVtGenelCmp::GetOrigin(field->Origin());
-        if (!origin.trimmed().isEmpty() && tables.IndexOf(TabloKismi(origin)) < 0)
-            tables.Add(TabloKismi(origin));
+        if (!origin.trimmed().isEmpty() && tables.IndexOf(genel::TabloKismi(origin)) < 0)
+            tables.Add(genel::TabloKismi(origin));
     }
 
     QStringList captions;
@@ -247,7 +240,7 @@ void TVtGenelCmpSiralama::FFormSiralamaComboAktar(db::TDataSet* Ds, const QList<
         first->FieldList()->Add(origin);
         QString caption = genel._(origin);
         if (tables.Count() > 1)
-            caption += QStringLiteral(" (") + genel._(TabloKismi(origin)) + u')';
+            caption += QStringLiteral(" (") + genel._(genel::TabloKismi(origin)) + u')';
         if (caption.contains(QStringLiteral("OZELALANTANIM_")) && genel.OzelAlanQuery) {
             // A custom field: its title stands in the custom field definitions under its code.
             const QString name = field->FieldName();
