@@ -184,6 +184,13 @@ void TK_VtRxDBGridGenelF::ExportGridToExcel(TVTRXDBGrid* aGrid, bool detailExpor
     TVtGenelCmp* genel = VtGenel();
     if (!aGrid || !genel)
         return;
+    // The wait notice stands over the form while the workbook is written, and goes however it ends.
+    genel->FFormFiltreBasla(this, nullptr, QString());
+    struct TWaitDone {
+        TVtGenelCmp* Genel;
+        QWidget* Form;
+        ~TWaitDone() { Genel->FFormFiltreBitir(Form, nullptr); }
+    } waitDone{genel, this};
     vcl::TFont font;
     const QString file = FormattedExportFileName(genel->TempDizini());
     bool written = false;

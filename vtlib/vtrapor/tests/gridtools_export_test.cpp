@@ -30,6 +30,7 @@ protected:
         test::TRecordingShell shell;
         Tools->PopupGrid->SetPopupComponent(AGrid);
         AItem->Click();
+        EXPECT_TRUE(Tools->isEnabled()) << "the wait notice ended with the export";
         if (shell.Calls.isEmpty())
             return QString();
         EXPECT_EQ(shell.Calls.size(), 1);
