@@ -11,6 +11,7 @@
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/column.h"
+#include "platform/vcl/component.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/panel.h"
 #include "vtlib/controls/vtrxdbgrid.h"
@@ -377,6 +378,11 @@ void TVtGridGrfRapor::GroupInMemory(db::TMemTable& AResult)
     try {
         input.Last();
         input.First();
+        const int count = input.RecordCount();
+        int done = 0;
+        // The separate wait form shows how far the grouping has come; the panel on a form has no room
+        // for it.
+        const bool percent = VtGenel && VtGenel->K_FiltreForm && !FParentKontrol && count > 0;
         while (!input.Eof()) {
             const QVariant key = sourceGroup ? Key(*sourceGroup) : QVariant();
             bool found = false;
@@ -417,6 +423,11 @@ void TVtGridGrfRapor::GroupInMemory(db::TMemTable& AResult)
             }
             AResult.Post();
             input.Next();
+            ++done;
+            if (percent)
+                VtGenel->FFormFiltreBasla(nullptr, nullptr,
+                                          Tr(QStringLiteral("Lütfen Bekleyiniz...")) + QStringLiteral("\r\n\r\n%") +
+                                              QString::number(qRound(100.0 * done / count)));
             vcl::Application().ProcessMessages();
         }
     } catch (...) {
@@ -497,6 +508,14 @@ void TVtGridGrfRapor::Onizleme(QWidget* AParentControl)
             VtGenel->MesajBilgi(Tr(QStringLiteral("Listelenmiş kayıt bulunamadı.")));
         return;
     }
+    // The wait notice stands over the grid's form while the result is built, not over an embedded chart.
+    QWidget* waitForm = !FParentKontrol && VtGrid && VtGenel ? vcl::GetParentForm(VtGrid) : nullptr;
+    const auto endWait = [&] {
+        if (waitForm)
+            VtGenel->FFormFiltreBitir(waitForm, nullptr);
+    };
+    if (waitForm)
+        VtGenel->FFormFiltreBasla(waitForm, nullptr, QString());
     try {
         if (!VtGrafikF) {
             VtGrafikF = new TVtGrafikF(this);
@@ -531,8 +550,10 @@ void TVtGridGrfRapor::Onizleme(QWidget* AParentControl)
             if (VtGrid)
                 VtGrafikF->StorageKontrolAyarla(RaporAdi, VtGrid);
             Filtrele();
-            if (GrfShowing)
+            if (GrfShowing) {
+                endWait();
                 VtGrafikF->ShowModal();
+            }
         }
         if (FAfterGrfForm)
             FAfterGrfForm(VtGrafikF);
@@ -543,8 +564,10 @@ void TVtGridGrfRapor::Onizleme(QWidget* AParentControl)
         } else {
             delete VtGrafikF.data();
             FDescDs.reset();
+            endWait();
         }
     } catch (const std::exception&) {
+        endWait();
         if (GrfShowing && VtGenel)
             VtGenel->MesajBilgi(Tr(QStringLiteral("Programda bir hatayla karşılaşıldı!..")));
     }
