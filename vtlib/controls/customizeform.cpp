@@ -15,6 +15,7 @@
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/sstatusbar.h"
 #include "platform/vcl/timer.h"
+#include "vtlib/controls/formparts_p.h"
 #include "vtlib/controls/vtrxdbgrid.h"
 
 #include <QColorDialog>
@@ -25,26 +26,6 @@
 #include <QScrollBar>
 
 namespace vt {
-
-namespace {
-
-QFont Tahoma(int APixels, bool ABold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(APixels);
-    font.setBold(ABold);
-    return font;
-}
-
-template <class T>
-T* Owned(QWidget* AForm, T* AControl, const char* AName)
-{
-    AControl->setObjectName(QLatin1String(AName));
-    vcl::SetOwner(AControl, AForm);
-    return AControl;
-}
-
-}  // namespace
 
 TCustomizeForm::TCustomizeForm(QObject* AOwner) : vcl::TForm(AOwner)
 {

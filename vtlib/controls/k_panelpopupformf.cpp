@@ -4,23 +4,12 @@
 #include "platform/vcl/actionlist.h"
 #include "platform/vcl/color.h"
 #include "platform/vcl/spanel.h"
+#include "vtlib/controls/formparts_p.h"
 #include "vtlib/controls/ivtformheader.h"
 
 #include <QEvent>
 
 namespace vt {
-
-namespace {
-
-QFont Tahoma(int APixels, bool ABold = false)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(APixels);
-    font.setBold(ABold);
-    return font;
-}
-
-}  // namespace
 
 TK_PanelPopupFormF::TK_PanelPopupFormF(QObject* AOwner)
     : vcl::TForm(AOwner), VTFormHeader1(CreateFormHeader(this, this)), ActionList1(new vcl::TActionList(this)),

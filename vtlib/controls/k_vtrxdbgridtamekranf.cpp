@@ -15,6 +15,7 @@
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/sspinedit.h"
 #include "platform/vcl/timer.h"
+#include "vtlib/controls/formparts_p.h"
 #include "vtlib/controls/vtrxdbgrid.h"
 #include "vtlib/controls/vtsummaryfooter.h"
 
@@ -32,14 +33,6 @@ namespace {
 const QString kFileName = QStringLiteral("GridFullScreen.Ini");
 const QString kInterval = QStringLiteral("_Interval");
 const QString kFontSize = QStringLiteral("_FontSize");
-
-template <class T>
-T* Owned(QWidget* AForm, T* AControl, const char* AName)
-{
-    AControl->setObjectName(QLatin1String(AName));
-    vcl::SetOwner(AControl, AForm);
-    return AControl;
-}
 
 int PointSize(const QFont& AFont)
 {

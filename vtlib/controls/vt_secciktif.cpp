@@ -11,6 +11,7 @@
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/slistbox.h"
 #include "platform/vcl/spanel.h"
+#include "vtlib/controls/formparts_p.h"
 #include "vtlib/controls/ivtformheader.h"
 #include "vtlib/controls/vtlistreport.h"
 #include "vtlib/controls/vtrxdbgrid.h"
@@ -20,22 +21,6 @@
 namespace vt {
 
 namespace {
-
-QFont Tahoma(int APixels, bool ABold)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(APixels);
-    font.setBold(ABold);
-    return font;
-}
-
-template <class T>
-T* Owned(QWidget* AForm, T* AControl, const char* AName)
-{
-    AControl->setObjectName(QLatin1String(AName));
-    vcl::SetOwner(AControl, AForm);
-    return AControl;
-}
 
 db::TDataSet* DataSetOf(const TVTRXDBGrid* AGrid)
 {

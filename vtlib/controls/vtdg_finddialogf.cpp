@@ -15,6 +15,7 @@
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/smaskedit.h"
 #include "platform/vcl/timer.h"
+#include "vtlib/controls/formparts_p.h"
 #include "vtlib/controls/ivtgenel.h"
 #include "vtlib/controls/jvballoonhint.h"
 #include "vtlib/controls/vtdetachedwalk_p.h"
@@ -28,14 +29,6 @@ QPointer<TVTDG_FindDialogF>& TheDialog()
 {
     static QPointer<TVTDG_FindDialogF> dialog;
     return dialog;
-}
-
-template <class T>
-T* Owned(QWidget* AForm, T* AControl, const char* AName)
-{
-    AControl->setObjectName(QLatin1String(AName));
-    vcl::SetOwner(AControl, AForm);
-    return AControl;
 }
 
 constexpr int kVK_F2 = vcl::VK_F1 + 1;

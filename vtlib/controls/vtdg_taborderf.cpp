@@ -13,6 +13,7 @@
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/slistbox.h"
 #include "platform/vcl/spanel.h"
+#include "vtlib/controls/formparts_p.h"
 #include "vtlib/controls/ivtgenel.h"
 #include "vtlib/controls/vtduallistboxf.h"
 #include "vtlib/controls/vtrxdbgrid.h"
@@ -20,14 +21,6 @@
 namespace vt {
 
 namespace {
-
-template <class T>
-T* Owned(QWidget* AForm, T* AControl, const char* AName)
-{
-    AControl->setObjectName(QLatin1String(AName));
-    vcl::SetOwner(AControl, AForm);
-    return AControl;
-}
 
 QStringList ItemsOf(const QListWidget* AList)
 {

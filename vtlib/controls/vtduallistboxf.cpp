@@ -8,6 +8,7 @@
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/slistbox.h"
 #include "platform/vcl/spanel.h"
+#include "vtlib/controls/formparts_p.h"
 #include "vtlib/controls/ivtformheader.h"
 #include "vtlib/controls/vtduallistdialog.h"
 
@@ -18,22 +19,6 @@
 namespace vt {
 
 namespace {
-
-QFont Tahoma(int APixels, bool ABold)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(APixels);
-    font.setBold(ABold);
-    return font;
-}
-
-template <class T>
-T* Owned(QWidget* AForm, T* AControl, const char* AName)
-{
-    AControl->setObjectName(QLatin1String(AName));
-    vcl::SetOwner(AControl, AForm);
-    return AControl;
-}
 
 int SelectedCount(const QListWidget* AList)
 {

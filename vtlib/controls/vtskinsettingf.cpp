@@ -10,6 +10,7 @@
 #include "platform/vcl/sdirectoryedit.h"
 #include "platform/vcl/slabel.h"
 #include "platform/vcl/strackbar.h"
+#include "vtlib/controls/formparts_p.h"
 #include "vtlib/controls/sskinmanagervt.h"
 #include "vtlib/controls/vtalphacontrol.h"
 
@@ -35,14 +36,6 @@ void SetFontColor(QWidget* AControl, int AColor)
     palette.setColor(QPalette::ButtonText, color);
     palette.setColor(QPalette::Text, color);
     AControl->setPalette(palette);
-}
-
-template <class T>
-T* Owned(QWidget* AForm, T* AControl, const char* AName)
-{
-    AControl->setObjectName(QLatin1String(AName));
-    vcl::SetOwner(AControl, AForm);
-    return AControl;
 }
 
 }  // namespace
