@@ -12,6 +12,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/ibx.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/variant.h"
@@ -147,6 +148,28 @@ inline QString CaseFirebirdDatabase()
     if (!error.isEmpty())
         ADD_FAILURE() << error.toStdString();
     return CaseFolder() + QStringLiteral("/cases.fdb");
+}
+
+// An IBX query of class TQuery over the case database, opened on the case statement; its database
+// and transaction go with it.
+template <class TQuery>
+std::unique_ptr<TCaseDataSet> CaseIbQuery()
+{
+    auto data = std::make_unique<TCaseDataSet>();
+    auto database = std::make_shared<db::TIBDatabase>();
+    database->SetDatabaseName(CaseFirebirdDatabase());
+    database->Params().Add(QStringLiteral("user_name=") + QLatin1String(kFirebirdUser));
+    database->Params().Add(QStringLiteral("password=") + QLatin1String(kFirebirdPassword));
+    database->Params().Add(QStringLiteral("lc_ctype=UTF8"));
+    auto transaction = std::make_shared<db::TIBTransaction>(database.get());
+    database->SetDefaultTransaction(transaction.get());
+    auto query = std::make_unique<TQuery>();
+    query->SetDatabase(database.get());
+    query->SQL().SetText(CaseSelect());
+    query->Open();
+    data->Keep = {database, transaction};
+    data->DataSet = std::move(query);
+    return data;
 }
 
 // Defines the case fields of a memory table (ID, NAME, CITY, SCORE), opens it and appends the

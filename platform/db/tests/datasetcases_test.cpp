@@ -56,25 +56,6 @@ std::unique_ptr<TCaseDataSet> AdQuery(const std::function<std::shared_ptr<db::TA
     return data;
 }
 
-std::unique_ptr<TCaseDataSet> IbQuery()
-{
-    auto data = std::make_unique<TCaseDataSet>();
-    auto database = std::make_shared<db::TIBDatabase>();
-    database->SetDatabaseName(CaseFirebirdDatabase());
-    database->Params().Add(QStringLiteral("user_name=") + QLatin1String(kFirebirdUser));
-    database->Params().Add(QStringLiteral("password=") + QLatin1String(kFirebirdPassword));
-    database->Params().Add(QStringLiteral("lc_ctype=UTF8"));
-    auto transaction = std::make_shared<db::TIBTransaction>(database.get());
-    database->SetDefaultTransaction(transaction.get());
-    auto query = std::make_unique<db::TIBQuery>();
-    query->SetDatabase(database.get());
-    query->SQL().SetText(CaseSelect());
-    query->Open();
-    data->Keep = {database, transaction};
-    data->DataSet = std::move(query);
-    return data;
-}
-
 const TDataSetClass Classes[] = {
     {"TDataSet", BaseDataSet},
     {"TMemTable", MemoryTable<db::TMemTable>},
@@ -103,7 +84,7 @@ const TDataSetClass Classes[] = {
              return c;
          });
      }},
-    {"TIBQuery", IbQuery},
+    {"TIBQuery", CaseIbQuery<db::TIBQuery>},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classes, DataSetCases, ::testing::ValuesIn(Classes), DataSetClassName);

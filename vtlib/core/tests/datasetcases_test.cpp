@@ -39,30 +39,11 @@ std::unique_ptr<TCaseDataSet> VtAdQuery(bool firebird)
     return data;
 }
 
-std::unique_ptr<TCaseDataSet> VtIBQuery()
-{
-    auto data = std::make_unique<TCaseDataSet>();
-    auto database = std::make_shared<db::TIBDatabase>();
-    database->SetDatabaseName(CaseFirebirdDatabase());
-    database->Params().Add(QStringLiteral("user_name=") + QLatin1String(kFirebirdUser));
-    database->Params().Add(QStringLiteral("password=") + QLatin1String(kFirebirdPassword));
-    database->Params().Add(QStringLiteral("lc_ctype=UTF8"));
-    auto transaction = std::make_shared<db::TIBTransaction>(database.get());
-    database->SetDefaultTransaction(transaction.get());
-    auto query = std::make_unique<TVtIBQuery>();
-    query->SetDatabase(database.get());
-    query->SQL().SetText(CaseSelect());
-    query->Open();
-    data->Keep = {database, transaction};
-    data->DataSet = std::move(query);
-    return data;
-}
-
 const TDataSetClass Classes[] = {
     {"TVtMemoryData", VtMemoryData},
     {"TVtAdQuery_SQLite", [] { return VtAdQuery(false); }},
     {"TVtAdQuery_Firebird", [] { return VtAdQuery(true); }},
-    {"TVtIBQuery", VtIBQuery},
+    {"TVtIBQuery", CaseIbQuery<TVtIBQuery>},
 };
 
 INSTANTIATE_TEST_SUITE_P(Classes, DataSetCases, ::testing::ValuesIn(Classes), DataSetClassName);
