@@ -509,9 +509,11 @@ void TVtGridGrfRapor::Onizleme(QWidget* AParentControl)
         return;
     }
     // The wait notice stands over the grid's form while the result is built, not over an embedded chart.
-    QWidget* waitForm = !FParentKontrol && VtGrid && VtGenel ? vcl::GetParentForm(VtGrid) : nullptr;
+    // It is ended even without a grid: the in-memory grouping may have shown the separate wait form.
+    const bool waits = !FParentKontrol && VtGenel;
+    QWidget* waitForm = waits && VtGrid ? vcl::GetParentForm(VtGrid) : nullptr;
     const auto endWait = [&] {
-        if (waitForm)
+        if (waits && VtGenel)
             VtGenel->FFormFiltreBitir(waitForm, nullptr);
     };
     if (waitForm)
@@ -566,7 +568,7 @@ void TVtGridGrfRapor::Onizleme(QWidget* AParentControl)
             FDescDs.reset();
             endWait();
         }
-    } catch (const std::exception&) {
+    } catch (...) {
         endWait();
         if (GrfShowing && VtGenel)
             VtGenel->MesajBilgi(Tr(QStringLiteral("Programda bir hatayla karşılaşıldı!..")));

@@ -16,6 +16,7 @@
 #include "platform/vcl/column.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/panel.h"
+#include "platform/vcl/slabel.h"
 #include "tests/support/firebirddb.h"
 #include "tests/support/modaldriver.h"
 #include "vtlib/controls/vtrxdbgrid.h"
@@ -24,6 +25,8 @@
 #include "vtlib/vtrapor/vtgrafikf.h"
 
 #include <gtest/gtest.h>
+
+#include <QTimer>
 
 namespace vt {
 namespace {
@@ -343,6 +346,81 @@ TEST_F(GrfRaporTest, AnEmptySourceIsToldAndShowsNothing)
     ASSERT_EQ(driver.Seen().size(), 1);
     EXPECT_EQ(driver.Seen().at(0).Text, QStringLiteral("Listelenmiş kayıt bulunamadı."));
     EXPECT_EQ(Report->VtGrafikF, nullptr);
+}
+
+TEST_F(GrfRaporTest, TheWaitNoticeCoversTheGridsFormUntilTheChartIsShown)
+{
+    Row(1, EncodeDate(2024, 3, 3), Variant(100.0), QStringLiteral("b"));
+    const QString file = Definitions(QStringLiteral("Ciro=Ciro=MUSTERI,F.TUTAR=1=255\r\n"));
+    Report->SetComponent(Genel.get(), Rows.get(), Grid, file);
+    Report->IniFileYukle(QStringLiteral("Ciro"));
+    const auto covered = [&] {
+        return !Owner->isEnabled() && vcl::FindComponent(Owner.get(), QStringLiteral("PanelFILTRE")) != nullptr;
+    };
+
+    // Shown: the notice ends before the chart window opens.
+    test::TModalDriver driver;
+    bool coveredWhileShown = true;
+    driver.Handle([&](QWidget* AWindow) {
+        coveredWhileShown = covered();
+        AWindow->close();
+    });
+    Report->Onizleme(nullptr);
+    EXPECT_FALSE(coveredWhileShown);
+
+    // Built for the program only: the notice stands while the result is built and ends afterwards.
+    Report->GrfShowing = false;
+    bool coveredWhileBuilt = false;
+    Report->FAfterGrfForm = [&](TVtGrafikF*) { coveredWhileBuilt = covered(); };
+    Report->Onizleme(nullptr);
+    EXPECT_TRUE(coveredWhileBuilt);
+    EXPECT_FALSE(covered());
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+}
+
+TEST_F(GrfRaporTest, TheSeparateWaitFormCountsTheGroupedRows)
+{
+    for (int i = 1; i <= 3; ++i)
+        Row(i, EncodeDate(2024, 3, i), Variant(10.0 * i), QStringLiteral("m%1").arg(i % 2));
+    vcl::TForm wait;
+    auto* label = new vcl::TsLabel(&wait);
+    label->setObjectName(QStringLiteral("RxLabel1"));
+    vcl::SetOwner(label, &wait);
+    Genel->K_FiltreForm = &wait;
+    // No grid: the report works on its data set alone.
+    const QString file = Definitions(QStringLiteral("Ciro=Ciro=MUSTERI,F.TUTAR=1=255\r\n"));
+    Report->SetComponent(Genel.get(), Rows.get(), nullptr, file);
+    Report->IniFileYukle(QStringLiteral("Ciro"));
+    Report->GrfShowing = false;
+
+    QStringList texts;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!wait.isHidden() && (texts.isEmpty() || texts.last() != label->text()))
+            texts.append(label->text());
+    });
+    watch.start();
+    Report->Onizleme(nullptr);
+    watch.stop();
+    const QString prefix = QStringLiteral("Lütfen Bekleyiniz...\r\n\r\n%");
+    EXPECT_EQ(texts, QStringList({prefix + QStringLiteral("33"), prefix + QStringLiteral("67"), prefix + QStringLiteral("100")}));
+    EXPECT_TRUE(wait.isHidden()) << "the preview closes the wait form it showed";
+
+    // Inside a control the chart's own form shows no progress.
+    texts.clear();
+    label->clear();
+    auto* host = new vcl::TPanel(Owner.get());
+    TVtGridGrfRapor embedded;
+    TGrfStnList amount;
+    amount.Field = Rows->FieldByName(QStringLiteral("TUTAR"));
+    embedded.SetVtGenel = Genel.get();
+    embedded.Onizleme(QStringLiteral("Müşteriler"), -1, Rows->FieldByName(QStringLiteral("MUSTERI")), QString(),
+                      {amount}, host);
+    embedded.Filtrele();
+    EXPECT_EQ(label->text(), QString());
+    EXPECT_TRUE(wait.isHidden());
+    Genel->K_FiltreForm = nullptr;
 }
 
 // The same grouping through the embedded Firebird database and its ANALIZGUNBUL.
