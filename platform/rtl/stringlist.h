@@ -1,7 +1,9 @@
 #pragma once
-// Delphi's TStringList (with the TStrings interface folded in) and the TEncoding choices its files
-// are read and written with. Comparisons follow a Turkish Windows: AnsiCompareText when the list is
-// not case-sensitive, AnsiCompareStr when it is.
+// Delphi's TStringList (with the TStrings interface folded in); its files are read and written in
+// a TEncoding. Comparisons follow a Turkish Windows: AnsiCompareText when the list is not
+// case-sensitive, AnsiCompareStr when it is.
+
+#include "platform/rtl/encoding.h"
 
 #include <QByteArray>
 #include <QChar>
@@ -13,42 +15,6 @@
 class QIODevice;
 
 namespace vt {
-
-// The text encodings of Delphi's TEncoding that files of the system use. A default-constructed
-// value is Delphi's nil: "not chosen", so the reader detects and the writer picks its default.
-class TEncoding {
-public:
-    enum Kind { Nil, ANSI, UTF8, Unicode, BigEndianUnicode };
-
-    constexpr TEncoding() = default;
-    // Implicit so that TEncoding::UTF8 can be passed where Delphi passes TEncoding.UTF8.
-    constexpr TEncoding(Kind kind) : FKind(kind) {}
-
-    constexpr Kind GetKind() const { return FKind; }
-    constexpr bool IsNil() const { return FKind == Nil; }
-    // Delphi's TEncoding.Default: the ANSI code page (Windows-1254).
-    static constexpr TEncoding Default() { return TEncoding(ANSI); }
-
-    // The byte-order mark of the encoding; empty for ANSI and nil.
-    QByteArray GetPreamble() const;
-    // The text as bytes of this encoding (ANSI turns unknown characters into "?"); nil acts as ANSI.
-    QByteArray GetBytes(const QString& text) const;
-    // The bytes as text of this encoding, without looking for a byte-order mark; nil acts as ANSI.
-    QString GetString(const QByteArray& bytes) const;
-    // "ANSI", "UTF-8", "UTF-16LE", "UTF-16BE" or "" for nil.
-    QString EncodingName() const;
-
-    // Picks the encoding of a file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark decides;
-    // without one, encoding when it is not nil, else defaultEncoding; bytes that should be UTF-8 but
-    // are not valid UTF-8 are taken as ANSI. Sets encoding and returns the length of the mark.
-    static int Detect(const QByteArray& buffer, TEncoding& encoding,
-                      TEncoding defaultEncoding = Default());
-
-    friend constexpr bool operator==(TEncoding a, TEncoding b) { return a.FKind == b.FKind; }
-
-private:
-    Kind FKind = Nil;
-};
 
 // What a sorted list does when a string it already holds is added again.
 enum TDuplicates { dupIgnore, dupAccept, dupError };
