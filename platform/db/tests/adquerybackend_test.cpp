@@ -1,0 +1,270 @@
+// The AnyDAC query on one back end: SQLite's dates kept as text, autoincrement keys and indexes;
+// Firebird's generators and quoted names.
+#include "platform/db/adquery.h"
+#include "platform/db/script.h"
+#include "platform/db/tests/dbtestdata.h"
+#include "platform/db/tests/querydbtest.h"
+
+namespace vt::db::test {
+namespace {
+
+class SqliteQueryTest : public QueryDbTest {
+protected:
+    void SetUp() override
+    {
+        QueryDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        MakeDatabase(bkSQLite);
+    }
+};
+
+// SQLite keeps dates as text: each reads back as its day, leap days and the ends of the range
+// included, also when a time follows the date.
+TEST_F(SqliteQueryTest, DatesKeptAsTextReadAsTheirDays)
+{
+    Conn.ExecSQL(QStringLiteral("CREATE TABLE DAYS (ID INTEGER NOT NULL PRIMARY KEY, D DATE)"));
+    const QDate dates[] = {QDate(1, 1, 1), QDate(1600, 2, 29), QDate(1899, 12, 30), QDate(1900, 3, 1),
+                           QDate(2000, 2, 29), QDate(2024, 12, 31), QDate(9999, 12, 31)};
+    int id = 0;
+    for (const QDate& date : dates)
+        Conn.ExecSQL(QStringLiteral("INSERT INTO DAYS VALUES (%1, '%2')").arg(++id).arg(date.toString(Qt::ISODate)));
+    Conn.ExecSQL(QStringLiteral("INSERT INTO DAYS VALUES (101, '2024-07-01 10:30:00')"));
+    SetSql(QStringLiteral("SELECT ID, D FROM DAYS ORDER BY ID"));
+    Q.Open();
+    for (const QDate& date : dates) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(F("D")->AsDateTime(), EncodeDate(date.year(), date.month(), date.day()));
+        Q.Next();
+    }
+    EXPECT_EQ(F("ID")->AsInteger(), 101);
+    EXPECT_EQ(F("D")->AsDateTime(), EncodeDate(2024, 7, 1));
+}
+
+TEST_F(SqliteQueryTest, AnAutoincrementKeyComesBackToTheInsertedRecord)
+{
+    SetSql(QStringLiteral("SELECT ID, TXT FROM LOG"));
+    Q.Open();
+    for (const char* text : {"ilk", "ikinci"}) {
+        Q.Append();
+        F("TXT")->SetAsString(QString::fromUtf8(text));
+        Q.Post();
+    }
+    Q.First();
+    EXPECT_EQ(F("ID")->AsInteger(), 1);
+    Q.Next();
+    EXPECT_EQ(F("ID")->AsInteger(), 2);
+    Q.Edit();
+    F("TXT")->SetAsString(QStringLiteral("son"));
+    Q.Post();
+    EXPECT_EQ(Committed(QStringLiteral("SELECT TXT FROM LOG WHERE ID = 2")).toString(), QStringLiteral("son"));
+
+    // A key given is kept; in cached updates the id comes back when the change is applied.
+    Q.Append();
+    F("ID")->SetAsInteger(10);
+    F("TXT")->SetAsString(QStringLiteral("onuncu"));
+    Q.Post();
+    EXPECT_EQ(F("ID")->AsInteger(), 10);
+    Q.SetCachedUpdates(true);
+    Q.Append();
+    F("TXT")->SetAsString(QStringLiteral("sonraki"));
+    Q.Post();
+    EXPECT_TRUE(F("ID")->IsNull());
+    EXPECT_EQ(Q.ApplyUpdates(), 0);
+    EXPECT_EQ(F("ID")->AsInteger(), 11);
+    Q.Delete();
+    EXPECT_EQ(Q.ApplyUpdates(), 0);
+    EXPECT_EQ(Committed(QStringLiteral("SELECT COUNT(*) FROM LOG")).toInt(), 3);
+}
+
+TEST_F(SqliteQueryTest, IndexesOrderTheRecords)
+{
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ITEM (ID, DEPT_ID, NAME) VALUES (5, 1, 'çanta')"));
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ITEM (ID, DEPT_ID, NAME) VALUES (6, 1, 'Çizgi')"));
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ITEM (ID, DEPT_ID, NAME) VALUES (7, 1, 'kalem')"));
+    SetSql(QStringLiteral("SELECT ID, NAME FROM ITEM ORDER BY ID"));
+    TADIndex* byName = Q.Indexes().Add();
+    byName->SetName(QStringLiteral("BY_NAME"));
+    byName->SetFields(QStringLiteral("NAME"));
+    byName->SetActive(true);
+    TADIndex* byNameDesc = Q.Indexes().Add();
+    byNameDesc->SetName(QStringLiteral("BY_NAME_DESC"));
+    byNameDesc->SetFields(QStringLiteral("NAME"));
+    byNameDesc->SetOptions(soDescending);
+    byNameDesc->SetActive(true);
+    TADIndex* noCase = Q.Indexes().Add();
+    noCase->SetName(QStringLiteral("BY_NAME_NOCASE"));
+    noCase->SetFields(QStringLiteral("NAME"));
+    noCase->SetOptions(soNoCase);
+    noCase->SetActive(true);
+    EXPECT_EQ(Q.Indexes().FindIndex(QStringLiteral("by_name")), byName);
+
+    struct Case {
+        const char* Index;
+        QStringList Names;
+    };
+    const Case cases[] = {
+        {"", {"Kalem", "Defter", "Silgi", "Cetvel", "çanta", "Çizgi", "kalem"}},
+        {"BY_NAME", {"Cetvel", "çanta", "Çizgi", "Defter", "kalem", "Kalem", "Silgi"}},
+        {"BY_NAME_DESC", {"Silgi", "Kalem", "kalem", "Defter", "Çizgi", "çanta", "Cetvel"}},
+        // Without case the two "kalem"s are equal and keep the server's order.
+        {"BY_NAME_NOCASE", {"Cetvel", "çanta", "Çizgi", "Defter", "Kalem", "kalem", "Silgi"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Index);
+        Q.Close();
+        Q.SetIndexName(QString::fromLatin1(c.Index));
+        Q.Open();
+        EXPECT_EQ(Names(Q), c.Names);
+        Q.Refresh();
+        EXPECT_EQ(Names(Q), c.Names);
+    }
+
+    // A posted record takes its place and stays current.
+    Q.SetIndexName(QStringLiteral("BY_NAME"));
+    Q.Append();
+    F("ID")->SetAsInteger(8);
+    F("NAME")->SetAsString(QStringLiteral("Ayna"));
+    Q.Post();
+    EXPECT_EQ(Names(Q).first(), QStringLiteral("Ayna"));
+    EXPECT_EQ(Q.RecNo(), 1);
+    EXPECT_EQ(F("ID")->AsInteger(), 8);
+    Q.Edit();
+    F("NAME")->SetAsString(QStringLiteral("Zımba"));
+    Q.Post();
+    EXPECT_EQ(Names(Q).last(), QStringLiteral("Zımba"));
+    EXPECT_EQ(Q.RecNo(), 8);
+
+    // Switching the index while open keeps the current record.
+    ASSERT_TRUE(Q.Locate(QStringLiteral("NAME"), QStringLiteral("Defter")));
+    EXPECT_EQ(Q.RecNo(), 4);
+    Q.SetIndexName(QStringLiteral("BY_NAME_DESC"));
+    EXPECT_EQ(Names(Q).first(), QStringLiteral("Zımba"));
+    EXPECT_EQ(F("NAME")->AsString(), QStringLiteral("Defter"));
+    EXPECT_EQ(Q.RecNo(), 5);
+
+    // With no name the selected index orders; without one the order stays until a refresh.
+    Q.SetIndexName(QString());
+    byName->SetSelected(true);
+    EXPECT_EQ(Names(Q).first(), QStringLiteral("Cetvel"));
+    EXPECT_EQ(F("NAME")->AsString(), QStringLiteral("Defter"));
+    byName->SetSelected(false);
+    EXPECT_EQ(Names(Q).first(), QStringLiteral("Cetvel"));
+    Q.Refresh();
+    EXPECT_EQ(Names(Q), QStringList({"Kalem", "Defter", "Silgi", "Cetvel", "çanta", "Çizgi", "kalem", "Zımba"}));
+    EXPECT_EQ(F("NAME")->AsString(), QStringLiteral("Defter"));
+
+    // A change of an index that does not order leaves an edit alone.
+    byName->SetSelected(true);
+    Q.Edit();
+    F("NAME")->SetAsString(QStringLiteral("Dosya"));
+    noCase->SetFields(QStringLiteral("ID"));
+    EXPECT_EQ(Q.State(), dsEdit);
+    Q.Cancel();
+}
+
+TEST_F(SqliteQueryTest, AnIndexOverACalculatedFieldOrdersByItsColumnsOnly)
+{
+    SetSql(QStringLiteral("SELECT ID, NAME FROM ITEM ORDER BY ID"));
+    for (const char* name : {"ID", "NAME"}) {
+        std::unique_ptr<TField> field = name[0] == 'I' ? std::unique_ptr<TField>(std::make_unique<TIntegerField>())
+                                                       : std::make_unique<TWideStringField>();
+        field->SetFieldName(QString::fromLatin1(name));
+        Q.AddField(std::move(field));
+    }
+    auto label = std::make_unique<TWideStringField>();
+    label->SetFieldName(QStringLiteral("LABEL"));
+    label->SetFieldKind(fkCalculated);
+    Q.AddField(std::move(label));
+    Q.OnCalcFields = [](TDataSet& ds) {
+        ds.FieldByName(QStringLiteral("LABEL"))->SetAsString(ds.FieldByName(QStringLiteral("NAME"))->AsString());
+    };
+    TADIndex* index = Q.Indexes().Add();
+    index->SetName(QStringLiteral("BY_LABEL_ID"));
+    index->SetFields(QStringLiteral("LABEL;ID"));
+    index->SetOptions(soDescending);
+    index->SetActive(true);
+    Q.SetIndexName(QStringLiteral("BY_LABEL_ID"));
+    Q.Open();
+    EXPECT_EQ(Names(Q), QStringList({"Cetvel", "Silgi", "Defter", "Kalem"}));
+    Q.Refresh();
+    EXPECT_EQ(Names(Q), QStringList({"Cetvel", "Silgi", "Defter", "Kalem"}));
+}
+
+class FirebirdQueryTest : public QueryDbTest {
+protected:
+    void SetUp() override
+    {
+        QueryDbTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        MakeDatabase(bkFirebird);
+    }
+};
+
+TEST_F(FirebirdQueryTest, GeneratorsThroughSpGenId)
+{
+    TADScript script(&Conn);
+    ASSERT_TRUE(script.ExecuteScript(QStringLiteral("CREATE SEQUENCE G_T;\n"
+                                                    "CREATE TABLE T (ID BIGINT NOT NULL PRIMARY KEY);\n") +
+                                     vt::test::SpGenIdScript()));
+
+    SetSql(QStringLiteral("INSERT INTO T (ID) VALUES ((SELECT GEN_VALUE FROM SP_GEN_ID('G_T', 1)))"));
+    Q.ExecSQL();
+    EXPECT_EQ(Q.RowsAffected(), 1);
+    Conn.StartTransaction();
+    Q.ExecSQL();
+    Conn.Commit();
+    EXPECT_EQ(Committed(QStringLiteral("SELECT COUNT(*) FROM T WHERE ID IN (1, 2)")).toInt(), 2);
+
+    struct Case {
+        const char* Sql;
+        qlonglong Value;
+    };
+    const Case reads[] = {
+        {"SELECT GEN_VALUE FROM SP_GEN_ID('G_T', 0)", 2},
+        {"SELECT (SELECT GEN_VALUE FROM SP_GEN_ID('G_T', 0)) AS GEN_VALUE FROM RDB$DATABASE", 2},
+        {"SELECT GEN_VALUE FROM SP_GEN_ID('G_T', 5)", 7},
+        {"EXECUTE PROCEDURE SP_GEN_ID('G_T', 0)", 7},
+    };
+    for (const Case& c : reads) {
+        SCOPED_TRACE(c.Sql);
+        SetSql(QString::fromLatin1(c.Sql));
+        Q.Open();
+        ASSERT_EQ(Q.RecordCount(), 1);
+        EXPECT_EQ(F("GEN_VALUE")->AsLargeInt(), c.Value);
+        Q.Close();
+    }
+
+    // A record whose key the generator gives, written back by the query.
+    SetSql(QStringLiteral("SELECT ID FROM T ORDER BY ID"));
+    Q.Open();
+    Q.Append();
+    F("ID")->SetAsLargeInt(
+        Conn.ExecSQLScalar(QStringLiteral("SELECT GEN_VALUE FROM SP_GEN_ID('G_T', 1)")).toLongLong());
+    Q.Post();
+    EXPECT_EQ(F("ID")->AsLargeInt(), 8);
+    EXPECT_EQ(Committed(QStringLiteral("SELECT MAX(ID) FROM T")).toLongLong(), 8);
+}
+
+TEST_F(FirebirdQueryTest, NamesMadeWithQuotesAreWrittenWithQuotes)
+{
+    Conn.ExecSQL(QStringLiteral("CREATE TABLE \"Notlar\" (\"id\" INTEGER NOT NULL PRIMARY KEY, \"Metin\" VARCHAR(20))"));
+    Conn.ExecSQL(QStringLiteral("INSERT INTO \"Notlar\" VALUES (1, 'bir')"));
+    SetSql(QStringLiteral("SELECT \"id\", \"Metin\" FROM \"Notlar\""));
+    Q.Open();
+    EXPECT_EQ(F("Metin")->Origin(), QStringLiteral("Notlar.Metin"));
+    Q.Edit();
+    F("Metin")->SetAsString(QStringLiteral("birinci"));
+    Q.Post();
+    Q.Append();
+    F("id")->SetAsInteger(2);
+    F("Metin")->SetAsString(QStringLiteral("iki"));
+    Q.Post();
+    Q.First();
+    Q.Delete();
+    EXPECT_EQ(Committed(QStringLiteral("SELECT LIST(\"Metin\") FROM \"Notlar\"")).toString(), QStringLiteral("iki"));
+}
+
+}  // namespace
+}  // namespace vt::db::test
