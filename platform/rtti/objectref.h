@@ -42,9 +42,18 @@ public:
             return TObjectRef();
         using R = TRootOf<T>;
         R* root = const_cast<std::remove_cv_t<T>*>(AObject);
-        if constexpr (std::is_polymorphic_v<T>)
+        if constexpr (std::is_polymorphic_v<T>) {
+            // GCC 12 devirtualises typeid speculatively after inlining a factory's `new C()` and then warns
+            // that an unrelated class would not fit in C's allocation; the read is of C's own vtable.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#endif
             return Make(root, typeid(R), typeid(*AObject));
-        else
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+        } else
             return Make(root, typeid(R), typeid(T));
     }
     // The reference of a root pointer whose most derived C++ type is ADynamicType.

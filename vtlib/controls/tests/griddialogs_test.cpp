@@ -292,8 +292,9 @@ TEST_F(GridDialogsTest, TheListReportPrintsTheChosenFieldsInTheirWidths)
     EXPECT_TRUE(cut.size() >= 3 && QStringLiteral("Kalem").startsWith(cut)) << cut.toStdString();
     EXPECT_FALSE(texts.contains(QStringLiteral("defteri")));
     for (const TPdfWord& word : words.mid(head))
-        if (word.Left > second - 1)
+        if (word.Left > second - 1) {
             EXPECT_LE(word.Right, second + 5 * charPoints + 0.5) << word.Text.toStdString();
+        }
 }
 
 // --- the customisation dialog --------------------------------------------------------------------

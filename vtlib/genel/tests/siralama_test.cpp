@@ -254,8 +254,9 @@ TEST_F(SiralamaTest, TheOrderByLineListsEachChosenFieldOnce)
         query.SQL().Add(u"SELECT * FROM STOK"_s);
         EXPECT_EQ(Genel->FFormSiralamaSQLAktar(Form.get(), &query, QString()), c.Line) << c.Name;
         EXPECT_EQ(query.SQL().Count(), c.Line.isEmpty() ? 1 : 2) << c.Name;
-        if (!c.Line.isEmpty())
+        if (!c.Line.isEmpty()) {
             EXPECT_EQ(query.SQL().Strings(1), c.Line) << c.Name;
+        }
     }
 }
 

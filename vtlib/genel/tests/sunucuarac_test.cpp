@@ -203,8 +203,9 @@ TEST_F(SunucuAracTest, AnOlderLibraryIsReplacedBetweenStoppingAndStartingTheGuar
     Library(u"fb/UDF/tamrixudf.so"_s, u"1.0.0.0"_s);
     shell.OnCall = [this](const TRecordingShell::TCall& ACall) {
         // The copy happens while the service is stopped.
-        if (ACall.Params.startsWith(u"START"_s))
+        if (ACall.Params.startsWith(u"START"_s)) {
             EXPECT_EQ(ReadFile(Path(u"fb/UDF/tamrixudf.so"_s)), ReadFile(Path(u"src/tamrixudf.so"_s)));
+        }
     };
     Genel->FirebirdUDFKopyala({lib}, u"pw"_s);
     ASSERT_EQ(Messages.size(), 1);

@@ -91,8 +91,9 @@ protected:
     {
         auto* dialog = qobject_cast<TSurumKontrolF*>(AWindow);
         EXPECT_NE(dialog, nullptr);
-        if (dialog)
+        if (dialog) {
             EXPECT_TRUE(WaitPumping([&] { return dialog->PanelBekle->isHidden(); }, 20000));
+        }
         return dialog;
     }
 
