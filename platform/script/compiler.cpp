@@ -101,9 +101,10 @@ bool TPSPascalCompiler::Compile(const QString& AScript, bool ADebugMode, TString
     DebugMode = ADebugMode;
     UsedClassListHash = AUsedClassListHash;
     FMsgs.Clear();
+    // The host's constants hold values of the program's types: they go before the program does.
+    FConstants.clear();
     FOutput.reset();
     FDeclarations.clear();
-    FConstants.clear();
     auto prog = std::make_shared<Program>();
     Checker checker(*this, *prog, FMsgs);
     FChecker = &checker;
@@ -113,6 +114,9 @@ bool TPSPascalCompiler::Compile(const QString& AScript, bool ADebugMode, TString
         {
             C.FChecker = nullptr;
             C.FDeclaring = false;
+            // A failed compile's program dies here, and with it the types of the constants declared for it.
+            if (!C.FOutput)
+                C.FConstants.clear();
         }
     } reset{*this};
     try {

@@ -37,6 +37,10 @@ TForm::~TForm()
 {
     if (FKeyPreview && qApp)
         qApp->removeEventFilter(this);
+    // The client area goes with the widget's children, after this part of the form is gone: it must
+    // not report its last activation change back here.
+    if (FMDIClient)
+        FMDIClient->disconnect(this);
     if (OnDestroy)
         OnDestroy(*this);
     // An MDI child freed by itself leaves an empty frame in the client area.

@@ -13,6 +13,9 @@ TMainMenu::TMainMenu(QObject* AOwner) : TMenu(AOwner)
 
 TMainMenu::~TMainMenu()
 {
+    // The items go with the base menu, after this part: their last changes must not refill the bar.
+    if (Items())
+        Items()->disconnect(this);
     delete FBar.data();
 }
 

@@ -19,6 +19,9 @@ TVtDBComboBox::TVtDBComboBox(QWidget* AParent)
 TVtDBComboBox::~TVtDBComboBox()
 {
     FValues->OnChange = nullptr;
+    // The base box's link lets go of its field after this part is gone.
+    if (FDataLink)
+        FDataLink->OnDataChange = nullptr;
 }
 
 void TVtDBComboBox::Loaded()

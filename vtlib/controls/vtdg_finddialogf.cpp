@@ -133,6 +133,8 @@ void TVTDG_FindDialogF::SetDBGrid(TVTRXDBGrid* AValue)
     FDBGrid = AValue;
     if (AValue)
         FGridGone = connect(AValue, &QObject::destroyed, this, [this] {
+            // The grid is half gone: closing must not ask it for its helper component.
+            FDBGrid = nullptr;
             if (isVisible())
                 Close();
         });

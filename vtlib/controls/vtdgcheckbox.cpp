@@ -13,7 +13,11 @@ TVtDGCheckBox::TVtDGCheckBox(QWidget* AParent) : vcl::TsDBCheckBox(AParent)
     connect(this, &QCheckBox::stateChanged, this, [this] { StateCaption(); });
 }
 
-TVtDGCheckBox::~TVtDGCheckBox() = default;
+TVtDGCheckBox::~TVtDGCheckBox()
+{
+    // The base box may still change its state while it lets go of its field.
+    disconnect(this, &QCheckBox::stateChanged, this, nullptr);
+}
 
 void TVtDGCheckBox::StateCaption()
 {

@@ -178,8 +178,9 @@ TF_LogScrF::TF_LogScrF(QObject* AOwner) : vcl::TForm(AOwner)
 
 TF_LogScrF::~TF_LogScrF()
 {
-    if (OpenWindow() == this)
-        OpenWindow() = nullptr;
+    // The base form calls OnDestroy only after this part is gone: the window lets go of itself here.
+    OnDestroy = nullptr;
+    FormDestroy();
 }
 
 void TF_LogScrF::FormCreate()

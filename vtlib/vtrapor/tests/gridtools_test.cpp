@@ -78,7 +78,7 @@ void ExpectEveryItemShown(QListWidget* AList)
             using QListWidget::initViewItemOption;
         };
         QStyleOptionViewItem option;
-        static_cast<TOptions*>(AList)->initViewItemOption(&option);
+        (AList->*(&TOptions::initViewItemOption))(&option);
         EXPECT_LE(AList->itemDelegate()->sizeHint(option, AList->model()->index(i, 0)).width(), item.width()) << i;
     }
     EXPECT_EQ(AList->horizontalScrollBar()->maximum(), 0);
