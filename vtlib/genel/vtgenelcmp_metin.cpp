@@ -307,7 +307,7 @@ QString TVtGenelCmpMetin::BytesToString(const QByteArray& AValue, const TEncodin
 QString TVtGenelCmpMetin::GenerateRandomString()
 {
     const TDateTime now = Now();
-    QRandomGenerator generator(quint32(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator generator{quint32(QDateTime::currentMSecsSinceEpoch())};
     const QString text = FormatDateTime(u"hhmmyyyyhhmmsszzz"_s, now) + IntToStr(generator.bounded(5000));
     return QString::fromLatin1(crypto::Md5(ToAnsi(text)).toHex().toUpper());
 }
