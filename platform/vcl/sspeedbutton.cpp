@@ -1,11 +1,8 @@
 #include "platform/vcl/sspeedbutton.h"
 
 #include "platform/vcl/imagelist.h"
+#include "platform/vcl/menuarrow_p.h"
 #include "platform/vcl/popupmenu.h"
-
-#include <QMouseEvent>
-#include <QStyle>
-#include <QStyleOptionToolButton>
 
 namespace vt::vcl {
 
@@ -119,11 +116,10 @@ bool TsSpeedButton::CheckMenuDropdown()
 void TsSpeedButton::mousePressEvent(QMouseEvent* AEvent)
 {
     // The arrow opens the class library's menu, not a QMenu of Qt's own.
-    if (FButtonStyle == tbsDropDown && AEvent->button() == Qt::LeftButton) {
+    if (FButtonStyle == tbsDropDown) {
         QStyleOptionToolButton option;
         initStyleOption(&option);
-        const QRect arrow = style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
-        if (arrow.isValid() && arrow.contains(AEvent->position().toPoint())) {
+        if (PressOnMenuArrow(this, option, AEvent)) {
             CheckMenuDropdown();
             AEvent->accept();
             return;

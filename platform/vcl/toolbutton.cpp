@@ -1,11 +1,8 @@
 #include "platform/vcl/toolbutton.h"
 
+#include "platform/vcl/menuarrow_p.h"
 #include "platform/vcl/popupmenu.h"
 #include "platform/vcl/toolbar.h"
-
-#include <QMouseEvent>
-#include <QStyle>
-#include <QStyleOptionToolButton>
 
 namespace vt::vcl {
 
@@ -92,11 +89,10 @@ void TToolButton::mousePressEvent(QMouseEvent* AEvent)
 {
     // Qt opens only a QMenu of its own from the arrow, and runs it modally; the class library
     // pops the drop-down menu up and lets the tool bar go on.
-    if (FStyle == tbsDropDown && AEvent->button() == Qt::LeftButton) {
+    if (FStyle == tbsDropDown) {
         QStyleOptionToolButton option;
         initStyleOption(&option);
-        const QRect arrow = style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
-        if (arrow.isValid() && arrow.contains(AEvent->position().toPoint())) {
+        if (PressOnMenuArrow(this, option, AEvent)) {
             CheckMenuDropdown();
             AEvent->accept();
             return;

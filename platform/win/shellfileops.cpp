@@ -107,26 +107,31 @@ TPathParts PartsOf(const QString& APath)
     return parts;
 }
 
+// Where a copy or move of the folder AExisting to ANew reads and writes; false when it cannot
+// be: no such folder, the target inside the source, or a file in the target's place.
+bool TreeEnds(const QString& AExisting, const QString& ANew, QString& ASource, QString& ATarget)
+{
+    if (AExisting.isEmpty() || ANew.isEmpty() || !QFileInfo(AExisting).isDir())
+        return false;
+    ASource = Clean(AExisting);
+    ATarget = TargetOf(ASource, ANew);
+    return !Inside(ASource, ATarget) && !QFileInfo(ATarget).isFile();
+}
+
 }  // namespace
 
 bool CopyDirectory(const QString& AExisting, const QString& ANew)
 {
-    if (AExisting.isEmpty() || ANew.isEmpty() || !QFileInfo(AExisting).isDir())
-        return false;
-    const QString source = Clean(AExisting);
-    const QString target = TargetOf(source, ANew);
-    if (Inside(source, target) || QFileInfo(target).isFile())
-        return false;
-    return CopyTree(source, target);
+    QString source;
+    QString target;
+    return TreeEnds(AExisting, ANew, source, target) && CopyTree(source, target);
 }
 
 bool MoveDirectory(const QString& AExisting, const QString& ANew)
 {
-    if (AExisting.isEmpty() || ANew.isEmpty() || !QFileInfo(AExisting).isDir())
-        return false;
-    const QString source = Clean(AExisting);
-    const QString target = TargetOf(source, ANew);
-    if (Inside(source, target) || QFileInfo(target).isFile())
+    QString source;
+    QString target;
+    if (!TreeEnds(AExisting, ANew, source, target))
         return false;
     if (!QFileInfo::exists(target)) {
         QDir().mkpath(QFileInfo(target).absolutePath());

@@ -48,6 +48,17 @@ bool NoAccel(QChar AChar)
     return skipped.contains(AChar);
 }
 
+// The status bar's buttons write in the bar's plain face: no bold, italic, underline or strike-out.
+void PlainFont(QWidget* AButton)
+{
+    QFont font = AButton->font();
+    font.setBold(false);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    AButton->setFont(font);
+}
+
 }  // namespace
 
 QString genel::TabSheetAccelCaption(const QString& ACaption, QString& AUsed)
@@ -185,12 +196,7 @@ void TVtGenelCmpForm::NavigatorButtons(TWalk& AWalk)
             speed->SetNumGlyphs(1);
             speed->SetShowCaption(button->width() > 84);
         }
-        QFont font = button->font();
-        font.setBold(false);
-        font.setItalic(false);
-        font.setUnderline(false);
-        font.setStrikeOut(false);
-        button->setFont(font);
+        PlainFont(button);
         vcl::SetStrProp(button, QStringLiteral("Caption"), genel._(QString::fromUtf8(kCaptions[i])));
     }
 }
@@ -209,12 +215,7 @@ void TVtGenelCmpForm::ListFormButton(vcl::TForm* AForm, TWalk& AWalk, QObject* V
     auto* button = new vcl::TsSpeedButton(bar);
     button->setObjectName(QStringLiteral("Button_FiltreKaydet"));
     vcl::SetOwner(button, AForm);
-    QFont font = button->font();
-    font.setBold(false);
-    font.setItalic(false);
-    font.setUnderline(false);
-    font.setStrikeOut(false);
-    button->setFont(font);
+    PlainFont(button);
     button->setGeometry(bar->width() - 180 - 20, 3, 180, 17);
     button->SetCaption(genel._(QStringLiteral("Filtreleme Seçenekleri")));
     button->setToolTip(button->Caption() + QStringLiteral(" (Ctrl+G)"));

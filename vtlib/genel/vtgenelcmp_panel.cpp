@@ -53,6 +53,25 @@ private:
     bool FWas = true;
 };
 
+// The picture window's form: no larger than the work area, at least 300 square, with APicture
+// ("Image1") filling it.
+template <class T>
+T* PictureWindow(vcl::TForm& AForm, T* APicture)
+{
+    const QRect area = vcl::Application().WorkArea();
+    AForm.setObjectName(QStringLiteral("FotoForm"));
+    AForm.resize(100, 100);
+    AForm.SetBorderIcons(vcl::biSystemMenu);
+    AForm.Constraints()->SetMaxWidth(area.width());
+    AForm.Constraints()->SetMaxHeight(area.height());
+    AForm.Constraints()->SetMinWidth(300);
+    AForm.Constraints()->SetMinHeight(300);
+    APicture->setObjectName(QStringLiteral("Image1"));
+    vcl::SetOwner(APicture, &AForm);
+    vcl::SetAlign(APicture, vcl::alClient);
+    return APicture;
+}
+
 // The 1 x 1 button that lets Esc close a dialog.
 void AddEscapeButton(vcl::TForm* AForm)
 {
@@ -227,19 +246,8 @@ void TVtGenelCmpPanel::FotoGoster(vcl::TImage* Image)
 {
     if (!Image)
         return;
-    const QRect area = vcl::Application().WorkArea();
     vcl::TForm form(vcl::Application().AsOwner());
-    form.setObjectName(QStringLiteral("FotoForm"));
-    form.resize(100, 100);
-    form.SetBorderIcons(vcl::biSystemMenu);
-    form.Constraints()->SetMaxWidth(area.width());
-    form.Constraints()->SetMaxHeight(area.height());
-    form.Constraints()->SetMinWidth(300);
-    form.Constraints()->SetMinHeight(300);
-    auto* picture = new vcl::TImage(&form);
-    picture->setObjectName(QStringLiteral("Image1"));
-    vcl::SetOwner(picture, &form);
-    vcl::SetAlign(picture, vcl::alClient);
+    auto* picture = PictureWindow(form, new vcl::TImage(&form));
     picture->SetCenter(true);
     picture->SetProportional(true);
     form.SetCaption(MainFormCaption());
@@ -252,19 +260,8 @@ void TVtGenelCmpPanel::FotoGoster32(vcl::TImage32* Image)
 {
     if (!Image)
         return;
-    const QRect area = vcl::Application().WorkArea();
     vcl::TForm form(vcl::Application().AsOwner());
-    form.setObjectName(QStringLiteral("FotoForm"));
-    form.resize(100, 100);
-    form.SetBorderIcons(vcl::biSystemMenu);
-    form.Constraints()->SetMaxWidth(area.width());
-    form.Constraints()->SetMaxHeight(area.height());
-    form.Constraints()->SetMinWidth(300);
-    form.Constraints()->SetMinHeight(300);
-    auto* picture = new vcl::TImage32(&form);
-    picture->setObjectName(QStringLiteral("Image1"));
-    vcl::SetOwner(picture, &form);
-    vcl::SetAlign(picture, vcl::alClient);
+    auto* picture = PictureWindow(form, new vcl::TImage32(&form));
     picture->SetBitmapAlign(vcl::baCenter);
     picture->SetResampler(QStringLiteral("TLinearResampler"));
     picture->SetScaleMode(vcl::smOptimalScaled);

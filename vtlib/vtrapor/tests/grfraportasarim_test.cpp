@@ -18,6 +18,7 @@
 #include "vtlib/controls/vtfiltrecombobox.h"
 #include "vtlib/controls/vtrxdbgrid.h"
 #include "vtlib/genel/tests/genelfixture.h"
+#include "vtlib/vtrapor/tests/invoicetable.h"
 #include "vtlib/vtrapor/vtgrafikf.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,7 @@ protected:
     void SetUp() override
     {
         GenelTest::SetUp();
-        Rows = std::make_unique<db::TMemTable>();
-        Rows->FieldDefs().Add(QStringLiteral("ID"), db::ftInteger);
-        Rows->FieldDefs().Add(QStringLiteral("TARIH"), db::ftDateTime);
-        Rows->FieldDefs().Add(QStringLiteral("TUTAR"), db::ftFloat);
-        Rows->FieldDefs().Add(QStringLiteral("MUSTERI"), db::ftString, 20);
-        Rows->CreateDataSet();
-        for (const char* name : {"ID", "TARIH", "TUTAR"})
-            Rows->FieldByName(QLatin1String(name))->SetOrigin(QStringLiteral("F.") + QLatin1String(name));
+        Rows = test::InvoiceTable();
         Rows->AppendRecord({Variant(1), Variant::FromDate(45000), Variant(10.0), Variant(QStringLiteral("A"))});
 
         Form = std::make_unique<vcl::TForm>();

@@ -22,6 +22,7 @@
 #include "vtlib/controls/vtrxdbgrid.h"
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/genel/tests/genelfixture.h"
+#include "vtlib/vtrapor/tests/invoicetable.h"
 #include "vtlib/vtrapor/vtgrafikf.h"
 
 #include <gtest/gtest.h>
@@ -39,15 +40,7 @@ protected:
     void SetUp() override
     {
         GenelTest::SetUp();
-        Rows = std::make_unique<db::TMemTable>();
-        Rows->FieldDefs().Add(QStringLiteral("ID"), db::ftInteger);
-        Rows->FieldDefs().Add(QStringLiteral("TARIH"), db::ftDateTime);
-        Rows->FieldDefs().Add(QStringLiteral("TUTAR"), db::ftFloat);
-        Rows->FieldDefs().Add(QStringLiteral("MUSTERI"), db::ftString, 20);
-        Rows->CreateDataSet();
-        Rows->FieldByName(QStringLiteral("TARIH"))->SetOrigin(QStringLiteral("F.TARIH"));
-        Rows->FieldByName(QStringLiteral("TUTAR"))->SetOrigin(QStringLiteral("F.TUTAR"));
-        Rows->FieldByName(QStringLiteral("ID"))->SetOrigin(QStringLiteral("F.ID"));
+        Rows = test::InvoiceTable();
         Owner = std::make_unique<vcl::TForm>();
         Owner->setObjectName(QStringLiteral("FaturaF"));
         Grid = new TVTRXDBGrid(Owner.get());
