@@ -14,6 +14,7 @@
 #include "platform/vcl/component.h"
 #include "platform/vcl/labelededit.h"
 #include "platform/vcl/menuitem.h"
+#include "platform/vcl/qtlanguage.h"
 #include "platform/vcl/messagebox.h"
 #include "platform/vcl/sbitbtn.h"
 #include "platform/vcl/scheckbox.h"
@@ -38,6 +39,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopeGuard>
@@ -227,6 +229,9 @@ void TAnaFormF::FormCreate()
         FileSearch1->SetCaseSensitive(true);
         FileSearch1->DilDosyasiYukle(this, false);
         SetIsTurkishUI(false);
+        // The language file speaks another language than Turkish: Qt's own dialogs go back to
+        // their English rather than stay Turkish in its midst.
+        vcl::SetQtLanguage(QLocale::c());
     }
 
     // 6.

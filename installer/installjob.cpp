@@ -123,6 +123,40 @@ QString LogLine(QString AText)
 
 }  // namespace
 
+QString TInstallJob::DownloadFailureText(const TDownloadResult& AResult)
+{
+    switch (AResult.Error) {
+    case deTimedOut:
+        return TranslateText(QStringLiteral("Sunucu zamanında yanıt vermedi."));
+    case deTooSlow:
+        return TranslateText(QStringLiteral("Bağlantı çok yavaş olduğu için indirme durduruldu."));
+    case deRefused:
+        return TranslateText(QStringLiteral("Sunucuya bağlanılamadı; sunucu bağlantıyı kabul etmedi."));
+    case deHostNotFound:
+        return TranslateText(QStringLiteral("Sunucunun adresi bulunamadı."));
+    case deConnectionLost:
+        return TranslateText(QStringLiteral("Sunucu ile bağlantı indirme sırasında koptu."));
+    case deTls:
+        return TranslateText(QStringLiteral("Sunucu ile güvenli bağlantı kurulamadı."));
+    case deServerError:
+        return FormatText(TranslateText(QStringLiteral("Sunucu bir hata bildirdi (HTTP %s).")),
+                          {QString::number(AResult.HttpStatus)});
+    case deSizeMismatch:
+        return TranslateText(
+            QStringLiteral("İndirilen dosyanın boyutu sunucunun bildirdiği boyutla uyuşmuyor."));
+    case deDiskFull:
+        return TranslateText(QStringLiteral("Diskte yeterli boş alan yok."));
+    case dePermission:
+        return TranslateText(QStringLiteral("İndirilen dosyanın yazılacağı klasöre yazma izniniz yok."));
+    case deFile:
+        return TranslateText(QStringLiteral("İndirilen dosya diske yazılamadı."));
+    case deNone:
+    case deOther:
+        break;
+    }
+    return TranslateText(QStringLiteral("Beklenmeyen bir hata oluştu."));
+}
+
 TInstallJob::TInstallJob(const TInstallJobInput& AInput, IInstallJobReport& AReport,
                          std::atomic<bool>& AStop)
     : FInput(AInput), FReport(AReport), FStop(AStop)
@@ -186,7 +220,10 @@ bool TInstallJob::FetchPackage(const QString& AFile)
     // flag ends the job further on.
     if (result.IsCompleted() || FStop)
         return true;
-    Fail(FormatText(TranslateText(QStringLiteral("Dosya indirilemedi.^M%s")), {result.ErrorMsg}));
+    // The user reads what went wrong in words; the log keeps the transfer's own text.
+    Fail(FormatText(TranslateText(QStringLiteral("Dosya indirilemedi.^M%s")),
+                    {DownloadFailureText(result)}),
+         result.ErrorMsg);
     return false;
 }
 

@@ -517,9 +517,12 @@ TEST_F(E2eTest, TricklingServerEndsAtTheSpeedFloorAndIsToldAndLogged)
     const TE2eRun run = Start({WhenReady({{"press", "ButtonIslem"}}), Ok(), Close()});
 
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    // The user reads what happened in words; the log keeps the transfer's own text.
+    const QString told = "Bağlantı çok yavaş olduğu için indirme durduruldu.";
     const QString reason = "Transfer too slow: less than 1024 bytes per second on average over 2 s";
-    EXPECT_EQ(run.WindowTexts(), QStringList{"Dosya indirilemedi.\r\n" + reason});
-    EXPECT_TRUE(ProgramLog().contains("[Error] Kurulum başarısız (QVC9): Dosya indirilemedi. " + reason))
+    EXPECT_EQ(run.WindowTexts(), QStringList{"Dosya indirilemedi.\r\n" + told});
+    EXPECT_TRUE(ProgramLog().contains("[Error] Kurulum başarısız (QVC9): Dosya indirilemedi. " + told + " ("
+                                      + reason + ')'))
         << ProgramLog().toStdString();
     EXPECT_EQ(panel.requestCount("/qvcsetup.exe"), 3);
     EXPECT_EQ(SetupRuns(), QList<QStringList>());

@@ -336,6 +336,7 @@ TEST(HttpClientSocketTest, RefusedConnectionIsSocketError)
         client.Get(QStringLiteral("http://127.0.0.1:%1/file").arg(ntohs(addr.sin_port)));
     EXPECT_TRUE(r.Failed());
     EXPECT_EQ(r.ErrorNo, heSocket);
+    EXPECT_EQ(r.Failure, hfRefused);
     EXPECT_FALSE(r.ErrorText.isEmpty());
 }
 
@@ -354,6 +355,7 @@ TEST_F(HttpClientTest, StalledPeerEndsAsSocketError)
         const THttpResponse r = Client.Execute(req);
         EXPECT_TRUE(r.Failed()) << path;
         EXPECT_EQ(r.ErrorNo, heSocket) << path << " " << r.ErrorText.toStdString();
+        EXPECT_EQ(r.Failure, hfTimedOut) << path;
         // The bound holds: well before a default time-out would have ended it.
         EXPECT_LT(timer.elapsed(), 15000) << path;
         // What came before the stall stays with the caller, for a resume.
@@ -374,6 +376,7 @@ TEST_F(HttpClientTest, TricklingPeerEndsBelowTheSpeedFloor)
     EXPECT_TRUE(r.Failed());
     EXPECT_EQ(r.ErrorNo, heSocket);
     EXPECT_EQ(r.ErrorText, "Transfer too slow: less than 1024 bytes per second on average over 1 s");
+    EXPECT_EQ(r.Failure, hfTooSlow);
     // It ended long before the peer would have: what came stays for a resume.
     EXPECT_GT(sunk.size(), 0);
     EXPECT_LT(sunk.size(), FileBody.size());
