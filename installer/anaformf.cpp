@@ -310,7 +310,7 @@ void TAnaFormF::TimerProgramYukleTimer()
             return;
         ShowWaitPanel(true, QString());
         const bool loaded = LoadCatalogue();
-        if (!alive)
+        if (!alive || FCatalogueStop)
             return;
         if (loaded) {
             StartWebKontrol();
@@ -329,8 +329,10 @@ bool TAnaFormF::LoadCatalogue()
     TInstallerList* list = InstallerList();
     if (!list)
         return false;
+    // The request runs beside the window, which stays drawn and answers: "İptal" closes it at
+    // once, whatever the control-panel computer does.
     if (InstallType() == itClient && !KPAdres().isEmpty())
-        return list->LoadKPVersiyon(KPAdres());
+        return list->LoadKPVersiyon(KPAdres(), FCatalogueStop);
     return list->LoadWebLastVersiyon();
 }
 
@@ -506,6 +508,7 @@ void TAnaFormF::ButtonYardimClick()
 
 bool TAnaFormF::FormCloseQuery()
 {
+    FCatalogueStop = true;
     if (TInstallerList* list = InstallerList())
         list->Iptal = true;
     return true;

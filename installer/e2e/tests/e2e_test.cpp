@@ -528,5 +528,25 @@ TEST_F(E2eTest, TricklingServerEndsAtTheSpeedFloorAndIsToldAndLogged)
     EXPECT_EQ(SetupRuns(), QList<QStringList>());
 }
 
+TEST_F(E2eTest, ControlPanelThatNeverAnswersCanBeLeftFromTheWaitPanel)
+{
+    // The control panel accepts the connection and never says a word.
+    TLoopbackHttpServer panel;
+    panel.setStall("/setupfiles.json");
+    WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.port())}});
+
+    const TE2eRun run = Start({QJsonObject{{"when", "waiting"}, {"press", "SpeedButtonConnectCancel"}}});
+
+    EXPECT_FALSE(run.Killed);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    // The panel was there to be pressed while the request waited: no failure was ever shown,
+    // and the window never became ready.
+    ASSERT_EQ(run.Of("waiting").size(), 1);
+    EXPECT_EQ(run.Of("waiting").first().value("label").toString(), "Sunucuya Bağlanıyor...");
+    EXPECT_EQ(run.WindowTexts(), QStringList());
+    EXPECT_EQ(run.ReadyCount(), 0);
+    EXPECT_EQ(panel.requestCount("/setupfiles.json"), 1);
+}
+
 }  // namespace
 }  // namespace vt::test
