@@ -324,7 +324,9 @@ void TInstallerList::StartInstall()
     if (ticked == 0)
         installer::Mesaj(TranslateText(
             QStringLiteral("Yapılacak herhangi bir yükleme veya güncelleme işlemi bulunamadı.")));
-    if (FDownloadMode)
+    // One outcome, one message: a run whose every package failed has said so row by row, and
+    // does not end by calling the download done.
+    if (FDownloadMode && (ticked == 0 || FTotalDownload > 0))
         installer::Mesaj(TranslateText(QStringLiteral("İndirme işlemi tamamlandı.")));
 }
 

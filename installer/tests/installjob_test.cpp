@@ -190,5 +190,35 @@ TEST_F(InstallJobTest, FailedDownloadIsToldInWordsAndTheLogKeepsTheTransfersText
     }
 }
 
+TEST_F(InstallJobTest, PackageThatCannotBeCopiedIsToldOnceWithWhereItIs)
+{
+    ServeSetupZip("QVC", "26.04.04");
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    const QString folder = Path("downloads");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TLockedFolder locked(folder);
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+
+    TInstallJobInput input;
+    input.App = App("QVC");
+    input.URL = Server.url("/qvc.zip");
+    input.DownloadOnly = true;
+    input.DownloadFolder = folder + u'/';
+    input.RetryDelayMs = 10;
+    const TInstallJobResult result = TInstallJob(input, Report, Stop).Run(true);
+
+    EXPECT_TRUE(result.Failed);
+    EXPECT_FALSE(result.Copied);
+    const QString package = TempFolder() + "qvc.zip";
+    EXPECT_EQ(Report.Errors, QStringList{"Dosya seçilen klasöre kopyalanamadı: " + folder
+                                         + "\r\nBu klasöre yazma izniniz yok.\r\nDosya şurada duruyor: " + package});
+    EXPECT_TRUE(QFileInfo::exists(package)) << "the package stays where the message says";
+    EXPECT_TRUE(LogText().contains("[Error] Kurulum başarısız (QVC9): Dosya seçilen klasöre kopyalanamadı: " + folder
+                                   + " Bu klasöre yazma izniniz yok. Dosya şurada duruyor: " + package + " ("
+                                   + locked.Reason() + ": " + folder + "/qvc.zip)"))
+        << LogText().toStdString();
+}
+
 }  // namespace
 }  // namespace vt::test

@@ -548,5 +548,40 @@ TEST_F(E2eTest, ControlPanelThatNeverAnswersCanBeLeftFromTheWaitPanel)
     EXPECT_EQ(panel.requestCount("/setupfiles.json"), 1);
 }
 
+TEST_F(E2eTest, DownloadOnlyIntoAFolderTheUserCannotWriteSaysSoOnceAndWhereThePackageIs)
+{
+    TLoopbackHttpServer panel;
+    panel.setFile("/setupfiles.json", R"({"qvcsetup":"26.04.04"})");
+    panel.setFile("/qvcsetup.exe", SetupScript("QVC", "26.04.04"));
+    WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.port())}});
+    const QString downloads = Path("downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    TLockedFolder locked(downloads);
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+
+    const TE2eRun run = Start({WhenReady({{"check", QJsonObject{{"CheckBoxDownload", true}}},
+                                          {"tick", QJsonArray{"QVC"}},
+                                          {"press", "ButtonIslem"}}),
+                               QJsonObject{{"window", "QFileDialog"}, {"folder", downloads}}, Ok(), Close()});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_EQ(run.WindowClasses(), (QStringList{"QFileDialog", "QMessageBox"}));
+    const QString package = TempFolder() + "qvcsetup.exe";
+    EXPECT_EQ(run.WindowTexts().value(1), "Dosya seçilen klasöre kopyalanamadı: " + downloads
+                                              + "\r\nBu klasöre yazma izniniz yok.\r\nDosya şurada duruyor: " + package);
+    EXPECT_TRUE(QFileInfo::exists(package));
+    EXPECT_TRUE(ProgramLog().contains(locked.Reason() + ": " + downloads + "/qvcsetup.exe"))
+        << ProgramLog().toStdString();
+    // Qt's own folder chooser speaks the interface's language: its buttons are Qt's Turkish.
+    const QJsonArray buttons = run.Of("window").value(0).value("buttons").toArray();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Seç"))) << QJsonDocument(buttons).toJson().toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("İptal"))) << QJsonDocument(buttons).toJson().toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Choose")));
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
+    ASSERT_EQ(run.ReadyCount(), 2);
+    ExpectRows(run.RowsAtReady(2), {{"QVC", "Yüklü Değil", "İndir", false, false}});
+}
+
 }  // namespace
 }  // namespace vt::test
