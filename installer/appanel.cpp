@@ -468,7 +468,7 @@ public:
     }
 
     void JobMessage(const QString& AText) override { installer::Mesaj(AText); }
-    void JobError(const QString& AText) override { installer::Mesaj(AText); }
+    void JobError(const QString& AText) override { installer::MesajHata(AText); }
 
 private:
     void Installed()

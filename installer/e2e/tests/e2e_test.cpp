@@ -4,6 +4,7 @@
 // that note their arguments and install the product's executable with their version.
 #include "e2efixture.h"
 
+#include "platform/rtl/ansi.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/lockedfolder.h"
 #include "tests/support/pewriter.h"
@@ -581,6 +582,29 @@ TEST_F(E2eTest, DownloadOnlyIntoAFolderTheUserCannotWriteSaysSoOnceAndWhereThePa
     EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
     ASSERT_EQ(run.ReadyCount(), 2);
     ExpectRows(run.RowsAtReady(2), {{"QVC", "Yüklü Değil", "İndir", false, false}});
+}
+
+TEST_F(E2eTest, InstallerFolderThatCannotBeWrittenKeepsItsLogInTheUsersStateFolderAndSaysWhere)
+{
+    TLoopbackHttpServer panel;
+    panel.setFile("/setupfiles.json", R"({"qvcsetup":"26.04.04"})");
+    panel.setFile("/qvcsetup.exe", SetupScript("QVC", "26.04.04"));
+    WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.port())}});
+    // Nothing at all can be made beside the program, its log folder included.
+    TLockedFolder locked(ProgramDir.chopped(1));
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+    const QString log = Path("state/Tamrix/Logs/kurulum.log");
+
+    const TE2eRun run = Start({WhenReady({{"press", "ButtonIslem"}}), Ok(), Close()}, {{"XDG_STATE_HOME", Path("state")}});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QString reason = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\n" + locked.Reason();
+    EXPECT_EQ(run.WindowTexts(), QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason
+                                             + "\r\nAyrıntılar günlük dosyasında: " + log});
+    EXPECT_TRUE(FromAnsi(ReadFile(log)).contains("[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: "))
+        << ReadFile(log).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ProgramDir + "Logs"));
 }
 
 }  // namespace
