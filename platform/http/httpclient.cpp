@@ -507,6 +507,9 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
     bool aborted = false;
     bool stalled = false;
     bool slow = false;
+    const milliseconds quietAfter(request.OnQuiet ? qMax(0, request.QuietMs) : 0);
+    // The last activity a quiet call was made for: one call per quiet stretch.
+    steady_clock::time_point quietToldFor;
     CURLMcode mc = curl_multi_add_handle(Multi, handle);
     while (mc == CURLM_OK) {
         if (AbortFlag.load(std::memory_order_acquire)) {
@@ -538,6 +541,15 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
                 break;
             }
             waitMs = int(qMin<qint64>(waitMs, (readTimeout - idle).count()));
+            if (quietAfter.count() > 0 && t.BodyStarted && t.BodyIsSuccess
+                && t.LastActivity != quietToldFor) {
+                if (idle >= quietAfter) {
+                    quietToldFor = t.LastActivity;
+                    request.OnQuiet();
+                } else {
+                    waitMs = int(qMin<qint64>(waitMs, (quietAfter - idle).count()));
+                }
+            }
         }
         mc = curl_multi_poll(Multi, nullptr, 0, waitMs, nullptr);
     }

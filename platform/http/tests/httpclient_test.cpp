@@ -363,6 +363,33 @@ TEST_F(HttpClientTest, StalledPeerEndsAsSocketError)
     }
 }
 
+TEST_F(HttpClientTest, QuietBodyIsToldOncePerStretchBeforeTheReadTimeOut)
+{
+    // Ten bytes, then nothing: the caller hears of the quiet once, with every byte already sunk,
+    // and the transfer still ends by its read time-out.
+    Client.SetReadTimeout(1500);
+    QByteArray sunk;
+    QList<QByteArray> heard;
+    THttpRequest req = THttpRequest::Get(Url("/stall-mid-body"));
+    req.Sink = [&](const char* data, qsizetype n) {
+        sunk.append(data, n);
+        return true;
+    };
+    req.QuietMs = 200;
+    req.OnQuiet = [&] { heard << sunk; };
+    const THttpResponse r = Client.Execute(req);
+    EXPECT_EQ(r.Failure, hfTimedOut) << r.ErrorText.toStdString();
+    EXPECT_EQ(heard, QList<QByteArray>{FileBody.left(10)});
+
+    // Without a body under way there is nothing to tell.
+    heard.clear();
+    req = THttpRequest::Get(Url("/stall"));
+    req.QuietMs = 200;
+    req.OnQuiet = [&] { heard << QByteArray(); };
+    EXPECT_EQ(Client.Execute(req).Failure, hfTimedOut);
+    EXPECT_TRUE(heard.isEmpty());
+}
+
 TEST_F(HttpClientTest, TricklingPeerEndsBelowTheSpeedFloor)
 {
     Client.SetMinSpeed(1024, 1);

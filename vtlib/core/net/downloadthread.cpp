@@ -361,6 +361,13 @@ void TDownloadThread::AttemptFault(TDownloadError AError, const QString& AText, 
     throw Exception(AText);
 }
 
+void TDownloadThread::Quiet()
+{
+    // The bytes go to the file before the state tells of them.
+    if (FlushBuffer())
+        SaveDownInfoQuietly();
+}
+
 void TDownloadThread::SaveDownInfoSafe()
 {
     try {
@@ -621,6 +628,8 @@ void TDownloadThread::RunAttempt()
         else
             Work(received);
     };
+    request.OnQuiet = [this] { Quiet(); };
+    request.QuietMs = SaveEveryMs;
     const http::THttpResponse response = FIdHTTP->Execute(request);
     if (!FlushBuffer() || FFileFault)
         FileFault(QStringLiteral("Cannot write file \"%1\". %2")

@@ -14,6 +14,8 @@
 // whichever is first: a download whose process is killed resumes from at most SaveEveryBytes
 // before where it was. Only transfer failures are retried; a partial file that cannot be opened
 // or written ends the download at once with the system's reason.
+// When the body stops coming for SaveEveryMs, what has come is written out and the state saved at
+// once, so that a process killed during a stall keeps every byte it had.
 //
 // Ownership: a thread lives in a std::shared_ptr and frees itself when it has ended (see
 // TSharedThread); the blocking forms (Run, StartWait) hold it until it has ended.
@@ -193,6 +195,8 @@ private:
     void NoteFileFault(int AErrno);
     // Raises a failed attempt of the kind AError.
     [[noreturn]] void AttemptFault(TDownloadError AError, const QString& AText, int AHttpStatus = 0);
+    // The body has stopped coming for a while: what has come goes to the disk and into the state.
+    void Quiet();
     void OpenStream();
     void CloseStream();
     // The size the partial file must have after the answer; 0 when it cannot be told.

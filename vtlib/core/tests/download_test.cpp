@@ -682,5 +682,34 @@ TEST_F(DownloadTest, FailuresTellTheirKind)
     EXPECT_EQ(done.HttpStatus, 0);
 }
 
+TEST_F(DownloadTest, KilledDuringAStallKeepsEveryByteThatCame)
+{
+    // Less than a state write's worth comes at once, then the line goes quiet: within the stall,
+    // long before any time-out, what came is on disk and in the state. Then the process is killed.
+    const qint64 sent = 300001;
+    Data = Content(1024 * 1024, 9);
+    Server.setFile(PkgPath, Data);
+    Server.setStallAfter(PkgPath, sent, 1);
+    QProcess child;
+    child.start(QStringLiteral(VT_DOWNLOADCHILD), {Url, Target});
+    ASSERT_TRUE(child.waitForStarted());
+    const QDeadlineTimer deadline(30000);
+    qint64 told = 0;
+    while (told != sent && !deadline.hasExpired() && child.state() == QProcess::Running) {
+        QThread::msleep(10);
+        told = QFile::exists(DownInfo()) ? ReadDownInfo().GetInt64(QStringLiteral("BytesRead")) : 0;
+    }
+    child.kill();
+    child.waitForFinished();
+    ASSERT_EQ(told, sent) << "the stall did not put the received bytes in a safe place";
+    EXPECT_TRUE(ReadFile(Down()) == Data.left(sent)) << "the partial file differs";
+
+    Server.clearLog();
+    const TDownloadResult result = RunDownload();
+    EXPECT_EQ(result.Status, dsCompleted) << result.ErrorMsg.toStdString();
+    EXPECT_TRUE(ReadFile(Target) == Data) << "the resumed file differs";
+    EXPECT_EQ(RangesSent(), QList<QByteArray>({"bytes=" + QByteArray::number(sent) + '-'}));
+}
+
 }  // namespace
 }  // namespace vt
