@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -53,6 +54,15 @@ const QString NewSuffix = QStringLiteral(".new");
 int PercentOf(qint64 ABytesRead, qint64 ATotalBytes)
 {
     return ATotalBytes > 0 ? int(ABytesRead * 100 / ATotalBytes) : -1;
+}
+
+// The address as the state file keeps it: without a user name and password.
+QString StoredAddress(const QString& AURL)
+{
+    const QUrl url(AURL, QUrl::TolerantMode);
+    if (!url.isValid() || url.userInfo().isEmpty())
+        return AURL;
+    return url.toString(QUrl::RemoveUserInfo);
 }
 
 // The kind of a failure of the partial file, from the system's error number.
@@ -274,8 +284,11 @@ void TDownloadThread::LoadDownInfo()
     const json::TJson info =
         file.open(QIODevice::ReadOnly) ? json::TJson::Parse(file.readAll()) : json::TJson();
     file.close();
+    // A state written before addresses were stored without their user name still counts.
     if (!info.IsObject()
-        || info.GetString(QStringLiteral("URL")).compare(FURL, Qt::CaseInsensitive) != 0) {
+        || StoredAddress(info.GetString(QStringLiteral("URL")))
+                   .compare(StoredAddress(FURL), Qt::CaseInsensitive)
+               != 0) {
         QFile::remove(FDownInfoFileName);
         QFile::remove(FDownloadFileName);
         return;
@@ -293,7 +306,7 @@ void TDownloadThread::SaveDownInfo()
     json::TJson info = json::TJson::Object();
     {
         TCriticalSectionGuard guard(FCriticalSection);
-        info.SetMember(QStringLiteral("URL"), FURL);
+        info.SetMember(QStringLiteral("URL"), StoredAddress(FURL));
         info.SetMember(QStringLiteral("FileName"), FOriginalFileName);
         info.SetMember(QStringLiteral("BytesRead"), FBytesRead);
         if (!FValidator.isEmpty())

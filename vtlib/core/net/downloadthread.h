@@ -9,6 +9,9 @@
 // If-Range when resuming: a server whose copy has changed then sends the whole new file, which
 // replaces the partial data instead of being spliced onto it.
 //
+// The state file names the address without the user name and password it may carry: those come
+// from the caller's settings at every start, and the file is no place for them.
+//
 // The state file is written (atomically: a new file renamed over the old) as soon as the answer's
 // head has come, and again while the body comes, every SaveEveryBytes or every SaveEveryMs,
 // whichever is first: a download whose process is killed resumes from at most SaveEveryBytes

@@ -711,5 +711,46 @@ TEST_F(DownloadTest, KilledDuringAStallKeepsEveryByteThatCame)
     EXPECT_EQ(RangesSent(), QList<QByteArray>({"bytes=" + QByteArray::number(sent) + '-'}));
 }
 
+TEST_F(DownloadTest, StateFileKeepsTheAddressWithoutUserAndPassword)
+{
+    // The address with credentials, as the settings give it at every start.
+    QString secret = Url;
+    secret.replace(QStringLiteral("http://"), QStringLiteral("http://kurulum:gizli%20parola@"));
+    Server.setStallAfter(PkgPath, 100000, 1);
+    const std::shared_ptr<TDownloadThread> thread = TDownloadThread::Create(secret, Target);
+    thread->HttpClient()->SetReadTimeout(300);
+    thread->SetMaxRetries(1);
+    thread->StartWait(Stop);
+    ASSERT_EQ(thread->Status(), dsError);
+
+    const QByteArray text = ReadFile(DownInfo());
+    EXPECT_FALSE(text.contains("kurulum")) << text.toStdString();
+    EXPECT_FALSE(text.contains("gizli")) << text.toStdString();
+    EXPECT_EQ(ReadDownInfo().GetString(QStringLiteral("URL")), Url);
+    EXPECT_EQ(ReadDownInfo().GetInt64(QStringLiteral("BytesRead")), 100000);
+
+    // The next start resumes with the credentials of its own address, and so does one that finds
+    // a state file written with them in it.
+    struct Row {
+        const char* name;
+        bool oldState;
+    };
+    for (const Row row : {Row{"the state as it is written now", false}, Row{"a state holding them", true}}) {
+        SCOPED_TRACE(row.name);
+        if (row.oldState) {
+            QFile::remove(Target);
+            SeedPartial(Data.left(100000), 100000, secret, Server.etag(PkgPath));
+        }
+        Server.clearLog();
+        const TDownloadResult result = TDownloadThread::Run(secret, Target, Stop, {}, 3, 50);
+        EXPECT_EQ(result.Status, dsCompleted) << result.ErrorMsg.toStdString();
+        EXPECT_TRUE(ReadFile(Target) == Data);
+        const QList<test::THttpRequest> asked = Server.requests(PkgPath);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].header("Range"), "bytes=100000-");
+        EXPECT_EQ(asked[0].header("Authorization"), "Basic " + QByteArray("kurulum:gizli parola").toBase64());
+    }
+}
+
 }  // namespace
 }  // namespace vt
