@@ -227,6 +227,15 @@ TEST_F(E2eTest, FirstStartAsClientFindsItsControlPanelAndInstallsInOrder)
                                             {"QVC", "s26.04.04", ""},
                                             {"QVJ", "s26.03.08", ""},
                                             {"QVD", "s26.05.02", ""}});
+    // Installed or updated, every row now offers what the control panel has: each says so alike,
+    // as the one that was up to date from the start does.
+    for (const char* code : {"QVB", "QVC", "QVJ", "QVD"}) {
+        SCOPED_TRACE(code);
+        const QJsonObject row = TE2eRun::Row(run.RowsAtReady(2), code);
+        EXPECT_EQ(row.value("state").toString(), "Program sürümünüz güncel.");
+        EXPECT_EQ(row.value("image").toInt(), 0);
+        EXPECT_FALSE(row.value("ticked").toBool());
+    }
     // The setups were the packages themselves: "Temp" went with them.
     EXPECT_FALSE(QFileInfo::exists(TempFolder()));
 }
@@ -340,6 +349,15 @@ TEST_F(E2eTest, ServerStartThroughTheWebServiceWithZipPackages)
     EXPECT_EQ(InstalledVersion("QVJ"), "26.03.08");
     ASSERT_EQ(run.ReadyCount(), 2);
     ExpectRowsAfterRun(run.RowsAtReady(2), {{"QVC", "s26.03.01", ""}, {"QVJ", "s26.03.08", ""}});
+    // The rows that were installed end as installed rows of their version look: the news link, and
+    // the image that says nothing is to be done.
+    for (const char* code : {"QVB", "QVC", "QVJ"}) {
+        SCOPED_TRACE(code);
+        const QJsonObject row = TE2eRun::Row(run.RowsAtReady(2), code);
+        EXPECT_EQ(row.value("state").toString(), "Yapılan güncellemeler");
+        EXPECT_EQ(row.value("image").toInt(), 0);
+    }
+    ExpectRowsAfterRun(run.RowsAtReady(2), {{"QVB", "s26.03.01", ""}});
     // The packages stay for another time; the folder they were unpacked into goes.
     EXPECT_TRUE(QFileInfo::exists(TempFolder() + "qvc-26.03.01.zip"));
     EXPECT_FALSE(QFileInfo::exists(TempFolder() + "setup"));
