@@ -14,6 +14,7 @@
 #include "platform/vcl/component.h"
 #include "platform/vcl/labelededit.h"
 #include "platform/vcl/menuitem.h"
+#include "platform/vcl/qtlanguage.h"
 #include "platform/vcl/messagebox.h"
 #include "platform/vcl/sbitbtn.h"
 #include "platform/vcl/scheckbox.h"
@@ -38,6 +39,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScopeGuard>
@@ -227,6 +229,9 @@ void TAnaFormF::FormCreate()
         FileSearch1->SetCaseSensitive(true);
         FileSearch1->DilDosyasiYukle(this, false);
         SetIsTurkishUI(false);
+        // The language file speaks another language than Turkish: Qt's own dialogs go back to
+        // their English rather than stay Turkish in its midst.
+        vcl::SetQtLanguage(QLocale::c());
     }
 
     // 6.
@@ -305,7 +310,7 @@ void TAnaFormF::TimerProgramYukleTimer()
             return;
         ShowWaitPanel(true, QString());
         const bool loaded = LoadCatalogue();
-        if (!alive)
+        if (!alive || FCatalogueStop)
             return;
         if (loaded) {
             StartWebKontrol();
@@ -324,8 +329,10 @@ bool TAnaFormF::LoadCatalogue()
     TInstallerList* list = InstallerList();
     if (!list)
         return false;
+    // The request runs beside the window, which stays drawn and answers: "İptal" closes it at
+    // once, whatever the control-panel computer does.
     if (InstallType() == itClient && !KPAdres().isEmpty())
-        return list->LoadKPVersiyon(KPAdres());
+        return list->LoadKPVersiyon(KPAdres(), FCatalogueStop);
     return list->LoadWebLastVersiyon();
 }
 
@@ -501,6 +508,7 @@ void TAnaFormF::ButtonYardimClick()
 
 bool TAnaFormF::FormCloseQuery()
 {
+    FCatalogueStop = true;
     if (TInstallerList* list = InstallerList())
         list->Iptal = true;
     return true;

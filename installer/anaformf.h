@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class QMenu;
 class QScrollArea;
 class QLabel;
@@ -152,6 +154,8 @@ private:
     TVtGenelCmp* FVtGenel = nullptr;
     bool FGenislikArttirildi = false;
     bool FCatalogueBusy = false;
+    // Set when the window closes: a control-panel request still waiting is given up.
+    std::atomic<bool> FCatalogueStop{false};
     bool FRunning = false;
 };
 

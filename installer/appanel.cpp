@@ -468,7 +468,7 @@ public:
     }
 
     void JobMessage(const QString& AText) override { installer::Mesaj(AText); }
-    void JobError(const QString& AText) override { installer::Mesaj(AText); }
+    void JobError(const QString& AText) override { installer::MesajHata(AText); }
 
 private:
     void Installed()
@@ -483,6 +483,9 @@ private:
             FRow->CheckProcess->SetChecked(false);
             FRow->CheckProcess->setVisible(false);
             FRow->WarningImage->SetImageIndex(0);
+            // And the row ends as a row built now would show it: up to date like any other, with
+            // the same state text (a row hidden by the search keeps what it had).
+            FRow->SetIndirmeModu(FRow->FIndirmeModu);
         }
     }
 

@@ -28,6 +28,9 @@ QString Cevir(const QString& AText);
 // An information message (message type 1) through the helper component; a plain information
 // box when there is none.
 void Mesaj(const QString& AText);
+// Mesaj for a failure. When the log is in the user's own log folder (the program's folder cannot
+// be written), the message ends by saying where it is, so that the user finds what to send.
+void MesajHata(const QString& AText);
 // ProgramFolder, or the running program's folder while it is not set yet; with a trailing "/".
 QString InstallerFolder();
 // The folder packages are downloaded into: InstallerFolder + "TEMP/".

@@ -8,6 +8,7 @@
 #include "platform/vcl/messagebox.h"
 #include "platform/vcl/scheckbox.h"
 #include "vtlib/core/base/halt.h"
+#include "vtlib/core/log/logfolder.h"
 #include "vtlib/core/log/logger.h"
 #include "vtlib/core/product/tamrixapp.h"
 #include "vtlib/core/helpers/utils_ui.h"
@@ -98,6 +99,19 @@ void Mesaj(const QString& AText)
     }
     vcl::MessageBox(AText, vcl::Application().Title() + QStringLiteral(" - Bilgi"),
                     vcl::MB_OK | vcl::MB_ICONINFORMATION);
+}
+
+void MesajHata(const QString& AText)
+{
+    // Only the user's own log folder needs telling: the one beside the program is where the
+    // maker's support looks anyway.
+    const QString log = TVtLogger::Instance()->DefaultLogFile();
+    if (!log.startsWith(UserLogFolder())) {
+        Mesaj(AText);
+        return;
+    }
+    Mesaj(AText + QStringLiteral("\r\n")
+          + FormatText(TranslateText(QStringLiteral("Ayrıntılar günlük dosyasında: %s")), {log}));
 }
 
 QString InstallerFolder()
@@ -309,7 +323,7 @@ void TInstallerList::StartInstall()
                     const QString message = ExceptionMessage(e);
                     TVtLogger::Instance()->Error(
                         QStringLiteral("Kurulum hatası (%1): %2").arg(app->Code(), message));
-                    installer::Mesaj(FormatText(
+                    installer::MesajHata(FormatText(
                         TranslateText(QStringLiteral("%s için işlem sırasında hata oluştu.^M%s")),
                         {app->NameApp(), message}));
                 }
@@ -324,7 +338,9 @@ void TInstallerList::StartInstall()
     if (ticked == 0)
         installer::Mesaj(TranslateText(
             QStringLiteral("Yapılacak herhangi bir yükleme veya güncelleme işlemi bulunamadı.")));
-    if (FDownloadMode)
+    // One outcome, one message: a run whose every package failed has said so row by row, and
+    // does not end by calling the download done.
+    if (FDownloadMode && (ticked == 0 || FTotalDownload > 0))
         installer::Mesaj(TranslateText(QStringLiteral("İndirme işlemi tamamlandı.")));
 }
 

@@ -68,13 +68,33 @@ QString PackageName(const QString& AURL)
     return name;
 }
 
+// The user's words for a file the system would not write, by the system's error number.
+QString FileFailureText(int AErrno)
+{
+    switch (AErrno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return TranslateText(QStringLiteral("Diskte yeterli boş alan yok."));
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return TranslateText(QStringLiteral("Bu klasöre yazma izniniz yok."));
+    default:
+        return TranslateText(QStringLiteral("Dosya yazılamadı."));
+    }
+}
+
 // Copies the package into the download folder, replacing a file of that name only once the copy
-// is whole. A package that is already the target stays as it is.
-bool CopyPackage(const QString& ASource, const QString& ATarget, QString& AError)
+// is whole. A package that is already the target stays as it is. On failure AError is the
+// system's text and AErrno its error number.
+bool CopyPackage(const QString& ASource, const QString& ATarget, QString& AError, int& AErrno)
 {
     const QFileInfo source(ASource);
     const QFileInfo target(ATarget);
+    AErrno = 0;
     if (!source.isFile()) {
+        AErrno = ENOENT;
         AError = QStringLiteral("Dosya bulunamadı: ") + ASource;
         return false;
     }
@@ -83,18 +103,40 @@ bool CopyPackage(const QString& ASource, const QString& ATarget, QString& AError
         return true;
     const QString part = ATarget + QStringLiteral(".part");
     QFile::remove(part);
+    auto failed = [&](const QString& AFile) {
+        AErrno = errno;
+        AError = qt_error_string(AErrno) + QStringLiteral(": ") + AFile;
+        QFile::remove(part);
+        return false;
+    };
+    // By hand rather than QFile::copy, which keeps no error number: the user is told whether
+    // the folder is closed to them or the disk is full.
     QFile in(ASource);
-    if (!in.copy(part)) {
-        AError = in.errorString() + QStringLiteral(": ") + ATarget;
-        QFile::remove(part);
-        return false;
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(ASource);
+    QFile out(part);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return failed(ATarget);
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        errno = 0;
+        const qint64 n = in.read(block.data(), block.size());
+        if (n < 0)
+            return failed(ASource);
+        if (n == 0)
+            break;
+        for (qint64 done = 0; done < n;) {
+            errno = 0;
+            const qint64 w = out.write(block.constData() + done, n - done);
+            if (w <= 0)
+                return failed(ATarget);
+            done += w;
+        }
     }
+    out.close();
     if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(ATarget).constData())
-        != 0) {
-        AError = qt_error_string(errno) + QStringLiteral(": ") + ATarget;
-        QFile::remove(part);
-        return false;
-    }
+        != 0)
+        return failed(ATarget);
     return true;
 }
 
@@ -122,6 +164,40 @@ QString LogLine(QString AText)
 }
 
 }  // namespace
+
+QString TInstallJob::DownloadFailureText(const TDownloadResult& AResult)
+{
+    switch (AResult.Error) {
+    case deTimedOut:
+        return TranslateText(QStringLiteral("Sunucu zamanında yanıt vermedi."));
+    case deTooSlow:
+        return TranslateText(QStringLiteral("Bağlantı çok yavaş olduğu için indirme durduruldu."));
+    case deRefused:
+        return TranslateText(QStringLiteral("Sunucuya bağlanılamadı; sunucu bağlantıyı kabul etmedi."));
+    case deHostNotFound:
+        return TranslateText(QStringLiteral("Sunucunun adresi bulunamadı."));
+    case deConnectionLost:
+        return TranslateText(QStringLiteral("Sunucu ile bağlantı indirme sırasında koptu."));
+    case deTls:
+        return TranslateText(QStringLiteral("Sunucu ile güvenli bağlantı kurulamadı."));
+    case deServerError:
+        return FormatText(TranslateText(QStringLiteral("Sunucu bir hata bildirdi (HTTP %s).")),
+                          {QString::number(AResult.HttpStatus)});
+    case deSizeMismatch:
+        return TranslateText(
+            QStringLiteral("İndirilen dosyanın boyutu sunucunun bildirdiği boyutla uyuşmuyor."));
+    case deDiskFull:
+        return TranslateText(QStringLiteral("Diskte yeterli boş alan yok."));
+    case dePermission:
+        return TranslateText(QStringLiteral("İndirilen dosyanın yazılacağı klasöre yazma izniniz yok."));
+    case deFile:
+        return TranslateText(QStringLiteral("İndirilen dosya diske yazılamadı."));
+    case deNone:
+    case deOther:
+        break;
+    }
+    return TranslateText(QStringLiteral("Beklenmeyen bir hata oluştu."));
+}
 
 TInstallJob::TInstallJob(const TInstallJobInput& AInput, IInstallJobReport& AReport,
                          std::atomic<bool>& AStop)
@@ -186,19 +262,28 @@ bool TInstallJob::FetchPackage(const QString& AFile)
     // flag ends the job further on.
     if (result.IsCompleted() || FStop)
         return true;
-    Fail(FormatText(TranslateText(QStringLiteral("Dosya indirilemedi.^M%s")), {result.ErrorMsg}));
+    // The user reads what went wrong in words; the log keeps the transfer's own text.
+    Fail(FormatText(TranslateText(QStringLiteral("Dosya indirilemedi.^M%s")),
+                    {DownloadFailureText(result)}),
+         result.ErrorMsg);
     return false;
 }
 
 void TInstallJob::CopyToDownloadFolder(const QString& AFile)
 {
     QString error;
+    int errorNo = 0;
     if (!FInput.DownloadFolder.isEmpty()
-        && CopyPackage(AFile, FInput.DownloadFolder + ExtractFileName(AFile), error)) {
+        && CopyPackage(AFile, FInput.DownloadFolder + ExtractFileName(AFile), error, errorNo)) {
         FResult.Copied = true;
     } else if (!FStop) {
-        // A package that is not where the user asked for it must not count as downloaded.
-        Fail(FormatText(TranslateText(QStringLiteral("Dosya indirilemedi.^M%s")), {error}));
+        // The download itself went well: the user learns that the copy failed, why, and where
+        // the package is to be had. It does not count as downloaded.
+        Fail(FormatText(TranslateText(QStringLiteral(
+                            "Dosya seçilen klasöre kopyalanamadı: %s^M%s^MDosya şurada duruyor: %s")),
+                        {ExcludeTrailingPathDelimiter(FInput.DownloadFolder),
+                         FileFailureText(errorNo), AFile}),
+             error);
     }
 }
 

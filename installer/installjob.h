@@ -7,6 +7,7 @@
 // level.
 
 #include "installer/installerwindow.h"
+#include "vtlib/core/net/downloadthread.h"
 
 #include <QString>
 
@@ -70,6 +71,9 @@ public:
     // when missing, and the address's last segment. Raises when that segment is no plain file
     // name, or when the folder cannot be made (with the system's reason).
     static QString PackageFile(const QString& AURL);
+    // What the user is told of a failed download, in the interface's words (the kind of failure,
+    // with the server's status for an error status); the technical text is the log's.
+    static QString DownloadFailureText(const TDownloadResult& AResult);
 
 private:
     // The steps between the start and the clean-up; ASetupFile is the setup program (or the

@@ -158,6 +158,9 @@ bool TE2eDriver::StepDue(const QJsonObject& AStep) const
     const QString when = AStep.value(QStringLiteral("when")).toString();
     if (when == u"ready")
         return IsReady() && FReadyCount > FActedAtReady;
+    // The wait panel with its cancel button, while the catalogue loads.
+    if (when == u"waiting")
+        return FWindow && Shown(FWindow->PanelWait) && Shown(FWindow->SpeedButtonConnectCancel);
     if (when == u"file")
         return QFileInfo(AStep.value(QStringLiteral("path")).toString()).size()
                >= AStep.value(QStringLiteral("size")).toInteger(1);
@@ -269,9 +272,15 @@ void TE2eDriver::Act(const QJsonObject& AStep)
 {
     if (!FWindow)
         return;
-    // A file step comes in the middle of a run: the picture shows the rows at work.
-    if (AStep.value(QStringLiteral("when")).toString() == u"file")
+    // A file step comes in the middle of a run: the picture shows the rows at work; a waiting
+    // step, the wait panel as the user sees it while the catalogue loads.
+    const QString when = AStep.value(QStringLiteral("when")).toString();
+    if (when == u"file")
         Shoot(FWindow, QStringLiteral("running"));
+    if (when == u"waiting") {
+        Observe(QStringLiteral("waiting"), {{QStringLiteral("label"), FWindow->WaitLabel->Caption()}});
+        Shoot(FWindow, QStringLiteral("waiting"));
+    }
     const QJsonObject check = AStep.value(QStringLiteral("check")).toObject();
     for (auto it = check.begin(); it != check.end(); ++it) {
         auto* box = FWindow->findChild<QCheckBox*>(it.key());

@@ -8,15 +8,17 @@
 //       button by object name or caption ("folder": "<path>" picks that folder in a folder
 //       dialog, "reject": true closes the window). A window that does not match, or comes up
 //       when no window step is next, is logged as "unexpected" and closed.
-//   {"when": "ready" | "file", ...} acts on the main window once it is ready again (rows shown,
-//       start button idle) or once the file "path" holds at least "size" bytes: "check" sets the
+//   {"when": "ready" | "waiting" | "file", ...} acts on the main window once it is ready again
+//       (rows shown, start button idle), once its wait panel with the cancel button is shown
+//       (logged as "waiting", with the panel's text) or once the file "path" holds at least "size"
+//       bytes: "check" sets the
 //       window's check boxes ({"CheckBoxHizli": true}), "choose" picks versions in rows
 //       ({"QVC": "s26.03.01"}), "untick" and "tick" set rows' boxes by product code, "press"
 //       presses a window button, "close": true closes the window. A box that is hidden or locked
 //       is not touched, as a user could not; that is logged as "refused".
 // Each time the window becomes ready, the rows are logged ("ready"); every modal window is
 // logged ("window") before it is answered; the shutdown routines log "shutdown". With
-// TAMRIX_E2E_SHOTS naming a folder, the window at each ready and at each file step, and every
+// TAMRIX_E2E_SHOTS naming a folder, the window at each ready, waiting and file step, and every
 // modal window, are drawn there as PNG files, numbered in the order they were seen. When the script
 // is not played through within TAMRIX_E2E_TIMEOUT_MS (60000 by default), "timeout" is logged and
 // the process ends with 124, so that no test waits on a window nobody answers.

@@ -141,16 +141,83 @@ TEST_F(InstallJobTest, FolderThatCannotBeWrittenIsReportedWithTheSystemsReason)
         ASSERT_EQ(Report.Errors.size(), 1);
         const QString expected =
             row.tempThere
-                ? "Dosya indirilemedi.\r\nCannot open file \"" + TempFolder() + "qvc.zip.down\". "
-                      + locked.Reason()
+                ? QStringLiteral("Dosya indirilemedi.\r\nİndirilen dosyanın yazılacağı klasöre yazma izniniz yok.")
                 : "Tamrix Muhasebe için işlem sırasında hata oluştu.\r\nKlasör oluşturulamadı: "
                       + TempFolder().chopped(1) + "\r\n" + locked.Reason();
         EXPECT_EQ(Report.Errors.first(), expected);
         EXPECT_EQ(Server.requestCount("/qvc.zip"), 0);
-        EXPECT_TRUE(LogText().contains(row.tempThere ? "[Error] Kurulum başarısız (QVC9): Dosya indirilemedi."
+        EXPECT_TRUE(LogText().contains(row.tempThere ? "[Error] Kurulum başarısız (QVC9): Dosya indirilemedi. "
+                                                       "İndirilen dosyanın yazılacağı klasöre yazma izniniz yok. "
+                                                       "(Cannot open file \"" + TempFolder() + "qvc.zip.down\". "
+                                                       + locked.Reason() + ')'
                                                      : "[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: "))
             << LogText().toStdString();
     }
+}
+
+TEST_F(InstallJobTest, FailedDownloadIsToldInWordsAndTheLogKeepsTheTransfersText)
+{
+    const QString dead = [] {
+        TLoopbackHttpServer gone;
+        return gone.url("/qvc.zip");
+    }();
+    struct Row {
+        const char* name;
+        bool deadAddress;  // else the server answers 503 to every attempt
+        const char* told;
+        const char* logged;  // the start of the transfer's own text in the log
+    };
+    const Row rows[] = {
+        {"an error status", false, "Sunucu bir hata bildirdi (HTTP 503).", "(HTTP/1.1 503"},
+        {"nobody listens", true, "Sunucuya bağlanılamadı; sunucu bağlantıyı kabul etmedi.", "(Failed to connect"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Report = TReportLog();
+        ServeSetupZip("QVC", "26.04.04");
+        Server.setFailFirst("/qvc.zip", 3, 503);
+        Offer("QVC", {"26.04.04"}, {row.deadAddress ? dead : Server.url("/qvc.zip")});
+
+        const TInstallJobResult result = RunJob("QVC");
+
+        EXPECT_TRUE(result.Failed);
+        const QString told = "Dosya indirilemedi.\r\n" + QString::fromUtf8(row.told);
+        EXPECT_EQ(Report.Errors, QStringList{told});
+        EXPECT_TRUE(LogText().contains("[Error] Kurulum başarısız (QVC9): Dosya indirilemedi. "
+                                       + QString::fromUtf8(row.told) + ' ' + QString::fromUtf8(row.logged)))
+            << LogText().toStdString();
+        Server.clearBehaviours("/qvc.zip");
+    }
+}
+
+TEST_F(InstallJobTest, PackageThatCannotBeCopiedIsToldOnceWithWhereItIs)
+{
+    ServeSetupZip("QVC", "26.04.04");
+    Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+    const QString folder = Path("downloads");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TLockedFolder locked(folder);
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+
+    TInstallJobInput input;
+    input.App = App("QVC");
+    input.URL = Server.url("/qvc.zip");
+    input.DownloadOnly = true;
+    input.DownloadFolder = folder + u'/';
+    input.RetryDelayMs = 10;
+    const TInstallJobResult result = TInstallJob(input, Report, Stop).Run(true);
+
+    EXPECT_TRUE(result.Failed);
+    EXPECT_FALSE(result.Copied);
+    const QString package = TempFolder() + "qvc.zip";
+    EXPECT_EQ(Report.Errors, QStringList{"Dosya seçilen klasöre kopyalanamadı: " + folder
+                                         + "\r\nBu klasöre yazma izniniz yok.\r\nDosya şurada duruyor: " + package});
+    EXPECT_TRUE(QFileInfo::exists(package)) << "the package stays where the message says";
+    EXPECT_TRUE(LogText().contains("[Error] Kurulum başarısız (QVC9): Dosya seçilen klasöre kopyalanamadı: " + folder
+                                   + " Bu klasöre yazma izniniz yok. Dosya şurada duruyor: " + package + " ("
+                                   + locked.Reason() + ": " + folder + "/qvc.zip)"))
+        << LogText().toStdString();
 }
 
 }  // namespace

@@ -85,6 +85,26 @@ int ErrorNoOf(CURLcode code)
     }
 }
 
+THttpFailure FailureOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return hfTimedOut;
+    case CURLE_COULDNT_CONNECT:
+        return hfRefused;
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return hfHostNotFound;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return hfConnectionLost;
+    default:
+        return ErrorNoOf(code) == heTls ? hfTls : hfOther;
+    }
+}
+
 // A header name or value that would let a caller's text start a new header line.
 bool IsSafeHeaderPart(const QByteArray& text, bool isName)
 {
@@ -335,6 +355,7 @@ THttpResponse FailedResponse(int errorNo, const QString& text)
     THttpResponse r;
     r.Outcome = hoFailed;
     r.ErrorNo = errorNo;
+    r.Failure = errorNo == heTlsUnavailable ? hfTls : hfOther;
     r.ErrorText = text;
     return r;
 }
@@ -486,6 +507,9 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
     bool aborted = false;
     bool stalled = false;
     bool slow = false;
+    const milliseconds quietAfter(request.OnQuiet ? qMax(0, request.QuietMs) : 0);
+    // The last activity a quiet call was made for: one call per quiet stretch.
+    steady_clock::time_point quietToldFor;
     CURLMcode mc = curl_multi_add_handle(Multi, handle);
     while (mc == CURLM_OK) {
         if (AbortFlag.load(std::memory_order_acquire)) {
@@ -517,6 +541,15 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
                 break;
             }
             waitMs = int(qMin<qint64>(waitMs, (readTimeout - idle).count()));
+            if (quietAfter.count() > 0 && t.BodyStarted && t.BodyIsSuccess
+                && t.LastActivity != quietToldFor) {
+                if (idle >= quietAfter) {
+                    quietToldFor = t.LastActivity;
+                    request.OnQuiet();
+                } else {
+                    waitMs = int(qMin<qint64>(waitMs, (quietAfter - idle).count()));
+                }
+            }
         }
         mc = curl_multi_poll(Multi, nullptr, 0, waitMs, nullptr);
     }
@@ -538,11 +571,13 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
     } else if (stalled) {
         response.Outcome = hoFailed;
         response.ErrorNo = heSocket;
+        response.Failure = hfTimedOut;
         response.ErrorText =
             QStringLiteral("Read timed out: no data for %1 ms").arg(ReadTimeoutMs);
     } else if (slow) {
         response.Outcome = hoFailed;
         response.ErrorNo = heSocket;
+        response.Failure = hfTooSlow;
         response.ErrorText = QStringLiteral("Transfer too slow: less than %1 bytes per second on "
                                             "average over %2 s")
                                  .arg(MinBytesPerSecond)
@@ -550,6 +585,7 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
     } else if (mc != CURLM_OK) {
         response.Outcome = hoFailed;
         response.ErrorNo = heOther;
+        response.Failure = hfOther;
         response.ErrorText = QString::fromUtf8(curl_multi_strerror(mc));
     } else if (result == CURLE_OK || t.Stop == TTransfer::tsErrorBodyFull) {
         response.Outcome = hoCompleted;
@@ -557,6 +593,7 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
             if (request.OnBodyStart && !request.OnBodyStart(response)) {
                 response.Outcome = hoFailed;
                 response.ErrorNo = heOther;
+                response.Failure = hfLocal;
                 response.ErrorText = QStringLiteral("The received data could not be written");
             } else if (request.OnProgress) {
                 request.OnProgress(0, 0);
@@ -565,10 +602,12 @@ THttpResponse THttpClientPrivate::Run(const THttpRequest& request)
     } else if (t.Stop == TTransfer::tsSinkFailed) {
         response.Outcome = hoFailed;
         response.ErrorNo = heOther;
+        response.Failure = hfLocal;
         response.ErrorText = QStringLiteral("The received data could not be written");
     } else {
         response.Outcome = hoFailed;
         response.ErrorNo = ErrorNoOf(result);
+        response.Failure = FailureOf(result);
         response.ErrorText = ErrorBuffer[0] ? QString::fromUtf8(ErrorBuffer)
                                             : QString::fromUtf8(curl_easy_strerror(result));
     }

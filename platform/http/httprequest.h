@@ -19,6 +19,8 @@ using THttpProgress = std::function<void(qint64 received, qint64 total)>;
 // Told once that the body of a 2xx response begins (before its first piece, or at the end for an
 // empty body), with the status and headers; returns false to fail the transfer.
 using THttpBodyStart = std::function<bool(const THttpResponse& head)>;
+// Told that the body of a 2xx response has stopped coming for a while (see QuietMs).
+using THttpQuiet = std::function<void()>;
 
 struct THttpRequest {
     QString Url;                  // http or https; spaces and non-ASCII letters are encoded
@@ -34,6 +36,11 @@ struct THttpRequest {
     THttpSink Sink;
     THttpProgress OnProgress;
     THttpBodyStart OnBodyStart;
+    // Called on the transfer's thread, once per quiet stretch, when the body of a 2xx response
+    // has begun and no byte has moved for QuietMs (0: never): the moment to put what has come so
+    // far in a safe place, before a read time-out or a killed process can cost it.
+    THttpQuiet OnQuiet;
+    int QuietMs = 0;
 
     // A GET of url.
     static THttpRequest Get(const QString& url);

@@ -19,6 +19,20 @@ enum THttpError {
     heOther = -999,           // anything else (bad address, a sink that fails, no memory)
 };
 
+// What kind of failure ended a failed transfer, finer than THttpError, for callers that tell the
+// user in words of their own what went wrong.
+enum THttpFailure {
+    hfNone,            // the transfer did not fail
+    hfTimedOut,        // no connection within the connect time-out, or no byte within the read one
+    hfTooSlow,         // the transfer moved fewer bytes than the speed floor asks
+    hfRefused,         // the peer could not be connected to (refused, unreachable)
+    hfHostNotFound,    // the host name could not be resolved
+    hfConnectionLost,  // the connection broke off before the answer was whole
+    hfTls,             // the TLS handshake or the certificate check failed
+    hfLocal,           // the caller's sink or callbacks refused the data (a full disk)
+    hfOther,           // anything else (a bad address, a bad reply, no memory)
+};
+
 // How a transfer ended. A completed transfer may still carry an error status (404, 500).
 enum THttpOutcome {
     hoCompleted,
@@ -40,6 +54,7 @@ class THttpResponse {
 public:
     THttpOutcome Outcome = hoFailed;
     int ErrorNo = heNone;      // a THttpError when Outcome is hoFailed, else heNone
+    THttpFailure Failure = hfNone;  // what kind of failure, when Outcome is hoFailed
     QString ErrorText;         // the transfer library's text of the failure
     int Status = 0;            // status of the final response; 0 when none came
     QByteArray ReasonPhrase;

@@ -4,6 +4,7 @@
 // that note their arguments and install the product's executable with their version.
 #include "e2efixture.h"
 
+#include "platform/rtl/ansi.h"
 #include "tests/support/httpserver.h"
 #include "tests/support/lockedfolder.h"
 #include "tests/support/pewriter.h"
@@ -226,6 +227,15 @@ TEST_F(E2eTest, FirstStartAsClientFindsItsControlPanelAndInstallsInOrder)
                                             {"QVC", "s26.04.04", ""},
                                             {"QVJ", "s26.03.08", ""},
                                             {"QVD", "s26.05.02", ""}});
+    // Installed or updated, every row now offers what the control panel has: each says so alike,
+    // as the one that was up to date from the start does.
+    for (const char* code : {"QVB", "QVC", "QVJ", "QVD"}) {
+        SCOPED_TRACE(code);
+        const QJsonObject row = TE2eRun::Row(run.RowsAtReady(2), code);
+        EXPECT_EQ(row.value("state").toString(), "Program sürümünüz güncel.");
+        EXPECT_EQ(row.value("image").toInt(), 0);
+        EXPECT_FALSE(row.value("ticked").toBool());
+    }
     // The setups were the packages themselves: "Temp" went with them.
     EXPECT_FALSE(QFileInfo::exists(TempFolder()));
 }
@@ -339,6 +349,15 @@ TEST_F(E2eTest, ServerStartThroughTheWebServiceWithZipPackages)
     EXPECT_EQ(InstalledVersion("QVJ"), "26.03.08");
     ASSERT_EQ(run.ReadyCount(), 2);
     ExpectRowsAfterRun(run.RowsAtReady(2), {{"QVC", "s26.03.01", ""}, {"QVJ", "s26.03.08", ""}});
+    // The rows that were installed end as installed rows of their version look: the news link, and
+    // the image that says nothing is to be done.
+    for (const char* code : {"QVB", "QVC", "QVJ"}) {
+        SCOPED_TRACE(code);
+        const QJsonObject row = TE2eRun::Row(run.RowsAtReady(2), code);
+        EXPECT_EQ(row.value("state").toString(), "Yapılan güncellemeler");
+        EXPECT_EQ(row.value("image").toInt(), 0);
+    }
+    ExpectRowsAfterRun(run.RowsAtReady(2), {{"QVB", "s26.03.01", ""}});
     // The packages stay for another time; the folder they were unpacked into goes.
     EXPECT_TRUE(QFileInfo::exists(TempFolder() + "qvc-26.03.01.zip"));
     EXPECT_FALSE(QFileInfo::exists(TempFolder() + "setup"));
@@ -517,12 +536,93 @@ TEST_F(E2eTest, TricklingServerEndsAtTheSpeedFloorAndIsToldAndLogged)
     const TE2eRun run = Start({WhenReady({{"press", "ButtonIslem"}}), Ok(), Close()});
 
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    // The user reads what happened in words; the log keeps the transfer's own text.
+    const QString told = "Bağlantı çok yavaş olduğu için indirme durduruldu.";
     const QString reason = "Transfer too slow: less than 1024 bytes per second on average over 2 s";
-    EXPECT_EQ(run.WindowTexts(), QStringList{"Dosya indirilemedi.\r\n" + reason});
-    EXPECT_TRUE(ProgramLog().contains("[Error] Kurulum başarısız (QVC9): Dosya indirilemedi. " + reason))
+    EXPECT_EQ(run.WindowTexts(), QStringList{"Dosya indirilemedi.\r\n" + told});
+    EXPECT_TRUE(ProgramLog().contains("[Error] Kurulum başarısız (QVC9): Dosya indirilemedi. " + told + " ("
+                                      + reason + ')'))
         << ProgramLog().toStdString();
     EXPECT_EQ(panel.requestCount("/qvcsetup.exe"), 3);
     EXPECT_EQ(SetupRuns(), QList<QStringList>());
+}
+
+TEST_F(E2eTest, ControlPanelThatNeverAnswersCanBeLeftFromTheWaitPanel)
+{
+    // The control panel accepts the connection and never says a word.
+    TLoopbackHttpServer panel;
+    panel.setStall("/setupfiles.json");
+    WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.port())}});
+
+    const TE2eRun run = Start({QJsonObject{{"when", "waiting"}, {"press", "SpeedButtonConnectCancel"}}});
+
+    EXPECT_FALSE(run.Killed);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    // The panel was there to be pressed while the request waited: no failure was ever shown,
+    // and the window never became ready.
+    ASSERT_EQ(run.Of("waiting").size(), 1);
+    EXPECT_EQ(run.Of("waiting").first().value("label").toString(), "Sunucuya Bağlanıyor...");
+    EXPECT_EQ(run.WindowTexts(), QStringList());
+    EXPECT_EQ(run.ReadyCount(), 0);
+    EXPECT_EQ(panel.requestCount("/setupfiles.json"), 1);
+}
+
+TEST_F(E2eTest, DownloadOnlyIntoAFolderTheUserCannotWriteSaysSoOnceAndWhereThePackageIs)
+{
+    TLoopbackHttpServer panel;
+    panel.setFile("/setupfiles.json", R"({"qvcsetup":"26.04.04"})");
+    panel.setFile("/qvcsetup.exe", SetupScript("QVC", "26.04.04"));
+    WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.port())}});
+    const QString downloads = Path("downloads");
+    ASSERT_TRUE(QDir().mkpath(downloads));
+    TLockedFolder locked(downloads);
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+
+    const TE2eRun run = Start({WhenReady({{"check", QJsonObject{{"CheckBoxDownload", true}}},
+                                          {"tick", QJsonArray{"QVC"}},
+                                          {"press", "ButtonIslem"}}),
+                               QJsonObject{{"window", "QFileDialog"}, {"folder", downloads}}, Ok(), Close()});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_EQ(run.WindowClasses(), (QStringList{"QFileDialog", "QMessageBox"}));
+    const QString package = TempFolder() + "qvcsetup.exe";
+    EXPECT_EQ(run.WindowTexts().value(1), "Dosya seçilen klasöre kopyalanamadı: " + downloads
+                                              + "\r\nBu klasöre yazma izniniz yok.\r\nDosya şurada duruyor: " + package);
+    EXPECT_TRUE(QFileInfo::exists(package));
+    EXPECT_TRUE(ProgramLog().contains(locked.Reason() + ": " + downloads + "/qvcsetup.exe"))
+        << ProgramLog().toStdString();
+    // Qt's own folder chooser speaks the interface's language: its buttons are Qt's Turkish.
+    const QJsonArray buttons = run.Of("window").value(0).value("buttons").toArray();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("Seç"))) << QJsonDocument(buttons).toJson().toStdString();
+    EXPECT_TRUE(buttons.contains(QStringLiteral("İptal"))) << QJsonDocument(buttons).toJson().toStdString();
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Choose")));
+    EXPECT_FALSE(buttons.contains(QStringLiteral("Cancel")));
+    ASSERT_EQ(run.ReadyCount(), 2);
+    ExpectRows(run.RowsAtReady(2), {{"QVC", "Yüklü Değil", "İndir", false, false}});
+}
+
+TEST_F(E2eTest, InstallerFolderThatCannotBeWrittenKeepsItsLogInTheUsersStateFolderAndSaysWhere)
+{
+    TLoopbackHttpServer panel;
+    panel.setFile("/setupfiles.json", R"({"qvcsetup":"26.04.04"})");
+    panel.setFile("/qvcsetup.exe", SetupScript("QVC", "26.04.04"));
+    WriteSettings({{"INSTALLTYPE", "2"}, {"KPIP", "127.0.0.1"}, {"KPGUNCELLEMEPORT", QString::number(panel.port())}});
+    // Nothing at all can be made beside the program, its log folder included.
+    TLockedFolder locked(ProgramDir.chopped(1));
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+    const QString log = Path("state/Tamrix/Logs/kurulum.log");
+
+    const TE2eRun run = Start({WhenReady({{"press", "ButtonIslem"}}), Ok(), Close()}, {{"XDG_STATE_HOME", Path("state")}});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    const QString reason = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\n" + locked.Reason();
+    EXPECT_EQ(run.WindowTexts(), QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason
+                                             + "\r\nAyrıntılar günlük dosyasında: " + log});
+    EXPECT_TRUE(FromAnsi(ReadFile(log)).contains("[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: "))
+        << ReadFile(log).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ProgramDir + "Logs"));
 }
 
 }  // namespace

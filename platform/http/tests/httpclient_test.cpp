@@ -336,6 +336,7 @@ TEST(HttpClientSocketTest, RefusedConnectionIsSocketError)
         client.Get(QStringLiteral("http://127.0.0.1:%1/file").arg(ntohs(addr.sin_port)));
     EXPECT_TRUE(r.Failed());
     EXPECT_EQ(r.ErrorNo, heSocket);
+    EXPECT_EQ(r.Failure, hfRefused);
     EXPECT_FALSE(r.ErrorText.isEmpty());
 }
 
@@ -354,11 +355,39 @@ TEST_F(HttpClientTest, StalledPeerEndsAsSocketError)
         const THttpResponse r = Client.Execute(req);
         EXPECT_TRUE(r.Failed()) << path;
         EXPECT_EQ(r.ErrorNo, heSocket) << path << " " << r.ErrorText.toStdString();
+        EXPECT_EQ(r.Failure, hfTimedOut) << path;
         // The bound holds: well before a default time-out would have ended it.
         EXPECT_LT(timer.elapsed(), 15000) << path;
         // What came before the stall stays with the caller, for a resume.
         EXPECT_EQ(sunk, path == QByteArray("/stall") ? QByteArray() : FileBody.left(10)) << path;
     }
+}
+
+TEST_F(HttpClientTest, QuietBodyIsToldOncePerStretchBeforeTheReadTimeOut)
+{
+    // Ten bytes, then nothing: the caller hears of the quiet once, with every byte already sunk,
+    // and the transfer still ends by its read time-out.
+    Client.SetReadTimeout(1500);
+    QByteArray sunk;
+    QList<QByteArray> heard;
+    THttpRequest req = THttpRequest::Get(Url("/stall-mid-body"));
+    req.Sink = [&](const char* data, qsizetype n) {
+        sunk.append(data, n);
+        return true;
+    };
+    req.QuietMs = 200;
+    req.OnQuiet = [&] { heard << sunk; };
+    const THttpResponse r = Client.Execute(req);
+    EXPECT_EQ(r.Failure, hfTimedOut) << r.ErrorText.toStdString();
+    EXPECT_EQ(heard, QList<QByteArray>{FileBody.left(10)});
+
+    // Without a body under way there is nothing to tell.
+    heard.clear();
+    req = THttpRequest::Get(Url("/stall"));
+    req.QuietMs = 200;
+    req.OnQuiet = [&] { heard << QByteArray(); };
+    EXPECT_EQ(Client.Execute(req).Failure, hfTimedOut);
+    EXPECT_TRUE(heard.isEmpty());
 }
 
 TEST_F(HttpClientTest, TricklingPeerEndsBelowTheSpeedFloor)
@@ -374,6 +403,7 @@ TEST_F(HttpClientTest, TricklingPeerEndsBelowTheSpeedFloor)
     EXPECT_TRUE(r.Failed());
     EXPECT_EQ(r.ErrorNo, heSocket);
     EXPECT_EQ(r.ErrorText, "Transfer too slow: less than 1024 bytes per second on average over 1 s");
+    EXPECT_EQ(r.Failure, hfTooSlow);
     // It ended long before the peer would have: what came stays for a resume.
     EXPECT_GT(sunk.size(), 0);
     EXPECT_LT(sunk.size(), FileBody.size());

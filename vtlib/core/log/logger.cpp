@@ -1,11 +1,14 @@
 #include "vtlib/core/log/logger.h"
+#include "vtlib/core/log/logfolder.h"
 
 #include "platform/rtl/exception.h"
 #include "platform/threads/thread.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QThread>
 
 #include <cmath>
@@ -237,6 +240,40 @@ int TVtLogger::MaxQueueCount() const
     return FLogQueue->MaxCount();
 }
 
+namespace {
+
+// True when the log file AFile can be written: appended to when it is there, else made in its
+// folder, or in the nearest folder above it that is there (which then must let the missing ones
+// be made). A probe file is made and removed: the permission bits alone do not tell, for root
+// (whom they do not stop) or on a read-only or immutable folder.
+bool LogWritable(const QString& AFile)
+{
+    if (QFileInfo::exists(AFile)) {
+        QFile file(AFile);
+        return file.open(QIODevice::WriteOnly | QIODevice::Append);
+    }
+    QString folder = QFileInfo(AFile).absolutePath();
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder || QFileInfo::exists(folder))
+            return false;
+        folder = parent;
+    }
+    QTemporaryFile probe(folder + QStringLiteral("/.log-probe-XXXXXX"));
+    return probe.open();
+}
+
+}  // namespace
+
+QString UserLogFolder()
+{
+    QString state = qEnvironmentVariable("XDG_STATE_HOME");
+    // The base directory specification has relative values ignored.
+    if (state.isEmpty() || QDir::isRelativePath(state))
+        state = QDir::homePath() + QStringLiteral("/.local/state");
+    return QDir::cleanPath(state) + QStringLiteral("/Tamrix/Logs/");
+}
+
 void ApplyLoggerStartupDefaults(const QString& programFolder, const QString& programBaseName)
 {
     TVtLogger* log = TVtLogger::Instance();
@@ -244,7 +281,15 @@ void ApplyLoggerStartupDefaults(const QString& programFolder, const QString& pro
     QString folder = programFolder;
     if (!folder.endsWith(u'/'))
         folder += u'/';
-    log->SetDefaultLogFile(folder + QStringLiteral("Logs/") + programBaseName + QStringLiteral(".log"));
+    const QString name = programBaseName + QStringLiteral(".log");
+    QString file = folder + QStringLiteral("Logs/") + name;
+    // A program in a folder the user may not write still leaves a log the user can send.
+    if (!LogWritable(file)) {
+        const QString own = UserLogFolder() + name;
+        if (LogWritable(own))
+            file = own;
+    }
+    log->SetDefaultLogFile(file);
 }
 
 }  // namespace vt

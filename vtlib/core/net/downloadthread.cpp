@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <cerrno>
 #include <cstdio>
@@ -53,6 +54,53 @@ const QString NewSuffix = QStringLiteral(".new");
 int PercentOf(qint64 ABytesRead, qint64 ATotalBytes)
 {
     return ATotalBytes > 0 ? int(ABytesRead * 100 / ATotalBytes) : -1;
+}
+
+// The address as the state file keeps it: without a user name and password.
+QString StoredAddress(const QString& AURL)
+{
+    const QUrl url(AURL, QUrl::TolerantMode);
+    if (!url.isValid() || url.userInfo().isEmpty())
+        return AURL;
+    return url.toString(QUrl::RemoveUserInfo);
+}
+
+// The kind of a failure of the partial file, from the system's error number.
+TDownloadError FileErrorOf(int AErrno)
+{
+    switch (AErrno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return deDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return dePermission;
+    default:
+        return deFile;
+    }
+}
+
+// The kind of a transfer that failed.
+TDownloadError TransferErrorOf(http::THttpFailure AFailure)
+{
+    switch (AFailure) {
+    case http::hfTimedOut:
+        return deTimedOut;
+    case http::hfTooSlow:
+        return deTooSlow;
+    case http::hfRefused:
+        return deRefused;
+    case http::hfHostNotFound:
+        return deHostNotFound;
+    case http::hfConnectionLost:
+        return deConnectionLost;
+    case http::hfTls:
+        return deTls;
+    default:
+        return deOther;
+    }
 }
 
 // A whole number of the persistent settings cache; 0 when it is absent or no number.
@@ -223,7 +271,7 @@ int TDownloadThread::ProgressPercent() const
 TDownloadResult TDownloadThread::Result() const
 {
     TCriticalSectionGuard guard(FCriticalSection);
-    return TDownloadResult{FStatus, FErrorMsg, FBytesRead, FTotalBytes};
+    return TDownloadResult{FStatus, FErrorMsg, FBytesRead, FTotalBytes, FError, FHttpStatus};
 }
 
 // --- the state file ----------------------------------------------------------------------------
@@ -236,8 +284,11 @@ void TDownloadThread::LoadDownInfo()
     const json::TJson info =
         file.open(QIODevice::ReadOnly) ? json::TJson::Parse(file.readAll()) : json::TJson();
     file.close();
+    // A state written before addresses were stored without their user name still counts.
     if (!info.IsObject()
-        || info.GetString(QStringLiteral("URL")).compare(FURL, Qt::CaseInsensitive) != 0) {
+        || StoredAddress(info.GetString(QStringLiteral("URL")))
+                   .compare(StoredAddress(FURL), Qt::CaseInsensitive)
+               != 0) {
         QFile::remove(FDownInfoFileName);
         QFile::remove(FDownloadFileName);
         return;
@@ -255,7 +306,7 @@ void TDownloadThread::SaveDownInfo()
     json::TJson info = json::TJson::Object();
     {
         TCriticalSectionGuard guard(FCriticalSection);
-        info.SetMember(QStringLiteral("URL"), FURL);
+        info.SetMember(QStringLiteral("URL"), StoredAddress(FURL));
         info.SetMember(QStringLiteral("FileName"), FOriginalFileName);
         info.SetMember(QStringLiteral("BytesRead"), FBytesRead);
         if (!FValidator.isEmpty())
@@ -302,10 +353,32 @@ void TDownloadThread::SaveDownInfoQuietly()
     }
 }
 
-void TDownloadThread::FileFault(const QString& AText)
+void TDownloadThread::NoteFileFault(int AErrno)
 {
     FFileFault = true;
+    FFileErrno = AErrno;
+}
+
+void TDownloadThread::FileFault(const QString& AText)
+{
+    // A fault noted on the way keeps its own error number.
+    if (!FFileFault)
+        NoteFileFault(errno);
     throw EWriteError(AText);
+}
+
+void TDownloadThread::AttemptFault(TDownloadError AError, const QString& AText, int AHttpStatus)
+{
+    FAttemptError = AError;
+    FAttemptStatus = AHttpStatus;
+    throw Exception(AText);
+}
+
+void TDownloadThread::Quiet()
+{
+    // The bytes go to the file before the state tells of them.
+    if (FlushBuffer())
+        SaveDownInfoQuietly();
 }
 
 void TDownloadThread::SaveDownInfoSafe()
@@ -334,7 +407,7 @@ void TDownloadThread::OpenStream()
     auto stream = std::make_unique<QFile>(FDownloadFileName);
     // Unbuffered: the body is gathered in a buffer of our own.
     if (!stream->open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        FFileFault = true;
+        NoteFileFault(errno);
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
                               .arg(FDownloadFileName, stream->errorString()));
     }
@@ -365,9 +438,10 @@ bool TDownloadThread::WriteAll(const char* AData, qint64 ASize)
 {
     // A disk that fills up takes part of a write first; only the next one tells why it stopped.
     for (qint64 done = 0; done < ASize;) {
+        errno = 0;
         const qint64 n = FStream ? FStream->write(AData + done, ASize - done) : -1;
         if (n <= 0) {
-            FFileFault = true;
+            NoteFileFault(errno);
             return false;
         }
         done += n;
@@ -387,7 +461,7 @@ bool TDownloadThread::FlushBuffer()
 bool TDownloadThread::WriteBody(const char* AData, qint64 ASize)
 {
     if (!FStream) {
-        FFileFault = true;
+        NoteFileFault(0);
         return false;
     }
     if (FWriteBuffer.size() + ASize > WriteBufferSize && !FlushBuffer())
@@ -489,6 +563,8 @@ void TDownloadThread::Execute()
     int attempts = 0;
     while (!IsPaused() && !Terminated() && attempts < MaxRetries()) {
         QString error;
+        FAttemptError = deNone;
+        FAttemptStatus = 0;
         try {
             RunAttempt();
             break;
@@ -503,8 +579,11 @@ void TDownloadThread::Execute()
             break;
         // Trying again cannot mend the local disk: the same fault would only come later.
         ++attempts;
-        if (std::exchange(FFileFault, false))
+        TDownloadError kind = FAttemptError == deNone ? deOther : FAttemptError;
+        if (std::exchange(FFileFault, false)) {
             attempts = qMax(attempts, MaxRetries());
+            kind = FileErrorOf(FFileErrno);
+        }
         const bool restart = std::exchange(FRestartFromZero, false);
         if (restart) {
             {
@@ -519,6 +598,8 @@ void TDownloadThread::Execute()
             TCriticalSectionGuard guard(FCriticalSection);
             FStatus = dsError;
             FErrorMsg = error;
+            FError = kind;
+            FHttpStatus = kind == deServerError ? FAttemptStatus : 0;
         }
         if (!restart)
             SaveDownInfoSafe();
@@ -560,6 +641,8 @@ void TDownloadThread::RunAttempt()
         else
             Work(received);
     };
+    request.OnQuiet = [this] { Quiet(); };
+    request.QuietMs = SaveEveryMs;
     const http::THttpResponse response = FIdHTTP->Execute(request);
     if (!FlushBuffer() || FFileFault)
         FileFault(QStringLiteral("Cannot write file \"%1\". %2")
@@ -570,22 +653,25 @@ void TDownloadThread::RunAttempt()
         return;
     }
     if (!response.Completed())
-        throw Exception(response.ErrorText);
+        AttemptFault(TransferErrorOf(response.Failure), response.ErrorText);
     if (!response.IsSuccess()) {
         if (response.Status == 416)
             FRestartFromZero = true;
-        throw Exception(QStringLiteral("HTTP/1.1 %1 %2")
-                            .arg(response.Status)
-                            .arg(QString::fromLatin1(response.ReasonPhrase))
-                            .trimmed());
+        AttemptFault(deServerError,
+                     QStringLiteral("HTTP/1.1 %1 %2")
+                         .arg(response.Status)
+                         .arg(QString::fromLatin1(response.ReasonPhrase))
+                         .trimmed(),
+                     response.Status);
     }
     const qint64 size = FStream->size();
     const qint64 expected = ExpectedSize(response);
     if (expected > 0 && size != expected) {
         FRestartFromZero = true;
-        throw Exception(QStringLiteral("Size mismatch (expected %1 bytes, received %2 bytes)")
-                            .arg(expected)
-                            .arg(size));
+        AttemptFault(deSizeMismatch,
+                     QStringLiteral("Size mismatch (expected %1 bytes, received %2 bytes)")
+                         .arg(expected)
+                         .arg(size));
     }
     CloseStream();
     bool completed;
@@ -615,7 +701,7 @@ bool TDownloadThread::BodyStart(const http::THttpResponse& AHead, qint64 ARangeF
         // the partial data was fetched (If-Range), or the server serves no ranges. It replaces
         // the partial data from the start.
         if (!FStream || !FStream->resize(0) || !FStream->seek(0)) {
-            FFileFault = true;
+            NoteFileFault(errno);
             return false;
         }
         const qint64 length = AHead.ContentLength();
@@ -643,6 +729,7 @@ void TDownloadThread::FinishDownload()
             TCriticalSectionGuard guard(FCriticalSection);
             FStatus = dsError;
             FErrorMsg = QStringLiteral("Failed to rename file");
+            FError = deFile;
         }
         DoProgress();
     } else {

@@ -9,11 +9,16 @@
 // If-Range when resuming: a server whose copy has changed then sends the whole new file, which
 // replaces the partial data instead of being spliced onto it.
 //
+// The state file names the address without the user name and password it may carry: those come
+// from the caller's settings at every start, and the file is no place for them.
+//
 // The state file is written (atomically: a new file renamed over the old) as soon as the answer's
 // head has come, and again while the body comes, every SaveEveryBytes or every SaveEveryMs,
 // whichever is first: a download whose process is killed resumes from at most SaveEveryBytes
 // before where it was. Only transfer failures are retried; a partial file that cannot be opened
 // or written ends the download at once with the system's reason.
+// When the body stops coming for SaveEveryMs, what has come is written out and the state saved at
+// once, so that a process killed during a stall keeps every byte it had.
 //
 // Ownership: a thread lives in a std::shared_ptr and frees itself when it has ended (see
 // TSharedThread); the blocking forms (Run, StartWait) hold it until it has ended.
@@ -53,12 +58,32 @@ using TDownloadProgressAnonEvent =
     std::function<void(qint64 ABytesRead, qint64 ATotalBytes, int AProgressPercent,
                        TDownloadStatus AStatus, const QString& AErrorMsg)>;
 
+// What kind of failure the last failed attempt of a download met, so that a caller can tell the
+// user in words of its own; ErrorMsg keeps the technical text for the log.
+enum TDownloadError {
+    deNone,            // no failure
+    deTimedOut,        // the server did not answer in time, or the data stopped coming
+    deTooSlow,         // the data came slower than the speed floor
+    deRefused,         // the server could not be connected to
+    deHostNotFound,    // the server's name could not be resolved
+    deConnectionLost,  // the connection broke off during the transfer
+    deTls,             // no secure connection could be made
+    deServerError,     // the server answered with an error status (TDownloadResult::HttpStatus)
+    deSizeMismatch,    // the file on disk has not the size the server announced
+    deDiskFull,        // the disk took no more data (no space, quota, file size limit)
+    dePermission,      // the partial file or its folder may not be written
+    deFile,            // the partial file failed for another reason of the system
+    deOther,           // anything else
+};
+
 // How a download ended.
 struct TDownloadResult {
     TDownloadStatus Status = dsIdle;
     QString ErrorMsg;
     qint64 BytesRead = 0;
     qint64 TotalBytes = 0;
+    TDownloadError Error = deNone;  // of the last failed attempt; deNone when none failed
+    int HttpStatus = 0;             // the error status with deServerError, else 0
 
     // True when the target file is in place.
     bool IsCompleted() const { return Status == dsCompleted; }
@@ -167,7 +192,14 @@ private:
     // SaveDownInfo, its failure dropped.
     void SaveDownInfoQuietly();
     // Raises the failure of the partial file: it ends the download at once, without a retry.
+    // The system's error number (errno) must still be that of the failure.
     [[noreturn]] void FileFault(const QString& AText);
+    // Notes that the partial file failed, with the system's error number of the failure.
+    void NoteFileFault(int AErrno);
+    // Raises a failed attempt of the kind AError.
+    [[noreturn]] void AttemptFault(TDownloadError AError, const QString& AText, int AHttpStatus = 0);
+    // The body has stopped coming for a while: what has come goes to the disk and into the state.
+    void Quiet();
     void OpenStream();
     void CloseStream();
     // The size the partial file must have after the answer; 0 when it cannot be told.
@@ -217,6 +249,11 @@ private:
     std::atomic<int> FRetryDelayMs{DefaultRetryDelayMs};
     bool FWorkBegun = false;  // the current request's body has begun
     bool FFileFault = false;  // the partial file failed: no retry
+    int FFileErrno = 0;       // the system's error number of that failure
+    TDownloadError FAttemptError = deNone;  // what the current attempt failed of
+    int FAttemptStatus = 0;                 // its HTTP error status
+    TDownloadError FError = deNone;         // of the last failed attempt, under the lock
+    int FHttpStatus = 0;                    // likewise
     qint64 FSavedBytes = 0;   // BytesRead the state file last told
     std::chrono::steady_clock::time_point FSavedAt;  // when the state file was last written
 };

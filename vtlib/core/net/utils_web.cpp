@@ -8,6 +8,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
+#include "platform/threads/synchronize.h"
 #include "vtlib/core/settings/caches.h"
 #include "vtlib/core/crypto/keyprovider.h"
 #include "vtlib/core/log/logger.h"
@@ -18,7 +19,9 @@
 
 #include <QDateTime>
 
+#include <memory>
 #include <mutex>
+#include <thread>
 
 namespace vt {
 
@@ -417,6 +420,37 @@ QString StrGetHttp(const QString& AURL)
     } catch (...) {
         return QString();
     }
+}
+
+QString StrGetHttp(const QString& AURL, const std::atomic<bool>& AStop)
+{
+    constexpr int TimeoutMs = 5000;
+    // Shared with the request's thread, which may be the last to let go of it.
+    struct TState {
+        http::THttpClient Client;
+        std::atomic<bool> Done{false};
+        QString Body;
+    };
+    const auto state = std::make_shared<TState>();
+    SetUpClient(state->Client, TimeoutMs);
+    if (AStop.load())
+        return QString();
+    std::thread request([state, AURL] {
+        try {
+            const http::THttpResponse response = state->Client.Get(AURL);
+            if (response.IsSuccess())
+                state->Body = response.BodyText();
+        } catch (...) {
+            // An empty body: the request failed.
+        }
+        state->Done.store(true);
+    });
+    WaitPumping([&] { return state->Done.load() || AStop.load(); }, -1, 10);
+    // A stop ends the transfer at once, so the thread is joined without a wait worth the name.
+    if (!state->Done.load())
+        state->Client.Abort();
+    request.join();
+    return AStop.load() ? QString() : state->Body;
 }
 
 }  // namespace TUtils

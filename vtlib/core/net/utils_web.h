@@ -19,6 +19,8 @@
 #include <QList>
 #include <QString>
 
+#include <atomic>
+
 #include <functional>
 
 namespace vt {
@@ -108,6 +110,10 @@ json::TJson TamrixApiUserInfo(const QString& AUserName, const QString& APasss);
 // GETs AURL (redirects followed, 5 s connect and read bounds) and returns the body as UTF-8
 // text; "" on any failure, a status other than 2xx included.
 QString StrGetHttp(const QString& AURL);
+// StrGetHttp with the request on a thread of its own, while the calling thread keeps dispatching
+// its events and handed-over calls in 10 ms slices (the window is drawn and its buttons answer).
+// When AStop turns true the request ends at once and the result is "".
+QString StrGetHttp(const QString& AURL, const std::atomic<bool>& AStop);
 
 }  // namespace TUtils
 }  // namespace vt

@@ -144,10 +144,20 @@ TAppInfo* TAppInfoList::FindSetup(const QString& ASetupName) const
 
 bool TAppInfoList::LoadKPVersiyon(const QString& KPAdres)
 {
-    const QString body = TUtils::StrGetHttp(KPAdres + QStringLiteral("/setupfiles.json"));
-    if (body.isEmpty() || body.at(0) != u'{')
+    return ApplyKPCatalogue(KPAdres, TUtils::StrGetHttp(KPAdres + QStringLiteral("/setupfiles.json")));
+}
+
+bool TAppInfoList::LoadKPVersiyon(const QString& KPAdres, const std::atomic<bool>& AStop)
+{
+    const QString body = TUtils::StrGetHttp(KPAdres + QStringLiteral("/setupfiles.json"), AStop);
+    return !AStop.load() && ApplyKPCatalogue(KPAdres, body);
+}
+
+bool TAppInfoList::ApplyKPCatalogue(const QString& KPAdres, const QString& ABody)
+{
+    if (ABody.isEmpty() || ABody.at(0) != u'{')
         return false;
-    const json::TJson catalogue = json::TJson::Parse(body);
+    const json::TJson catalogue = json::TJson::Parse(ABody);
     if (!catalogue.IsObject())
         return false;
     TAppInfoList* global = GlobalAppList();

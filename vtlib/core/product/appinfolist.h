@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,10 @@ public:
     // ".exe" as vKpSetup. False, with nothing changed, for an empty reply or one that is no JSON
     // object; members of no entry (and names with a path delimiter) are skipped.
     bool LoadKPVersiyon(const QString& KPAdres);
+    // The same with the request on a thread of its own while the calling thread keeps
+    // dispatching its events (its window is drawn and answers); when AStop turns true the
+    // request is given up at once and the result is false, with nothing changed.
+    bool LoadKPVersiyon(const QString& KPAdres, const std::atomic<bool>& AStop);
     // Loads the web catalogue into the process-wide list once per process: the request runs on a
     // task thread while the caller's thread keeps working, at most WebLoadTimeout(); each item
     // adds its version to its product (made when missing) and sets vWeb. True once loaded (at
@@ -112,6 +117,8 @@ protected:
     explicit TAppInfoList(bool AIsGlobal);
 
 private:
+    // Applies a control-panel catalogue body to the process-wide list (see LoadKPVersiyon).
+    static bool ApplyKPCatalogue(const QString& KPAdres, const QString& ABody);
     friend class TAppInfo;
     // Appends an entry TAppInfo::News made: the process-wide list takes it over.
     void AdoptNew(std::unique_ptr<TAppInfo> AEntry);

@@ -1,12 +1,16 @@
 #include "vtlib/core/startup/helpervt.h"
 
 #include "platform/rtl/files.h"
+#include "platform/vcl/qtlanguage.h"
 #include "vtlib/core/settings/caches.h"
 #include "vtlib/core/base/halt.h"
 #include "vtlib/core/crypto/keyprovider.h"
 #include "vtlib/core/log/logger.h"
 #include "vtlib/core/task/sharedthread.h"
 #include "vtlib/core/helpers/utils_ui.h"
+
+#include <QCoreApplication>
+#include <QLocale>
 
 #include <mutex>
 
@@ -69,6 +73,10 @@ void HelperVtStartup(TModuleKind AKind)
 
     const QString exe = ApplicationExeName();
     ApplyLoggerStartupDefaults(ExtractFileDir(exe), ChangeFileExt(ExtractFileName(exe), QString()));
+
+    // The users read Turkish: Qt's own dialogs (the folder chooser, its buttons) speak it too.
+    if (QCoreApplication::instance())
+        vcl::SetQtLanguage(QLocale(QLocale::Turkish, QLocale::Turkey));
 
     SetTrayNoticeCounter(0);
 

@@ -585,5 +585,172 @@ TEST_F(DownloadTest, TricklingServerEndsTheAttemptAtTheSpeedFloorOfTheSettings)
     EXPECT_EQ(TDownloadThread::Create(Url, Target)->HttpClient()->MinBytesPerSecond(), 1024);
 }
 
+
+TEST_F(DownloadTest, FailuresTellTheirKind)
+{
+    // One attempt each; the kind, with the status for an error status, says what a caller tells
+    // the user, while the error text stays the technical one.
+    struct Row {
+        const char* name;
+        std::function<void(std::shared_ptr<TDownloadThread>&)> arrange;
+        TDownloadError error;
+        int status;
+    };
+    const QString deadUrl = [] {
+        test::TLoopbackHttpServer gone;
+        return gone.url(PkgPath);
+    }();
+    const Row rows[] = {
+        {"no data within the read time-out",
+         [this](std::shared_ptr<TDownloadThread>& d) {
+             Server.setStallAfter(PkgPath, 1000);
+             d->HttpClient()->SetReadTimeout(300);
+         },
+         deTimedOut, 0},
+        {"slower than the speed floor",
+         [this](std::shared_ptr<TDownloadThread>& d) {
+             Server.setChunkDelay(PkgPath, 1, 200);
+             d->HttpClient()->SetMinSpeed(512, 1);
+         },
+         deTooSlow, 0},
+        {"nobody listens", [&](std::shared_ptr<TDownloadThread>& d) {
+             d = TDownloadThread::Create(deadUrl, Target);
+         },
+         deRefused, 0},
+        {"an error status",
+         [this](std::shared_ptr<TDownloadThread>&) { Server.setFailFirst(PkgPath, 1, 503); },
+         deServerError, 503},
+        {"the connection breaks off",
+         [this](std::shared_ptr<TDownloadThread>&) { Server.setDropAfter(PkgPath, 1000, 1); },
+         deConnectionLost, 0},
+        {"a size that does not add up",
+         [this](std::shared_ptr<TDownloadThread>& d) {
+             // The partial data and a server that says the whole file is bigger than it sends.
+             Server.setHandler(PkgPath, [](const test::THttpRequest&) {
+                 return test::THttpResponse{206, {{"Content-Range", "bytes 100-199/5000"}}, QByteArray(100, 'x')};
+             });
+             SeedPartial(QByteArray(100, 'x'), 100, Url);
+             d = TDownloadThread::Create(Url, Target);
+         },
+         deSizeMismatch, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Server.clearBehaviours(PkgPath);
+        Server.setFile(PkgPath, Data);
+        QFile::remove(Down());
+        QFile::remove(DownInfo());
+        std::shared_ptr<TDownloadThread> thread = TDownloadThread::Create(Url, Target);
+        row.arrange(thread);
+        thread->SetMaxRetries(1);
+        thread->StartWait(Stop);
+        const TDownloadResult result = thread->Result();
+        EXPECT_EQ(result.Status, dsError);
+        EXPECT_EQ(result.Error, row.error) << result.ErrorMsg.toStdString();
+        EXPECT_EQ(result.HttpStatus, row.status);
+        EXPECT_FALSE(result.ErrorMsg.isEmpty());
+    }
+    Server.clearBehaviours(PkgPath);
+    Server.setFile(PkgPath, Data);
+
+    // The disk's own refusals: no room, and a folder closed to the user.
+    {
+        SCOPED_TRACE("no room for the data");
+        QFile::remove(Down());
+        QFile::remove(DownInfo());
+        std::optional<TFileSizeLimit> limit(std::in_place, 100000);
+        const TDownloadResult result = TDownloadThread::Run(Url, Target, Stop, {}, 1, 10);
+        limit.reset();
+        EXPECT_EQ(result.Error, deDiskFull) << result.ErrorMsg.toStdString();
+    }
+    {
+        SCOPED_TRACE("a locked folder");
+        const QString folder = Path(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        test::TLockedFolder locked(folder);
+        if (locked.Locked()) {
+            const TDownloadResult result =
+                TDownloadThread::Run(Url, folder + QStringLiteral("/setup.zip"), Stop, {}, 1, 10);
+            EXPECT_EQ(result.Error, dePermission) << result.ErrorMsg.toStdString();
+        }
+    }
+    // A download that went well has none.
+    QFile::remove(Target);
+    const TDownloadResult done = RunDownload();
+    EXPECT_EQ(done.Status, dsCompleted);
+    EXPECT_EQ(done.Error, deNone);
+    EXPECT_EQ(done.HttpStatus, 0);
+}
+
+TEST_F(DownloadTest, KilledDuringAStallKeepsEveryByteThatCame)
+{
+    // Less than a state write's worth comes at once, then the line goes quiet: within the stall,
+    // long before any time-out, what came is on disk and in the state. Then the process is killed.
+    const qint64 sent = 300001;
+    Data = Content(1024 * 1024, 9);
+    Server.setFile(PkgPath, Data);
+    Server.setStallAfter(PkgPath, sent, 1);
+    QProcess child;
+    child.start(QStringLiteral(VT_DOWNLOADCHILD), {Url, Target});
+    ASSERT_TRUE(child.waitForStarted());
+    const QDeadlineTimer deadline(30000);
+    qint64 told = 0;
+    while (told != sent && !deadline.hasExpired() && child.state() == QProcess::Running) {
+        QThread::msleep(10);
+        told = QFile::exists(DownInfo()) ? ReadDownInfo().GetInt64(QStringLiteral("BytesRead")) : 0;
+    }
+    child.kill();
+    child.waitForFinished();
+    ASSERT_EQ(told, sent) << "the stall did not put the received bytes in a safe place";
+    EXPECT_TRUE(ReadFile(Down()) == Data.left(sent)) << "the partial file differs";
+
+    Server.clearLog();
+    const TDownloadResult result = RunDownload();
+    EXPECT_EQ(result.Status, dsCompleted) << result.ErrorMsg.toStdString();
+    EXPECT_TRUE(ReadFile(Target) == Data) << "the resumed file differs";
+    EXPECT_EQ(RangesSent(), QList<QByteArray>({"bytes=" + QByteArray::number(sent) + '-'}));
+}
+
+TEST_F(DownloadTest, StateFileKeepsTheAddressWithoutUserAndPassword)
+{
+    // The address with credentials, as the settings give it at every start.
+    QString secret = Url;
+    secret.replace(QStringLiteral("http://"), QStringLiteral("http://kurulum:gizli%20parola@"));
+    Server.setStallAfter(PkgPath, 100000, 1);
+    const std::shared_ptr<TDownloadThread> thread = TDownloadThread::Create(secret, Target);
+    thread->HttpClient()->SetReadTimeout(300);
+    thread->SetMaxRetries(1);
+    thread->StartWait(Stop);
+    ASSERT_EQ(thread->Status(), dsError);
+
+    const QByteArray text = ReadFile(DownInfo());
+    EXPECT_FALSE(text.contains("kurulum")) << text.toStdString();
+    EXPECT_FALSE(text.contains("gizli")) << text.toStdString();
+    EXPECT_EQ(ReadDownInfo().GetString(QStringLiteral("URL")), Url);
+    EXPECT_EQ(ReadDownInfo().GetInt64(QStringLiteral("BytesRead")), 100000);
+
+    // The next start resumes with the credentials of its own address, and so does one that finds
+    // a state file written with them in it.
+    struct Row {
+        const char* name;
+        bool oldState;
+    };
+    for (const Row row : {Row{"the state as it is written now", false}, Row{"a state holding them", true}}) {
+        SCOPED_TRACE(row.name);
+        if (row.oldState) {
+            QFile::remove(Target);
+            SeedPartial(Data.left(100000), 100000, secret, Server.etag(PkgPath));
+        }
+        Server.clearLog();
+        const TDownloadResult result = TDownloadThread::Run(secret, Target, Stop, {}, 3, 50);
+        EXPECT_EQ(result.Status, dsCompleted) << result.ErrorMsg.toStdString();
+        EXPECT_TRUE(ReadFile(Target) == Data);
+        const QList<test::THttpRequest> asked = Server.requests(PkgPath);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].header("Range"), "bytes=100000-");
+        EXPECT_EQ(asked[0].header("Authorization"), "Basic " + QByteArray("kurulum:gizli parola").toBase64());
+    }
+}
+
 }  // namespace
 }  // namespace vt

@@ -2,13 +2,17 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
 #include "platform/threads/synchronize.h"
+#include "tests/support/lockedfolder.h"
 #include "tests/support/tempdir.h"
 #include "vtlib/core/log/logger.h"
 #include "vtlib/core/tests/fifogate.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -187,6 +191,63 @@ TEST_F(Logger, StartUpDefaultsWriteOnlyTheSevereLevels)
     TVtLogger::Instance()->Error(QStringLiteral("yeni"));
     TVtLogger::FreeInstance();
     EXPECT_EQ(Lines(file).size(), 4);
+}
+
+TEST_F(Logger, StartUpDefaultsKeepTheLogInTheUsersStateFolderWhenTheProgramsCannotBeWritten)
+{
+    // Where the log goes, by what the program's folder allows and what the environment names.
+    struct Row {
+        const char* name;
+        bool locked;           // the program's folder takes no new file
+        const char* xdgState;  // XDG_STATE_HOME, below the scratch folder; nullptr: unset
+        const char* expected;  // the log file, below the scratch folder
+    };
+    const Row rows[] = {
+        {"writable program folder", false, "state", "program/Logs/tamrix.log"},
+        {"read-only, XDG_STATE_HOME set", true, "state", "state/Tamrix/Logs/tamrix.log"},
+        {"read-only, XDG_STATE_HOME unset", true, nullptr, "home/.local/state/Tamrix/Logs/tamrix.log"},
+        {"read-only, XDG_STATE_HOME relative", true, "", "home/.local/state/Tamrix/Logs/tamrix.log"},
+    };
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    const bool hadState = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    qputenv("HOME", Path(QStringLiteral("home")).toUtf8());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString program = Path(QStringLiteral("program"));
+        ASSERT_TRUE(QDir().mkpath(program));
+        if (row.xdgState == nullptr)
+            qunsetenv("XDG_STATE_HOME");
+        else if (*row.xdgState == '\0')
+            qputenv("XDG_STATE_HOME", "relative/state");
+        else
+            qputenv("XDG_STATE_HOME", Path(QLatin1String(row.xdgState)).toUtf8());
+        std::optional<test::TLockedFolder> locked;
+        if (row.locked) {
+            locked.emplace(program);
+            if (!locked->Locked())
+                continue;  // this machine cannot lock a folder
+        }
+        ApplyLoggerStartupDefaults(program, QStringLiteral("tamrix"));
+        const QString file = Path(QLatin1String(row.expected));
+        EXPECT_EQ(TVtLogger::Instance()->DefaultLogFile(), file);
+        TVtLogger::Instance()->Error(QStringLiteral("kayıt"));
+        TVtLogger::FreeInstance();  // drains the queue
+        const QStringList lines = Lines(file);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(AfterStamp(lines[0]), QStringLiteral("[Error] kayıt"));
+        EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty(),
+                  row.locked)
+            << "the probe left something behind, or the log is not beside the program";
+        locked.reset();
+        QDir(Path()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Path()));
+    }
+    qputenv("HOME", oldHome);
+    if (hadState)
+        qputenv("XDG_STATE_HOME", oldState);
+    else
+        qunsetenv("XDG_STATE_HOME");
 }
 
 TEST_F(Logger, StressTestAllWithOneIteration)
