@@ -382,6 +382,15 @@ bool TGrfRaporTasarim::TasarimKontrol()
         FVtGenel->MesajBilgi(eksik + LabelYatayField->Caption(), kind, ComboBoxYatayField);
         return false;
     }
+    // A row still being entered is posted now, while the user can still finish it: its refusal
+    // ("Veri alanını seçiniz.") keeps the dialog open with the row in place.
+    if (GrfRapor_M->State() == db::dsInsert || GrfRapor_M->State() == db::dsEdit) {
+        try {
+            GrfRapor_M->Post();
+        } catch (const EAbort&) {
+            return false;
+        }
+    }
     if (GrfRapor_M->IsEmpty()) {
         FVtGenel->MesajBilgi(Tr(QStringLiteral("En az 1 veri alanı giriniz.")), kind, VTRXDBGrid1);
         return false;

@@ -352,5 +352,39 @@ TEST_F(GrfRaporTasarimTest, ANewReportIsMadeWithTheMouseAlone)
     EXPECT_EQ(driver.UnexpectedCount(), 0);
 }
 
-TEST_F(GrfRaporTasarimTest, ABlankAddedRo}  // namespace
+TEST_F(GrfRaporTasarimTest, ABlankAddedRowIsRefusedBeforeTheDialogCloses)
+{
+    test::TModalDriver driver;
+    QStringList messages;
+    bool openAfterRefusal = false;
+    int rowsAfterRefusal = 0;
+    driver.Handle([&](QWidget* AWindow) {
+        Tasarim->EditGrfAdi->setText(QStringLiteral("Ciro"));
+        ChooseGroup(QStringLiteral("MUSTERI"));
+        Tasarim->sSpeedButton2->click();
+        ChooseField(QStringLiteral("Tutar"));
+        Tasarim->sSpeedButton2->click();
+        driver.Handle([&](QWidget* ABox) {
+            messages.append(test::TModalDriver::TextsOf(ABox));
+            test::TModalDriver::PressButton(ABox, QStringLiteral("Tamam"));
+        });
+        Tasarim->sBitBtnAS2->click();
+        openAfterRefusal = !AWindow->isHidden();
+        rowsAfterRefusal = Tasarim->GrfRapor_M->RowCount();
+        // The user finishes the row and tries again.
+        ChooseField(QStringLiteral("Fatura No"));
+        Tasarim->sBitBtnAS2->click();
+        if (!AWindow->isHidden())
+            Tasarim->BtnTasarimIptal->click();
+    });
+    Tasarim->GrfEkleClick(Grid);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Veri alanını seçiniz.")});
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(rowsAfterRefusal, 2) << "both rows kept";
+    const QRegularExpression stored(QStringLiteral("^Ciro=MUSTERI,F\\.TUTAR=1=\\d+,F\\.ID=1=\\d+,,\\[ANALIZGUN\\]=-1$"));
+    EXPECT_TRUE(stored.match(Stored(QStringLiteral("Ciro"))).hasMatch()) << Stored(QStringLiteral("Ciro")).toStdString();
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+}
+
+}  // namespace
 }  // namespace vt
