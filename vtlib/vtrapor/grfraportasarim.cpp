@@ -256,7 +256,10 @@ void TGrfRaporTasarim::GrfOnizlemeClick(TGrfRaporKomut AKomut, TVTRXDBGrid* AGri
         ListBoxRaporlar->addItem(names.Strings(i));
     if (FVtGenel->PanelFormGoster(PanelGrfRapor, Tr(QStringLiteral("Grafik Raporu")), true, false) != vcl::mrOk)
         return;
-    const QString name = ListBoxRaporlar->currentItem() ? ListBoxRaporlar->currentItem()->text() : QString();
+    // The list's current row is not a choice: the view makes its first row current when it takes
+    // the focus, and acting on that would delete a report nobody picked.
+    const QList<QListWidgetItem*> selected = ListBoxRaporlar->selectedItems();
+    const QString name = selected.isEmpty() ? QString() : selected.last()->text();
     if (name.trimmed().isEmpty())
         return;
     report->IniFileYukle(name);
@@ -266,7 +269,8 @@ void TGrfRaporTasarim::GrfOnizlemeClick(TGrfRaporKomut AKomut, TVTRXDBGrid* AGri
         break;
     case grkSil:
         if (FVtGenel->MesajYESNO(Tr(QStringLiteral("Grafik raporu silinecek.")) + QStringLiteral("\r\n") +
-                                     Tr(QStringLiteral("Devam etmek istiyor musunuz?")),
+                                     EditGrfAdi->BoundLabel()->Caption() + QStringLiteral(" : ") + name +
+                                     QStringLiteral("\r\n") + Tr(QStringLiteral("Devam etmek istiyor musunuz?")),
                                  vcl::MB_DEFBUTTON2, vcl::MB_ICONQUESTION) == vcl::IDYES)
             report->RaporSil(name);
         break;
@@ -279,7 +283,7 @@ void TGrfRaporTasarim::GrfOnizlemeClick(TGrfRaporKomut AKomut, TVTRXDBGrid* AGri
 void TGrfRaporTasarim::RaporListTamam()
 {
     if (ListBoxRaporlar->count() == 1)
-        ListBoxRaporlar->setCurrentRow(0);
+        ListBoxRaporlar->item(0)->setSelected(true);
     CloseWith(PanelGrfRapor, vcl::mrOk);
 }
 

@@ -261,7 +261,8 @@ TEST_F(GrfRaporTasarimTest, DeletingAsksFirstAndAnEmptyFileIsTold)
     driver.Press(QStringLiteral("Hayır"));
     Tasarim->GrfOnizlemeClick(grkSil, Grid);
     EXPECT_EQ(Stored(QStringLiteral("Ciro")), kCiro);
-    EXPECT_EQ(driver.Seen().last().Text, QStringLiteral("Grafik raporu silinecek.\r\nDevam etmek istiyor musunuz?"));
+    EXPECT_EQ(driver.Seen().last().Text,
+              QStringLiteral("Grafik raporu silinecek.\r\nGrafik Rapor Adı : Ciro\r\nDevam etmek istiyor musunuz?"));
     choose(QStringLiteral("Ciro"));
     driver.Press(QStringLiteral("Evet"));
     Tasarim->GrfOnizlemeClick(grkSil, Grid);
@@ -383,6 +384,37 @@ TEST_F(GrfRaporTasarimTest, ABlankAddedRowIsRefusedBeforeTheDialogCloses)
     EXPECT_EQ(rowsAfterRefusal, 2) << "both rows kept";
     const QRegularExpression stored(QStringLiteral("^Ciro=MUSTERI,F\\.TUTAR=1=\\d+,F\\.ID=1=\\d+,,\\[ANALIZGUN\\]=-1$"));
     EXPECT_TRUE(stored.match(Stored(QStringLiteral("Ciro"))).hasMatch()) << Stored(QStringLiteral("Ciro")).toStdString();
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+}
+
+TEST_F(GrfRaporTasarimTest, TheReportListActsOnTheSelectedNameOnly)
+{
+    Definitions(QStringLiteral("Ciro=") + kCiro + QStringLiteral("\r\nAdet=Adet=MUSTERI,F.ID=2=0,,[ANALIZGUN]=-1\r\n"));
+    test::TModalDriver driver;
+    for (const TGrfRaporKomut komut : {grkSil, grkTasarla, grkOnizleme}) {
+        driver.Handle([&](QWidget*) {
+            // Taking the focus makes the first row current, which chooses nothing.
+            QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(Tasarim->ListBoxRaporlar, &focus);
+            EXPECT_EQ(Tasarim->ListBoxRaporlar->currentRow(), 0);
+            EXPECT_TRUE(Tasarim->ListBoxRaporlar->selectedItems().isEmpty());
+            Tasarim->sBitBtnAS5->click();
+        });
+        Tasarim->GrfOnizlemeClick(komut, Grid);
+    }
+    EXPECT_EQ(driver.Seen().size(), 3) << "no question, no design, no preview";
+    EXPECT_EQ(Stored(QStringLiteral("Adet")), QStringLiteral("Adet=MUSTERI,F.ID=2=0,,[ANALIZGUN]=-1"));
+
+    driver.Handle([&](QWidget*) {
+        Tasarim->ListBoxRaporlar->item(1)->setSelected(true);
+        Tasarim->sBitBtnAS5->click();
+    });
+    driver.Press(QStringLiteral("Evet"));
+    Tasarim->GrfOnizlemeClick(grkSil, Grid);
+    EXPECT_EQ(driver.Seen().last().Text,
+              QStringLiteral("Grafik raporu silinecek.\r\nGrafik Rapor Adı : Ciro\r\nDevam etmek istiyor musunuz?"));
+    EXPECT_EQ(Stored(QStringLiteral("Ciro")), QString());
+    EXPECT_EQ(Stored(QStringLiteral("Adet")), QStringLiteral("Adet=MUSTERI,F.ID=2=0,,[ANALIZGUN]=-1"));
     EXPECT_EQ(driver.UnexpectedCount(), 0);
 }
 
