@@ -14,6 +14,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/image.h"
+#include "platform/vcl/image32.h"
 #include "platform/win/shellrunner.h"
 #include "platform/zip/zlibstream.h"
 
@@ -219,6 +220,21 @@ void TVtGenelCmpDosyaArsiv::GDBFileLoad(const QString& FileName, TGDBImageTarget
             Image.Image->Picture()->SetGraphic(nullptr);
             plainBuffer.open(QIODevice::ReadOnly);
             Image.Image->Picture()->SetGraphic(Cmp().GraphicFromStream(plainBuffer));
+        } else if (Image.Image32) {
+            // The bitmap loads a file of its own beside the temporary files; what no picture
+            // reader takes (a PDF) leaves it empty.
+            Image.Image32->SetBitmap(QImage());
+            const QString copy = Cmp().TempFileDizini() + QStringLiteral("imgtemp") + ExtractFileExt(PlainName(FileName));
+            {
+                TDocumentFile file(copy);
+                if (file.write(plain) != plain.size())
+                    throw EWriteError(QStringLiteral("Cannot write: %1").arg(file.errorString()));
+                file.Commit();
+            }
+            QFile file(copy);
+            if (file.open(QIODevice::ReadOnly))
+                if (const vcl::TGraphic* graphic = Cmp().GraphicFromStream(file))
+                    Image.Image32->SetBitmap(graphic->Image());
         } else if (Image.Field) {
             Image.Field->SetAsBytes(plain);
         }
@@ -278,9 +294,17 @@ VT_RTTI_REGISTRATION(genel_dosyaarsiv)
                 "FileName, BagKodu, Field, AddEdit, KapasiteSiniri, DosyayiZiple, DosyaBoyutFIELD, ImageMaxWidth, "
                 "ASetDosyaAdi")
         .Method("GDBFileLoad",
-                [](TVtGenelCmp& AVtGenel, const QString& FileName, vcl::TImage* Image, db::TBlobField* Field,
+                [](TVtGenelCmp& AVtGenel, const QString& FileName, rtti::TObjectRef Image, db::TBlobField* Field,
                    bool SaveAfterLoad, bool Open, const QString& ShellCommand) {
-                    AVtGenel.GDBFileLoad(FileName, Image, Field, SaveAfterLoad, Open, ShellCommand);
+                    // Any component may come as the image; the kinds that take a picture get it.
+                    TGDBImageTarget target;
+                    if (auto* image = Image.As<vcl::TImage>())
+                        target = image;
+                    else if (auto* image32 = Image.As<vcl::TImage32>())
+                        target = image32;
+                    else if (auto* field = Image.As<db::TBlobField>())
+                        target = field;
+                    AVtGenel.GDBFileLoad(FileName, target, Field, SaveAfterLoad, Open, ShellCommand);
                 },
                 "FileName, Image: TComponent, Field, SaveAfterLoad, Open, ShellCommand")
         .Method("GDBFileSaveAs", &TVtGenelCmp::GDBFileSaveAs, "FileName, Field, SaveFileName");

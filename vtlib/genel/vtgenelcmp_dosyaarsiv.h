@@ -22,17 +22,20 @@ class TBlobField;
 }
 namespace vcl {
 class TImage;
+class TImage32;
 }
 
-// Where GDBFileLoad puts a loaded picture: an image control, a blob field (the plain bytes), or
-// nowhere.
+// Where GDBFileLoad puts a loaded picture: an image control, a Graphics32 image, a blob field (the
+// plain bytes), or nowhere.
 struct TGDBImageTarget {
     TGDBImageTarget() = default;
     TGDBImageTarget(std::nullptr_t) {}
     TGDBImageTarget(vcl::TImage* AImage) : Image(AImage) {}
+    TGDBImageTarget(vcl::TImage32* AImage32) : Image32(AImage32) {}
     TGDBImageTarget(db::TBlobField* AField) : Field(AField) {}
 
     vcl::TImage* Image = nullptr;
+    vcl::TImage32* Image32 = nullptr;
     db::TBlobField* Field = nullptr;
 };
 
@@ -64,8 +67,9 @@ public:
     // picture or a PDF, and with Open writes it to TempFileDizini under the plain last part of
     // FileName (no execute bit) and opens it with the desktop's program through the verb
     // ShellCommand. With SaveAfterLoad too, the main form is disabled until that program ends, and
-    // the file is then stored back into the current record, compressed. Decompression failures
-    // reach the caller.
+    // the file is then stored back into the current record, compressed.
+    // A Graphics32 image loads a copy written to TempFileDizini as "imgtemp" + the extension.
+    // Decompression failures reach the caller.
     void GDBFileLoad(const QString& FileName, TGDBImageTarget Image, db::TBlobField* Field, bool SaveAfterLoad,
                      bool Open, const QString& ShellCommand);
     // Writes the stored file, decompressed when compressed, to SaveFileName, or when that is empty

@@ -12,6 +12,12 @@
 #include "platform/db/tests/dbtestutil.h"
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/image.h"
+#include "platform/vcl/image32.h"
+#include "platform/rtti/classregistry.h"
+#include "platform/rtti/objectref.h"
+#include "platform/rtti/rtticlass.h"
+#include "platform/rtti/rttimethod.h"
+#include "platform/rtti/value.h"
 #include "platform/zip/zlibstream.h"
 #include "tests/support/firebirddb.h"
 #include "tests/support/modaldriver.h"
@@ -22,6 +28,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
+
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +323,54 @@ TEST_F(DosyaArsivTest, PicturesAndPdfsGoToTheImageOtherKindsLeaveIt)
     Genel->GDBFileLoad(u"logo.png"_s, Blob(target), Blob(Dosya), false, false, QString());
     EXPECT_EQ(Blob(target)->AsBytes(), png);
     target.Cancel();
+}
+
+TEST_F(DosyaArsivTest, TheRegistryCallTakesAnImageAGraphics32ImageOrABlobField)
+{
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Stored(Zlib(png), 1);
+
+    const rtti::TObjectRef genel = rtti::TObjectRef::Of(Genel.get());
+    const rtti::TRttiMethod* load = genel.Class()->FindMethod(u"GDBFileLoad"_s);
+    ASSERT_NE(load, nullptr);
+    const auto call = [&](const QString& AName, const rtti::TObjectRef& AImage) {
+        load->Call(genel, {rtti::TValue::From(AName), rtti::TValue::FromObject(AImage),
+                           rtti::TValue::FromObject(rtti::TObjectRef::Of(Blob(Dosya))), rtti::TValue::From(false),
+                           rtti::TValue::From(false), rtti::TValue::From(QString())});
+    };
+
+    db::TMemTable target;
+    MakeTable(target, true);
+    target.Append();
+    Dosya.First();
+    call(u"logo.png"_s, rtti::TObjectRef::Of(Blob(target)));
+    EXPECT_EQ(Blob(target)->AsBytes(), png);
+    target.Cancel();
+
+    vcl::TImage control;
+    call(u"logo.png"_s, rtti::TObjectRef::Of(&control));
+    ASSERT_NE(control.Picture()->Graphic(), nullptr);
+    EXPECT_EQ(control.Picture()->Graphic()->Image().size(), QSize(30, 20));
+
+    vcl::TImage32 image32;
+    call(u"logo.png"_s, rtti::TObjectRef::Of(&image32));
+    EXPECT_EQ(image32.Bitmap().size(), QSize(30, 20));
+    EXPECT_EQ(image32.Bitmap().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(ReadFile(Genel->TempFileDizini() + u"imgtemp.png"_s), png) << "the copy the bitmap loads";
+    call(u"logo.txt"_s, rtti::TObjectRef::Of(&image32));
+    EXPECT_EQ(image32.Bitmap().size(), QSize(30, 20)) << "not a picture: the image is left alone";
+    Stored(Zlib("%PDF-1.4 belge"), 1);
+    call(u"belge.pdf"_s, rtti::TObjectRef::Of(&image32));
+    EXPECT_TRUE(image32.Bitmap().isNull()) << "a PDF is no picture here: the bitmap is cleared";
+
+    QObject other;
+    EXPECT_NO_THROW(call(u"belge.pdf"_s, rtti::TObjectRef::Of(&other))) << "another component takes nothing";
+    EXPECT_NO_THROW(call(u"belge.pdf"_s, rtti::TObjectRef()));
 }
 
 // The archive on the two databases of the system: plain and compressed files go in through a
