@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -29,6 +30,20 @@
 namespace vt {
 
 namespace genel {
+
+namespace {
+int GOpenerHandOverMs = 3000;
+}  // namespace
+
+int OpenerHandOverMs()
+{
+    return GOpenerHandOverMs;
+}
+
+void SetOpenerHandOverMs(int AValue)
+{
+    GOpenerHandOverMs = AValue;
+}
 
 QString KisaDosyaAdi(const QString& AFileName)
 {
@@ -242,7 +257,12 @@ void TVtGenelCmpDosyaArsiv::GDBFileLoad(const QString& FileName, TGDBImageTarget
 
     if (!Open)
         return;
-    if (SaveAfterLoad) {
+    if (!SaveAfterLoad) {
+        win::ShellRunner().ShellExecute(ShellCommand, document, QString(), win::swShowNormal, false);
+        return;
+    }
+    QElapsedTimer opener;
+    {
         QWidget* mainForm = vcl::Application().MainForm();
         if (mainForm)
             mainForm->setEnabled(false);
@@ -254,11 +274,21 @@ void TVtGenelCmpDosyaArsiv::GDBFileLoad(const QString& FileName, TGDBImageTarget
                     Form->setEnabled(true);
             }
         } enable{mainForm};
+        opener.start();
         win::ShellRunner().ShellExecute(ShellCommand, document, QString(), win::swShowNormal, true);
-    } else {
-        win::ShellRunner().ShellExecute(ShellCommand, document, QString(), win::swShowNormal, false);
-        return;
     }
+    // The desktop's opener hands the file to the program and returns while it keeps running: its
+    // end says nothing about the editing, so the user says when it is over. The message box keeps
+    // the main form from the user meanwhile, like the wait did.
+    if (opener.elapsed() < genel::OpenerHandOverMs())
+        Cmp().MesajBilgi(Cmp()._(QStringLiteral("Dosya düzenlemeniz için açıldı.")) + QStringLiteral("\r\n") +
+                         document + QStringLiteral("\r\n") +
+                         Cmp()._(QStringLiteral("Düzenlemeyi bitirip dosyayı kaydettikten sonra \"Tamam\" düğmesine basınız.")));
+    // Only a changed file goes back: an untouched one would only be stored again as it was.
+    QFile edited(document);
+    if (!edited.open(QIODevice::ReadOnly) || edited.readAll() == plain)
+        return;
+    edited.close();
     GDBAddEditFile(document, QString(), Field, false, 0, true, QString(), 0, true);
 }
 

@@ -81,6 +81,8 @@ protected:
         Genel->FOnMessageHook = [this](bool& AAccept, TMesajHookType, const QString& AText, int&) {
             Messages.append(AText);
             AAccept = true;
+            if (WhileShown)
+                WhileShown();
         };
         MakeTable(Dosya, true);
     }
@@ -125,6 +127,8 @@ protected:
 
     db::TMemTable Dosya;
     QStringList Messages;
+    // Runs while a message is shown (the user acting before answering it).
+    std::function<void()> WhileShown;
 };
 
 TEST(KisaDosyaAdi, LongNamesKeepTheirExtensionWithin75)
@@ -273,6 +277,9 @@ TEST_F(DosyaArsivTest, AnOpenedFileGetsOnlyItsPlainNameNoExecuteBitAndOpensAsADo
 
 TEST_F(DosyaArsivTest, AFileEditedWhileTheMainFormWaitsIsStoredBackCompressed)
 {
+    // An opener that waits for the editor: its return ends the editing.
+    const int handOver = genel::OpenerHandOverMs();
+    genel::SetOpenerHandOverMs(0);
     TRecordingShell shell;
     QWidget mainForm;
     vcl::Application().SetMainForm(&mainForm);
@@ -286,6 +293,8 @@ TEST_F(DosyaArsivTest, AFileEditedWhileTheMainFormWaitsIsStoredBackCompressed)
     };
     Genel->GDBFileLoad(u"not.txt"_s, nullptr, Blob(Dosya), true, true, u"open"_s);
     vcl::Application().SetMainForm(nullptr);
+    genel::SetOpenerHandOverMs(handOver);
+    EXPECT_EQ(Messages, QStringList()) << "nothing asked";
     ASSERT_EQ(shell.Calls.size(), 1);
     EXPECT_TRUE(shell.Calls[0].Wait);
     EXPECT_EQ(shell.Calls[0].File, document);
@@ -323,6 +332,57 @@ TEST_F(DosyaArsivTest, PicturesAndPdfsGoToTheImageOtherKindsLeaveIt)
     Genel->GDBFileLoad(u"logo.png"_s, Blob(target), Blob(Dosya), false, false, QString());
     EXPECT_EQ(Blob(target)->AsBytes(), png);
     target.Cancel();
+}
+
+TEST_F(DosyaArsivTest, AnOpenerThatReturnsAtOnceLeavesTheEndOfTheEditingToTheUser)
+{
+    // Every return counts as quick: the desktop's opener hands the file over and is gone.
+    const int handOver = genel::OpenerHandOverMs();
+    genel::SetOpenerHandOverMs(std::numeric_limits<int>::max());
+    const QString document = Genel->TempFileDizini() + u"not.txt"_s;
+    const QString question = u"Dosya düzenlemeniz için açıldı.\r\n"_s + document +
+                             u"\r\nDüzenlemeyi bitirip dosyayı kaydettikten sonra \"Tamam\" düğmesine basınız."_s;
+    const struct {
+        const char* name;
+        QByteArray edit;  // what the editor saves before the user answers; empty: nothing
+        QByteArray stored;
+        QString zipli;
+    } rows[] = {
+        {"edited", "düzeltilmiş hali", "düzeltilmiş hali", u"1"_s},
+        {"untouched", QByteArray(), "ilk hali", u"0"_s},
+        {"saved unchanged", "ilk hali", "ilk hali", u"0"_s},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Dosya.EmptyTable();
+        Messages.clear();
+        Stored("ilk hali", 0);
+        Dosya.Edit();
+        Dosya.FieldByName(u"DOSYAADI"_s)->SetAsString(u"eski.txt"_s);
+        Dosya.Post();
+        TRecordingShell shell;
+        bool fileThereWhenAsked = false;
+        WhileShown = [&] {
+            fileThereWhenAsked = ReadFile(document) == "ilk hali";
+            if (!row.edit.isEmpty()) {
+                QFile file(document);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(row.edit);
+            }
+        };
+        Genel->GDBFileLoad(u"not.txt"_s, nullptr, Blob(Dosya), true, true, u"open"_s);
+        WhileShown = nullptr;
+        ASSERT_EQ(shell.Calls.size(), 1);
+        EXPECT_TRUE(shell.Calls[0].Wait);
+        EXPECT_EQ(Messages, QStringList{question});
+        EXPECT_TRUE(fileThereWhenAsked);
+        EXPECT_EQ(Dosya.State(), db::dsBrowse);
+        EXPECT_EQ(Dosya.RecordCount(), 1);
+        EXPECT_EQ(Field("ZIPLI_DOSYA"), row.zipli);
+        EXPECT_EQ(row.zipli == u"1" ? Unzlib(Blob(Dosya)->AsBytes()) : Blob(Dosya)->AsBytes(), row.stored);
+        EXPECT_EQ(Field("DOSYAADI"), row.zipli == u"1" ? u"not.txt"_s : u"eski.txt"_s) << "an untouched file is not stored";
+    }
+    genel::SetOpenerHandOverMs(handOver);
 }
 
 TEST_F(DosyaArsivTest, TheRegistryCallTakesAnImageAGraphics32ImageOrABlobField)
