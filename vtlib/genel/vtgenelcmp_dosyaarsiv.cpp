@@ -14,11 +14,13 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/image.h"
+#include "platform/vcl/image32.h"
 #include "platform/win/shellrunner.h"
 #include "platform/zip/zlibstream.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QRegularExpression>
@@ -28,6 +30,20 @@
 namespace vt {
 
 namespace genel {
+
+namespace {
+int GOpenerHandOverMs = 3000;
+}  // namespace
+
+int OpenerHandOverMs()
+{
+    return GOpenerHandOverMs;
+}
+
+void SetOpenerHandOverMs(int AValue)
+{
+    GOpenerHandOverMs = AValue;
+}
 
 QString KisaDosyaAdi(const QString& AFileName)
 {
@@ -219,6 +235,21 @@ void TVtGenelCmpDosyaArsiv::GDBFileLoad(const QString& FileName, TGDBImageTarget
             Image.Image->Picture()->SetGraphic(nullptr);
             plainBuffer.open(QIODevice::ReadOnly);
             Image.Image->Picture()->SetGraphic(Cmp().GraphicFromStream(plainBuffer));
+        } else if (Image.Image32) {
+            // The bitmap loads a file of its own beside the temporary files; what no picture
+            // reader takes (a PDF) leaves it empty.
+            Image.Image32->SetBitmap(QImage());
+            const QString copy = Cmp().TempFileDizini() + QStringLiteral("imgtemp") + ExtractFileExt(PlainName(FileName));
+            {
+                TDocumentFile file(copy);
+                if (file.write(plain) != plain.size())
+                    throw EWriteError(QStringLiteral("Cannot write: %1").arg(file.errorString()));
+                file.Commit();
+            }
+            QFile file(copy);
+            if (file.open(QIODevice::ReadOnly))
+                if (const vcl::TGraphic* graphic = Cmp().GraphicFromStream(file))
+                    Image.Image32->SetBitmap(graphic->Image());
         } else if (Image.Field) {
             Image.Field->SetAsBytes(plain);
         }
@@ -226,7 +257,12 @@ void TVtGenelCmpDosyaArsiv::GDBFileLoad(const QString& FileName, TGDBImageTarget
 
     if (!Open)
         return;
-    if (SaveAfterLoad) {
+    if (!SaveAfterLoad) {
+        win::ShellRunner().ShellExecute(ShellCommand, document, QString(), win::swShowNormal, false);
+        return;
+    }
+    QElapsedTimer opener;
+    {
         QWidget* mainForm = vcl::Application().MainForm();
         if (mainForm)
             mainForm->setEnabled(false);
@@ -238,11 +274,21 @@ void TVtGenelCmpDosyaArsiv::GDBFileLoad(const QString& FileName, TGDBImageTarget
                     Form->setEnabled(true);
             }
         } enable{mainForm};
+        opener.start();
         win::ShellRunner().ShellExecute(ShellCommand, document, QString(), win::swShowNormal, true);
-    } else {
-        win::ShellRunner().ShellExecute(ShellCommand, document, QString(), win::swShowNormal, false);
-        return;
     }
+    // The desktop's opener hands the file to the program and returns while it keeps running: its
+    // end says nothing about the editing, so the user says when it is over. The message box keeps
+    // the main form from the user meanwhile, like the wait did.
+    if (opener.elapsed() < genel::OpenerHandOverMs())
+        Cmp().MesajBilgi(Cmp()._(QStringLiteral("Dosya düzenlemeniz için açıldı.")) + QStringLiteral("\r\n") +
+                         document + QStringLiteral("\r\n") +
+                         Cmp()._(QStringLiteral("Düzenlemeyi bitirip dosyayı kaydettikten sonra \"Tamam\" düğmesine basınız.")));
+    // Only a changed file goes back: an untouched one would only be stored again as it was.
+    QFile edited(document);
+    if (!edited.open(QIODevice::ReadOnly) || edited.readAll() == plain)
+        return;
+    edited.close();
     GDBAddEditFile(document, QString(), Field, false, 0, true, QString(), 0, true);
 }
 
@@ -278,9 +324,17 @@ VT_RTTI_REGISTRATION(genel_dosyaarsiv)
                 "FileName, BagKodu, Field, AddEdit, KapasiteSiniri, DosyayiZiple, DosyaBoyutFIELD, ImageMaxWidth, "
                 "ASetDosyaAdi")
         .Method("GDBFileLoad",
-                [](TVtGenelCmp& AVtGenel, const QString& FileName, vcl::TImage* Image, db::TBlobField* Field,
+                [](TVtGenelCmp& AVtGenel, const QString& FileName, rtti::TObjectRef Image, db::TBlobField* Field,
                    bool SaveAfterLoad, bool Open, const QString& ShellCommand) {
-                    AVtGenel.GDBFileLoad(FileName, Image, Field, SaveAfterLoad, Open, ShellCommand);
+                    // Any component may come as the image; the kinds that take a picture get it.
+                    TGDBImageTarget target;
+                    if (auto* image = Image.As<vcl::TImage>())
+                        target = image;
+                    else if (auto* image32 = Image.As<vcl::TImage32>())
+                        target = image32;
+                    else if (auto* field = Image.As<db::TBlobField>())
+                        target = field;
+                    AVtGenel.GDBFileLoad(FileName, target, Field, SaveAfterLoad, Open, ShellCommand);
                 },
                 "FileName, Image: TComponent, Field, SaveAfterLoad, Open, ShellCommand")
         .Method("GDBFileSaveAs", &TVtGenelCmp::GDBFileSaveAs, "FileName, Field, SaveFileName");

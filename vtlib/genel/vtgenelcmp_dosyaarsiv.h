@@ -22,17 +22,20 @@ class TBlobField;
 }
 namespace vcl {
 class TImage;
+class TImage32;
 }
 
-// Where GDBFileLoad puts a loaded picture: an image control, a blob field (the plain bytes), or
-// nowhere.
+// Where GDBFileLoad puts a loaded picture: an image control, a Graphics32 image, a blob field (the
+// plain bytes), or nowhere.
 struct TGDBImageTarget {
     TGDBImageTarget() = default;
     TGDBImageTarget(std::nullptr_t) {}
     TGDBImageTarget(vcl::TImage* AImage) : Image(AImage) {}
+    TGDBImageTarget(vcl::TImage32* AImage32) : Image32(AImage32) {}
     TGDBImageTarget(db::TBlobField* AField) : Field(AField) {}
 
     vcl::TImage* Image = nullptr;
+    vcl::TImage32* Image32 = nullptr;
     db::TBlobField* Field = nullptr;
 };
 
@@ -43,6 +46,11 @@ inline constexpr int DosyaAdiUzunluk = 75;
 // AFileName within DosyaAdiUzunluk characters: a longer name keeps its extension and as much of
 // the rest as fits.
 QString KisaDosyaAdi(const QString& AFileName);
+// GDBFileLoad with SaveAfterLoad: an opener that returns sooner than this (milliseconds) has
+// handed the file to a program that may still be running, so the user is asked to say when the
+// editing is over; 0 trusts every opener's return.
+int OpenerHandOverMs();
+void SetOpenerHandOverMs(int AValue);
 
 }  // namespace genel
 
@@ -63,9 +71,11 @@ public:
     // Loads the stored file (decompressed when compressed) into Image when FileName names a
     // picture or a PDF, and with Open writes it to TempFileDizini under the plain last part of
     // FileName (no execute bit) and opens it with the desktop's program through the verb
-    // ShellCommand. With SaveAfterLoad too, the main form is disabled until that program ends, and
-    // the file is then stored back into the current record, compressed. Decompression failures
-    // reach the caller.
+    // ShellCommand. With SaveAfterLoad too, the main form is disabled until that program ends (and
+    // when it ended within genel::OpenerHandOverMs, the user is asked to confirm the editing is
+    // over); the file is then stored back into the current record, compressed, when it changed.
+    // A Graphics32 image loads a copy written to TempFileDizini as "imgtemp" + the extension.
+    // Decompression failures reach the caller.
     void GDBFileLoad(const QString& FileName, TGDBImageTarget Image, db::TBlobField* Field, bool SaveAfterLoad,
                      bool Open, const QString& ShellCommand);
     // Writes the stored file, decompressed when compressed, to SaveFileName, or when that is empty

@@ -14,6 +14,11 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
 namespace vt {
 
 namespace {
@@ -105,14 +110,25 @@ QString TVtGenelCmpMail::OtmMailGonder(const QString& MailSunucu, const QString&
                                        const QString& KullaniciPwd, const QString& Alici, const QString& Konu,
                                        const QString& Mesaj, int Port, bool SSL, const TStringList* AAttachments)
 {
+    const auto hata = [this](const QString& AMessage) {
+        return Cmp()._(u"Hata"_s) + u" : "_s + FormatDateTime(u"dd.mm.yyyy:hh:nn "_s, Now()) + AMessage;
+    };
     http::TMailMessage message;
     message.Body = MailGovdesi(Mesaj);
     if (AAttachments) {
         for (int i = 0; i < AAttachments->Count(); ++i) {
+            // An attachment that cannot be read is one of the failures the caller gets as text,
+            // and no mail leaves without it.
+            const QString name = AAttachments->Strings(i);
             http::TMimePart part;
+            QFile file(name);
+            const QString reason = QFileInfo(name).isDir() ? qt_error_string(EISDIR)
+                                   : !file.open(QIODevice::ReadOnly) ? file.errorString()
+                                                                     : QString();
+            file.close();
             QString error;
-            if (!http::TMimePart::Attachment(AAttachments->Strings(i), &part, &error))
-                throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AAttachments->Strings(i), error));
+            if (!reason.isEmpty() || !http::TMimePart::Attachment(name, &part, &error))
+                return hata(u"Cannot open file \"%1\". %2"_s.arg(name, reason.isEmpty() ? error : reason));
             message.Body.Parts << part;
         }
     }
@@ -139,7 +155,7 @@ QString TVtGenelCmpMail::OtmMailGonder(const QString& MailSunucu, const QString&
     const http::TSmtpResult sent = http::TSmtpClient(smtp).Send(message);
     if (sent.Ok)
         return QString();
-    return Cmp()._(u"Hata"_s) + u" : "_s + FormatDateTime(u"dd.mm.yyyy:hh:nn "_s, Now()) + sent.ErrorText;
+    return hata(sent.ErrorText);
 }
 
 }  // namespace vt

@@ -172,7 +172,7 @@ void TGrfRaporTasarim::CreatePanels()
     VTRXDBGrid1->OnDblClick = [this](vcl::TDBGrid&) { GridDblClick(); };
     VTRXDBGrid1->OnDrawColumnCell = [this](vcl::TDBGrid&, QPainter& ACanvas, const QRect& ARect, int,
                                            vcl::TColumn* AColumn, vcl::TGridDrawState) {
-        if (AColumn && AColumn->FieldName() == u"COLOR_STR" && GrfRapor_M->Active() && !GrfRapor_M->IsEmpty())
+        if (AColumn && AColumn->FieldName() == u"COLOR_STR" && HasRow())
             ACanvas.fillRect(ARect.adjusted(1, 1, -1, -1),
                              vcl::ColorToQColor(GrfRapor_M->FieldByName(QStringLiteral("COLOR"))->AsInteger()));
     };
@@ -256,7 +256,10 @@ void TGrfRaporTasarim::GrfOnizlemeClick(TGrfRaporKomut AKomut, TVTRXDBGrid* AGri
         ListBoxRaporlar->addItem(names.Strings(i));
     if (FVtGenel->PanelFormGoster(PanelGrfRapor, Tr(QStringLiteral("Grafik Raporu")), true, false) != vcl::mrOk)
         return;
-    const QString name = ListBoxRaporlar->currentItem() ? ListBoxRaporlar->currentItem()->text() : QString();
+    // The list's current row is not a choice: the view makes its first row current when it takes
+    // the focus, and acting on that would delete a report nobody picked.
+    const QList<QListWidgetItem*> selected = ListBoxRaporlar->selectedItems();
+    const QString name = selected.isEmpty() ? QString() : selected.last()->text();
     if (name.trimmed().isEmpty())
         return;
     report->IniFileYukle(name);
@@ -266,7 +269,8 @@ void TGrfRaporTasarim::GrfOnizlemeClick(TGrfRaporKomut AKomut, TVTRXDBGrid* AGri
         break;
     case grkSil:
         if (FVtGenel->MesajYESNO(Tr(QStringLiteral("Grafik raporu silinecek.")) + QStringLiteral("\r\n") +
-                                     Tr(QStringLiteral("Devam etmek istiyor musunuz?")),
+                                     EditGrfAdi->BoundLabel()->Caption() + QStringLiteral(" : ") + name +
+                                     QStringLiteral("\r\n") + Tr(QStringLiteral("Devam etmek istiyor musunuz?")),
                                  vcl::MB_DEFBUTTON2, vcl::MB_ICONQUESTION) == vcl::IDYES)
             report->RaporSil(name);
         break;
@@ -279,7 +283,7 @@ void TGrfRaporTasarim::GrfOnizlemeClick(TGrfRaporKomut AKomut, TVTRXDBGrid* AGri
 void TGrfRaporTasarim::RaporListTamam()
 {
     if (ListBoxRaporlar->count() == 1)
-        ListBoxRaporlar->setCurrentRow(0);
+        ListBoxRaporlar->item(0)->setSelected(true);
     CloseWith(PanelGrfRapor, vcl::mrOk);
 }
 
@@ -382,6 +386,15 @@ bool TGrfRaporTasarim::TasarimKontrol()
         FVtGenel->MesajBilgi(eksik + LabelYatayField->Caption(), kind, ComboBoxYatayField);
         return false;
     }
+    // A row still being entered is posted now, while the user can still finish it: its refusal
+    // ("Veri alanını seçiniz.") keeps the dialog open with the row in place.
+    if (GrfRapor_M->State() == db::dsInsert || GrfRapor_M->State() == db::dsEdit) {
+        try {
+            GrfRapor_M->Post();
+        } catch (const EAbort&) {
+            return false;
+        }
+    }
     if (GrfRapor_M->IsEmpty()) {
         FVtGenel->MesajBilgi(Tr(QStringLiteral("En az 1 veri alanı giriniz.")), kind, VTRXDBGrid1);
         return false;
@@ -414,12 +427,27 @@ void TGrfRaporTasarim::KayitEkle()
 
 void TGrfRaporTasarim::KayitSil()
 {
-    if (!GrfRapor_M->Active() || GrfRapor_M->IsEmpty())
+    if (!HasRow())
         return;
+    // Deleting a row still being added drops it; No keeps it as it is, being added or not.
     if (FVtGenel->MesajGosterONAY(mtKayitSil) == vcl::IDYES)
         GrfRapor_M->Delete();
-    else
-        GrfRapor_M->Cancel();
+}
+
+bool TGrfRaporTasarim::HasRow() const
+{
+    // A row just added counts though it is not posted yet (the data set's IsEmpty leaves it out).
+    return GrfRapor_M->Active() && GrfRapor_M->RowCount() > 0;
+}
+
+void TGrfRaporTasarim::SetRowValue(const QString& AFieldName, int AValue)
+{
+    // A row still being added stays so: it is posted once its field is chosen, or at "Tamam".
+    const bool adding = GrfRapor_M->State() == db::dsInsert;
+    GrfRapor_M->Edit();
+    GrfRapor_M->FieldByName(AFieldName)->SetAsInteger(AValue);
+    if (!adding)
+        GrfRapor_M->Post();
 }
 
 void TGrfRaporTasarim::CalcFields(db::TDataSet& ADataSet)
@@ -436,7 +464,7 @@ void TGrfRaporTasarim::CalcFields(db::TDataSet& ADataSet)
 
 void TGrfRaporTasarim::GridDblClick()
 {
-    if (!GrfRapor_M->Active() || GrfRapor_M->IsEmpty() || !VTRXDBGrid1->SelectedField())
+    if (!HasRow() || !VTRXDBGrid1->SelectedField())
         return;
     const QString column = VTRXDBGrid1->SelectedField()->FieldName();
     if (column == u"FIELD_NAME_STR") {
@@ -447,18 +475,13 @@ void TGrfRaporTasarim::GridDblClick()
                                PanelFieldList->height());
         FieldPopup->ShowPopup(PanelFieldList, VTRXDBGrid1, true);
     } else if (column == u"ISLEM_TURU_STR") {
-        db::TField* islem = GrfRapor_M->FieldByName(QStringLiteral("ISLEM_TURU"));
-        GrfRapor_M->Edit();
-        islem->SetAsInteger(islem->AsInteger() == 1 ? 2 : 1);
-        GrfRapor_M->Post();
+        const int islem = GrfRapor_M->FieldByName(QStringLiteral("ISLEM_TURU"))->AsInteger();
+        SetRowValue(QStringLiteral("ISLEM_TURU"), islem == 1 ? 2 : 1);
     } else if (column == u"COLOR_STR") {
-        db::TField* color = GrfRapor_M->FieldByName(QStringLiteral("COLOR"));
-        ColorDialog1->SetColor(color->AsInteger());
+        ColorDialog1->SetColor(GrfRapor_M->FieldByName(QStringLiteral("COLOR"))->AsInteger());
         if (!ColorDialog1->Execute())
             return;
-        GrfRapor_M->Edit();
-        color->SetAsInteger(ColorDialog1->Color());
-        GrfRapor_M->Post();
+        SetRowValue(QStringLiteral("COLOR"), ColorDialog1->Color());
     }
 }
 
@@ -477,7 +500,7 @@ bool TGrfRaporTasarim::eventFilter(QObject* AWatched, QEvent* AEvent)
 void TGrfRaporTasarim::FieldListSec()
 {
     const int row = ListBoxFieldList->currentRow();
-    if (row >= 0 && row < ListBoxFieldListValue->count()) {
+    if (HasRow() && row >= 0 && row < ListBoxFieldListValue->count()) {
         GrfRapor_M->Edit();
         GrfRapor_M->FieldByName(QStringLiteral("FIELD_NAME"))->SetAsString(ListBoxFieldListValue->item(row)->text());
         GrfRapor_M->Post();

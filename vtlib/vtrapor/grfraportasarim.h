@@ -101,6 +101,10 @@ private:
     void AnalizPanelAyarla();
     void KayitEkle();
     void KayitSil();
+    // The design table has a current row (one being added counts).
+    bool HasRow() const;
+    // Sets an integer column of the current row; posts it unless it is being added.
+    void SetRowValue(const QString& AFieldName, int AValue);
     void GridDblClick();
     void FieldListSec();
     void RaporListTamam();

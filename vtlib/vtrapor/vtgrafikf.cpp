@@ -37,6 +37,8 @@
 #include <QFileDialog>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace vt {
 
 namespace {
@@ -183,8 +185,10 @@ void TVtGrafikF::CreateControls()
     sSpeedButton1 = pageSwitch("sSpeedButton1", QStringLiteral("Grafik"), 4, 0);
     sSpeedButton2 = pageSwitch("sSpeedButton2", QStringLiteral("Grafik Verisi"), 118, 1);
     ToolBar2 = toolBar(PanelHeader, "ToolBar2", QStringLiteral("2"), GrafikYaz2);
-    ToolBar2->setGeometry(236, 2, 600, 30);
-    vcl::SetAlign(ToolBar2, vcl::alRight);
+    // The bar is as wide as its buttons and placed by HeaderAyarla beside or below the switches.
+    ToolBar2->SetAutoSize(true);
+    PanelHeader->installEventFilter(this);
+    ToolBar2->installEventFilter(this);
     PanelHeader->hide();
 
     CreateOptions();
@@ -355,6 +359,36 @@ void TVtGrafikF::CreateOptions()
     PageControl1->hide();
 }
 
+bool TVtGrafikF::eventFilter(QObject* AWatched, QEvent* AEvent)
+{
+    if ((AWatched == PanelHeader || AWatched == ToolBar2) &&
+        (AEvent->type() == QEvent::Resize || AEvent->type() == QEvent::Show))
+        HeaderAyarla();
+    return TVtFormBaseF::eventFilter(AWatched, AEvent);
+}
+
+void TVtGrafikF::HeaderAyarla()
+{
+    if (FHeaderAyarlaniyor || !ToolBar2 || !sSpeedButton2 || !MainPanel)
+        return;
+    FHeaderAyarlaniyor = true;
+    constexpr int margin = 4;
+    constexpr int rowHeight = 34;
+    const int switches = sSpeedButton2->geometry().right() + 1 + margin;
+    const int bar = ToolBar2->width();
+    // The panel never gets narrower than its widest row, so neither row is ever cut.
+    const int minimum = std::max(switches, bar + 2 * margin);
+    MainPanel->setMinimumWidth(minimum);
+    setMinimumWidth(minimum);
+    // The bar keeps to the right of the switches while there is room, else takes a row of its own.
+    const int width = PanelHeader->width();
+    const bool oneRow = width >= switches + bar + margin;
+    ToolBar2->move(std::max(margin, width - bar - margin), oneRow ? (rowHeight - ToolBar2->height()) / 2
+                                                                   : rowHeight);
+    PanelHeader->setFixedHeight(oneRow ? rowHeight : rowHeight + ToolBar2->height() + margin);
+    FHeaderAyarlaniyor = false;
+}
+
 void TVtGrafikF::FormShow()
 {
     VTRXDBGrid1->SetPopupMenu(nullptr);
@@ -367,7 +401,14 @@ void TVtGrafikF::KaydetClick()
 {
     if (SavePictureDialog1->exec() != QDialog::Accepted || SavePictureDialog1->selectedFiles().isEmpty())
         return;
-    Chart1->SaveToBitmapFile(SavePictureDialog1->selectedFiles().constFirst() + QStringLiteral(".BMP"));
+    const QString file = SavePictureDialog1->selectedFiles().constFirst() + QStringLiteral(".BMP");
+    if (Chart1->SaveToBitmapFile(file))
+        return;
+    const QString message = Tr(QStringLiteral("Grafik resim olarak kaydedilemedi.")) + QStringLiteral("\r\n") + file;
+    if (TVtGenelCmp* genel = Genel())
+        genel->MesajBilgi(message);
+    else
+        vcl::MessageBox(message, Tr(QStringLiteral("Bilgi")), vcl::MB_OK | vcl::MB_ICONWARNING);
 }
 
 void TVtGrafikF::TamEkranClick()

@@ -185,11 +185,17 @@ public:
 
 protected:
     void wheelEvent(QWheelEvent* AEvent) override;
+    // The inner header lays itself out again when it or its tool bar changes size.
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
 
 private:
     // Builds the controls of the form resource.
     void CreateControls();
     void CreateOptions();
+    // Places the inner header's tool bar beside the page switches, or below them when the header
+    // is too narrow for both, and keeps the form at least as wide as the wider of the two.
+    void HeaderAyarla();
+    bool FHeaderAyarlaniyor = false;
     // Frees the series and makes one per value field from the data set's rows.
     void SeriesOlustur();
     // Chooses the settings file and reads it.

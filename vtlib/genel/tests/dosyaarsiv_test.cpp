@@ -12,6 +12,12 @@
 #include "platform/db/tests/dbtestutil.h"
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/image.h"
+#include "platform/vcl/image32.h"
+#include "platform/rtti/classregistry.h"
+#include "platform/rtti/objectref.h"
+#include "platform/rtti/rtticlass.h"
+#include "platform/rtti/rttimethod.h"
+#include "platform/rtti/value.h"
 #include "platform/zip/zlibstream.h"
 #include "tests/support/firebirddb.h"
 #include "tests/support/modaldriver.h"
@@ -22,6 +28,9 @@
 #include <QImage>
 #include <QImageReader>
 #include <QRandomGenerator>
+
+#include <functional>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -72,6 +81,8 @@ protected:
         Genel->FOnMessageHook = [this](bool& AAccept, TMesajHookType, const QString& AText, int&) {
             Messages.append(AText);
             AAccept = true;
+            if (WhileShown)
+                WhileShown();
         };
         MakeTable(Dosya, true);
     }
@@ -116,6 +127,8 @@ protected:
 
     db::TMemTable Dosya;
     QStringList Messages;
+    // Runs while a message is shown (the user acting before answering it).
+    std::function<void()> WhileShown;
 };
 
 TEST(KisaDosyaAdi, LongNamesKeepTheirExtensionWithin75)
@@ -264,6 +277,9 @@ TEST_F(DosyaArsivTest, AnOpenedFileGetsOnlyItsPlainNameNoExecuteBitAndOpensAsADo
 
 TEST_F(DosyaArsivTest, AFileEditedWhileTheMainFormWaitsIsStoredBackCompressed)
 {
+    // An opener that waits for the editor: its return ends the editing.
+    const int handOver = genel::OpenerHandOverMs();
+    genel::SetOpenerHandOverMs(0);
     TRecordingShell shell;
     QWidget mainForm;
     vcl::Application().SetMainForm(&mainForm);
@@ -277,6 +293,8 @@ TEST_F(DosyaArsivTest, AFileEditedWhileTheMainFormWaitsIsStoredBackCompressed)
     };
     Genel->GDBFileLoad(u"not.txt"_s, nullptr, Blob(Dosya), true, true, u"open"_s);
     vcl::Application().SetMainForm(nullptr);
+    genel::SetOpenerHandOverMs(handOver);
+    EXPECT_EQ(Messages, QStringList()) << "nothing asked";
     ASSERT_EQ(shell.Calls.size(), 1);
     EXPECT_TRUE(shell.Calls[0].Wait);
     EXPECT_EQ(shell.Calls[0].File, document);
@@ -314,6 +332,105 @@ TEST_F(DosyaArsivTest, PicturesAndPdfsGoToTheImageOtherKindsLeaveIt)
     Genel->GDBFileLoad(u"logo.png"_s, Blob(target), Blob(Dosya), false, false, QString());
     EXPECT_EQ(Blob(target)->AsBytes(), png);
     target.Cancel();
+}
+
+TEST_F(DosyaArsivTest, AnOpenerThatReturnsAtOnceLeavesTheEndOfTheEditingToTheUser)
+{
+    // Every return counts as quick: the desktop's opener hands the file over and is gone.
+    const int handOver = genel::OpenerHandOverMs();
+    genel::SetOpenerHandOverMs(std::numeric_limits<int>::max());
+    const QString document = Genel->TempFileDizini() + u"not.txt"_s;
+    const QString question = u"Dosya düzenlemeniz için açıldı.\r\n"_s + document +
+                             u"\r\nDüzenlemeyi bitirip dosyayı kaydettikten sonra \"Tamam\" düğmesine basınız."_s;
+    const struct {
+        const char* name;
+        QByteArray edit;  // what the editor saves before the user answers; empty: nothing
+        QByteArray stored;
+        QString zipli;
+    } rows[] = {
+        {"edited", "düzeltilmiş hali", "düzeltilmiş hali", u"1"_s},
+        {"untouched", QByteArray(), "ilk hali", u"0"_s},
+        {"saved unchanged", "ilk hali", "ilk hali", u"0"_s},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Dosya.EmptyTable();
+        Messages.clear();
+        Stored("ilk hali", 0);
+        Dosya.Edit();
+        Dosya.FieldByName(u"DOSYAADI"_s)->SetAsString(u"eski.txt"_s);
+        Dosya.Post();
+        TRecordingShell shell;
+        bool fileThereWhenAsked = false;
+        WhileShown = [&] {
+            fileThereWhenAsked = ReadFile(document) == "ilk hali";
+            if (!row.edit.isEmpty()) {
+                QFile file(document);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write(row.edit);
+            }
+        };
+        Genel->GDBFileLoad(u"not.txt"_s, nullptr, Blob(Dosya), true, true, u"open"_s);
+        WhileShown = nullptr;
+        ASSERT_EQ(shell.Calls.size(), 1);
+        EXPECT_TRUE(shell.Calls[0].Wait);
+        EXPECT_EQ(Messages, QStringList{question});
+        EXPECT_TRUE(fileThereWhenAsked);
+        EXPECT_EQ(Dosya.State(), db::dsBrowse);
+        EXPECT_EQ(Dosya.RecordCount(), 1);
+        EXPECT_EQ(Field("ZIPLI_DOSYA"), row.zipli);
+        EXPECT_EQ(row.zipli == u"1" ? Unzlib(Blob(Dosya)->AsBytes()) : Blob(Dosya)->AsBytes(), row.stored);
+        EXPECT_EQ(Field("DOSYAADI"), row.zipli == u"1" ? u"not.txt"_s : u"eski.txt"_s) << "an untouched file is not stored";
+    }
+    genel::SetOpenerHandOverMs(handOver);
+}
+
+TEST_F(DosyaArsivTest, TheRegistryCallTakesAnImageAGraphics32ImageOrABlobField)
+{
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    Stored(Zlib(png), 1);
+
+    const rtti::TObjectRef genel = rtti::TObjectRef::Of(Genel.get());
+    const rtti::TRttiMethod* load = genel.Class()->FindMethod(u"GDBFileLoad"_s);
+    ASSERT_NE(load, nullptr);
+    const auto call = [&](const QString& AName, const rtti::TObjectRef& AImage) {
+        load->Call(genel, {rtti::TValue::From(AName), rtti::TValue::FromObject(AImage),
+                           rtti::TValue::FromObject(rtti::TObjectRef::Of(Blob(Dosya))), rtti::TValue::From(false),
+                           rtti::TValue::From(false), rtti::TValue::From(QString())});
+    };
+
+    db::TMemTable target;
+    MakeTable(target, true);
+    target.Append();
+    Dosya.First();
+    call(u"logo.png"_s, rtti::TObjectRef::Of(Blob(target)));
+    EXPECT_EQ(Blob(target)->AsBytes(), png);
+    target.Cancel();
+
+    vcl::TImage control;
+    call(u"logo.png"_s, rtti::TObjectRef::Of(&control));
+    ASSERT_NE(control.Picture()->Graphic(), nullptr);
+    EXPECT_EQ(control.Picture()->Graphic()->Image().size(), QSize(30, 20));
+
+    vcl::TImage32 image32;
+    call(u"logo.png"_s, rtti::TObjectRef::Of(&image32));
+    EXPECT_EQ(image32.Bitmap().size(), QSize(30, 20));
+    EXPECT_EQ(image32.Bitmap().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(ReadFile(Genel->TempFileDizini() + u"imgtemp.png"_s), png) << "the copy the bitmap loads";
+    call(u"logo.txt"_s, rtti::TObjectRef::Of(&image32));
+    EXPECT_EQ(image32.Bitmap().size(), QSize(30, 20)) << "not a picture: the image is left alone";
+    Stored(Zlib("%PDF-1.4 belge"), 1);
+    call(u"belge.pdf"_s, rtti::TObjectRef::Of(&image32));
+    EXPECT_TRUE(image32.Bitmap().isNull()) << "a PDF is no picture here: the bitmap is cleared";
+
+    QObject other;
+    EXPECT_NO_THROW(call(u"belge.pdf"_s, rtti::TObjectRef::Of(&other))) << "another component takes nothing";
+    EXPECT_NO_THROW(call(u"belge.pdf"_s, rtti::TObjectRef()));
 }
 
 // The archive on the two databases of the system: plain and compressed files go in through a

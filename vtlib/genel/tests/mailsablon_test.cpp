@@ -10,6 +10,7 @@
 #include "tests/support/mimeparse.h"
 #include "tests/support/smtpserver.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -216,9 +217,31 @@ TEST_F(MailTest, FailuresComeBackAsTheErrorText)
                                                 false, nullptr))
                     .hasMatch());
 
-    TStringList ekler;
-    ekler.Add(Path(u"yok.pdf"_s));
-    EXPECT_THROW(Gonder(u"x"_s, false, &ekler), EFOpenError);
+}
+
+TEST_F(MailTest, AnAttachmentThatCannotBeReadComesBackAsTheErrorTextAndNothingIsSent)
+{
+    QDir().mkpath(Path(u"klasor"_s));
+    const struct {
+        QString file;
+        QString reason;
+    } rows[] = {
+        {Path(u"yok.pdf"_s), u"No such file or directory"_s},
+        {Path(u"klasor"_s), u"Is a directory"_s},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file.toStdString());
+        TStringList ekler;
+        ekler.Add(WriteFile(u"fatura.pdf"_s, "%PDF-1.4"));
+        ekler.Add(row.file);
+        QString result;
+        EXPECT_NO_THROW(result = Gonder(u"x"_s, false, &ekler));
+        const QRegularExpression form(u"^Hata : \\d\\d\\.\\d\\d\\.\\d{4}:\\d\\d:\\d\\d (.*)$"_s);
+        const QRegularExpressionMatch match = form.match(result);
+        ASSERT_TRUE(match.hasMatch()) << result.toStdString();
+        EXPECT_EQ(match.captured(1), u"Cannot open file \"%1\". %2"_s.arg(row.file, row.reason));
+    }
+    EXPECT_TRUE(Smtp.messages().isEmpty());
 }
 
 }  // namespace

@@ -21,12 +21,34 @@
 #include "vtlib/vtrapor/tests/invoicetable.h"
 #include "vtlib/vtrapor/vtgrafikf.h"
 
+#include "platform/vcl/color.h"
+
+#include <QColorDialog>
+#include <QMouseEvent>
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace vt {
 namespace {
 
 const QString kCiro = QStringLiteral("Ciro=F.TARIH,F.TUTAR=1=255,F.ID=2=16711680,,[ANALIZGUN]=2");
+
+// The left button pressed, released, pressed again as a double click and released over the view's
+// cell, as the mouse delivers them.
+void DoubleClick(QAbstractItemView* AView, const QModelIndex& AIndex)
+{
+    ASSERT_TRUE(AIndex.isValid());
+    QWidget* port = AView->viewport();
+    const QPoint at = AView->visualRect(AIndex).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+        const bool up = type == QEvent::MouseButtonRelease;
+        QMouseEvent event(type, at, port->mapToGlobal(at), Qt::LeftButton, up ? Qt::NoButton : Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(port, &event);
+    }
+}
 
 class GrfRaporTasarimTest : public test::GenelTest {
 protected:
@@ -84,6 +106,29 @@ protected:
         table.FieldByName(QStringLiteral("ISLEM_TURU"))->SetAsInteger(AIslem);
         table.FieldByName(QStringLiteral("COLOR"))->SetAsInteger(AColor);
         table.Post();
+    }
+
+    // The design grid's cell of the current row under the title.
+    QModelIndex DesignCell(const QString& ATitle) const
+    {
+        QAbstractItemModel* model = Tasarim->VTRXDBGrid1->model();
+        for (int column = 0; column < model->columnCount(); ++column)
+            if (model->headerData(column, Qt::Horizontal).toString() == ATitle)
+                return model->index(Tasarim->GrfRapor_M->CurrentRow(), column);
+        return {};
+    }
+
+    // A double click on "Veri Alanı" of the current row, then one on the caption in the field list
+    // that pops up.
+    void ChooseField(const QString& ACaption)
+    {
+        DoubleClick(Tasarim->VTRXDBGrid1, DesignCell(QStringLiteral("Veri Alanı")));
+        ASSERT_TRUE(Tasarim->ListBoxFieldList->isVisible()) << "the field list pops up";
+        const QList<QListWidgetItem*> found = Tasarim->ListBoxFieldList->findItems(ACaption, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        DoubleClick(Tasarim->ListBoxFieldList,
+                    Tasarim->ListBoxFieldList->model()->index(Tasarim->ListBoxFieldList->row(found.first()), 0));
+        EXPECT_FALSE(Tasarim->ListBoxFieldList->isVisible()) << "the choice closes the list";
     }
 
     void ChooseGroup(const QString& AStored)
@@ -216,7 +261,8 @@ TEST_F(GrfRaporTasarimTest, DeletingAsksFirstAndAnEmptyFileIsTold)
     driver.Press(QStringLiteral("Hayır"));
     Tasarim->GrfOnizlemeClick(grkSil, Grid);
     EXPECT_EQ(Stored(QStringLiteral("Ciro")), kCiro);
-    EXPECT_EQ(driver.Seen().last().Text, QStringLiteral("Grafik raporu silinecek.\r\nDevam etmek istiyor musunuz?"));
+    EXPECT_EQ(driver.Seen().last().Text,
+              QStringLiteral("Grafik raporu silinecek.\r\nGrafik Rapor Adı : Ciro\r\nDevam etmek istiyor musunuz?"));
     choose(QStringLiteral("Ciro"));
     driver.Press(QStringLiteral("Evet"));
     Tasarim->GrfOnizlemeClick(grkSil, Grid);
@@ -256,6 +302,119 @@ TEST_F(GrfRaporTasarimTest, DesignRowsTakeRandomColoursAndRefuseABlankField)
     });
     Tasarim->GrfEkleClick(Grid);
     EXPECT_EQ(refusal, QStringLiteral("Veri alanını seçiniz."));
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+}
+
+TEST_F(GrfRaporTasarimTest, ANewReportIsMadeWithTheMouseAlone)
+{
+    test::TModalDriver driver;
+    int firstColor = -1;
+    QRgb drawn = 0;
+    driver.Handle([&](QWidget* AWindow) {
+        db::TMemTable& table = *Tasarim->GrfRapor_M;
+        // A row added and deleted again before it was ever posted.
+        Tasarim->sSpeedButton2->click();
+        driver.Press(QStringLiteral("Evet"));
+        Tasarim->sSpeedButton1->click();
+        EXPECT_EQ(table.RowCount(), 0) << "the added row is deleted";
+
+        Tasarim->EditGrfAdi->setText(QStringLiteral("Ciro"));
+        ChooseGroup(QStringLiteral("F.TARIH"));
+        Tasarim->sSpeedButton2->click();
+        firstColor = table.FieldByName(QStringLiteral("COLOR"))->AsInteger();
+        Tasarim->VTRXDBGrid1->viewport()->repaint();
+        const QImage picture = Tasarim->VTRXDBGrid1->viewport()->grab().toImage();
+        drawn = picture.pixel(Tasarim->VTRXDBGrid1->visualRect(DesignCell(QStringLiteral("Renk"))).center());
+        ChooseField(QStringLiteral("Tutar"));
+        EXPECT_EQ(table.State(), db::dsBrowse) << "the chosen field posts the row";
+        EXPECT_EQ(table.FieldByName(QStringLiteral("FIELD_NAME"))->AsString(), QStringLiteral("F.TUTAR"));
+
+        // The second row: its operation and colour first, its field last.
+        Tasarim->sSpeedButton2->click();
+        DoubleClick(Tasarim->VTRXDBGrid1, DesignCell(QStringLiteral("İşlem Türü")));
+        EXPECT_EQ(table.FieldByName(QStringLiteral("ISLEM_TURU_STR"))->AsString(), QStringLiteral("Sayısı"));
+        driver.Handle([](QWidget* ADialog) {
+            auto* colors = qobject_cast<QColorDialog*>(ADialog);
+            ASSERT_NE(colors, nullptr);
+            colors->setCurrentColor(QColor(0, 0, 255));
+            colors->accept();
+        });
+        DoubleClick(Tasarim->VTRXDBGrid1, DesignCell(QStringLiteral("Renk")));
+        ChooseField(QStringLiteral("Fatura No"));
+        EXPECT_EQ(table.RecordCount(), 2);
+        vcl::test::SavePicture(AWindow, QStringLiteral("grfraportasarim_fareyle.png"));
+        Tasarim->sBitBtnAS2->click();
+    });
+    Tasarim->GrfEkleClick(Grid);
+    EXPECT_EQ(drawn, vcl::ColorToQColor(firstColor).rgb()) << "the colour of the row being added is drawn";
+    EXPECT_EQ(Stored(QStringLiteral("Ciro")), QStringLiteral("Ciro=F.TARIH,F.TUTAR=1=%1,F.ID=2=16711680,,[ANALIZGUN]=-1")
+                                                  .arg(firstColor));
+    EXPECT_EQ(driver.Seen().value(1).Text, QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?"));
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+}
+
+TEST_F(GrfRaporTasarimTest, ABlankAddedRowIsRefusedBeforeTheDialogCloses)
+{
+    test::TModalDriver driver;
+    QStringList messages;
+    bool openAfterRefusal = false;
+    int rowsAfterRefusal = 0;
+    driver.Handle([&](QWidget* AWindow) {
+        Tasarim->EditGrfAdi->setText(QStringLiteral("Ciro"));
+        ChooseGroup(QStringLiteral("MUSTERI"));
+        Tasarim->sSpeedButton2->click();
+        ChooseField(QStringLiteral("Tutar"));
+        Tasarim->sSpeedButton2->click();
+        driver.Handle([&](QWidget* ABox) {
+            messages.append(test::TModalDriver::TextsOf(ABox));
+            test::TModalDriver::PressButton(ABox, QStringLiteral("Tamam"));
+        });
+        Tasarim->sBitBtnAS2->click();
+        openAfterRefusal = !AWindow->isHidden();
+        rowsAfterRefusal = Tasarim->GrfRapor_M->RowCount();
+        // The user finishes the row and tries again.
+        ChooseField(QStringLiteral("Fatura No"));
+        Tasarim->sBitBtnAS2->click();
+        if (!AWindow->isHidden())
+            Tasarim->BtnTasarimIptal->click();
+    });
+    Tasarim->GrfEkleClick(Grid);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Veri alanını seçiniz.")});
+    EXPECT_TRUE(openAfterRefusal);
+    EXPECT_EQ(rowsAfterRefusal, 2) << "both rows kept";
+    const QRegularExpression stored(QStringLiteral("^Ciro=MUSTERI,F\\.TUTAR=1=\\d+,F\\.ID=1=\\d+,,\\[ANALIZGUN\\]=-1$"));
+    EXPECT_TRUE(stored.match(Stored(QStringLiteral("Ciro"))).hasMatch()) << Stored(QStringLiteral("Ciro")).toStdString();
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+}
+
+TEST_F(GrfRaporTasarimTest, TheReportListActsOnTheSelectedNameOnly)
+{
+    Definitions(QStringLiteral("Ciro=") + kCiro + QStringLiteral("\r\nAdet=Adet=MUSTERI,F.ID=2=0,,[ANALIZGUN]=-1\r\n"));
+    test::TModalDriver driver;
+    for (const TGrfRaporKomut komut : {grkSil, grkTasarla, grkOnizleme}) {
+        driver.Handle([&](QWidget*) {
+            // Taking the focus makes the first row current, which chooses nothing.
+            QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(Tasarim->ListBoxRaporlar, &focus);
+            EXPECT_EQ(Tasarim->ListBoxRaporlar->currentRow(), 0);
+            EXPECT_TRUE(Tasarim->ListBoxRaporlar->selectedItems().isEmpty());
+            Tasarim->sBitBtnAS5->click();
+        });
+        Tasarim->GrfOnizlemeClick(komut, Grid);
+    }
+    EXPECT_EQ(driver.Seen().size(), 3) << "no question, no design, no preview";
+    EXPECT_EQ(Stored(QStringLiteral("Adet")), QStringLiteral("Adet=MUSTERI,F.ID=2=0,,[ANALIZGUN]=-1"));
+
+    driver.Handle([&](QWidget*) {
+        Tasarim->ListBoxRaporlar->item(1)->setSelected(true);
+        Tasarim->sBitBtnAS5->click();
+    });
+    driver.Press(QStringLiteral("Evet"));
+    Tasarim->GrfOnizlemeClick(grkSil, Grid);
+    EXPECT_EQ(driver.Seen().last().Text,
+              QStringLiteral("Grafik raporu silinecek.\r\nGrafik Rapor Adı : Ciro\r\nDevam etmek istiyor musunuz?"));
+    EXPECT_EQ(Stored(QStringLiteral("Ciro")), QString());
+    EXPECT_EQ(Stored(QStringLiteral("Adet")), QStringLiteral("Adet=MUSTERI,F.ID=2=0,,[ANALIZGUN]=-1"));
     EXPECT_EQ(driver.UnexpectedCount(), 0);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/vcl/scrollbar.h"
 #include "platform/vcl/tabsheet.h"
 #include "platform/vcl/tests/windowtest.h"
+#include "platform/vcl/toolbar.h"
 #include "platform/vcl/toolbutton.h"
 #include "tests/support/modaldriver.h"
 #include "vtlib/controls/jvballoonhint.h"
@@ -439,6 +440,61 @@ TEST_F(VtGrafikFTest, SavesTheBitmapWithBmpAppended)
     EXPECT_TRUE(QFile::exists(Path(QStringLiteral("ciro.bmp.BMP"))));
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("ciro"))));
     EXPECT_EQ(ReadFile(Path(QStringLiteral("ciro.BMP"))).left(2), QByteArray("BM"));
+}
+
+TEST_F(VtGrafikFTest, ASaveThatFailsIsTold)
+{
+    Make(1);
+    Form->show();
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("ciro.BMP")))) << "a folder stands where the picture would go";
+    test::TModalDriver driver;
+    driver.Handle([this](QWidget* AWindow) {
+        auto* dialog = qobject_cast<QFileDialog*>(AWindow);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(Path(QStringLiteral("ciro")));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    driver.Press(QStringLiteral("Tamam"));
+    Form->KaydetClick();
+    ASSERT_EQ(driver.Seen().size(), 2);
+    EXPECT_EQ(driver.Seen()[1].Text,
+              QStringLiteral("Grafik resim olarak kaydedilemedi.\r\n") + Path(QStringLiteral("ciro.BMP")));
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+}
+
+TEST_F(VtGrafikFTest, TheEmbeddedHeaderNeverCoversItsSwitches)
+{
+    Make(1);
+    auto* host = new vcl::TPanel(Owner.get());
+    host->setObjectName(QStringLiteral("PanelGrafik"));
+    vcl::SetAlign(host, vcl::alClient);
+    Form->ParentKontrolAyarla(host);
+    vcl::SetParent(Form->MainPanel, host);
+    vcl::SetAlign(Form->MainPanel, vcl::alClient);
+    Owner->resize(900, 420);
+    Owner->show();
+    Pump();
+    const int minimum = Form->MainPanel->minimumWidth();
+    EXPECT_GE(minimum, Form->sSpeedButton2->geometry().right());
+    EXPECT_GE(minimum, Form->ToolBar2->width());
+    for (const int width : {900, 600, minimum}) {
+        SCOPED_TRACE(width);
+        Owner->resize(width, 420);
+        Pump();
+        const QRect header = Form->PanelHeader->rect();
+        const QRect bar = Form->ToolBar2->geometry();
+        for (const QWidget* pageSwitch : {Form->sSpeedButton1, Form->sSpeedButton2}) {
+            EXPECT_FALSE(bar.intersects(pageSwitch->geometry()));
+            EXPECT_TRUE(header.contains(pageSwitch->geometry()));
+        }
+        EXPECT_TRUE(header.contains(bar));
+        for (int i = 0; i < Form->ToolBar2->ButtonCount(); ++i)
+            if (!Form->ToolBar2->Buttons(i)->isHidden())
+                EXPECT_TRUE(Form->ToolBar2->rect().contains(Form->ToolBar2->Buttons(i)->geometry())) << i;
+        EXPECT_GT(Form->PageControlData->geometry().top(), Form->PanelHeader->geometry().bottom());
+        EXPECT_TRUE(Form->MainPanel->rect().contains(Form->PanelHeader->geometry()));
+        SavePicture(Owner.get(), QStringLiteral("vtgrafikf_header_%1.png").arg(width));
+    }
 }
 
 TEST_F(VtGrafikFTest, PrintsLandscapeAndPortrait)
