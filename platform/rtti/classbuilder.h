@@ -80,6 +80,23 @@ TValue CallWithValues(F&& ACall, QList<TValue>& AArgs)
     return CallWithValues<A...>(std::forward<F>(ACall), AArgs, std::index_sequence_for<A...>{});
 }
 
+// The type a parameter list names for a parameter of the C++ type D: the registry's type of that
+// name; for a handler (a std::function) a method type made from its C++ signature when no event
+// has made one of that name yet.
+template <class D>
+struct TNamedParamType {
+    static const TTypeInfo* Get(const QString& AName) { return FindType(AName); }
+};
+template <class R, class... A>
+struct TNamedParamType<std::function<R(A...)>> {
+    static const TTypeInfo* Get(const QString& AName);
+};
+template <class D>
+const TTypeInfo* NamedParamType(const QString& AName)
+{
+    return TNamedParamType<D>::Get(AName);
+}
+
 // The parameters of a C++ signature named by a parameter list text; a list that does not fit is
 // noted as a problem of AWhat.
 template <class... A>
@@ -88,6 +105,7 @@ QList<TRttiParameter> MakeParams(const QList<TParamDecl>& ADecls, const QString&
     QList<TRttiParameter> params;
     const QList<TParamFlags> flags = {TArg<A>::Flags()...};
     const QList<const TTypeInfo*> types = {TArg<A>::Type()...};
+    const QList<const TTypeInfo* (*)(const QString&)> named = {&NamedParamType<typename TArg<A>::D>...};
     if (ADecls.size() != flags.size()) {
         TRegistrar().Problem(QStringLiteral("%1: %2 parameter names for %3 parameters")
                                  .arg(AWhat).arg(ADecls.size()).arg(flags.size()));
@@ -99,7 +117,7 @@ QList<TRttiParameter> MakeParams(const QList<TParamDecl>& ADecls, const QString&
         if (i < ADecls.size()) {
             p.Name = ADecls[i].Name;
             if (!ADecls[i].TypeName.isEmpty())
-                p.ParamType = FindType(ADecls[i].TypeName);
+                p.ParamType = named[i](ADecls[i].TypeName);
             p.HasDefault = ADecls[i].HasDefault;
             p.Default = ADecls[i].Default;
         } else {
@@ -242,6 +260,20 @@ struct TEventSlot<R(A...)> {
     static const TTypeInfo* Result() { return ResultType<R>(); }
 };
 
+template <class R, class... A>
+const TTypeInfo* TNamedParamType<std::function<R(A...)>>::Get(const QString& AName)
+{
+    if (const TTypeInfo* known = FindType(AName); known && known->Kind() == tkMethod)
+        return known;
+    QList<TParamDecl> decls;
+    for (size_t i = 0; i < sizeof...(A); ++i) {
+        TParamDecl decl;
+        decl.Name = i == 0 ? QStringLiteral("Sender") : QStringLiteral("A%1").arg(i + 1);
+        decls.append(decl);
+    }
+    return TRegistrar().MethodType(AName, MakeParams<A...>(decls, AName), ResultType<R>());
+}
+
 template <class T>
 struct TIsFunction : std::false_type {};
 template <class Sig>
@@ -260,6 +292,23 @@ C& SelfOf(const TObjectRef& AObject)
 }
 
 }  // namespace detail
+
+// An event handler passed as a parameter (a std::function): a handler given from outside C++ runs
+// through its TMethod, one read from C++ travels whole. The parameter list names its method type
+// ("KeyPress: TKeyPressEvent").
+template <class R, class... A>
+struct TConvert<std::function<R(A...)>> {
+    using Slot = detail::TEventSlot<R(A...)>;
+    static constexpr bool IsArray = false;
+    static const TTypeInfo* TypeInfo() { return nullptr; }
+    static TValue ToValue(const std::function<R(A...)>& AValue) { return Slot::Read(AValue, TypeInfo()); }
+    static std::function<R(A...)> FromValue(const TValue& AValue)
+    {
+        std::function<R(A...)> handler;
+        Slot::Write(handler, AValue);
+        return handler;
+    }
+};
 
 // --- describing a class ---------------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 // object). Used by the registration templates of classbuilder.h.
 
 #include "platform/rtti/classregistry.h"
+#include "platform/rtti/rtticlass.h"
 
 #include "platform/rtl/variant.h"
 
@@ -13,6 +14,7 @@
 #include <QFlags>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -235,6 +237,65 @@ struct TConvert<TObjectRef> {
     }
     static TValue ToValue(const TObjectRef& AValue) { return TValue::FromObject(AValue, TypeInfo()); }
     static TObjectRef FromValue(const TValue& AValue) { return AValue.IsEmpty() ? TObjectRef() : AValue.AsObject(); }
+};
+
+// Open arrays of objects (Delphi's array of TField), as lists; nil items stay nullptr.
+template <class T>
+    requires RttiObject<std::remove_cv_t<T>>
+struct TConvert<QList<T*>> {
+    using Item = TConvert<T*>;
+    static constexpr bool IsArray = true;
+    static const TTypeInfo* TypeInfo() { return TTypeInfo::ArrayOf(Item::TypeInfo()); }
+    static TValue ToValue(const QList<T*>& AValue)
+    {
+        QList<TObjectRef> items;
+        for (T* item : AValue)
+            items.append(item ? TObjectRef::Of(item) : TObjectRef());
+        return TValue::FromObjects(TypeInfo(), items);
+    }
+    static QList<T*> FromValue(const TValue& AValue)
+    {
+        QList<T*> items;
+        for (const TObjectRef& item : AValue.AsObjects())
+            items.append(Item::FromValue(TValue::FromObject(item, Item::TypeInfo())));
+        return items;
+    }
+};
+
+// Delphi's TPoint.
+template <>
+struct TConvert<QPoint> {
+    static constexpr bool IsArray = false;
+    static const TTypeInfo* TypeInfo() { return TTypeInfo::Point(); }
+    static TValue ToValue(const QPoint& AValue) { return TValue::FromRecord(TypeInfo(), {Variant(AValue.x()), Variant(AValue.y())}); }
+    static QPoint FromValue(const TValue& AValue)
+    {
+        const QList<Variant> fields = AValue.Cast(TypeInfo()).AsRecord();
+        return fields.size() == 2 ? QPoint(fields[0].ToInteger(), fields[1].ToInteger()) : QPoint();
+    }
+};
+
+// A class reference (Delphi's TClass) as the registry's class.
+template <>
+struct TConvert<const TRttiClass*> {
+    static constexpr bool IsArray = false;
+    static const TTypeInfo* TypeInfo() { return TTypeInfo::ClassRef(); }
+    static TValue ToValue(const TRttiClass* AValue) { return TValue::FromClass(AValue); }
+    static const TRttiClass* FromValue(const TValue& AValue) { return AValue.Cast(TypeInfo()).AsClass(); }
+};
+
+// A class reference as the meta object of a QObject class (a form class): the registry's class
+// of that meta object; back, the meta object of the class (nullptr for a class that has none).
+template <>
+struct TConvert<const QMetaObject*> {
+    static constexpr bool IsArray = false;
+    static const TTypeInfo* TypeInfo() { return TTypeInfo::ClassRef(); }
+    static TValue ToValue(const QMetaObject* AValue) { return TValue::FromClass(AValue ? ClassOfMeta(AValue) : nullptr); }
+    static const QMetaObject* FromValue(const TValue& AValue)
+    {
+        const TRttiClass* cls = AValue.Cast(TypeInfo()).AsClass();
+        return cls ? cls->Meta() : nullptr;
+    }
 };
 
 // --- parameters ---------------------------------------------------------------------------------

@@ -33,6 +33,8 @@ public:
     const TTypeInfo* TypeInfo() const { return FTypeInfo; }
     // The C++ class it describes (nullptr for a class that exists only by name, as TWinControl).
     const std::type_info* CppType() const { return FCppType; }
+    // The meta object of a QObject class (nullptr for others).
+    const QMetaObject* Meta() const { return FMeta; }
 
     // Delphi's InheritsFrom: AClass is this class or an ancestor.
     bool InheritsFrom(const TRttiClass* AClass) const;

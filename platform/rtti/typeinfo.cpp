@@ -1,5 +1,8 @@
 #include "platform/rtti/typeinfo.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <limits>
 
 namespace vt::rtti {
@@ -109,6 +112,7 @@ VT_STANDARD_TYPE(StringArray, Array("TStringDynArray", String()))
 VT_STANDARD_TYPE(IntegerArray, Array("TIntegerDynArray", Integer()))
 VT_STANDARD_TYPE(VariantArray, Array("TVariantArray", Variant()))
 VT_STANDARD_TYPE(Bytes, Array("TBytes", Byte()))
+VT_STANDARD_TYPE(ClassRef, new TTypeInfo(tkClassRef, QStringLiteral("TClass")))
 
 #undef VT_STANDARD_TYPE
 
@@ -119,12 +123,39 @@ const TTypeInfo* TTypeInfo::Boolean()
     return type;
 }
 
+const TTypeInfo* TTypeInfo::Point()
+{
+    static const TTypeInfo* const type = [] {
+        auto* t = new TTypeInfo(tkRecord, QStringLiteral("TPoint"));
+        t->FParams = {TRttiParameter{QStringLiteral("X"), {}, Integer(), false, {}},
+                      TRttiParameter{QStringLiteral("Y"), {}, Integer(), false, {}}};
+        return t;
+    }();
+    return type;
+}
+
+const TTypeInfo* TTypeInfo::ArrayOf(const TTypeInfo* AElement)
+{
+    static QMutex lock;
+    static auto* made = new QHash<const TTypeInfo*, const TTypeInfo*>;
+    if (!AElement)
+        return nullptr;
+    QMutexLocker locker(&lock);
+    const TTypeInfo*& type = (*made)[AElement];
+    if (!type) {
+        auto* t = new TTypeInfo(tkDynArray, QStringLiteral("array of ") + AElement->Name());
+        t->FElement = AElement;
+        type = t;
+    }
+    return type;
+}
+
 const QList<const TTypeInfo*>& TTypeInfo::StandardTypes()
 {
     static const QList<const TTypeInfo*> types = {
         Integer(), Cardinal(), SmallInt(), Word(), ShortInt(), Byte(), Int64(), UInt64(), NativeInt(),
         Boolean(), Char(), String(), Single(), Double(), Extended(), Currency(), DateTime(), Variant(),
-        Pointer(), StringArray(), IntegerArray(), VariantArray(), Bytes(),
+        Pointer(), StringArray(), IntegerArray(), VariantArray(), Bytes(), Point(), ClassRef(),
     };
     return types;
 }

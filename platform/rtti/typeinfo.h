@@ -58,6 +58,7 @@ public:
     // tkClass: the class.
     const TRttiClass* ClassType() const { return FClass; }
     // tkMethod: the parameters, and the result type of a function type (nullptr otherwise).
+    // tkRecord: the fields, in their order, as parameters without flags.
     const QList<TRttiParameter>& Params() const { return FParams; }
     const TTypeInfo* ResultType() const { return FResult; }
 
@@ -85,6 +86,8 @@ public:
     static const TTypeInfo* IntegerArray();  // array of Integer
     static const TTypeInfo* VariantArray();  // array of Variant
     static const TTypeInfo* Bytes();         // TBytes
+    static const TTypeInfo* Point();         // TPoint, the record of X and Y
+    static const TTypeInfo* ClassRef();      // TClass, a class reference
     // Every standard type, for lookups by name.
     static const QList<const TTypeInfo*>& StandardTypes();
 
@@ -101,6 +104,9 @@ public:
     static TTypeInfo* MakeInteger(const QString& AName, qint64 AMin, qint64 AMax);
     // A double under its own name that takes dates (TDate, TTime).
     static TTypeInfo* MakeDate(const QString& AName);
+    // The open array of AElement ("array of TField"): one type for each element type, made on
+    // first use and kept for the life of the process.
+    static const TTypeInfo* ArrayOf(const TTypeInfo* AElement);
 
 private:
     TTypeInfo(TTypeKind AKind, QString AName) : FKind(AKind), FName(std::move(AName)) {}

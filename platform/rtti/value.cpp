@@ -118,6 +118,30 @@ TValue TValue::FromMethod(const TMethod& AMethod, const TTypeInfo* AType)
     return v;
 }
 
+TValue TValue::FromObjects(const TTypeInfo* AType, const QList<TObjectRef>& AItems)
+{
+    TValue v;
+    v.FType = AType;
+    v.FObjects = std::make_shared<const QList<TObjectRef>>(AItems);
+    return v;
+}
+
+TValue TValue::FromRecord(const TTypeInfo* AType, const QList<Variant>& AFields)
+{
+    TValue v;
+    v.FType = AType;
+    v.FVariant = Variant(AFields);
+    return v;
+}
+
+TValue TValue::FromClass(const TRttiClass* AClass)
+{
+    TValue v;
+    v.FType = TTypeInfo::ClassRef();
+    v.FClass = AClass;
+    return v;
+}
+
 TValue TValue::From(int AValue)
 {
     return FromOrdinal(TTypeInfo::Integer(), AValue);
@@ -226,6 +250,31 @@ TObjectRef TValue::AsObject() const
         return FObject;
     if (Kind() == tkVariant && (FVariant.IsEmpty() || FVariant.IsNull()))
         return TObjectRef();
+    InvalidCast();
+}
+
+QList<TObjectRef> TValue::AsObjects() const
+{
+    if (FObjects)
+        return *FObjects;
+    if (IsEmpty() || (Kind() == tkDynArray && FVariant.Items().isEmpty()))
+        return {};
+    InvalidCast();
+}
+
+QList<Variant> TValue::AsRecord() const
+{
+    if (Kind() == tkRecord)
+        return FVariant.Items();
+    if (IsEmpty())
+        return {};
+    InvalidCast();
+}
+
+const TRttiClass* TValue::AsClass() const
+{
+    if (Kind() == tkClassRef || IsEmpty())
+        return FClass;
     InvalidCast();
 }
 
@@ -427,6 +476,18 @@ bool TValue::TryCast(const TTypeInfo* AType, TValue& AResult) const
         return true;
     }
     if (from == tkDynArray && to == tkDynArray) {
+        // Objects go into an array of a class they all belong to.
+        if (FObjects) {
+            const TTypeInfo* element = AType->ElementType();
+            if (!element || element->Kind() != tkClass)
+                return false;
+            for (const TObjectRef& item : *FObjects)
+                if (!item.IsNil() && !(item.Class() && element->ClassType() && item.Class()->InheritsFrom(element->ClassType())))
+                    return false;
+            AResult = *this;
+            AResult.FType = AType;
+            return true;
+        }
         return FromVariant(FVariant).TryCast(AType, AResult);
     }
     return false;

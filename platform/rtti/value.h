@@ -15,6 +15,7 @@
 
 namespace vt::rtti {
 
+class TRttiClass;
 class TTypeInfo;
 
 class TValue {
@@ -34,6 +35,12 @@ public:
     // An object, typed with its class (or AType when given).
     static TValue FromObject(const TObjectRef& AObject, const TTypeInfo* AType = nullptr);
     static TValue FromMethod(const TMethod& AMethod, const TTypeInfo* AType);
+    // An open array of objects (AType an array whose element is a class), nil items kept.
+    static TValue FromObjects(const TTypeInfo* AType, const QList<TObjectRef>& AItems);
+    // A record of AType, its fields' values in the order of AType's fields.
+    static TValue FromRecord(const TTypeInfo* AType, const QList<Variant>& AFields);
+    // A class reference (TClass); nil for none.
+    static TValue FromClass(const TRttiClass* AClass);
     static TValue From(int AValue);
     static TValue From(qint64 AValue);
     static TValue From(bool AValue);
@@ -61,6 +68,11 @@ public:
     QList<Variant> AsArray() const;
     TObjectRef AsObject() const;
     TMethod AsMethod() const;
+    // The items of an open array of objects (empty for an empty value).
+    QList<TObjectRef> AsObjects() const;
+    // A record's field values, in the order of its type's fields.
+    QList<Variant> AsRecord() const;
+    const TRttiClass* AsClass() const;
 
     // This value as one of AType, by Delphi's rules: the same type; integers among the integer and
     // float types (within range); floats among the float types; the text kinds among themselves (a
@@ -82,6 +94,8 @@ private:
     Variant FVariant;  // tkVariant, and the items of arrays
     TObjectRef FObject;
     std::shared_ptr<const TMethod> FMethod;
+    std::shared_ptr<const QList<TObjectRef>> FObjects;
+    const TRttiClass* FClass = nullptr;
 };
 
 }  // namespace vt::rtti

@@ -367,6 +367,7 @@ VT_RTTI_REGISTRATION(genel_alan)
     using namespace vt;
     rtti::Extend<TVtGenelCmp>(r)
         .Method("HassasiyetBul", &TVtGenelCmp::HassasiyetBul, "DispVar, EditVar, DecimalVar, BasamakSayisi")
+        .Method("FieldHassAyarla", &TVtGenelCmp::FieldHassAyarla, "Field, DisplayFormat, EditFormat")
         .Method("HassasiyetKopyala", &TVtGenelCmp::HassasiyetKopyala, "SourceDs, DestDs")
         .Method("FieldOldValueInt", &TVtGenelCmp::FieldOldValueInt, "Field, Default")
         .Method("DBDateValueAktar", &TVtGenelCmp::DBDateValueAktar, "Date: TDate")

@@ -5,6 +5,7 @@
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vtgenelcmp_rtti_p.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -283,9 +284,15 @@ void TVtGenelCmpCombo::DualListAyarla(TStringList* SourceList, db::TField* DBFie
 VT_RTTI_REGISTRATION(genel_combo)
 {
     using namespace vt;
-    // The fillers take arrays of combo boxes or string lists, or a connection-or-database link,
-    // which the registry cannot pass yet.
     rtti::Extend<TVtGenelCmp>(r)
+        .Method("ComboVeriAktarBase", &TVtGenelCmp::ComboVeriAktarBase, "DataSet, Combo, BosSatir, KodList = nil")
+        .Method("ComboVeriAktar", &TVtGenelCmp::ComboVeriAktar, "Connection, SQLStr, Combo, BosSatir, KodList = nil")
+        .Method("ComboVeriAktarIB", &TVtGenelCmp::ComboVeriAktarIB, "Connection, SQLStr, Combo, BosSatir, KodList = nil")
+        .Method("ComboVeriAktarB", &TVtGenelCmp::ComboVeriAktarB, "Connection, SQLStr, Combo")
+        .Method("ComboVeriAktarC", &TVtGenelCmp::ComboVeriAktarC, "Connection, SQLStr, Combo, BosSatir")
+        .Method("ComboVeriAktarCBase", &TVtGenelCmp::ComboVeriAktarCBase, "DataSet, Combo, BosSatir")
+        .Method("StringsVeriAktar", &TVtGenelCmp::StringsVeriAktar, "Connection, SQLStr, BosSatir, Lists")
+        .Method("PersonelComboYukle", &TVtGenelCmp::PersonelComboYukle, "Combo")
         .Method("ComboBoxAutoDropDownWidht", &TVtGenelCmp::ComboBoxAutoDropDownWidht, "Sender")
         .Method("ComboDropDown", &TVtGenelCmp::ComboDropDown, "Sender")
         .Method("PickListVeriAktar", &TVtGenelCmp::PickListVeriAktar, "Connection, SQLStr, Column")

@@ -371,7 +371,6 @@ void TVtGenelCmpFiltre::FFormFiltreFree(QWidget* Form)
 
 }  // namespace vt
 
-// FFormAyarYukle takes the form's key-press handler, which the registry cannot pass yet.
 VT_RTTI_REGISTRATION(genel_filtre)
 {
     using namespace vt;
@@ -379,6 +378,8 @@ VT_RTTI_REGISTRATION(genel_filtre)
         .Field("Label1", &TPanelFiltreA::Label1)
         .Field("VtGenel", &TPanelFiltreA::VtGenel);
     rtti::Extend<TVtGenelCmp>(r)
+        .Method("FFormAyarYukle", &TVtGenelCmp::FFormAyarYukle,
+                "Form, Tablolar, FiltreGruplari, Ds, KeyPress: TKeyPressEvent, Prefix")
         .Method("CompFiltreGrubuKontrol", &TVtGenelCmp::CompFiltreGrubuKontrol, "AComp, AFiltreGrubu")
         .Method("CompFiltreKodu", &TVtGenelCmp::CompFiltreKodu, "AComp, AFiltreGrubu")
         .Method("FFormSQLKodAktar", &TVtGenelCmp::FFormSQLKodAktar, "Ds, Form, FiltreGrubu")

@@ -428,12 +428,36 @@ void TVtGenelCmpForm::FormTiming(const QString& AClassName, bool AEnd)
 
 }  // namespace vt
 
-// FormGoster and FindFormClass take class references and FormClose_DsKontrolArray an array of data
-// sets, which the registry cannot pass yet.
 VT_RTTI_REGISTRATION(genel_form)
 {
     using namespace vt;
     rtti::Extend<TVtGenelCmp>(r)
+        .Method("FormClose_DsKontrolArray", &TVtGenelCmp::FormClose_DsKontrolArray, "Ds")
+        .Method("FindFormClass",
+                [](TVtGenelCmp&, const QMetaObject* FClass, int FormDurumKodu) {
+                    return TVtGenelCmp::FindFormClass(FClass, FormDurumKodu);
+                },
+                "FClass, FormDurumKodu")
+        // A form class reached by name is made through the registry's factory of that class.
+        .Method("FormGoster",
+                [](TVtGenelCmp& AGenel, const rtti::TRttiClass* FClass, vcl::TForm*& Form, bool Showing, bool MultiCreate,
+                   const TTamrixFormYetkiKontrol& FormYetkiKontrol, const TVtGenelCmpForm::TNotifyEvent& AssignFormHeader,
+                   QObject* VtTabMenu, bool Performans_KSY, bool Performans_VKEND, QObject* VtExtPopup,
+                   qint16 MultiCreateDurumKodu, bool SinirsizMultiForm, QObject* FormOwner, const TStepStateEvent& AStepState) {
+                    if (!FClass || !FClass->Meta() || !FClass->InheritsFrom(u"TForm"))
+                        throw EInvalidCast(QStringLiteral("Invalid class typecast"));
+                    const TFormClass formClass{FClass->Meta(), [FClass](QObject* AOwner) {
+                                                   return FClass->Create(rtti::TObjectRef::Of(AOwner)).As<vcl::TForm>();
+                                               }};
+                    QPointer<vcl::TForm> form = Form;
+                    AGenel.FormGoster(formClass, form, Showing, MultiCreate, FormYetkiKontrol, AssignFormHeader, VtTabMenu,
+                                      Performans_KSY, Performans_VKEND, VtExtPopup, MultiCreateDurumKodu, SinirsizMultiForm,
+                                      FormOwner, AStepState);
+                    Form = form.data();
+                },
+                "FClass, Form, Showing, MultiCreate, FormYetkiKontrol: TTamrixFormYetkiKontrol, AssignFormHeader: TNotifyEvent, "
+                "VtTabMenu, Performans_KSY, Performans_VKEND, VtExtPopup, MultiCreateDurumKodu, SinirsizMultiForm, FormOwner, "
+                "AStepState: TStepStateEvent")
         .Field("FVtFFormExtPopup", &TVtGenelCmp::FVtFFormExtPopup)
         .Method("FormBoyutlandir", &TVtGenelCmp::FormBoyutlandir, "Form, FormDurum, Maximized")
         .Method("FormBoyutlandirA", &TVtGenelCmp::FormBoyutlandirA, "Form")

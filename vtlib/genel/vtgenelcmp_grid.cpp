@@ -222,8 +222,8 @@ QPoint TVtGenelCmpGrid::GridXY(vcl::TDBGrid* Grid, bool ScreenPosition)
 VT_RTTI_REGISTRATION(genel_grid)
 {
     using namespace vt;
-    // GridXY answers a point, which the registry cannot pass yet.
     rtti::Extend<TVtGenelCmp>(r)
+        .Method("GridXY", &TVtGenelCmp::GridXY, "Grid, ScreenPosition")
         .Method("GriddeAlanBulCol", &TVtGenelCmp::GriddeAlanBulCol, "Grid, FieldName")
         .Method("GriddeAlanBulIndex", &TVtGenelCmp::GriddeAlanBulIndex, "Grid, FieldName, VisibleControl")
         .Method("GriddeAlanSakla", &TVtGenelCmp::GriddeAlanSakla, "Grid, Alan, Vsb")

@@ -264,8 +264,8 @@ void TVtGenelCmpKontrol::StatusBarRefresh(vcl::TsStatusBar* StBar)
 VT_RTTI_REGISTRATION(genel_kontrol)
 {
     using namespace vt;
-    // JvCalcHassAyarla takes an array of controls, which the registry cannot pass yet.
     rtti::Extend<TVtGenelCmp>(r)
+        .Method("JvCalcHassAyarla", &TVtGenelCmp::JvCalcHassAyarla, "JvCalc, DisplayFormat, DecimalPlaces")
         .Method("ComponentParentBulClass", &TVtGenelCmp::ComponentParentBulClass, "ActiveComp, CompClass")
         .Method("ComponentParentBulComp", &TVtGenelCmp::ComponentParentBulComp, "ActiveComp, ParentComponent")
         .Method("ControlsEnabled", &TVtGenelCmp::ControlsEnabled, "ParentControl, Enabled")

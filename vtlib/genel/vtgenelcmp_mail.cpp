@@ -163,8 +163,8 @@ QString TVtGenelCmpMail::OtmMailGonder(const QString& MailSunucu, const QString&
 VT_RTTI_REGISTRATION(genel_mail)
 {
     using namespace vt;
-    // MakeMailSMSSablon takes an array of data sets, which the registry cannot pass yet.
-    rtti::Extend<TVtGenelCmp>(r).Method(
-        "OtmMailGonder", &TVtGenelCmp::OtmMailGonder,
-        "MailSunucu, GoruntuAdi, MailAdresi, KullaniciAdi, KullaniciPwd, Alici, Konu, Mesaj, Port, SSL, AAttachments");
+    rtti::Extend<TVtGenelCmp>(r)
+        .Method("OtmMailGonder", &TVtGenelCmp::OtmMailGonder,
+                "MailSunucu, GoruntuAdi, MailAdresi, KullaniciAdi, KullaniciPwd, Alici, Konu, Mesaj, Port, SSL, AAttachments")
+        .Method("MakeMailSMSSablon", &TVtGenelCmp::MakeMailSMSSablon, "AStr, ADataSetNames, ADataSets, AHataVer, AOpen, AClose");
 }

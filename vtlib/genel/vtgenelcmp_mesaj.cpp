@@ -212,9 +212,42 @@ void TVtGenelCmpMesaj::DSAMesajGoster(const QString& AMesaj, const QString& aDSA
 
 }  // namespace vt
 
+namespace vt {
+namespace {
+
+// The class library's dialog buttons, as scripts name them, and the modal result each gives.
+enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
+using TMsgDlgButtons = QFlags<TMsgDlgBtn>;
+constexpr int kButtonResults[] = {6, 7, 1, 2, 3, 4, 5, 12, 13, 14, 9};
+
+// The dialog as scripts declare it: the buttons of AButtons in the order of TMsgDlgBtn, each with
+// the caption at its place in ABtnCaption (its own name without "mb" where none is given) and its
+// standard modal result; ADefaultButton's result marks the default one.
+int OzelDiyalogButtons(TVtGenelCmp& AGenel, const QString& ABaslik, const QString& AMesaj, const QStringList& ABtnCaption,
+                       TMsgDlgType ADlgType, TMsgDlgButtons AButtons, TMsgDlgBtn ADefaultButton)
+{
+    static const char* const names[] = {"Yes", "No", "OK", "Cancel", "Abort", "Retry", "Ignore", "All", "NoToAll", "YesToAll", "Help"};
+    QStringList captions;
+    QList<int> results;
+    for (int b = mbYes; b <= mbHelp; ++b) {
+        if (!AButtons.testFlag(TMsgDlgBtn(b)))
+            continue;
+        captions << (captions.size() < ABtnCaption.size() ? ABtnCaption[captions.size()] : QString::fromLatin1(names[b]));
+        results << kButtonResults[b];
+    }
+    return AGenel.OzelDiyalog(ADlgType, ABaslik, AMesaj, captions, results, kButtonResults[ADefaultButton]);
+}
+
+}  // namespace
+}  // namespace vt
+
 VT_RTTI_REGISTRATION(genel_mesaj)
 {
     using namespace vt;
+    rtti::Enum<TMsgDlgBtn>(r, "TMsgDlgBtn",
+                           {"mbYes", "mbNo", "mbOK", "mbCancel", "mbAbort", "mbRetry", "mbIgnore", "mbAll", "mbNoToAll",
+                            "mbYesToAll", "mbHelp"});
+    rtti::SetOf<TMsgDlgButtons>(r, "TMsgDlgButtons", "TMsgDlgBtn");
     rtti::Enum<TMesajHookType>(r, "TMesajHookType",
                                {"mhtMesajBilgi", "mhtMesajBilgiExit", "mhtMesajBilgiExitF", "mhtMesajYesNo", "mhtMesajOnay"});
     rtti::Enum<TMesajGosterONAYTipi>(r, "TMesajGosterONAYTipi", {"mtKayitSil", "mtFormClose"});
@@ -232,5 +265,11 @@ VT_RTTI_REGISTRATION(genel_mesaj)
         .Method("MesajYESNO", &TVtGenelCmp::MesajYESNO, "Mesaj, Pos, Iconx")
         .Method("MesajGosterONAY", &TVtGenelCmp::MesajGosterONAY, "MsgDrm, DefaultButonState = 0")
         .Method("OzelDiyalog", &TVtGenelCmp::OzelDiyalog, "DlgType, Caption, Msg, ButtonCaptions, ButtonResults, DefaultResult")
+        .Method("OzelDiyalog",
+                [](TVtGenelCmp& AGenel, const QString& ABaslik, const QString& AMesaj, const QStringList& ABtnCaption,
+                   TMsgDlgType ADlgType, TMsgDlgButtons AButtons, TMsgDlgBtn ADefaultButton) {
+                    return OzelDiyalogButtons(AGenel, ABaslik, AMesaj, ABtnCaption, ADlgType, AButtons, ADefaultButton);
+                },
+                "ABaslik, AMesaj, ABtnCaption, ADlgType, AButtons, ADefaultButton")
         .Method("DSAMesajGoster", &TVtGenelCmp::DSAMesajGoster, "AMesaj, aDSAName, aOtoKapan = False, aKapanmaSuresi = 0");
 }

@@ -394,13 +394,15 @@ void TVtGenelCmpOzelKriter::FFormOzelFiltreCreate(const QString& GoruntuAdi, con
 
 }  // namespace vt
 
-// FFormOzelKriterYukle and FFormOzelFiltreCreate take the form's key-press handler, which the
-// registry cannot pass yet.
 VT_RTTI_REGISTRATION(genel_ozelkriter)
 {
     using namespace vt;
     rtti::Extend<TVtGenelCmp>(r)
         .Method("FFormOzellestirmeKaydet", &TVtGenelCmp::FFormOzellestirmeKaydet, "Form, FileEkParam")
         .Method("FFormOzellestirmeYukle", &TVtGenelCmp::FFormOzellestirmeYukle, "Form, FileEkParam")
-        .Method("FFormOzelKriterKaydet", &TVtGenelCmp::FFormOzelKriterKaydet, "Form");
+        .Method("FFormOzelKriterKaydet", &TVtGenelCmp::FFormOzelKriterKaydet, "Form")
+        .Method("FFormOzelKriterYukle", &TVtGenelCmp::FFormOzelKriterYukle,
+                "Form, Combo, Tablolar, FiltreGruplari, Ds, KeyPress: TKeyPressEvent")
+        .Method("FFormOzelFiltreCreate", &TVtGenelCmp::FFormOzelFiltreCreate,
+                "GoruntuAdi, FieldName, FieldTyp, ParentC, KeyPress: TKeyPressEvent, FiltreGrubu");
 }

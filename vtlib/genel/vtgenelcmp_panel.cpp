@@ -327,6 +327,9 @@ VT_RTTI_REGISTRATION(genel_panel)
 {
     using namespace vt;
     rtti::Extend<TVtGenelCmp>(r)
+        // A method of the component for scripts, as the class library has it.
+        .Method("PanelBackground", [](TVtGenelCmp&, const QList<vcl::TPanel*>& Panels) { TVtGenelCmp::PanelBackground(Panels); },
+                "Panels")
         .Method("PanelFormGoster", &TVtGenelCmp::PanelFormGoster,
                 "Panel, Title, OldWH = True, FormHeaderVisible = True, AInvaliDate = False")
         .Method("PanelPopupGoster", &TVtGenelCmp::PanelPopupGoster,

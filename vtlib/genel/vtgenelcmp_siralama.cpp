@@ -384,13 +384,15 @@ void TVtGenelCmpSiralama::FFormSiralamaYukle(QObject* Frame, const QList<TVtLang
 
 }  // namespace vt
 
-// CreateFilterSortPage takes the form's key-press handler, and FFormSiralamaComboAktar,
-// FFormSiralamaKaydet and FFormSiralamaYukle arrays of controls, which the registry cannot pass yet.
 VT_RTTI_REGISTRATION(genel_siralama)
 {
     using namespace vt;
     rtti::Class<TFR_FiltreSiralama>(r, "TFR_FiltreSiralama", "FR_FiltreSiralama").Field("Label16", &TFR_FiltreSiralama::Label16);
     rtti::Extend<TVtGenelCmp>(r)
+        .Method("CreateFilterSortPage", &TVtGenelCmp::CreateFilterSortPage, "Page, PageIndex, KeyPress: TKeyPressEvent")
+        .Method("FFormSiralamaComboAktar", &TVtGenelCmp::FFormSiralamaComboAktar, "Ds, Combo")
+        .Method("FFormSiralamaKaydet", &TVtGenelCmp::FFormSiralamaKaydet, "Frame, Combo, Prefix, Check")
+        .Method("FFormSiralamaYukle", &TVtGenelCmp::FFormSiralamaYukle, "Frame, Combo, Prefix, Check")
         .Method("FFormSiraComboSirala", &TVtGenelCmp::FFormSiraComboSirala, "Combo")
         .Method("FFormSiralamaSQLAktar", &TVtGenelCmp::FFormSiralamaSQLAktar, "Form, Ds, Prefix");
 }

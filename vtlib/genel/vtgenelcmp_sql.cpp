@@ -294,5 +294,6 @@ VT_RTTI_REGISTRATION(genel_sql)
         .Method("SQLCalistir2", &TVtGenelCmp::SQLCalistir2, "Query, SQLStr")
         .Method("SQLCalistirIB1", &TVtGenelCmp::SQLCalistirIB1, "IBSQL, SQLStr, DefaultValue, SonucuKapat, Commit")
         .Method("SQLCalistirIB2", &TVtGenelCmp::SQLCalistirIB2, "Query, SQLStr")
-        .Method("SQLCalistirIB3", &TVtGenelCmp::SQLCalistirIB3, "Trs, SQLStr, DefaultValue, Commit");
+        .Method("SQLCalistirIB3", &TVtGenelCmp::SQLCalistirIB3, "Trs, SQLStr, DefaultValue, Commit")
+        .Method("SQLCalistirScr", &TVtGenelCmp::SQLCalistirScr, "Connection, List, Commit, CommandEndChar, CursorChange");
 }

@@ -179,5 +179,9 @@ VT_RTTI_REGISTRATION(genel_trs)
         .Method("TrsCommit", &TVtGenelCmp::TrsCommit, "Connection")
         .Method("TrsRollBack", &TVtGenelCmp::TrsRollBack, "Connection")
         .Method("TrsCommitIB", &TVtGenelCmp::TrsCommitIB, "Trs")
-        .Method("TrsRollbackIB", &TVtGenelCmp::TrsRollbackIB, "Trs");
+        .Method("TrsRollbackIB", &TVtGenelCmp::TrsRollbackIB, "Trs")
+        .Method("TrsCommitA", &TVtGenelCmp::TrsCommitA, "Connection, Query, SQLList, CursorChange, Commit")
+        .Method("TrsCommitA1", &TVtGenelCmp::TrsCommitA1, "Connection, Query, SQLList, CursorChange, Commit")
+        .Method("TrsCommitB", &TVtGenelCmp::TrsCommitB, "Connection, Query, SQLList, MhConnection, MhList")
+        .Method("TrsRollbackA", &TVtGenelCmp::TrsRollbackA, "Query");
 }

@@ -5,6 +5,8 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classregistry.h"
 #include "platform/rtti/rtticlass.h"
+#include "platform/rtti/rttimethod.h"
+#include "platform/rtti/typeinfo.h"
 #include "platform/script/compiler.h"
 
 namespace vt {
@@ -113,6 +115,14 @@ void DeclareClass(script::TPSPascalCompiler& AComp, const rtti::TRttiClass* ACla
             DeclareClass(AComp, m->ReturnClass, AGlobalClass);
         for (const rtti::TRttiClass* p : m->ParamsList)
             DeclareClass(AComp, p, AGlobalClass);
+        // Handler and record types a registry method's declaration names are declared first.
+        if (m->CodeAddress && !m->Default) {
+            for (const rtti::TRttiParameter& p : m->CodeAddress->Parameters())
+                if (p.ParamType && (p.ParamType->Kind() == rtti::tkMethod || p.ParamType->Kind() == rtti::tkRecord))
+                    DeclareTypeOf(AComp, p.ParamType, AGlobalClass);
+            if (const rtti::TTypeInfo* r = m->CodeAddress->ReturnType(); r && r->Kind() == rtti::tkRecord)
+                DeclareTypeOf(AComp, r, AGlobalClass);
+        }
         cls->RegisterMethod(m->MethodFullName);
     }
     for (const auto& p : info->Propertys) {
@@ -176,6 +186,18 @@ QString DeclareTypeOf(script::TPSPascalCompiler& AComp, const rtti::TTypeInfo* A
             return name;
         const QString text = MethodTypeText(AComp, AType, AGlobalClass);
         return !text.isEmpty() && AComp.AddTypeS(name, text) ? name : QString();
+    }
+    case rtti::tkRecord: {
+        if (AComp.FindType(name))
+            return name;
+        QString text = QStringLiteral("record ");
+        for (const rtti::TRttiParameter& f : AType->Params()) {
+            const QString type = DeclareTypeOf(AComp, f.ParamType, AGlobalClass);
+            if (type.isEmpty())
+                return QString();
+            text += f.Name + QStringLiteral(": ") + type + QStringLiteral("; ");
+        }
+        return AComp.AddTypeS(name, text + QStringLiteral("end")) ? name : QString();
     }
     default: {
         if (AComp.FindType(name))

@@ -25,6 +25,11 @@ QString THelper::UnitName() const
     return FObject.Class() ? FObject.Class()->UnitName() : QString();
 }
 
+const rtti::TRttiClass* THelper::ClassParent() const
+{
+    return FObject.Class() ? FObject.Class()->Parent() : nullptr;
+}
+
 qint32 THelper::ToInteger() const
 {
     return ObjectHandle(FObject);

@@ -11,6 +11,9 @@
 
 namespace vt {
 
+namespace rtti {
+class TRttiClass;
+}
 class THelperValue;
 
 class THelper {
@@ -21,6 +24,8 @@ public:
     QString ClassName() const;
     bool ClassNameIs(const QString& Name) const;
     QString UnitName() const;
+    // The parent class of the object's class (nullptr for TObject, and for nil).
+    const rtti::TRttiClass* ClassParent() const;
     // The object's number for scripts: a handle of the live-object table, not an address.
     qint32 ToInteger() const;
     // Item Index of a list or a collection, and their item count (their members Items and Count);

@@ -5,6 +5,9 @@
 
 #include "platform/rtti/classregistry.h"
 #include "platform/rtti/rtticlass.h"
+#include "platform/rtti/typeinfo.h"
+
+#include <QRegularExpression>
 
 namespace vt {
 
@@ -78,6 +81,18 @@ QList<bool> ArrayParameters(const QString& ADeclaration)
     return params;
 }
 
+// The registry's classes a declaration's parameters name ("Query: Array Of TVtAdQuery"), in order.
+QList<const rtti::TRttiClass*> DeclaredClasses(const QString& ADeclaration)
+{
+    static const QRegularExpression typeName(QStringLiteral(R"(:\s*(?:array\s+of\s+)?([A-Za-z_]\w*))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QList<const rtti::TRttiClass*> classes;
+    for (auto it = typeName.globalMatch(ADeclaration); it.hasNext();)
+        if (const rtti::TRttiClass* cls = rtti::FindRttiClass(it.next().captured(1)))
+            classes.append(cls);
+    return classes;
+}
+
 }  // namespace
 
 const rtti::TRttiMethod* OpenArrayMethodCode(const TOpenArrayMethod& ARow)
@@ -113,6 +128,11 @@ void AddOpenArrayMethods(TClassInfo& AInfo)
         m->MethodFullName = QString::fromLatin1(row.Declaration);
         m->MethodName = QString::fromLatin1(row.Name);
         m->CodeAddress = code;
+        // The classes the declaration names are declared before it.
+        for (const rtti::TRttiClass* cls : DeclaredClasses(m->MethodFullName)) {
+            m->ParamsList.append(cls);
+            BuildClassInfo(cls, AInfo.GlobalClass);
+        }
         AInfo.Methods.push_back(std::move(m));
     }
 }

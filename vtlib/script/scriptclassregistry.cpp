@@ -1,8 +1,13 @@
 #include "vtlib/script/scriptclassregistry.h"
 
+#include "vtlib/script/classreference.h"
+
+#include "platform/db/dbtypes.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classregistry.h"
 #include "platform/rtti/rtticlass.h"
+#include "platform/rtti/rttimethod.h"
+#include "platform/rtti/typeinfo.h"
 #include "platform/script/exceptionclasses.h"
 #include "vtlib/core/base/vtexception.h"
 
@@ -74,6 +79,25 @@ void AddDataTypeOf(TClassInfo& AInfo, const rtti::TTypeInfo* AType)
     AInfo.DataTypes.push_back(std::move(data));
 }
 
+}  // namespace
+
+void AddArrayElementClass(TMethods& AMethod, const rtti::TTypeInfo* AType, bool AGlobalClass)
+{
+    const rtti::TTypeInfo* element = AType && AType->Kind() == rtti::tkDynArray ? AType->ElementType() : nullptr;
+    if (!element || element->Kind() != rtti::tkClass || !element->ClassType())
+        return;
+    AMethod.ParamsList.append(element->ClassType());
+    BuildClassInfo(element->ClassType(), AGlobalClass);
+}
+
+namespace {
+
+// The class that stands for class references in scripts (TClass).
+const rtti::TRttiClass* ClassReferenceClass()
+{
+    return rtti::ClassOfType(typeid(TClassReference));
+}
+
 // The script name and declaration of a method read from the class registry.
 std::unique_ptr<TMethods> MethodOf(TClassInfo& AInfo, const rtti::TRttiMethod* AMethod, bool AGlobalClass)
 {
@@ -95,11 +119,20 @@ std::unique_ptr<TMethods> MethodOf(TClassInfo& AInfo, const rtti::TRttiMethod* A
             m->ParamsList.append(type->ClassType());
             BuildClassInfo(type->ClassType(), AGlobalClass);
         }
+        AddArrayElementClass(*m, type, AGlobalClass);
+        if (type->Kind() == rtti::tkClassRef)
+            if (const rtti::TRttiClass* ref = ClassReferenceClass()) {
+                m->ParamsList.append(ref);
+                BuildClassInfo(ref, AGlobalClass);
+            }
         if (type->Kind() == rtti::tkEnumeration || type->Kind() == rtti::tkSet)
             RecordEnumOrSetType(AInfo, type);
     }
     const rtti::TTypeInfo* result = AMethod->ReturnType();
-    if (result && result->Kind() == rtti::tkClass) {
+    if (result && result->Kind() == rtti::tkClassRef && ClassReferenceClass()) {
+        m->ReturnClass = ClassReferenceClass();
+        BuildClassInfo(m->ReturnClass, AGlobalClass);
+    } else if (result && result->Kind() == rtti::tkClass) {
         m->ReturnClass = result->ClassType();
         BuildClassInfo(m->ReturnClass, AGlobalClass);
     } else if (result) {
@@ -110,12 +143,21 @@ std::unique_ptr<TMethods> MethodOf(TClassInfo& AInfo, const rtti::TRttiMethod* A
     return m;
 }
 
-// A method with an open-array parameter reaches scripts through the hand-declared table, under
-// the declaration scripts know it by, not from the class registry's description.
-bool TakesOpenArray(const rtti::TRttiMethod* AMethod)
+// A method with an open-array parameter that the hand-declared table names reaches scripts
+// through the table, under the declaration scripts know it by; any other one is declared from the
+// class registry's description ("array of TField").
+bool HandDeclared(const rtti::TRttiClass* AClass, const rtti::TRttiMethod* AMethod)
 {
+    // THelperValue's Exec is declared by hand below.
+    if (AClass->Name() == u"THelperValue" && rtti::SameIdent(AMethod->Name(), u"Exec"))
+        return true;
+    bool array = false;
     for (const rtti::TRttiParameter& p : AMethod->Parameters())
-        if (p.Flags & rtti::pfArray)
+        array = array || (p.Flags & rtti::pfArray);
+    if (!array)
+        return false;
+    for (const TOpenArrayMethod& row : OpenArrayMethods())
+        if (AClass->Name() == QLatin1String(row.ClassName) && rtti::SameIdent(AMethod->Name(), QString::fromLatin1(row.Name)))
             return true;
     return false;
 }
@@ -180,6 +222,8 @@ void InitScriptClassModel()
         return;
     done = true;
     script::RegisterScriptException<EVtException>(QStringLiteral("EVtException"), QStringLiteral("Exception"));
+    // The data sets' error events hand their handlers the database error.
+    script::RegisterScriptException<db::EDatabaseError>(QStringLiteral("EDatabaseError"), QStringLiteral("Exception"));
     // Every class of the class registry is offered to scripts; exception classes are the
     // engine's own business (it makes and catches them by their script names).
     // A Qt class that stands for a class of the class library gives way to our own class of that
@@ -355,7 +399,7 @@ TClassInfo* BuildClassInfo(const rtti::TRttiClass* AClass, bool AGlobalClass)
     AddOpenArrayMethods(info);
 
     for (const rtti::TRttiMethod* method : AClass->DeclaredMethods())
-        if (!method->IsClassMethod() && !TakesOpenArray(method))
+        if (!method->IsClassMethod() && !HandDeclared(AClass, method))
             info.Methods.push_back(MethodOf(info, method, AGlobalClass));
     const QString& name = AClass->Name();
     if (name == u"TObject") {

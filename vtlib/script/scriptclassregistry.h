@@ -60,6 +60,10 @@ QString SimpleTypeName(const QString& ATypeName);
 // whose parameters fit the declaration.
 void AddOpenArrayMethods(TClassInfo& AInfo);
 
+// The element class of an open array of objects (AType) joins the method's ParamsList, so that
+// declaring the method declares it first; its model is built.
+void AddArrayElementClass(TMethods& AMethod, const rtti::TTypeInfo* AType, bool AGlobalClass);
+
 // One row of the open-array table.
 struct TOpenArrayMethod {
     const char* ClassName;

@@ -68,6 +68,8 @@ void DescribeHelper(rtti::TRegistrar& r)
     AnyObjectMethod(r, helper, "ClassNameIs", {{"Name", "string"}}, "Boolean", [](const TObjectRef& s, QList<TValue>& a) {
         return TValue::From(THelper(s).ClassNameIs(a[0].AsString()));
     });
+    AnyObjectMethod(r, helper, "ClassParent", {}, "TClass",
+                    [](const TObjectRef& s, QList<TValue>&) { return TValue::FromClass(THelper(s).ClassParent()); });
     AnyObjectMethod(r, helper, "UnitName", {}, "string",
                     [](const TObjectRef& s, QList<TValue>&) { return TValue::From(THelper(s).UnitName()); });
     AnyObjectMethod(r, helper, "ToInteger", {}, "Integer",

@@ -1,8 +1,11 @@
 #include "vtlib/script/scriptobject.h"
 
+#include "vtlib/script/classreference.h"
+
 #include "platform/rtl/exception.h"
 #include "platform/rtti/classregistry.h"
 #include "platform/rtti/rtticlass.h"
+#include "platform/rtti/typeinfo.h"
 #include "platform/script/callcontext.h"
 #include "platform/script/exec.h"
 #include "platform/script/program.h"
@@ -130,10 +133,27 @@ rtti::TValue ScriptValue(const script::TPSValueRef& AValue, const rtti::TTypeInf
             return rtti::TValue::FromMethod(HandlerOf(AExec->MethodOf(AValue)), AType);
         return rtti::TValue::FromMethod(rtti::TMethod(), AType);
     case rtti::tkDynArray: {
+        const rtti::TTypeInfo* element = AType->ElementType();
+        if (element && element->Kind() == rtti::tkClass) {
+            QList<rtti::TObjectRef> objects;
+            for (qint64 i = 0; i < AValue.Length(); ++i)
+                objects.append(ObjectRefOf(AValue.Item(i).ToObject()));
+            return rtti::TValue::FromObjects(AType, objects);
+        }
         QList<Variant> items;
         for (qint64 i = 0; i < AValue.Length(); ++i)
             items.append(AValue.Item(i).ToVariant());
         return rtti::TValue::FromArray(AType, items);
+    }
+    case rtti::tkClassRef: {
+        const TClassReference* ref = ObjectRefOf(AValue.ToObject()).As<TClassReference>();
+        return rtti::TValue::FromClass(ref ? ref->Class() : nullptr);
+    }
+    case rtti::tkRecord: {
+        QList<Variant> fields;
+        for (const rtti::TRttiParameter& f : AType->Params())
+            fields.append(AValue.FieldByName(f.Name).ToVariant());
+        return rtti::TValue::FromRecord(AType, fields);
     }
     default: return ValueOfScriptVariant(AValue.ToVariant());
     }
@@ -159,7 +179,22 @@ void SetScriptValue(const script::TPSValueRef& ATarget, const rtti::TValue& AVal
         ATarget.SetSet(bits);
         break;
     }
-    case TypeKind::Class: ATarget.SetObject(ScriptRefOf(AValue.AsObject())); break;
+    case TypeKind::Class:
+        if (AValue.Kind() == rtti::tkClassRef)
+            ATarget.SetObject(ScriptRefOf(rtti::TObjectRef::Of(TClassReference::Of(AValue.AsClass()))));
+        else
+            ATarget.SetObject(ScriptRefOf(AValue.AsObject()));
+        break;
+    case TypeKind::Record: {
+        // Field by field, by name: a TPoint the host gives fills the script's X and Y.
+        const rtti::TTypeInfo* type = AValue.TypeInfo();
+        const QList<Variant> fields = AValue.AsRecord();
+        for (qsizetype i = 0; type && i < type->Params().size() && i < fields.size(); ++i) {
+            const rtti::TRttiParameter& f = type->Params()[i];
+            SetScriptValue(ATarget.FieldByName(f.Name), rtti::TValue::FromVariant(fields[i]).Cast(f.ParamType), AExec);
+        }
+        break;
+    }
     case TypeKind::Proc: {
         const rtti::TMethod handler = AValue.AsMethod();
         script::TPSMethod method;
@@ -187,6 +222,8 @@ Variant ScriptVariantOf(const rtti::TValue& AValue, QList<script::TScriptRef>& A
 {
     if (AValue.IsEmpty())
         return Variant();
+    if (AValue.Kind() == rtti::tkClassRef)
+        return ScriptVariantOf(ObjectValue(rtti::TObjectRef::Of(TClassReference::Of(AValue.AsClass()))), AKeep);
     if (AValue.IsObject()) {
         const script::TScriptRef ref = ScriptRefOf(AValue.AsObject());
         AKeep.append(ref);

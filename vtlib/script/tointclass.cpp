@@ -32,12 +32,17 @@ TObjectHandles& Handles()
 
 }  // namespace
 
+// Handles start far above the numbers scripts count, number rows and pass as arguments with, as
+// the addresses of the program's objects did: ExecEvent takes an integer that equals a live box's
+// handle for the box, so a handle must not be a number a script could mean as a number.
+constexpr qint32 kFirstScriptHandle = 0x10000000;
+
 qint32 NewScriptHandle()
 {
-    static qint32 next = 0;
-    if (++next <= 0)
-        next = 1;
-    return next;
+    static qint32 next = kFirstScriptHandle - 1;
+    if (next == std::numeric_limits<qint32>::max())
+        next = kFirstScriptHandle - 1;
+    return ++next;
 }
 
 TToIntClass::TToIntClass() : FHandle(NewScriptHandle())

@@ -72,22 +72,21 @@ bool ScriptFileExists(const QString& APath)
 // once; the scan stops at an opening marker without a closing one.
 QStringList ScanMarkers(const QString& AText, const QString& AOpen, const QString& AClose)
 {
-    const QString lower = AText.toLower();
-    const QString open = AOpen.toLower();
-    const QString close = AClose.toLower();
+    // Compared in place: a lowered copy is not as long as the text when it holds a Turkish
+    // capital dotted I, and its positions would cut the text in the wrong places.
     QStringList found;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype start = lower.indexOf(open, from);
+        const qsizetype start = AText.indexOf(AOpen, from, Qt::CaseInsensitive);
         if (start < 0)
             break;
-        const qsizetype end = lower.indexOf(close, start + open.size());
+        const qsizetype end = AText.indexOf(AClose, start + AOpen.size(), Qt::CaseInsensitive);
         if (end < 0)
             break;
-        const QString segment = AText.mid(start, end + close.size() - start);
+        const QString segment = AText.mid(start, end + AClose.size() - start);
         if (!found.join(u'\n').contains(segment))
             found << segment;
-        from = end + close.size();
+        from = end + AClose.size();
     }
     return found;
 }
@@ -228,7 +227,7 @@ QString TVtPascalScript::PreprocessDirectives(const QString& AText) const
     const QString marker = QStringLiteral("{$fileexists(");
     qsizetype previous = -1;
     for (;;) {
-        const qsizetype at = text.toLower().indexOf(marker);
+        const qsizetype at = text.indexOf(marker, 0, Qt::CaseInsensitive);  // in place, as above
         if (at < 0 || at == previous)
             break;
         previous = at;

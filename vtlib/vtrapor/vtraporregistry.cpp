@@ -4,6 +4,7 @@
 #include "vtlib/vtrapor/vtraporrtti.h"
 
 #include "platform/rtti/classbuilder.h"
+#include "platform/vcl/list.h"
 #include "platform/xml/xmlnode.h"
 #include "vtlib/genel/vtgenelcmp.h"
 #include "vtlib/vtrapor/hucreozellikclass.h"
@@ -15,11 +16,38 @@
 #include "vtlib/vtrapor/vtxmlnode.h"
 #include "vtlib/vtrapor/xlsxwriter.h"
 
+#include <QHash>
+#include <QPair>
+#include <QPointer>
+
 namespace vt {
 
 namespace {
 
 using rtti::Class;
+
+// A node's children or attributes as the list scripts walk (Count, Items): one list object per
+// node and kind, filled afresh at each read and freed with the node; a script that frees it only
+// makes the next read make a new one.
+vcl::TList* NodeList(const TVtXMLNode& ANode, bool AAttributes)
+{
+    using TKey = QPair<const TVtXMLNode*, bool>;
+    static auto* lists = new QHash<TKey, QPointer<vcl::TList>>;
+    const TKey key{&ANode, AAttributes};
+    QPointer<vcl::TList>& list = (*lists)[key];
+    if (!list) {
+        list = new vcl::TList;
+        vcl::TList* made = list;
+        QObject::connect(&ANode, &QObject::destroyed, made, [key, made] {
+            lists->remove(key);
+            delete made;
+        });
+    }
+    list->Clear();
+    for (TVtXMLNode* node : AAttributes ? ANode.Attributes() : ANode.ChildNodes())
+        list->Add(rtti::TObjectRef::Of(node));
+    return list;
+}
 
 void DescribeXml(rtti::TRegistrar& r)
 {
@@ -52,6 +80,8 @@ void DescribeXml(rtti::TRegistrar& r)
         .Property("NodeType", &TVtXMLNode::NodeType, &TVtXMLNode::SetNodeType).Public()
         .Property("RootNode", &TVtXMLNode::RootNode).Public()
         .Property("VtXMLClass", &TVtXMLNode::VtXMLClass).Public()
+        .Property("ChildNodes", [](TVtXMLNode& ANode) { return NodeList(ANode, false); }).Public()
+        .Property("Attributes", [](TVtXMLNode& ANode) { return NodeList(ANode, true); }).Public()
         .Method("AddChild", &TVtXMLNode::AddChild, "ANodeName, ANodeValue, ANodePrefix, ANodeType")
         .Method("AddChild1", &TVtXMLNode::AddChild1, "ANodeName, ANodeValue")
         .Method("AddAttributes", &TVtXMLNode::AddAttributes, "ANodeName, ANodeValue")

@@ -7,6 +7,7 @@
 #include "platform/rtl/stringlist.h"
 
 #include <QObject>
+#include <QPoint>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,27 @@ public:
     }
     QString Describe(TSample* AOther) const { return AOther ? AOther->Caption() : QStringLiteral("nil"); }
     static QString Version() { return QStringLiteral("1.0"); }
+    // Open arrays of objects, points, class references and handlers as parameters.
+    QString Join(const QList<TSample*>& AItems, const QString& ASep) const
+    {
+        QStringList captions;
+        for (const TSample* item : AItems)
+            captions << (item ? item->Caption() : QStringLiteral("nil"));
+        return captions.join(ASep);
+    }
+    QPoint Offset(const QPoint& APoint, int ABy) const { return APoint + QPoint(ABy, ABy); }
+    QString ParentName(const TRttiClass* AClass) const
+    {
+        return AClass && AClass->Parent() ? AClass->Parent()->Name() : QStringLiteral("none");
+    }
+    const QMetaObject* MetaOf() const { return metaObject(); }
+    int Notify(const TNotifyEvent& AHandler)
+    {
+        if (!AHandler)
+            return 0;
+        AHandler(this);
+        return 1;
+    }
 
     // Runs OnCloseQuery as a form would.
     bool CloseQuery()
@@ -115,6 +137,11 @@ VT_RTTI_REGISTRATION(rtti_test)
         .Method("Split", &TSample::Split, "AText, AHead, ARest")
         .Method("Describe", &TSample::Describe, "AOther")
         .Method("Version", &TSample::Version)
+        .Method("Join", &TSample::Join, "AItems, ASep")
+        .Method("Offset", &TSample::Offset, "APoint, ABy")
+        .Method("ParentName", &TSample::ParentName, "AClass")
+        .Method("MetaOf", &TSample::MetaOf)
+        .Method("Notify", &TSample::Notify, "AHandler: TNotifyEvent")
         .Method("CloseQuery", &TSample::CloseQuery);
     RegisterClass(&Class<TSample>(r, "TSample").Class());
     Class<TSampleChild>(r, "TSampleChild", "Samples").Parent("TSample");
@@ -366,6 +393,67 @@ TEST(ClassRegistry, MethodsInvokeWithVarAndDefaultParameters)
         EXPECT_EQ(cls->FindMethod(QString::fromLatin1(d.Name))->ToString(), QString::fromLatin1(d.Declaration));
     const TRttiMethod* describe = cls->FindMethod(u"Describe");
     EXPECT_EQ(describe->Parameters()[0].Flags, TParamFlags(pfAddress));
+}
+
+TEST(ClassRegistry, MethodsTakeObjectArraysPointsClassReferencesAndHandlers)
+{
+    TSample sample;
+    TSample a;
+    TSample b;
+    a.SetCaption(QStringLiteral("a"));
+    b.SetCaption(QStringLiteral("b"));
+    const TObjectRef o = TObjectRef::Of(&sample);
+    const TRttiClass* cls = o.Class();
+    ASSERT_TRUE(RegistryProblems().isEmpty()) << RegistryProblems().join(u'\n').toStdString();
+
+    struct {
+        const char* Name;
+        const char* Declaration;
+    } declarations[] = {
+        {"Join", "function Join(const AItems: array of TSample; const ASep: string): string"},
+        {"Offset", "function Offset(const APoint: TPoint; ABy: Integer): TPoint"},
+        {"ParentName", "function ParentName(AClass: TClass): string"},
+        {"MetaOf", "function MetaOf: TClass"},
+        {"Notify", "function Notify(const AHandler: TNotifyEvent): Integer"},
+    };
+    for (const auto& d : declarations)
+        EXPECT_EQ(cls->FindMethod(QString::fromLatin1(d.Name))->ToString(), QString::fromLatin1(d.Declaration));
+
+    // An open array of objects: nil items stay, an object of another class is refused.
+    const TTypeInfo* samples = cls->FindMethod(u"Join")->Parameters()[0].ParamType;
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(samples->Kind(), tkDynArray);
+    EXPECT_EQ(samples->ElementType(), cls->TypeInfo());
+    const TValue items = TValue::FromObjects(samples, {TObjectRef::Of(&a), TObjectRef(), TObjectRef::Of(&b)});
+    EXPECT_EQ(cls->FindMethod(u"Join")->Call(o, {items, TValue::From("+")}).AsString(), u"a+nil+b");
+    EXPECT_EQ(cls->FindMethod(u"Join")->Call(o, {TValue(), TValue::From("+")}).AsString(), u"");
+    TStringList strings;
+    const TValue foreign = TValue::FromObjects(samples, {TObjectRef::Of(&strings)});
+    EXPECT_THROW(cls->FindMethod(u"Join")->Call(o, {foreign, TValue::From("+")}), EInvalidCast);
+
+    // Delphi's TPoint: a record of X and Y.
+    const TValue moved = cls->FindMethod(u"Offset")->Call(o, {TValue::FromRecord(TTypeInfo::Point(), {Variant(3), Variant(-4)}),
+                                                              TValue::From(2)});
+    EXPECT_EQ(moved.Kind(), tkRecord);
+    EXPECT_EQ(moved.AsRecord(), (QList<Variant>{Variant(5), Variant(-2)}));
+
+    // Class references, from the registry's classes and from a QObject class's meta object.
+    EXPECT_EQ(cls->FindMethod(u"ParentName")->Call(o, {TValue::FromClass(cls)}).AsString(), u"TCustomSample");
+    EXPECT_EQ(cls->FindMethod(u"ParentName")->Call(o, {TValue()}).AsString(), u"none");
+    EXPECT_EQ(cls->FindMethod(u"MetaOf")->Call(o).AsClass(), cls);
+    EXPECT_THROW(cls->FindMethod(u"ParentName")->Call(o, {TValue::From(1)}), EInvalidCast);
+
+    // A handler given from outside C++ runs with the method's arguments; none gives nothing.
+    QList<QString> senders;
+    const TMethod handler(&senders, &sample, [&senders](QList<TValue>& AArgs) {
+        senders << ClassName(AArgs.value(0).AsObject());
+        return TValue();
+    });
+    const TRttiMethod* notify = cls->FindMethod(u"Notify");
+    EXPECT_EQ(notify->Parameters()[0].ParamType, FindType(u"TNotifyEvent"));
+    EXPECT_EQ(notify->Call(o, {TValue::FromMethod(handler, FindType(u"TNotifyEvent"))}).AsInteger(), 1);
+    EXPECT_EQ(notify->Call(o, {TValue()}).AsInteger(), 0);
+    EXPECT_EQ(senders, QList<QString>{QStringLiteral("TSample")});
 }
 
 TEST(ClassRegistry, FactoriesMakeObjectsByClassName)

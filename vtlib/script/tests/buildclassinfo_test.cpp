@@ -107,8 +107,7 @@ TEST_F(BuildClassInfoTest, RootAndHelperValueGetTheirOwnMethods)
                                        "AsVariant", "AsCurrency", "Exists"}));
 }
 
-// The hand-declared open-array methods bind to the class registry's methods that fit them; rows
-// of helper-component methods still to come bind when those land.
+// Every hand-declared open-array method binds to the class registry's method that fits it.
 TEST_F(BuildClassInfoTest, OpenArrayRowsBindToFittingMethods)
 {
     QStringList bound;
@@ -119,8 +118,12 @@ TEST_F(BuildClassInfoTest, OpenArrayRowsBindToFittingMethods)
                                   "TVtGenelCmp.AliasReplace", "TVtGenelCmp.AliasReplaceStr",
                                   "TVtGenelCmp.GriddeAlanSaklaA", "TVtGenelCmp.GriddeAlanSil", "TVtGenelCmp.DsLocate",
                                   "TVtGenelCmp.AssignDsRecord", "TVtGenelCmp.DuplicateDsRecord",
-                                  "TVtGenelCmp.ActiveAssignDsRecord", "TVtGenelCmp.SQLInsertEkle", "TVtGenelCmp.VtIn",
-                                  "TVtXMLNode.FindNodeParent"}));
+                                  "TVtGenelCmp.ActiveAssignDsRecord", "TVtGenelCmp.JvCalcHassAyarla",
+                                  "TVtGenelCmp.FieldHassAyarla", "TVtGenelCmp.SQLInsertEkle", "TVtGenelCmp.TrsCommitA",
+                                  "TVtGenelCmp.TrsCommitA1", "TVtGenelCmp.TrsCommitB", "TVtGenelCmp.TrsRollbackA",
+                                  "TVtGenelCmp.SQLCalistirScr", "TVtGenelCmp.FormClose_DsKontrolArray", "TVtGenelCmp.VtIn",
+                                  "TVtGenelCmp.OzelDiyalog", "TVtXMLNode.FindNodeParent"}));
+    EXPECT_EQ(bound.size(), OpenArrayMethods().size());
 
     const TClassInfo* xml = BuildClassInfo(ClassNamed("TVtXML"), true);
     const TMethods* getValue = xml->FindMethod(QStringLiteral("GetValue"));

@@ -157,6 +157,36 @@ TEST_F(HostEventTest, ExecEventRunsProceduresHandlersAndMethods)
     EXPECT_TRUE(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(QStringLiteral("iki"))}).IsEmpty());
 }
 
+// A script's numbers are numbers, whatever boxes the process holds: only the box's own handle
+// stands for its object, and only that call frees the box.
+TEST_F(HostEventTest, NumbersAreNeverTakenForBoxes)
+{
+    T->Compile(kEvents + QStringLiteral(
+        "procedure Numbers(P: TObject);\n"
+        "var L: TStringList; Keep, Other, i, bad: Integer;\n"
+        "begin\n"
+        "  L := TStringList.Create; L.Add('a'); L.Add('b');\n"
+        "  Keep := _Pobject(L); Other := _Pobject(P);\n"
+        "  bad := 0;\n"
+        "  for i := 1 to 3000 do begin\n"
+        "    if ExecEvent(nil, 'Twice', [i]) <> i * 2 then Inc(bad);\n"
+        "    if ExecEvent1(nil, 'Twice', [i], tkInteger) <> i * 2 then Inc(bad);\n"
+        "    if THelper(P).Methods('Add').Exec([i]) <> i + 1 then Inc(bad);\n"
+        "  end;\n"
+        "  Print(IntToStr(bad));\n"
+        "  Print(IntToStr(TStringList(_PobjectToObj(Keep)).Count));\n"
+        "  ExecEvent(nil, 'Named', [Keep]);\n"
+        "  Print(_PobjectToObj(Keep) = nil);\n"
+        "  THelper(P).Methods('Adopt').Exec([Other]);\n"
+        "  Print(_PobjectToObj(Other) = nil);\n"
+        "  L.Free;\n"
+        "end;\n"));
+    const TObjectRef probe = TObjectRef::Of(&Probe);
+    T->Host->ExecEvent(TObjectRef(), QStringLiteral("Numbers"), {script::VariantOf(ScriptRefOf(probe))});
+    EXPECT_EQ(T->Out, (QStringList{u"0"_s, u"2"_s, u"TStringList"_s, u"True"_s, u"True"_s}));
+    EXPECT_EQ(Probe.Next, &Probe);
+}
+
 // A record that holds no handler names a member of its object, which runs as ExecEvent would run
 // it on the object.
 TEST_F(HostEventTest, ARecordWithoutAHandlerCallsItsObjectsMember)

@@ -99,6 +99,25 @@ TEST_F(HostTest, FilePathAndFileExistsDirectives)
     EXPECT_TRUE(t->Host->PSScript().Script.Text().contains(u"{$fileexists(a.txt")) << r.HataMsg.toStdString();
 }
 
+TEST_F(HostTest, TurkishCapitalsBeforeTheFileExistsDirectiveKeepItWhole)
+{
+    WriteFile(QStringLiteral("drives/C/Veri/a.txt"), "x");
+    qputenv("TAMRIX_DRIVES_ROOT", Path(QStringLiteral("drives")).toUtf8());
+    auto t = NewHost();
+    const TCompileResult r = t->Host->Compile(QStringLiteral(
+        "procedure P;\n"
+        "var s: string;\n"
+        "begin\n"
+        "  s := 'İptal İİİ';\n"
+        "  if {$fileexists(C:\\Veri\\a.txt)} then Print(s + ' var');\n"
+        "  Print({$FileExists(C:\\Veri\\yok.txt)});\n"
+        "end;"));
+    qunsetenv("TAMRIX_DRIVES_ROOT");
+    EXPECT_TRUE(r.Compile) << r.HataMsg.toStdString();
+    t->Run(QStringLiteral("P"));
+    EXPECT_EQ(t->Out, (QStringList{u"İptal İİİ var"_s, u"False"_s}));
+}
+
 class FormVariableTest : public HostTest {
 protected:
     void SetUp() override
@@ -161,6 +180,31 @@ TEST_F(FormVariableTest, DirectivesBecomeDeclarationsAndReachTheFormsComponents)
     t->Host->ExecEvent(rtti::TObjectRef(), QStringLiteral("Bagla"), {script::VariantOf(ScriptRefOf(rtti::TObjectRef::Of(&Form)))});
     t->Run(QStringLiteral("Goster"));
     EXPECT_EQ(t->Out, QStringList{u"edit1/edit2"_s});
+}
+
+TEST_F(FormVariableTest, TurkishCapitalsBeforeTheDirectiveKeepItWhole)
+{
+    auto t = NewHost();
+    const TCompileResult r = t->Host->Compile(QStringLiteral(
+        "const Baslik = 'İADE İŞLEMİ';\n"
+        "var\n"
+        "  {$CompFinder Form1, Edit1, TEdit}\n"
+        "\n"
+        "procedure Goster;\n"
+        "begin\n"
+        "  Print(Baslik + ':' + Edit1.Text);\n"
+        "end;\n"
+        "procedure Bagla(AForm: TComponent);\n"
+        "begin\n"
+        "  ComponentToGlobalVariable(AForm, '');\n"
+        "end;\n"));
+    EXPECT_TRUE(r.Compile) << r.HataMsg.toStdString();
+    EXPECT_EQ(t->Host->PSScript().Script.Strings(2), u"  edit1:tedit;");
+    ASSERT_EQ(t->Host->FVtFormVariableList.size(), 1u);
+    EXPECT_EQ(t->Host->FVtFormVariableList[0]->FullText, u"{$CompFinder Form1, Edit1, TEdit}");
+    t->Host->ExecEvent(rtti::TObjectRef(), QStringLiteral("Bagla"), {script::VariantOf(ScriptRefOf(rtti::TObjectRef::Of(&Form)))});
+    t->Run(QStringLiteral("Goster"));
+    EXPECT_EQ(t->Out, QStringList{u"İADE İŞLEMİ:edit1"_s});
 }
 
 TEST_F(FormVariableTest, ADirectiveOfTwoPartsShowsTheMessageAndTheCompileGoesOn)
