@@ -100,8 +100,12 @@ void HelperVtShutdown()
     if (!state.Started)
         return;
     state.Started = false;
-    if (state.Kind == mkProgram)
+    if (state.Kind == mkProgram) {
         ReleaseCaches();
+        // Qt's texts go back to their own English with the rest of the start-up's doing.
+        if (QCoreApplication::instance())
+            vcl::SetQtLanguage(QLocale::c());
+    }
     state.Settings1033 = TFormatSettings();
     ClearKeyMaterial();
     VtFormat() = TVtFormat();

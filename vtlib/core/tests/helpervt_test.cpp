@@ -83,7 +83,12 @@ TEST_F(HelperVtTest, ProgramStartupRunsItsStepsInOrder)
     EXPECT_EQ(KeyMaterialRandom(), random);
     EXPECT_EQ(seen.size(), 5);
 
+    // Qt's own texts are Turkish, as Qt's translations have them, until the shutdown.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "İptal");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Choose"), "&Seç");
+
     HelperVtShutdown();
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
     EXPECT_TRUE(KeyMaterial().A.isEmpty());
     EXPECT_TRUE(KeyMaterialRandom().isEmpty());
     EXPECT_TRUE(VtFormat().vtTrue.isEmpty());
