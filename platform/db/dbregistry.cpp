@@ -8,6 +8,7 @@
 #include "platform/db/dbconsts.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibquery.h"
 #include "platform/db/ibx.h"
 #include "platform/db/memtable.h"
@@ -250,6 +251,21 @@ void DescribeDataSets(rtti::TRegistrar& r)
         .Parent("TIBCustomDataSet")
         .Property("Database", &TIBQuery::Database, &TIBQuery::SetDatabase)
         .Property("Transaction", &TIBQuery::Transaction, &TIBQuery::SetTransaction);
+    Class<TIBDataSet>(r, "TIBDataSet", "IBCustomDataSet")
+        .Parent("TIBCustomDataSet")
+        .Property("Database", &TIBQuery::Database, &TIBQuery::SetDatabase)
+        .Property("Transaction", &TIBQuery::Transaction, &TIBQuery::SetTransaction)
+        .Property("SelectSQL", [](TIBDataSet& d) -> TStringList& { return d.SelectSQL(); },
+                  [](TIBDataSet& d, TStringList* v) { d.SelectSQL().Assign(v ? v->ToStringList() : QStringList()); })
+        .Property("InsertSQL", [](TIBDataSet& d) -> TStringList& { return d.InsertSQL(); },
+                  [](TIBDataSet& d, TStringList* v) { d.InsertSQL().Assign(v ? v->ToStringList() : QStringList()); })
+        .Property("ModifySQL", [](TIBDataSet& d) -> TStringList& { return d.ModifySQL(); },
+                  [](TIBDataSet& d, TStringList* v) { d.ModifySQL().Assign(v ? v->ToStringList() : QStringList()); })
+        .Property("DeleteSQL", [](TIBDataSet& d) -> TStringList& { return d.DeleteSQL(); },
+                  [](TIBDataSet& d, TStringList* v) { d.DeleteSQL().Assign(v ? v->ToStringList() : QStringList()); })
+        .Property("RefreshSQL", [](TIBDataSet& d) -> TStringList& { return d.RefreshSQL(); },
+                  [](TIBDataSet& d, TStringList* v) { d.RefreshSQL().Assign(v ? v->ToStringList() : QStringList()); })
+        .Property("CachedUpdates", &TDataSet::CachedUpdates, &TDataSet::SetCachedUpdates);
 
     Class<TDataSource>(r, "TDataSource", "DB")
         .Parent("TComponent")
@@ -594,7 +610,7 @@ VT_RTTI_REGISTRATION(db)
     DescribeFields(r);
     DescribeParams(r);
     DescribeConnections(r);
-    for (const char* name : {"TDataSet", "TMemTable", "TADMemTable", "TJvMemoryData", "TADQuery", "TIBQuery",
+    for (const char* name : {"TDataSet", "TMemTable", "TADMemTable", "TJvMemoryData", "TADQuery", "TIBQuery", "TIBDataSet",
                              "TDataSource", "TADConnection", "TADTransaction", "TADScript", "TIBDatabase",
                              "TIBTransaction", "TIBSQL", "TParam", "TParams"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));

@@ -9,6 +9,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibx.h"
 #include "platform/db/sqlscan.h"
 #include "platform/rtl/exception.h"
@@ -137,7 +138,7 @@ qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB1(db::TDataSet* Ds, const QString&
 {
     genel::SQLAdiKontrol(TableName, false, true);
     SayilanKontrol(Kod);
-    auto* source = qobject_cast<TVtIBQuery*>(Ds);
+    auto* source = qobject_cast<db::TIBQuery*>(Ds);
     if (!source)
         return -1;
     TVtIBQuery query;
@@ -179,7 +180,7 @@ QString TVtGenelCmpKayitSayisi::KayitSayisiAlBase(const QString& SQLText, const 
 qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB3(db::TDataSet* Ds, const QString& BlKodu)
 {
     genel::SQLAdiKontrol(BlKodu);
-    auto* source = qobject_cast<TVtIBQuery*>(Ds);
+    auto* source = qobject_cast<db::TIBQuery*>(Ds);
     if (!source || source->SQL().Text().isEmpty())
         return -1;
     try {

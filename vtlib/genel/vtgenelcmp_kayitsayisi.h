@@ -45,8 +45,8 @@ public:
     // the word), ResultDefault when it fails.
     qint64 KayitSayisiAl2(db::TADConnection* Connection, const QString& TableName, const QString& BlKoduName,
                           const QString& Sart, qint64 ResultDefault);
-    // KayitSayisiAl1 for an IBX query (a TVtIBQuery; another data set has no text to count),
-    // with its parameters: a text with a row limit is
+    // KayitSayisiAl1 for an IBX query (a TVtIBQuery or the select statement of a TIBDataSet;
+    // another data set has no text to count), with its parameters: a text with a row limit is
     // counted over the wrapper MTH, a text whose FROM is followed by a derived table as a whole
     // (wrapper CNT); over a wrapper Kod is named as the wrapper sees it (its alias in the select
     // list, else the part after its "."), since an alias inside is not seen outside.
@@ -56,8 +56,8 @@ public:
                             const QString& Sart, qint64 ResultDefault);
     // genel::KayitSayisiAlBase for the component's server.
     QString KayitSayisiAlBase(const QString& SQLText, const QString& BlKoduField);
-    // The count of KayitSayisiAlBase over a TVtIBQuery's text, with its parameters, database and
-    // transaction; -1 when there is no text or the count fails.
+    // The count of KayitSayisiAlBase over the text of a TVtIBQuery or a TIBDataSet, with its
+    // parameters, database and transaction; -1 when there is no text or the count fails.
     qint64 KayitSayisiAlIB3(db::TDataSet* Ds, const QString& BlKodu);
 
 protected:

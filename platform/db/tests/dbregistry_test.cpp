@@ -3,6 +3,7 @@
 
 #include "platform/db/adquery.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibquery.h"
 #include "platform/db/memtable.h"
 #include "platform/rtti/typinfo.h"
@@ -24,6 +25,7 @@ TEST(DbRegistry, DataSetsAndFieldsAnswerTheirClassesAsTheRegistryDoes)
 {
     TADQuery query;
     TIBQuery ibQuery;
+    TIBDataSet ibDataSet;
     TJvMemoryData memory;
     struct {
         TDataSet* DataSet;
@@ -31,6 +33,7 @@ TEST(DbRegistry, DataSetsAndFieldsAnswerTheirClassesAsTheRegistryDoes)
     } dataSets[] = {
         {&query, {"TADQuery", "TADCustomQuery", "TADRdbmsDataSet", "TADAdaptedDataSet", "TADDataSet", "TCustomQuery", "TDataSet", "TComponent"}},
         {&ibQuery, {"TIBQuery", "TIBCustomDataSet", "TCustomQuery", "TDataSet"}},
+        {&ibDataSet, {"TIBDataSet", "TIBCustomDataSet", "TCustomQuery", "TDataSet"}},
         {&memory, {"TJvMemoryData", "TMemTable", "TDataSet", "TPersistent", "TObject"}},
     };
     for (const auto& d : dataSets) {

@@ -5,6 +5,7 @@
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibx.h"
 #include "platform/db/memtable.h"
 #include "platform/db/transaction.h"
@@ -141,6 +142,18 @@ TEST_F(SayacTest, CountsFollowTheListQuery)
         ib.Close();
         EXPECT_EQ(Genel->KayitSayisiAlIB1(&ib, u"STOK S"_s, u"S.KOD"_s), rows) << text.toStdString();
     }
+    // The data set's select statement counts as a query's text, with its parameters.
+    db::TIBDataSet set;
+    set.SetDatabase(&database);
+    set.SelectSQL().SetText(u"SELECT S.KOD, S.ADI FROM STOK S\r\nWHERE S.GRUP = :GRUP\r\nORDER BY S.KOD"_s);
+    set.ParamByName(u"GRUP"_s)->SetAsString(u"K"_s);
+    set.Open();
+    const int setRows = set.RecordCount();
+    set.Close();
+    EXPECT_EQ(setRows, 2);
+    EXPECT_EQ(Genel->KayitSayisiAlIB1(&set, u"STOK S"_s, u"S.KOD"_s), setRows);
+    EXPECT_EQ(Genel->KayitSayisiAlIB3(&set, u"S.KOD"_s), setRows);
+
     db::TMemTable other;
     EXPECT_EQ(Genel->KayitSayisiAlIB1(&other, u"STOK"_s, u"KOD"_s), -1);
     EXPECT_EQ(Genel->KayitSayisiAlIB3(&other, u"KOD"_s), -1);

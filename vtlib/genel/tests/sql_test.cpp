@@ -5,6 +5,7 @@
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibx.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/exception.h"
@@ -265,6 +266,14 @@ TEST_F(SqlIbxRun, StatementsGiveTheirValueOrTheDefaultAndNeverRaise)
     EXPECT_TRUE(Genel->SQLCalistirIB2(&query, u"SELECT KOD FROM STOK"_s));
     EXPECT_EQ(query.RecNo(), 1);
     EXPECT_FALSE(Genel->SQLCalistirIB2(&query, u"SELECT KOD FROM STOK WHERE KOD > 1"_s));
+    // The data set takes the text as its select statement.
+    db::TIBDataSet set;
+    set.SetDatabase(&Database);
+    EXPECT_TRUE(Genel->SQLCalistirIB4(&set, u"SELECT KOD FROM STOK"_s));
+    EXPECT_EQ(set.SelectSQL().Text(), u"SELECT KOD FROM STOK\r\n"_s);
+    EXPECT_EQ(set.RecNo(), 1);
+    EXPECT_FALSE(Genel->SQLCalistirIB4(&set, u"SELECT KOD FROM STOK WHERE KOD > 1"_s));
+    EXPECT_TRUE(set.Active());
 
     // A sum over an IBX list query, its first row limit wrapped.
     Genel->SQLCalistirIB1(&Statement, u"INSERT INTO STOK (KOD, FIYAT) VALUES (2, 4.5)"_s, 0, true, true);
