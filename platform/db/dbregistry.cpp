@@ -14,6 +14,7 @@
 #include "platform/db/memtable.h"
 #include "platform/db/params.h"
 #include "platform/db/script.h"
+#include "platform/db/storedproc.h"
 #include "platform/db/transaction.h"
 #include "platform/rtti/classbuilder.h"
 #include "platform/rtti/typinfo.h"
@@ -245,6 +246,16 @@ void DescribeDataSets(rtti::TRegistrar& r)
         .Event("OnReconcileError", &TADQuery::OnReconcileError, "TADReconcileErrorEvent",
                "DataSet, E, UpdateKind, Action")
         .Method("Reconcile", &TADQuery::Reconcile);
+
+    rtti::Named(r, "TADCustomStoredProc", "uADCompClient").Parent("TADRdbmsDataSet");
+    Class<TADStoredProc>(r, "TADStoredProc", "uADCompClient")
+        .Parent("TADCustomStoredProc")
+        .Property("Connection", &TADQuery::Connection, &TADQuery::SetConnection)
+        .Property("Transaction", &TADQuery::Transaction, &TADQuery::SetTransaction)
+        .Property("StoredProcName", &TADStoredProc::StoredProcName, &TADStoredProc::SetStoredProcName)
+        .Method("Prepare", &TADStoredProc::PrepareProc)
+        .Method("ExecProc", &TADStoredProc::ExecProc)
+        .Method("ParamByName", &TADStoredProc::ParamByName, "Value");
 
     rtti::Named(r, "TIBCustomDataSet", "IBCustomDataSet").Parent("TCustomQuery");
     Class<TIBQuery>(r, "TIBQuery", "IBQuery")
@@ -610,7 +621,7 @@ VT_RTTI_REGISTRATION(db)
     DescribeFields(r);
     DescribeParams(r);
     DescribeConnections(r);
-    for (const char* name : {"TDataSet", "TMemTable", "TADMemTable", "TJvMemoryData", "TADQuery", "TIBQuery", "TIBDataSet",
+    for (const char* name : {"TDataSet", "TMemTable", "TADMemTable", "TJvMemoryData", "TADQuery", "TADStoredProc", "TIBQuery", "TIBDataSet",
                              "TDataSource", "TADConnection", "TADTransaction", "TADScript", "TIBDatabase",
                              "TIBTransaction", "TIBSQL", "TParam", "TParams"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));

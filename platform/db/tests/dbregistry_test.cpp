@@ -6,6 +6,7 @@
 #include "platform/db/ibdataset.h"
 #include "platform/db/ibquery.h"
 #include "platform/db/memtable.h"
+#include "platform/db/storedproc.h"
 #include "platform/rtti/typinfo.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ TEST(DbRegistry, DataSetsAndFieldsAnswerTheirClassesAsTheRegistryDoes)
 {
     TADQuery query;
     TIBQuery ibQuery;
+    TADStoredProc proc;
     TIBDataSet ibDataSet;
     TJvMemoryData memory;
     struct {
@@ -33,6 +35,7 @@ TEST(DbRegistry, DataSetsAndFieldsAnswerTheirClassesAsTheRegistryDoes)
     } dataSets[] = {
         {&query, {"TADQuery", "TADCustomQuery", "TADRdbmsDataSet", "TADAdaptedDataSet", "TADDataSet", "TCustomQuery", "TDataSet", "TComponent"}},
         {&ibQuery, {"TIBQuery", "TIBCustomDataSet", "TCustomQuery", "TDataSet"}},
+        {&proc, {"TADStoredProc", "TADCustomStoredProc", "TADRdbmsDataSet", "TADAdaptedDataSet", "TADDataSet", "TCustomQuery", "TDataSet"}},
         {&ibDataSet, {"TIBDataSet", "TIBCustomDataSet", "TCustomQuery", "TDataSet"}},
         {&memory, {"TJvMemoryData", "TMemTable", "TDataSet", "TPersistent", "TObject"}},
     };

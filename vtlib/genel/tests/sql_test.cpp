@@ -7,6 +7,7 @@
 
 #include "platform/db/ibdataset.h"
 #include "platform/db/ibx.h"
+#include "platform/db/storedproc.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
@@ -226,6 +227,36 @@ TEST_F(SqlServerRun, ScriptsBeginWithoutRowCountsAndAreRewritten)
     EXPECT_EQ(Recorder->SqlTexts(),
               QStringList({u"SET NOCOUNT ON"_s, u"UPDATE STOK SET ADI = 'x'"_s, u"EXEC SP_HESAPLA"_s}));
     EXPECT_FALSE(Recorder->Events().contains(u"Commit"_s));
+}
+
+TEST_F(SqlServerRun, AProcedureParameterIsNamedWithTheServersAt)
+{
+    Recorder->AnswerMatch(u"INFORMATION_SCHEMA.ROUTINES"_s, TSqlRecorder::Value(1));
+    Recorder->AnswerMatch(u"INFORMATION_SCHEMA.PARAMETERS"_s,
+                          TSqlRecorder::Rows({u"PARAMETER_NAME"_s, u"PARAMETER_MODE"_s, u"DATA_TYPE"_s,
+                                              u"CHARACTER_MAXIMUM_LENGTH"_s, u"NUMERIC_PRECISION"_s, u"NUMERIC_SCALE"_s},
+                                             {{u"@KOD"_s, u"IN"_s, u"int"_s, QVariant(), 10, 0}}));
+    db::TADStoredProc proc;
+    proc.SetConnection(&Conn);
+    proc.SetStoredProcName(u"SP_STOK"_s);
+    EXPECT_EQ(Genel->ParamByName(&proc, u"KOD"_s)->Name(), u"@KOD"_s);
+    EXPECT_THROW(Genel->ParamByName(&proc, u"@KOD"_s), db::EDatabaseError);
+}
+
+class SqlProcRun : public test::GenelSqlTest {};
+
+TEST_F(SqlProcRun, AProcedureParameterIsFoundByItsOwnNameOnFirebird)
+{
+    TVtAdConnection c;
+    UseFirebird(c);
+    db::TADStoredProc proc;
+    proc.SetConnection(&c);
+    proc.SetStoredProcName(u"SP_GEN_ID"_s);
+    Genel->ParamByName(&proc, u"GEN_NAME"_s)->SetValue(Variant(u"G_STOK"_s));
+    Genel->ParamByName(&proc, u"INCREMENT"_s)->SetValue(Variant(5));
+    proc.Open();
+    EXPECT_EQ(proc.FieldByName(u"GEN_VALUE"_s)->AsLargeInt(), 5);
+    EXPECT_THROW(Genel->ParamByName(&proc, u"@GEN_NAME"_s), db::EDatabaseError);
 }
 
 class SqlIbxRun : public test::GenelSqlTest {
