@@ -1,6 +1,7 @@
 #include "platform/db/adquery.h"
 
 #include "platform/db/dbconsts.h"
+#include "platform/db/sqlscan.h"
 #include "platform/db/sqltext.h"
 #include "platform/rtl/sysutils.h"
 
@@ -131,51 +132,7 @@ QString QuoteTable(const QString& table)
 // EXTRACT(YEAR FROM D) or a sub-select), as written; empty when there is none.
 QString FirstFromTable(const QString& sql)
 {
-    const qsizetype n = sql.size();
-    int depth = 0;
-    qsizetype i = 0;
-    auto isWordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$'; };
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            qsizetype j = i + 1;
-            while (j < n && !(sql[j] == c && !(j + 1 < n && sql[j + 1] == c)))
-                j += sql[j] == c ? 2 : 1;
-            i = j + 1;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == u'(') {
-            ++depth;
-            ++i;
-        } else if (c == u')') {
-            --depth;
-            ++i;
-        } else if (isWordChar(c)) {
-            qsizetype j = i;
-            while (j < n && isWordChar(sql[j]))
-                ++j;
-            if (depth == 0 && sql.mid(i, j - i).compare(QLatin1String("FROM"), Qt::CaseInsensitive) == 0) {
-                while (j < n && sql[j].isSpace())
-                    ++j;
-                qsizetype k = j;
-                if (k < n && sql[k] == u'"') {
-                    k = sql.indexOf(QLatin1Char('"'), k + 1);
-                    return k < 0 ? QString() : sql.mid(j, k - j + 1);
-                }
-                while (k < n && (isWordChar(sql[k]) || sql[k] == u'.'))
-                    ++k;
-                return sql.mid(j, k - j);
-            }
-            i = j;
-        } else {
-            ++i;
-        }
-    }
-    return QString();
+    return SqlFirstFromTable(sql);
 }
 
 bool IsBlobField(const TField& field)

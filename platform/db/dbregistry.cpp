@@ -8,11 +8,13 @@
 #include "platform/db/dbconsts.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibquery.h"
 #include "platform/db/ibx.h"
 #include "platform/db/memtable.h"
 #include "platform/db/params.h"
 #include "platform/db/script.h"
+#include "platform/db/storedproc.h"
 #include "platform/db/transaction.h"
 #include "platform/rtti/classbuilder.h"
 #include "platform/rtti/typinfo.h"
@@ -245,11 +247,36 @@ void DescribeDataSets(rtti::TRegistrar& r)
                "DataSet, E, UpdateKind, Action")
         .Method("Reconcile", &TADQuery::Reconcile);
 
+    rtti::Named(r, "TADCustomStoredProc", "uADCompClient").Parent("TADRdbmsDataSet");
+    Class<TADStoredProc>(r, "TADStoredProc", "uADCompClient")
+        .Parent("TADCustomStoredProc")
+        .Property("Connection", &TADQuery::Connection, &TADQuery::SetConnection)
+        .Property("Transaction", &TADQuery::Transaction, &TADQuery::SetTransaction)
+        .Property("StoredProcName", &TADStoredProc::StoredProcName, &TADStoredProc::SetStoredProcName)
+        .Method("Prepare", &TADStoredProc::PrepareProc)
+        .Method("ExecProc", &TADStoredProc::ExecProc)
+        .Method("ParamByName", &TADStoredProc::ParamByName, "Value");
+
     rtti::Named(r, "TIBCustomDataSet", "IBCustomDataSet").Parent("TCustomQuery");
     Class<TIBQuery>(r, "TIBQuery", "IBQuery")
         .Parent("TIBCustomDataSet")
         .Property("Database", &TIBQuery::Database, &TIBQuery::SetDatabase)
         .Property("Transaction", &TIBQuery::Transaction, &TIBQuery::SetTransaction);
+    Class<TIBDataSet>(r, "TIBDataSet", "IBCustomDataSet")
+        .Parent("TIBCustomDataSet")
+        .Property("Database", &TIBQuery::Database, &TIBQuery::SetDatabase)
+        .Property("Transaction", &TIBQuery::Transaction, &TIBQuery::SetTransaction)
+        .Property("SelectSQL", [](TIBDataSet& d) -> TStringList& { return d.SelectSQL(); },
+                  [](TIBDataSet& d, TStringList* v) { d.SelectSQL().Assign(v ? v->ToStringList() : QStringList()); })
+        .Property("InsertSQL", [](TIBDataSet& d) -> TStringList& { return d.InsertSQL(); },
+                  [](TIBDataSet& d, TStringList* v) { d.InsertSQL().Assign(v ? v->ToStringList() : QStringList()); })
+        .Property("ModifySQL", [](TIBDataSet& d) -> TStringList& { return d.ModifySQL(); },
+                  [](TIBDataSet& d, TStringList* v) { d.ModifySQL().Assign(v ? v->ToStringList() : QStringList()); })
+        .Property("DeleteSQL", [](TIBDataSet& d) -> TStringList& { return d.DeleteSQL(); },
+                  [](TIBDataSet& d, TStringList* v) { d.DeleteSQL().Assign(v ? v->ToStringList() : QStringList()); })
+        .Property("RefreshSQL", [](TIBDataSet& d) -> TStringList& { return d.RefreshSQL(); },
+                  [](TIBDataSet& d, TStringList* v) { d.RefreshSQL().Assign(v ? v->ToStringList() : QStringList()); })
+        .Property("CachedUpdates", &TDataSet::CachedUpdates, &TDataSet::SetCachedUpdates);
 
     Class<TDataSource>(r, "TDataSource", "DB")
         .Parent("TComponent")
@@ -594,7 +621,7 @@ VT_RTTI_REGISTRATION(db)
     DescribeFields(r);
     DescribeParams(r);
     DescribeConnections(r);
-    for (const char* name : {"TDataSet", "TMemTable", "TADMemTable", "TJvMemoryData", "TADQuery", "TIBQuery",
+    for (const char* name : {"TDataSet", "TMemTable", "TADMemTable", "TJvMemoryData", "TADQuery", "TADStoredProc", "TIBQuery", "TIBDataSet",
                              "TDataSource", "TADConnection", "TADTransaction", "TADScript", "TIBDatabase",
                              "TIBTransaction", "TIBSQL", "TParam", "TParams"})
         rtti::RegisterClass(rtti::FindRttiClass(QString::fromLatin1(name)));

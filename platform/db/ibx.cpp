@@ -2,12 +2,17 @@
 
 #include "platform/db/sqltext.h"
 #include "platform/rtl/datetime.h"
+#include "platform/rtl/exception.h"
+
+#include <QLoggingCategory>
 
 #include <algorithm>
 
 namespace vt::db {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcIbx, "vt.db.ibx")
 
 // Runs f, raising a driver failure as IBX's class.
 template <typename F>
@@ -36,9 +41,14 @@ TIBDatabase::TIBDatabase() = default;
 
 TIBDatabase::~TIBDatabase()
 {
+    // Disconnecting commits the open transactions; a failure is the log's, as in ~TIBTransaction.
     try {
         SetConnected(false);
+    } catch (const std::exception& e) {
+        qCCritical(lcIbx).noquote() << "The commit of a transaction at the database's end failed:"
+                                    << ExceptionMessage(e);
     } catch (...) {
+        qCCritical(lcIbx) << "The commit of a transaction at the database's end failed";
     }
     for (TIBTransaction* t : FTransactions) {
         t->FDatabase = nullptr;
@@ -113,10 +123,16 @@ TIBTransaction::TIBTransaction(TIBDatabase* ADatabase)
 
 TIBTransaction::~TIBTransaction()
 {
+    // No caller is left to hear of a commit that fails here: the log is told, at error level, with
+    // the server's message, since the transaction's work is lost.
     try {
         if (InTransaction())
-            FAttachment->Commit();
+            IbCall([&] { FAttachment->Commit(); });
+    } catch (const std::exception& e) {
+        qCCritical(lcIbx).noquote() << "The commit of a transaction that was freed while open failed:"
+                                    << ExceptionMessage(e);
     } catch (...) {
+        qCCritical(lcIbx) << "The commit of a transaction that was freed while open failed";
     }
     FAttachment.reset();
     if (FDatabase) {

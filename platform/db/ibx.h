@@ -14,7 +14,9 @@
 //
 // Lifetimes. A database, its transactions and its statements may be freed in any order: whichever
 // goes first detaches itself from the others. Disconnecting a database, or freeing an open
-// transaction, commits the transaction (IBX's default action, taCommit).
+// transaction, commits the transaction (IBX's default action, taCommit); a commit that fails while
+// a database or transaction is freed is logged at error level (Qt category "vt.db.ibx") with the
+// server's message.
 
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
@@ -34,7 +36,7 @@ class TIBSQL;
 class TIBDatabase {
 public:
     TIBDatabase();
-    // Disconnects (committing open transactions, swallowing failures) and detaches its
+    // Disconnects (committing open transactions, logging failures) and detaches its
     // transactions and statements.
     ~TIBDatabase();
     TIBDatabase(const TIBDatabase&) = delete;
@@ -81,7 +83,7 @@ private:
 class TIBTransaction {
 public:
     explicit TIBTransaction(TIBDatabase* ADatabase = nullptr);
-    // Commits an open transaction (swallowing failures) and detaches from database and statements.
+    // Commits an open transaction (logging a failure) and detaches from database and statements.
     ~TIBTransaction();
     TIBTransaction(const TIBTransaction&) = delete;
     TIBTransaction& operator=(const TIBTransaction&) = delete;

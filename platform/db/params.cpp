@@ -2,6 +2,7 @@
 
 #include "platform/db/dbconsts.h"
 #include "platform/db/fields.h"
+#include "platform/db/sqlscan.h"
 #include "platform/rtl/exception.h"
 
 #include <QDateTime>
@@ -529,55 +530,34 @@ bool IsParamNameChar(QChar c)
 QList<TSqlParamRef> FindSqlParams(const QString& sql)
 {
     QList<TSqlParamRef> refs;
-    const int n = int(sql.size());
-    int i = 0;
-    while (i < n) {
-        const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // A literal or quoted identifier; a doubled quote stays inside.
-            ++i;
-            while (i < n) {
-                if (sql.at(i) == c) {
-                    if (i + 1 < n && sql.at(i + 1) == c) {
-                        i += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++i;
-            }
-            ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            while (i < n && sql.at(i) != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            const int end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == QLatin1Char(':')) {
-            if (i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
-                i += 2;  // a "::" cast
+    // A ":" that ends a code segment, waiting for the quoted name that may follow it.
+    qsizetype colon = -1;
+    ScanSqlSegments(QStringView(sql), [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+        if (kind == TSqlSegmentKind::QuotedName && colon == from - 1 && to - from > 2
+            && SqlSegmentClosed(sql, from, to, kind))
+            refs.append({sql.mid(from + 1, to - from - 2), int(colon), int(to - colon)});
+        colon = -1;
+        if (kind != TSqlSegmentKind::Code)
+            return;
+        for (qsizetype i = from; i < to; ++i) {
+            if (sql.at(i) != QLatin1Char(':'))
+                continue;
+            if (i + 1 < to && sql.at(i + 1) == QLatin1Char(':')) {
+                ++i;  // a "::" cast
                 continue;
             }
-            if (i + 1 < n && sql.at(i + 1) == QLatin1Char('"')) {
-                const int close = sql.indexOf(QLatin1Char('"'), i + 2);
-                if (close > i + 2) {
-                    refs.append({sql.mid(i + 2, close - i - 2), i, close - i + 1});
-                    i = close + 1;
-                    continue;
-                }
-                ++i;
-                continue;
+            if (i + 1 == to) {
+                colon = i;
+                break;
             }
-            int j = i + 1;
-            while (j < n && IsParamNameChar(sql.at(j)))
+            qsizetype j = i + 1;
+            while (j < to && IsParamNameChar(sql.at(j)))
                 ++j;
             if (j > i + 1)
-                refs.append({sql.mid(i + 1, j - i - 1), i, j - i});
-            i = j;
-        } else {
-            ++i;
+                refs.append({sql.mid(i + 1, j - i - 1), int(i), int(j - i)});
+            i = j - 1;
         }
-    }
+    });
     return refs;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/db/script.h"
 
+#include "platform/db/sqlscan.h"
 #include "platform/db/transaction.h"
 
 #include <QRegularExpression>
@@ -10,7 +11,7 @@ namespace {
 
 bool IsWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+    return IsSqlNameChar(c);
 }
 
 bool TerminatorAt(const QString& s, int pos, const QString& term)
@@ -27,9 +28,10 @@ bool TerminatorAt(const QString& s, int pos, const QString& term)
 
 QList<TADScriptCommand> SplitSqlScript(const QString& script, const QString& terminator)
 {
+    // Lines end at CR LF, LF or a lone CR, as comments do.
     QList<int> lineStarts{0};
     for (int i = 0; i < script.size(); ++i)
-        if (script[i] == u'\n')
+        if (script[i] == u'\n' || (script[i] == u'\r' && (i + 1 >= script.size() || script[i + 1] != u'\n')))
             lineStarts.append(i + 1);
 
     QList<TADScriptCommand> commands;
@@ -58,41 +60,27 @@ QList<TADScriptCommand> SplitSqlScript(const QString& script, const QString& ter
 
     const int n = int(script.size());
     int start = -1;  // first significant character of the command being read
-    int pos = 0;
-    while (pos < n) {
-        const QChar c = script[pos];
-        if (c == u'\'' || c == u'"') {
+    ScanSqlSegments(QStringView(script), [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+        if (kind == TSqlSegmentKind::Comment)
+            return;
+        if (kind != TSqlSegmentKind::Code) {
             if (start < 0)
-                start = pos;
-            int j = pos + 1;
-            while (j < n) {
-                if (script[j] == c) {
-                    if (j + 1 < n && script[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            pos = qMin(j + 1, n);
-        } else if (c == u'-' && pos + 1 < n && script[pos + 1] == u'-') {
-            const int j = int(script.indexOf(u'\n', pos));
-            pos = j < 0 ? n : j;
-        } else if (c == u'/' && pos + 1 < n && script[pos + 1] == u'*') {
-            const int j = int(script.indexOf(QStringLiteral("*/"), pos + 2));
-            pos = j < 0 ? n : j + 2;
-        } else if (TerminatorAt(script, pos, term)) {
-            const int termLength = int(term.size());
-            emitCommand(start, pos);
-            start = -1;
-            pos += termLength;
-        } else {
-            if (start < 0 && !c.isSpace())
-                start = pos;
-            ++pos;
+                start = int(from);
+            return;
         }
-    }
+        int pos = int(from);
+        while (pos < int(to)) {
+            if (pos + int(term.size()) <= int(to) && TerminatorAt(script, pos, term)) {
+                emitCommand(start, pos);
+                start = -1;
+                pos += int(term.size());
+            } else {
+                if (start < 0 && !script[pos].isSpace())
+                    start = pos;
+                ++pos;
+            }
+        }
+    });
     emitCommand(start, n);
     return commands;
 }

@@ -1,6 +1,7 @@
 #include "platform/db/sqltext.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/sqlscan.h"
 #include "platform/rtl/datetime.h"
 
 #include <type_traits>
@@ -9,84 +10,32 @@ namespace vt::db {
 
 namespace {
 
-enum class TSegment { Code, Literal, Identifier, Comment };
+using TSegment = TSqlSegmentKind;
 
-// Walks sql in segments: code, '...' literals (with '' inside), "..." identifiers, -- and /* */
-// comments. An unclosed literal or comment runs to the end of the text. A callback that returns
-// bool ends the walk by returning false.
+// The segments of sql (see sqlscan.h).
 template <typename F>
 void ScanSql(const QString& sql, F&& onSegment)
 {
-    const int n = int(sql.size());
-    int i = 0;
-    // The segment [from, to) of the kind goes to the callback; false when the walk is to end.
-    const auto segment = [&](int from, int to, auto kind) {
-        if constexpr (std::is_same_v<decltype(onSegment(from, to, kind)), bool>)
-            return onSegment(from, to, kind);
+    ScanSqlSegments(QStringView(sql), [&](qsizetype from, qsizetype to, TSegment kind) {
+        if constexpr (std::is_same_v<decltype(onSegment(int(from), int(to), kind)), bool>)
+            return onSegment(int(from), int(to), kind);
         else {
-            onSegment(from, to, kind);
+            onSegment(int(from), int(to), kind);
             return true;
         }
-    };
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == u'\'' || c == u'"') {
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
-            if (j > n)
-                j = n;
-            if (!segment(i, j, c == u'\'' ? TSegment::Literal : TSegment::Identifier))
-                return;
-            i = j;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            int j = int(sql.indexOf(u'\n', i));
-            j = j < 0 ? n : j;
-            if (!segment(i, j, TSegment::Comment))
-                return;
-            i = j;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            int j = int(sql.indexOf(QStringLiteral("*/"), i + 2));
-            j = j < 0 ? n : j + 2;
-            if (!segment(i, j, TSegment::Comment))
-                return;
-            i = j;
-        } else {
-            int j = i + 1;
-            while (j < n) {
-                const QChar d = sql[j];
-                if (d == u'\'' || d == u'"' || (d == u'-' && j + 1 < n && sql[j + 1] == u'-')
-                    || (d == u'/' && j + 1 < n && sql[j + 1] == u'*'))
-                    break;
-                ++j;
-            }
-            if (!segment(i, j, TSegment::Code))
-                return;
-            i = j;
-        }
-    }
+    });
 }
 
 bool IsNameChar(QChar c)
 {
-    const char16_t u = c.unicode();
-    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
-        || u == u'_' || u == u'$';
+    return IsSqlNameChar(c);
 }
 
 // Qt's placeholder scan takes ":" followed by an ASCII letter, digit or "_" as a name.
 bool QtSeesName(QChar c)
 {
-    return c != u'$' && IsNameChar(c);
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
 }
 
 // The words of the code segments, upper-cased, with their positions and parenthesis depth.
@@ -100,33 +49,9 @@ struct TWord {
 QList<TWord> CodeWords(const QString& sql, int limit = -1)
 {
     QList<TWord> words;
-    int depth = 0;
-    const auto full = [&] { return limit >= 0 && int(words.size()) >= limit; };
-    ScanSql(sql, [&](int from, int to, TSegment kind) {
-        if (kind != TSegment::Code)
-            return true;
-        int i = from;
-        while (i < to) {
-            const QChar c = sql[i];
-            if (c == u'(') {
-                ++depth;
-                ++i;
-            } else if (c == u')') {
-                --depth;
-                ++i;
-            } else if (IsNameChar(c) && (i == 0 || (sql[i - 1] != u':' && !IsNameChar(sql[i - 1])))) {
-                int j = i + 1;
-                while (j < to && IsNameChar(sql[j]))
-                    ++j;
-                words.append({sql.mid(i, j - i).toUpper(), i, depth});
-                if (full())
-                    return false;
-                i = j;
-            } else {
-                ++i;
-            }
-        }
-        return true;
+    ScanSqlWords(QStringView(sql), [&](const TSqlWord& w) {
+        words.append({sql.mid(w.Start, w.End - w.Start).toUpper(), int(w.Start), w.Depth});
+        return limit < 0 || int(words.size()) < limit;
     });
     return words;
 }

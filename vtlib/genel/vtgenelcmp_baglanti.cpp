@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dbrtti.h"
 #include "platform/db/ibx.h"
+#include "platform/db/storedproc.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
@@ -126,6 +127,11 @@ TVtAdQuery* TVtGenelCmpBaglanti::QueryCreateT(db::TADConnection* Connection, con
     return QueryCreate(Connection, Sql, UniDirectional, &Cmp());
 }
 
+db::TParam* TVtGenelCmpBaglanti::ParamByName(db::TADStoredProc* Proc, const QString& ParamName)
+{
+    return Proc->ParamByName(Cmp().DatabaseType() == dbtSQLServer ? u'@' + ParamName : ParamName);
+}
+
 TVtIBQuery* TVtGenelCmpBaglanti::QueryCreateIB(db::TIBDatabase* Connection, const QString& Sql, bool UniDirectional)
 {
     auto* query = new TVtIBQuery(vcl::Application().AsOwner());
@@ -170,5 +176,6 @@ VT_RTTI_REGISTRATION(genel_baglanti)
         .Method("QueryCreate", &TVtGenelCmp::QueryCreate, "Connection, Sql, UniDirectional, AOwner = nil")
         .Method("QueryCreateT", &TVtGenelCmp::QueryCreateT, "Connection, Sql, UniDirectional")
         .Method("QueryCreateIB", &TVtGenelCmp::QueryCreateIB, "Connection, Sql, UniDirectional")
+        .Method("ParamByName", &TVtGenelCmp::ParamByName, "Proc, ParamName")
         .Method("ExecProc", &TVtGenelCmp::ExecProc, "Query");
 }

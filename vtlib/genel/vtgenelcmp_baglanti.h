@@ -22,8 +22,10 @@ class TVtGenelCmp;
 class TVtIBQuery;
 namespace db {
 class TADConnection;
+class TADStoredProc;
 class TIBDatabase;
 class TIBTransaction;
+class TParam;
 }  // namespace db
 
 class TVtGenelCmpBaglanti {
@@ -62,6 +64,9 @@ public:
     // A new IBX query on Connection and its default transaction, owned by the application object,
     // opened when Sql is not blank.
     TVtIBQuery* QueryCreateIB(db::TIBDatabase* Connection, const QString& Sql, bool UniDirectional);
+    // The parameter ParamName of Proc: on SQL Server its name with "@" in front, as the server
+    // names it. A missing name fails as the procedure's own lookup does.
+    db::TParam* ParamByName(db::TADStoredProc* Proc, const QString& ParamName);
     // Starts the connection's transaction when it is not active and executes Query; on SQL Server
     // the work is committed at once, on Firebird the transaction stays open.
     void ExecProc(TVtAdQuery* Query);

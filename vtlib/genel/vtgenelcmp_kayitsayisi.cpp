@@ -2,13 +2,16 @@
 #include "vtlib/genel/vtgenelcmp_kayitsayisi.h"
 
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vtgenelcmp_sqlyapi.h"
 
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibx.h"
+#include "platform/db/sqlscan.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
@@ -47,6 +50,17 @@ QString SartMetni(const QString& ASart)
     return u"WHERE "_s + ASart;
 }
 
+// The column as the derived table AWrapper shows it: "*" alone, DISTINCT kept in front.
+QString Nitelikli(const QString& AWrapper, const QString& AColumn)
+{
+    const QString distinct = u"DISTINCT "_s;
+    if (AColumn == u"*"_s)
+        return AColumn;
+    if (AColumn.startsWith(distinct, Qt::CaseInsensitive))
+        return distinct + AWrapper + u'.' + AColumn.mid(distinct.size());
+    return AWrapper + u'.' + AColumn;
+}
+
 QString SayimSQL(const QString& ATableName, const QString& ABlKoduName, const QString& ASart)
 {
     genel::SQLAdiKontrol(ATableName, false, true);
@@ -65,20 +79,17 @@ QString KayitSayisiAlBase(const QString& SQLText, const QString& BlKoduField, TD
     SQLAdiKontrol(BlKoduField);
     TStringList lines;
     lines.SetText(SQLText);
-    const bool siraliSil = ADatabaseType == dbtSQLServer
-                               ? !SQLText.contains(u" TOP "_s) && SQLText.contains(u" ORDER BY"_s)
-                               : !SQLText.contains(u" FIRST "_s) && !SQLText.contains(u" ROWS "_s) &&
-                                     SQLText.contains(u"ORDER BY"_s);
-    if (siraliSil) {
-        for (int i = lines.Count() - 1; i >= 0; --i)
-            if (Trim(lines[i]).left(8) == u"ORDER BY"_s)
-                lines.Delete(i);
-    }
+    if (!IsSQLSinirli(SQLText, ADatabaseType))
+        SiralamaSil(lines);
     const QString first = lines.Count() > 0 ? lines[0] : QString();
-    const qsizetype from = first.indexOf(u" FROM "_s);
+    const qsizetype from = IlkFromYeri(first);
     if (from < 0)
         throw EArgumentException(u"Sayılacak sorgunun ilk satırında FROM yok : "_s + first);
-    lines.SetStrings(0, u"SELECT %1 %2"_s.arg(BlKoduField, first.mid(from + 1)));
+    lines.SetStrings(0, u"SELECT %1 %2"_s.arg(BlKoduField, first.mid(from)));
+    // The row limit went with the select list; SQL Server refuses an ORDER BY left in a derived
+    // table without one.
+    if (ADatabaseType == dbtSQLServer && !db::HasSqlKeyword(lines.Text(), u"TOP"))
+        SiralamaSil(lines);
     const qsizetype dot = BlKoduField.indexOf(u'.');
     const QString column = dot < 0 ? BlKoduField : BlKoduField.mid(dot + 1);
     lines.Insert(0, u"SELECT COUNT(CNT.%1) FROM ("_s.arg(column));
@@ -127,7 +138,7 @@ qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB1(db::TDataSet* Ds, const QString&
 {
     genel::SQLAdiKontrol(TableName, false, true);
     SayilanKontrol(Kod);
-    auto* source = qobject_cast<TVtIBQuery*>(Ds);
+    auto* source = qobject_cast<db::TIBQuery*>(Ds);
     if (!source)
         return -1;
     TVtIBQuery query;
@@ -135,12 +146,16 @@ qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB1(db::TDataSet* Ds, const QString&
     query.SetTransaction(source->Transaction());
     query.SQL().Assign(source->SQL());
     Cmp().QueryMathAyarlaIB(&query);
+    // Outside a derived table its alias is gone: the count names the column as the wrapper sees it.
+    const QString column = genel::DisKolonAdi(source->SQL().Text(), Kod);
     const QString text = query.SQL().Text();
-    if (text.contains(u"FROM ("_s)) {
-        query.SQL().Insert(0, u"SELECT COUNT (%1) FROM ("_s.arg(Kod));
+    if (genel::IsSQLSinirli(source->SQL().Text(), dbtFirebird)) {
+        IlkSatir(query.SQL(), u"SELECT COUNT(%1) FROM "_s.arg(Nitelikli(u"MTH"_s, column)));
+    } else if (genel::FromAltSorgu(text)) {
+        query.SQL().Insert(0, u"SELECT COUNT (%1) FROM ("_s.arg(Nitelikli(u"CNT"_s, column)));
         query.SQL().Add(u") CNT"_s);
     } else {
-        IlkSatir(query.SQL(), u"SELECT COUNT(%1) FROM %2"_s.arg(Kod, genel::IsSQLFirst(text) ? QString() : TableName));
+        IlkSatir(query.SQL(), u"SELECT COUNT(%1) FROM %2"_s.arg(Kod, TableName));
     }
     query.Params().AssignValues(source->Params());
     try {
@@ -165,7 +180,7 @@ QString TVtGenelCmpKayitSayisi::KayitSayisiAlBase(const QString& SQLText, const 
 qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB3(db::TDataSet* Ds, const QString& BlKodu)
 {
     genel::SQLAdiKontrol(BlKodu);
-    auto* source = qobject_cast<TVtIBQuery*>(Ds);
+    auto* source = qobject_cast<db::TIBQuery*>(Ds);
     if (!source || source->SQL().Text().isEmpty())
         return -1;
     try {

@@ -26,9 +26,11 @@ class TIBSQL;
 namespace genel {
 
 // A count query around the list query SQLText (nothing is run): without a row limit its ORDER BY
-// lines go, its select list becomes BlKoduField, and it is wrapped as
-// "SELECT COUNT(CNT.<column>) FROM ( ... ) CNT", <column> being BlKoduField after its first ".".
-// An empty text comes back as it is; a first line without " FROM " raises EArgumentException.
+// clause goes, its select list (and with it a FIRST or TOP) becomes BlKoduField, and it is
+// wrapped as "SELECT COUNT(CNT.<column>) FROM ( ... ) CNT", <column> being BlKoduField after its
+// first ".". On SQL Server an ORDER BY that would stay in the derived table without a TOP goes too
+// (the server refuses it). An empty text comes back as it is; a first line without the
+// statement's own FROM raises EArgumentException.
 QString KayitSayisiAlBase(const QString& SQLText, const QString& BlKoduField, TDatabaseType ADatabaseType);
 
 }  // namespace genel
@@ -43,16 +45,19 @@ public:
     // the word), ResultDefault when it fails.
     qint64 KayitSayisiAl2(db::TADConnection* Connection, const QString& TableName, const QString& BlKoduName,
                           const QString& Sart, qint64 ResultDefault);
-    // KayitSayisiAl1 for an IBX query (a TVtIBQuery; another data set has no text to count): with
-    // a row limit the counted Kod stays, and a text holding "FROM (" is counted as a whole.
+    // KayitSayisiAl1 for an IBX query (a TVtIBQuery or the select statement of a TIBDataSet;
+    // another data set has no text to count), with its parameters: a text with a row limit is
+    // counted over the wrapper MTH, a text whose FROM is followed by a derived table as a whole
+    // (wrapper CNT); over a wrapper Kod is named as the wrapper sees it (its alias in the select
+    // list, else the part after its "."), since an alias inside is not seen outside.
     qint64 KayitSayisiAlIB1(db::TDataSet* Ds, const QString& TableName, const QString& Kod);
     // KayitSayisiAl2 through the IBX statement (closed afterwards, not committed).
     qint64 KayitSayisiAlIB2(db::TIBSQL* IBSQL, const QString& TableName, const QString& BlKoduName,
                             const QString& Sart, qint64 ResultDefault);
     // genel::KayitSayisiAlBase for the component's server.
     QString KayitSayisiAlBase(const QString& SQLText, const QString& BlKoduField);
-    // The count of KayitSayisiAlBase over a TVtIBQuery's text, with its parameters, database and
-    // transaction; -1 when there is no text or the count fails.
+    // The count of KayitSayisiAlBase over the text of a TVtIBQuery or a TIBDataSet, with its
+    // parameters, database and transaction; -1 when there is no text or the count fails.
     qint64 KayitSayisiAlIB3(db::TDataSet* Ds, const QString& BlKodu);
 
 protected:

@@ -11,6 +11,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibx.h"
 #include "platform/db/script.h"
 #include "platform/db/transaction.h"
@@ -165,20 +166,35 @@ Variant TVtGenelCmpSql::SQLCalistirIB1(db::TIBSQL* IBSQL, const QString& SQLStr,
     return result;
 }
 
-bool TVtGenelCmpSql::SQLCalistirIB2(TVtIBQuery* Query, const QString& SQLStr)
+namespace {
+
+// The steps of SQLCalistirIB2 and SQLCalistirIB4 on any IBX query.
+bool IBSorguAc(db::TIBQuery* Query, TStringList& ASql, const QString& SQLStr)
 {
     if (Query->Database() && !Query->Database()->Connected())
         Query->Database()->Open();
     if (Query->Transaction() && !Query->Transaction()->InTransaction())
         Query->Transaction()->StartTransaction();
     Query->Close();
-    Query->SQL().SetText(SQLStr);
+    ASql.SetText(SQLStr);
     Query->Open();
     if (!Query->UniDirectional()) {
         Query->Next();
         Query->First();
     }
     return Query->RecordCount() > 0;
+}
+
+}  // namespace
+
+bool TVtGenelCmpSql::SQLCalistirIB2(TVtIBQuery* Query, const QString& SQLStr)
+{
+    return IBSorguAc(Query, Query->SQL(), SQLStr);
+}
+
+bool TVtGenelCmpSql::SQLCalistirIB4(db::TIBDataSet* DataSet, const QString& SQLStr)
+{
+    return IBSorguAc(DataSet, DataSet->SelectSQL(), SQLStr);
 }
 
 Variant TVtGenelCmpSql::SQLCalistirIB3(db::TIBTransaction* Trs, const QString& SQLStr, const Variant& DefaultValue,
@@ -294,6 +310,7 @@ VT_RTTI_REGISTRATION(genel_sql)
         .Method("SQLCalistir2", &TVtGenelCmp::SQLCalistir2, "Query, SQLStr")
         .Method("SQLCalistirIB1", &TVtGenelCmp::SQLCalistirIB1, "IBSQL, SQLStr, DefaultValue, SonucuKapat, Commit")
         .Method("SQLCalistirIB2", &TVtGenelCmp::SQLCalistirIB2, "Query, SQLStr")
+        .Method("SQLCalistirIB4", &TVtGenelCmp::SQLCalistirIB4, "DataSet, SQLStr")
         .Method("SQLCalistirIB3", &TVtGenelCmp::SQLCalistirIB3, "Trs, SQLStr, DefaultValue, Commit")
         .Method("SQLCalistirScr", &TVtGenelCmp::SQLCalistirScr, "Connection, List, Commit, CommandEndChar, CursorChange");
 }

@@ -20,6 +20,7 @@ class TVtIBQuery;
 class Variant;
 namespace db {
 class TADConnection;
+class TIBDataSet;
 class TIBSQL;
 class TIBTransaction;
 }  // namespace db
@@ -51,6 +52,8 @@ public:
     // SQLCalistir2 for an IBX query, which is also moved to its second record and back to its first
     // when it is not unidirectional.
     bool SQLCalistirIB2(TVtIBQuery* Query, const QString& SQLStr);
+    // SQLCalistirIB2 for an IBX data set: the text goes into its select statement.
+    bool SQLCalistirIB4(db::TIBDataSet* DataSet, const QString& SQLStr);
     // SQLCalistirIB1 on a statement of its own on Trs and its default database, closed afterwards.
     Variant SQLCalistirIB3(db::TIBTransaction* Trs, const QString& SQLStr, const Variant& DefaultValue, bool Commit);
 

@@ -3,6 +3,7 @@
 #include "vtlib/genel/vtgenelcmp_sqlmetin.h"
 
 #include "vtlib/genel/vtgenelcmp.h"
+#include "vtlib/genel/vtgenelcmp_sqlyapi.h"
 
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
@@ -10,6 +11,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
+#include "platform/db/sqlscan.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/stringlist.h"
@@ -32,14 +34,6 @@ const std::array<QString, 12> kAylar = {u"Jan"_s, u"Feb"_s, u"Mar"_s, u"Apr"_s, 
                                         u"Jul"_s, u"Aug"_s, u"Sep"_s, u"Oct"_s, u"Nov"_s, u"Dec"_s};
 // VtSQLListFunc stops collecting here: the servers' IN lists are kept below their limits.
 constexpr int kEnFazlaListeDegeri = 1300;
-
-// Every run of two blanks collapsed until none is left.
-QString BosluklariDaralt(QString AText)
-{
-    while (AText.contains(u"  "_s))
-        AText.replace(u"  "_s, u" "_s);
-    return AText;
-}
 
 bool DuzAdBasi(QChar c)
 {
@@ -246,28 +240,19 @@ void SQLAdiKontrol(const QString& AName, bool AYildiz, bool AAlias)
 
 bool IsSQLFirst(const QString& SQLStr)
 {
-    return SQLStr.contains(u" FIRST "_s) || SQLStr.contains(u" TOP "_s) || SQLStr.contains(u"ROWS "_s);
+    return SQLKelimeVar(SQLStr, {u"FIRST"_s, u"TOP"_s, u"ROWS"_s});
 }
 
 QString QueryMathAyarlaBase(TStringList& SQLList, TDatabaseType ADatabaseType)
 {
-    const QString text = SQLList.Text();
-    const bool sinirli = ADatabaseType == dbtSQLServer
-                             ? text.contains(u"TOP "_s)
-                             : text.contains(u"FIRST "_s) || text.contains(u"ROWS "_s);
-    if (!sinirli) {
-        const auto deleteFirst = [&SQLList](const std::function<bool(const QString&)>& matches) {
-            for (int i = 0; i < SQLList.Count(); ++i) {
-                if (matches(SQLList[i])) {
-                    SQLList.Delete(i);
-                    return;
-                }
-            }
-        };
-        deleteFirst([](const QString& line) { return line.startsWith(u"ORDER BY"_s); });
-        deleteFirst([](const QString& line) { return line.startsWith(u"GROUP BY"_s); });
-        deleteFirst([](const QString& line) { return line.contains(u"DESC"_s); });
+    if (!IsSQLSinirli(SQLList.Text(), ADatabaseType)) {
+        // The ordering goes by its words, so that a column named DESCRIPTION keeps its line.
+        SiralamaSil(SQLList);
+        GruplamaSatiriSil(SQLList);
     } else {
+        // SQL Server refuses an ORDER BY in a derived table whose own level has no TOP.
+        if (ADatabaseType == dbtSQLServer && !db::HasSqlKeyword(SQLList.Text(), u"TOP"))
+            SiralamaSil(SQLList);
         SQLList.Insert(0, u"SELECT * FROM "_s);
         SQLList.Insert(1, u"( "_s);
         if (ADatabaseType == dbtSQLServer && SQLList[SQLList.Count() - 1].startsWith(u"ORDER BY"_s))
@@ -279,21 +264,19 @@ QString QueryMathAyarlaBase(TStringList& SQLList, TDatabaseType ADatabaseType)
 
 void SqlSartEkle(TStringList& ASList, const QString& ASart)
 {
-    const QString text = BosluklariDaralt(ASList.Text());
-    QString kelime;
-    if (text.contains(u"GROUP BY"_s))
-        kelime = u"GROUP BY"_s;
-    else if (text.contains(u"ORDER BY"_s))
-        kelime = u"ORDER BY"_s;
-    if (!kelime.isEmpty()) {
-        for (int i = ASList.Count() - 1; i >= 0; --i) {
-            if (BosluklariDaralt(AnsiUpperCase(ASList[i])).contains(kelime)) {
-                ASList.Insert(i, ASart);
-                return;
-            }
+    // The clause is named in capitals somewhere; its lowest line is found in any case.
+    const QString text = ASList.Text();
+    int satir = -1;
+    for (const QString& kelime : {u"GROUP BY"_s, u"ORDER BY"_s}) {
+        if (db::HasSqlKeyword(text, kelime, 0, Qt::CaseSensitive)) {
+            satir = SonCumleSatiri(ASList, kelime);
+            break;
         }
     }
-    ASList.Add(ASart);
+    if (satir >= 0)
+        ASList.Insert(satir, ASart);
+    else
+        ASList.Add(ASart);
 }
 
 QString AliasReplaceStr(const QString& SQLStr, const QStringList& TableName, const QStringList& AliasName,

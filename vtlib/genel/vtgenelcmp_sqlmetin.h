@@ -6,8 +6,9 @@
 //
 // A list query is a string list with one clause per line: the first line holds the select list
 // and the FROM clause, "ORDER BY" and "GROUP BY" begin their own lines. The rewritings rely on
-// that layout, and some of their quirks (the first line that holds "DESC" anywhere goes, aliases
-// match as plain text) are what the stored list queries were written against.
+// that layout, and some of their quirks (aliases match as plain text) are what the stored list
+// queries were written against. Clauses and keywords are found with the data layer's SQL scanner
+// (platform/db/sqlscan.h): never in literals, quoted names or comments, never inside longer names.
 //
 // A base class of TVtGenelCmp like every family (see vtgenelcmp_mesaj.h). The text work is done
 // by the free functions in vt::genel, which take the server type; the methods pass the
@@ -78,16 +79,18 @@ bool IsSQLAdi(const QString& AName, bool AYildiz = false, bool AAlias = false);
 // Raises EArgumentException naming AName unless IsSQLAdi holds.
 void SQLAdiKontrol(const QString& AName, bool AYildiz = false, bool AAlias = false);
 
-// The text has a row limit: it holds " FIRST ", " TOP " or "ROWS " (case-sensitive).
+// The text has a row limit: it holds the word FIRST, TOP or ROWS in code (case-sensitive).
 bool IsSQLFirst(const QString& SQLStr);
 // Readies a list query for an aggregate, in place, and returns its text. Without a row limit
-// ("FIRST " or "ROWS " on Firebird, "TOP " on SQL Server) the first line that begins with
-// "ORDER BY", then the first that begins with "GROUP BY", then the first that holds "DESC"
-// anywhere are deleted; with one the query is wrapped as "SELECT * FROM ( ... ) MTH" (on SQL
-// Server a last line that begins with "ORDER BY" goes).
+// (the word FIRST or ROWS on Firebird, TOP on SQL Server) the statement's ORDER BY clause goes
+// (see SiralamaSil: the lines it fills, continuation lines with their DESC included, and nothing
+// else), then the first line that begins with its "GROUP BY"; with one the query is wrapped as
+// "SELECT * FROM ( ... ) MTH". On SQL Server a last line that begins with "ORDER BY" goes from a
+// wrapped query, and so does the ORDER BY clause when the wrapped query's own level has no TOP.
 QString QueryMathAyarlaBase(TStringList& SQLList, TDatabaseType ADatabaseType);
-// Inserts ASart before the lowest line holding "GROUP BY" (or, without one in the text, "ORDER
-// BY"), blanks collapsed and case ignored on the line; appends it when there is none.
+// Inserts ASart before the lowest line holding the statement's "GROUP BY" (or, without one,
+// "ORDER BY"), any blanks between the words and, on the line, case ignored; appends it when the
+// text names neither clause in capitals.
 void SqlSartEkle(TStringList& ASList, const QString& ASart);
 // Every "TABLE." of TableName[i] becomes "ALIAS." of AliasName[i], pair by pair, as plain
 // case-sensitive text (so XSTOK.KOD becomes XS.KOD for STOK); on SQL Server every "PTMP_" then

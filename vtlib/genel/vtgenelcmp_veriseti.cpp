@@ -9,6 +9,7 @@
 #include "platform/db/adquery.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibquery.h"
 #include "platform/db/ibx.h"
 #include "platform/rtl/exception.h"
@@ -95,8 +96,12 @@ bool TVtGenelCmpVeriSeti::DataSetAcIntIB(db::TDataSet* Ds, const QList<Variant>&
 {
     Ds->Close();
     if (auto* query = qobject_cast<db::TIBQuery*>(Ds)) {
-        for (int i = 0; i < ParamValue.size(); ++i)
-            query->Params()[i]->SetValue(ParamValue[i]);
+        // The data set's statement takes a signed 8-bit value as a floating-point number.
+        const bool dataSet = qobject_cast<db::TIBDataSet*>(Ds) != nullptr;
+        for (int i = 0; i < ParamValue.size(); ++i) {
+            const Variant& value = ParamValue[i];
+            query->Params()[i]->SetValue(dataSet && value.VarType() == varShortInt ? Variant(value.ToDouble()) : value);
+        }
     }
     Ds->Open();
     return Ds->RecordCount() > 0;

@@ -3,8 +3,10 @@
 
 #include "platform/db/adquery.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibquery.h"
 #include "platform/db/memtable.h"
+#include "platform/db/storedproc.h"
 #include "platform/rtti/typinfo.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +26,8 @@ TEST(DbRegistry, DataSetsAndFieldsAnswerTheirClassesAsTheRegistryDoes)
 {
     TADQuery query;
     TIBQuery ibQuery;
+    TADStoredProc proc;
+    TIBDataSet ibDataSet;
     TJvMemoryData memory;
     struct {
         TDataSet* DataSet;
@@ -31,6 +35,8 @@ TEST(DbRegistry, DataSetsAndFieldsAnswerTheirClassesAsTheRegistryDoes)
     } dataSets[] = {
         {&query, {"TADQuery", "TADCustomQuery", "TADRdbmsDataSet", "TADAdaptedDataSet", "TADDataSet", "TCustomQuery", "TDataSet", "TComponent"}},
         {&ibQuery, {"TIBQuery", "TIBCustomDataSet", "TCustomQuery", "TDataSet"}},
+        {&proc, {"TADStoredProc", "TADCustomStoredProc", "TADRdbmsDataSet", "TADAdaptedDataSet", "TADDataSet", "TCustomQuery", "TDataSet"}},
+        {&ibDataSet, {"TIBDataSet", "TIBCustomDataSet", "TCustomQuery", "TDataSet"}},
         {&memory, {"TJvMemoryData", "TMemTable", "TDataSet", "TPersistent", "TObject"}},
     };
     for (const auto& d : dataSets) {

@@ -1,14 +1,19 @@
 // The IBX query on embedded Firebird: it connects and starts its transaction, reads with
 // parameters, stays readable after a commit, refuses edits, runs statements, and outlives the
-// database and transaction it was given.
+// database and transaction it was given; and a transaction freed while open tells the log when
+// its commit fails.
 #include "platform/db/ibquery.h"
 #include "platform/db/tests/dbtestdata.h"
 #include "platform/db/tests/dbtestutil.h"
+
+#include <QLoggingCategory>
 
 #include <memory>
 
 namespace vt::db::test {
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class IbQueryTest : public FirebirdSchemaTest<IbQueryTest> {
 public:
@@ -18,7 +23,15 @@ public:
             "CREATE TABLE DEPT (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(40) NOT NULL UNIQUE);\n"
             "INSERT INTO DEPT (ID, NAME) VALUES (1, 'Satış');\n"
             "INSERT INTO DEPT (ID, NAME) VALUES (2, 'Depo');\n"
-            "INSERT INTO DEPT (ID, NAME) VALUES (3, 'Muhasebe');\n");
+            "INSERT INTO DEPT (ID, NAME) VALUES (3, 'Muhasebe');\n"
+            // A commit fails while the transaction's context says so.
+            "CREATE EXCEPTION E_COMMIT 'commit refused by the test trigger';\n"
+            "SET TERM ^ ;\n"
+            "CREATE TRIGGER T_COMMIT ON TRANSACTION COMMIT AS\n"
+            "BEGIN\n"
+            "  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'FAIL') = '1') THEN EXCEPTION E_COMMIT;\n"
+            "END^\n"
+            "SET TERM ; ^\n");
     }
 
 protected:
@@ -161,6 +174,37 @@ TEST_F(IbQueryTest, OutlivesTheDatabaseAndTheTransaction)
     EXPECT_EQ(q.FieldByName(QStringLiteral("N"))->AsInteger(), 3);
     EXPECT_EQ(DbErrorOf([&] { q.Refresh(); }), QStringLiteral("Transaction not assigned"));
     EXPECT_TRUE(q.Active());
+}
+
+// What the IBX log category says at error level while a test runs.
+QStringList gErrors;
+
+void Collect(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtCriticalMsg && QLatin1String(context.category) == QLatin1String("vt.db.ibx"))
+        gErrors.append(message);
+}
+
+TEST_F(IbQueryTest, AFailedCommitOfAFreedTransactionIsLogged)
+{
+    gErrors.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(Collect);
+    {
+        Db->Open();
+        TIBTransaction transaction(Db.get());
+        transaction.StartTransaction();
+        TIBSQL statement(Db.get());
+        statement.SetTransaction(&transaction);
+        statement.SQL().SetText(u"INSERT INTO DEPT (ID, NAME) VALUES (50, 'Kayıp')"_s);
+        statement.ExecQuery();
+        statement.SQL().SetText(u"SELECT RDB$SET_CONTEXT('USER_TRANSACTION', 'FAIL', '1') FROM RDB$DATABASE"_s);
+        statement.ExecQuery();
+        statement.Close();
+    }
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(gErrors.size(), 1) << gErrors.join(u'\n').toStdString();
+    EXPECT_TRUE(gErrors[0].contains(u"commit refused by the test trigger"_s)) << gErrors[0].toStdString();
+    EXPECT_EQ(Committed(u"SELECT COUNT(*) FROM DEPT WHERE ID = 50"_s).toInt(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "vtlib/core/data/sqldialect.h"
 
+#include "platform/db/sqlscan.h"
+
 #include <QStringList>
 #include <QStringView>
 
@@ -13,55 +15,18 @@ namespace {
 
 // What each character of a text is part of. Rules match only in code, so that the contents of
 // string literals, quoted identifiers and comments reach the server as they were written.
-enum Kind : char { kCode, kLiteral, kQuoted, kComment };
-using Kinds = std::vector<char>;
+constexpr db::TSqlSegmentKind kCode = db::TSqlSegmentKind::Code;
+constexpr db::TSqlSegmentKind kLiteral = db::TSqlSegmentKind::Literal;
+using Kinds = std::vector<db::TSqlSegmentKind>;
 
 Kinds ScanKinds(const QString& s)
 {
-    const qsizetype n = s.size();
-    Kinds k(static_cast<size_t>(n), kCode);
-    qsizetype i = 0;
-    auto mark = [&](qsizetype from, qsizetype to, Kind kind) {
-        std::fill(k.begin() + from, k.begin() + to, kind);
-    };
-    while (i < n) {
-        const QChar c = s[i];
-        if (c == u'\'' || c == u'"') {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (s[j] == c) {
-                    if (j + 1 < n && s[j + 1] == c) {  // a doubled quote stands for itself
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
-                    break;
-                }
-                ++j;
-            }
-            mark(i, j, c == u'\'' ? kLiteral : kQuoted);
-            i = j;
-        } else if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            qsizetype j = i + 2;
-            while (j < n && s[j] != u'\n' && s[j] != u'\r')
-                ++j;
-            mark(i, j, kComment);
-            i = j;
-        } else if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            qsizetype j = s.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n : j + 2;
-            mark(i, j, kComment);
-            i = j;
-        } else {
-            ++i;
-        }
-    }
-    return k;
+    return db::SqlCharKinds(s);
 }
 
 bool IsIdent(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'$';
+    return db::IsSqlNameChar(c);
 }
 
 bool InCode(const Kinds& k, qsizetype at, qsizetype len)

@@ -2,6 +2,9 @@
 // must leave alone, and the corpus of the framework's statements translated twice.
 #include "vtlib/core/data/sqldialect.h"
 
+#include "platform/db/sqlscan.h"
+#include "platform/db/tests/awkwardsql.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -76,6 +79,31 @@ TEST(SqlDialect, WordRules)
          "SELECT (SELECT FIS_NO FROM FISNO_URET('FT')) AS NO FROM T",
          "DECLARE @GM_FISNO BIGINT;\r\nEXECUTE FISNO_URET @FISTIPI='FT',@FIS_NO=@GM_FISNO OUTPUT\r\n"
          "SELECT @GM_FISNO AS NO FROM T\r\n"},
+    });
+}
+
+// The rewrite reads code where every other reader of SQL does: what is not code reaches the
+// server as it was written, and a rule does its work in the code after a comment that ends at a
+// lone CR.
+TEST(SqlDialect, TheAwkwardSqlOfTheDataLayerKeepsWhatIsNotCode)
+{
+    const auto notCode = [](const QString& sql) {
+        QStringList parts;
+        db::ScanSqlSegments(sql, [&](qsizetype from, qsizetype to, db::TSqlSegmentKind kind) {
+            if (kind != db::TSqlSegmentKind::Code)
+                parts.append(sql.mid(from, to - from));
+        });
+        return parts;
+    };
+    for (const db::test::TAwkwardSql& c : db::test::AwkwardSql()) {
+        EXPECT_EQ(notCode(TranslateSqlDialect(c.Sql, MSSQL)), notCode(c.Sql)) << c.Name;
+        EXPECT_EQ(notCode(TranslateSqlDialect(c.Sql, IB)), notCode(c.Sql)) << c.Name;
+    }
+    RunBoth({
+        {"comment ending at CR", "SELECT FIRST 1 A || B -- x || y\rFROM T", "SELECT FIRST 1 A || B -- x || y\rFROM T",
+         "SELECT TOP 1 A + B -- x || y\rFROM T"},
+        {"comment holding a quote", "SELECT A || B -- it's\nFROM T WHERE C = 'D || E'",
+         "SELECT A || B -- it's\nFROM T WHERE C = 'D || E'", "SELECT A + B -- it's\nFROM T WHERE C = 'D || E'"},
     });
 }
 

@@ -5,6 +5,7 @@
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibx.h"
 #include "platform/db/memtable.h"
 #include "platform/db/transaction.h"
@@ -126,6 +127,33 @@ TEST_F(SayacTest, CountsFollowTheListQuery)
     EXPECT_EQ(Genel->KayitSayisiAlIB3(&ib, u"S.KOD"_s), 1);
     ib.SQL().SetText(u"SELECT X.KOD FROM (SELECT KOD FROM STOK) X"_s);
     EXPECT_EQ(Genel->KayitSayisiAlIB1(&ib, u"STOK"_s, u"KOD"_s), 3);
+    // A qualified key over a wrapped query is counted under the name the wrapper sees; each count
+    // is what the query itself returns.
+    const QStringList wrapped = {
+        u"SELECT FIRST 2 S.KOD, S.ADI FROM STOK S\r\nORDER BY S.KOD"_s,
+        u"SELECT S.KOD, S.ADI FROM (SELECT KOD, ADI, GRUP FROM STOK) S\r\nWHERE S.GRUP = 'K'"_s,
+        u"SELECT FIRST 5 S.KOD AS NO, S.ADI FROM STOK S\r\nWHERE S.GRUP = 'K'\r\nORDER BY S.KOD DESC"_s,
+        u"SELECT FIRST 1 S.KOD FROM (SELECT KOD FROM STOK) S\r\nORDER BY S.KOD"_s,
+    };
+    for (const QString& text : wrapped) {
+        ib.SQL().SetText(text);
+        ib.Open();
+        const int rows = ib.RecordCount();
+        ib.Close();
+        EXPECT_EQ(Genel->KayitSayisiAlIB1(&ib, u"STOK S"_s, u"S.KOD"_s), rows) << text.toStdString();
+    }
+    // The data set's select statement counts as a query's text, with its parameters.
+    db::TIBDataSet set;
+    set.SetDatabase(&database);
+    set.SelectSQL().SetText(u"SELECT S.KOD, S.ADI FROM STOK S\r\nWHERE S.GRUP = :GRUP\r\nORDER BY S.KOD"_s);
+    set.ParamByName(u"GRUP"_s)->SetAsString(u"K"_s);
+    set.Open();
+    const int setRows = set.RecordCount();
+    set.Close();
+    EXPECT_EQ(setRows, 2);
+    EXPECT_EQ(Genel->KayitSayisiAlIB1(&set, u"STOK S"_s, u"S.KOD"_s), setRows);
+    EXPECT_EQ(Genel->KayitSayisiAlIB3(&set, u"S.KOD"_s), setRows);
+
     db::TMemTable other;
     EXPECT_EQ(Genel->KayitSayisiAlIB1(&other, u"STOK"_s, u"KOD"_s), -1);
     EXPECT_EQ(Genel->KayitSayisiAlIB3(&other, u"KOD"_s), -1);
@@ -146,12 +174,17 @@ TEST(KayitSayisiAlBase, CountQueriesWrapTheListQuery)
     // A row limit keeps the order that decides which rows count.
     EXPECT_EQ(genel::KayitSayisiAlBase(u"SELECT FIRST 10 KOD, ADI FROM STOK\r\nORDER BY KOD"_s, u"KOD"_s, dbtFirebird),
               u"SELECT COUNT(CNT.KOD) FROM (\r\nSELECT KOD FROM STOK\r\nORDER BY KOD\r\n) CNT\r\n"_s);
+    // On SQL Server the TOP goes with the select list, and so must the ORDER BY: the server refuses
+    // one in a derived table without a TOP.
     EXPECT_EQ(genel::KayitSayisiAlBase(u"SELECT TOP 10 KOD FROM STOK\r\nORDER BY KOD"_s, u"KOD"_s, dbtSQLServer),
-              u"SELECT COUNT(CNT.KOD) FROM (\r\nSELECT KOD FROM STOK\r\nORDER BY KOD\r\n) CNT\r\n"_s);
-    // On SQL Server the text is searched for " ORDER BY" after a blank.
-    EXPECT_EQ(genel::KayitSayisiAlBase(u"SELECT S.KOD FROM STOK S WHERE S.AKTIF=1 ORDER BY S.KOD\r\nORDER BY 1"_s,
+              u"SELECT COUNT(CNT.KOD) FROM (\r\nSELECT KOD FROM STOK\r\n) CNT\r\n"_s);
+    // The ORDER BY clause goes by its words, also where it shares a line.
+    EXPECT_EQ(genel::KayitSayisiAlBase(u"SELECT S.KOD FROM STOK S WHERE S.AKTIF=1 ORDER BY S.KOD,\r\n  S.ADI DESC"_s,
                                        u"KOD"_s, dbtSQLServer),
-              u"SELECT COUNT(CNT.KOD) FROM (\r\nSELECT KOD FROM STOK S WHERE S.AKTIF=1 ORDER BY S.KOD\r\n) CNT\r\n"_s);
+              u"SELECT COUNT(CNT.KOD) FROM (\r\nSELECT KOD FROM STOK S WHERE S.AKTIF=1\r\n) CNT\r\n"_s);
+    // The select list ends at the statement's own FROM, not one of a function.
+    EXPECT_EQ(genel::KayitSayisiAlBase(u"SELECT EXTRACT(YEAR FROM TARIH), KOD FROM HAREKET"_s, u"KOD"_s, dbtFirebird),
+              u"SELECT COUNT(CNT.KOD) FROM (\r\nSELECT KOD FROM HAREKET\r\n) CNT\r\n"_s);
     EXPECT_EQ(genel::KayitSayisiAlBase(QString(), u"KOD"_s, dbtFirebird), QString());
     EXPECT_THROW(genel::KayitSayisiAlBase(u"SELECT 1"_s, u"KOD"_s, dbtFirebird), EArgumentException);
     EXPECT_THROW(genel::KayitSayisiAlBase(list, u"KOD FROM X --"_s, dbtFirebird), EArgumentException);

@@ -5,7 +5,9 @@
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibx.h"
+#include "platform/db/storedproc.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
@@ -227,6 +229,36 @@ TEST_F(SqlServerRun, ScriptsBeginWithoutRowCountsAndAreRewritten)
     EXPECT_FALSE(Recorder->Events().contains(u"Commit"_s));
 }
 
+TEST_F(SqlServerRun, AProcedureParameterIsNamedWithTheServersAt)
+{
+    Recorder->AnswerMatch(u"INFORMATION_SCHEMA.ROUTINES"_s, TSqlRecorder::Value(1));
+    Recorder->AnswerMatch(u"INFORMATION_SCHEMA.PARAMETERS"_s,
+                          TSqlRecorder::Rows({u"PARAMETER_NAME"_s, u"PARAMETER_MODE"_s, u"DATA_TYPE"_s,
+                                              u"CHARACTER_MAXIMUM_LENGTH"_s, u"NUMERIC_PRECISION"_s, u"NUMERIC_SCALE"_s},
+                                             {{u"@KOD"_s, u"IN"_s, u"int"_s, QVariant(), 10, 0}}));
+    db::TADStoredProc proc;
+    proc.SetConnection(&Conn);
+    proc.SetStoredProcName(u"SP_STOK"_s);
+    EXPECT_EQ(Genel->ParamByName(&proc, u"KOD"_s)->Name(), u"@KOD"_s);
+    EXPECT_THROW(Genel->ParamByName(&proc, u"@KOD"_s), db::EDatabaseError);
+}
+
+class SqlProcRun : public test::GenelSqlTest {};
+
+TEST_F(SqlProcRun, AProcedureParameterIsFoundByItsOwnNameOnFirebird)
+{
+    TVtAdConnection c;
+    UseFirebird(c);
+    db::TADStoredProc proc;
+    proc.SetConnection(&c);
+    proc.SetStoredProcName(u"SP_GEN_ID"_s);
+    Genel->ParamByName(&proc, u"GEN_NAME"_s)->SetValue(Variant(u"G_STOK"_s));
+    Genel->ParamByName(&proc, u"INCREMENT"_s)->SetValue(Variant(5));
+    proc.Open();
+    EXPECT_EQ(proc.FieldByName(u"GEN_VALUE"_s)->AsLargeInt(), 5);
+    EXPECT_THROW(Genel->ParamByName(&proc, u"@GEN_NAME"_s), db::EDatabaseError);
+}
+
 class SqlIbxRun : public test::GenelSqlTest {
 protected:
     void SetUp() override
@@ -265,6 +297,14 @@ TEST_F(SqlIbxRun, StatementsGiveTheirValueOrTheDefaultAndNeverRaise)
     EXPECT_TRUE(Genel->SQLCalistirIB2(&query, u"SELECT KOD FROM STOK"_s));
     EXPECT_EQ(query.RecNo(), 1);
     EXPECT_FALSE(Genel->SQLCalistirIB2(&query, u"SELECT KOD FROM STOK WHERE KOD > 1"_s));
+    // The data set takes the text as its select statement.
+    db::TIBDataSet set;
+    set.SetDatabase(&Database);
+    EXPECT_TRUE(Genel->SQLCalistirIB4(&set, u"SELECT KOD FROM STOK"_s));
+    EXPECT_EQ(set.SelectSQL().Text(), u"SELECT KOD FROM STOK\r\n"_s);
+    EXPECT_EQ(set.RecNo(), 1);
+    EXPECT_FALSE(Genel->SQLCalistirIB4(&set, u"SELECT KOD FROM STOK WHERE KOD > 1"_s));
+    EXPECT_TRUE(set.Active());
 
     // A sum over an IBX list query, its first row limit wrapped.
     Genel->SQLCalistirIB1(&Statement, u"INSERT INTO STOK (KOD, FIYAT) VALUES (2, 4.5)"_s, 0, true, true);

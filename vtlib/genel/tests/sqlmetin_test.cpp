@@ -7,6 +7,7 @@
 #include "vtlib/core/data/vtadquery.h"
 
 #include "platform/db/memtable.h"
+#include "platform/db/tests/awkwardsql.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 
@@ -134,11 +135,18 @@ TEST(SqlRewrites, AnAggregateDropsOrderingOrWrapsARowLimit)
     EXPECT_FALSE(genel::IsSQLFirst(u"SELECT first 10 KOD FROM STOK"_s));
     EXPECT_FALSE(genel::IsSQLFirst(u"SELECT FIRSTNAME FROM KISI"_s));
 
-    // The first ORDER BY, the first GROUP BY and the first line holding DESC, a column name too.
-    auto list = Lines({u"SELECT S.KOD, S.DESCRIPTION FROM STOK S"_s, u" AND S.AKTIF=1"_s,
-                              u"GROUP BY S.KOD, S.DESCRIPTION"_s, u"ORDER BY S.KOD DESC"_s, u"ORDER BY 2"_s});
+    // The ORDER BY clause goes by its words, its continuation line with it, and the first GROUP BY
+    // line; a line that only names a column DESCRIPTION stays.
+    auto list = Lines({u"SELECT S.KOD, S.DESCRIPTION FROM STOK S"_s, u"WHERE S.AKTIF=1"_s,
+                              u"GROUP BY S.KOD, S.DESCRIPTION"_s, u"ORDER BY S.KOD,"_s, u"  S.DESCRIPTION DESC"_s});
     genel::QueryMathAyarlaBase(*list, dbtFirebird);
-    EXPECT_EQ(Lines(*list), QStringList({u" AND S.AKTIF=1"_s, u"ORDER BY 2"_s}));
+    EXPECT_EQ(Lines(*list), QStringList({u"SELECT S.KOD, S.DESCRIPTION FROM STOK S"_s, u"WHERE S.AKTIF=1"_s}));
+    auto inLine = Lines({u"SELECT KOD FROM STOK WHERE ADI <> 'ORDER BY' ORDER BY KOD DESC"_s, u"-- son"_s});
+    genel::QueryMathAyarlaBase(*inLine, dbtFirebird);
+    EXPECT_EQ(Lines(*inLine), QStringList{u"SELECT KOD FROM STOK WHERE ADI <> 'ORDER BY'"_s});
+    auto window = Lines({u"SELECT KOD, ROW_NUMBER() OVER (ORDER BY ADI DESC) FROM STOK"_s, u"ORDER BY KOD"_s});
+    genel::QueryMathAyarlaBase(*window, dbtSQLServer);
+    EXPECT_EQ(Lines(*window), QStringList{u"SELECT KOD, ROW_NUMBER() OVER (ORDER BY ADI DESC) FROM STOK"_s});
 
     auto limited = Lines({u"SELECT FIRST 10 KOD FROM STOK"_s, u"ORDER BY KOD"_s});
     EXPECT_EQ(genel::QueryMathAyarlaBase(*limited, dbtFirebird),
@@ -150,6 +158,12 @@ TEST(SqlRewrites, AnAggregateDropsOrderingOrWrapsARowLimit)
     auto top = Lines({u"SELECT TOP 10 KOD FROM STOK"_s, u"ORDER BY KOD"_s});
     genel::QueryMathAyarlaBase(*top, dbtSQLServer);
     EXPECT_EQ(Lines(*top), QStringList({u"SELECT * FROM "_s, u"( "_s, u"SELECT TOP 10 KOD FROM STOK"_s, u") MTH"_s}));
+    // A TOP of a sub-select wraps the query too, and the outer ORDER BY, which SQL Server refuses
+    // in a derived table without a TOP of its own level, goes wherever it stands.
+    auto inner = Lines({u"SELECT KOD, (SELECT TOP 1 ADI FROM STOK) AS ILK FROM STOK"_s, u"ORDER BY KOD"_s, u"-- son"_s});
+    genel::QueryMathAyarlaBase(*inner, dbtSQLServer);
+    EXPECT_EQ(Lines(*inner), QStringList({u"SELECT * FROM "_s, u"( "_s,
+                                          u"SELECT KOD, (SELECT TOP 1 ADI FROM STOK) AS ILK FROM STOK"_s, u") MTH"_s}));
 }
 
 TEST(SqlRewrites, ConditionsGoBeforeTheLowestGroupingLine)
@@ -286,6 +300,72 @@ TEST_F(SqlMetinTest, QueriesAreSummedAndAliasedOnTheServer)
     aliased.SQL().SetText(u"SELECT STOK.KOD FROM STOK"_s);
     Genel->AliasReplace(&aliased, {u"STOK"_s}, {u"S"_s});
     EXPECT_EQ(aliased.SQL().Text(), u"SELECT S.KOD FROM STOK\r\n"_s);
+}
+
+
+TEST(SqlRewrites, TheAwkwardSqlOfTheDataLayerReadsTheSameHere)
+{
+    for (const db::test::TAwkwardSql& c : db::test::AwkwardSql())
+        EXPECT_EQ(genel::IsSQLFirst(c.Sql), c.RowLimit) << c.Name;
+}
+
+// Counts and sums of list queries against what the query itself returns, on both engines.
+class SqlMathRun : public test::GenelSqlEngineTest {
+protected:
+    void SetUp() override
+    {
+        GenelSqlEngineTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Conn.Open();
+        Conn.ExecSQL(u"INSERT INTO STOK (KOD, ADI, GRUP, FIYAT) VALUES (1, 'Kalem', 'K', 10)"_s);
+        Conn.ExecSQL(u"INSERT INTO STOK (KOD, ADI, GRUP, FIYAT) VALUES (2, 'Defter', 'K', 20)"_s);
+        Conn.ExecSQL(u"INSERT INTO STOK (KOD, ADI, GRUP, FIYAT) VALUES (3, 'Silgi', 'S', 5)"_s);
+    }
+
+    // The rows and the sum of FIYAT that the list query returns.
+    std::pair<int, double> Returned(TVtAdQuery& AList)
+    {
+        AList.Open();
+        double sum = 0;
+        for (AList.First(); !AList.Eof(); AList.Next())
+            sum += AList.FieldByName(u"FIYAT"_s)->AsFloat();
+        const int rows = AList.RecordCount();
+        AList.Close();
+        return {rows, sum};
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqlMathRun, ::testing::Values(test::svFirebird, test::svSqlite), test::ServerName);
+
+TEST_P(SqlMathRun, CountsAndSumsMatchTheRowsOfAQueryWithADescriptionColumn)
+{
+    const QList<QStringList> queries = {
+        {u"SELECT KOD, ADI AS DESCRIPTION, FIYAT FROM STOK"_s, u"WHERE GRUP = :GRUP"_s, u"ORDER BY KOD DESC"_s},
+        {u"SELECT KOD, ADI AS DESCRIPTION, FIYAT"_s, u"FROM STOK"_s, u"WHERE GRUP = :GRUP"_s, u"ORDER BY KOD"_s},
+        {u"SELECT KOD, ADI AS DESCRIPTION, FIYAT FROM STOK"_s, u"WHERE GRUP = :GRUP"_s, u"ORDER BY GRUP,"_s,
+         u"  KOD DESC"_s},
+    };
+    for (const QStringList& lines : queries) {
+        SCOPED_TRACE(lines.join(u" | "_s).toStdString());
+        TVtAdQuery list;
+        list.SetConnection(&Conn);
+        list.SQL().Assign(lines);
+        list.ParamByName(u"GRUP"_s)->SetAsString(u"K"_s);
+        const auto [rows, sum] = Returned(list);
+        ASSERT_EQ(rows, 2);
+
+        // The count replaces the first line with its own select and FROM; a sum's select takes
+        // the FROM of the first line only when that line has it.
+        const bool fromOnFirst = lines[0].contains(u" FROM "_s);
+        const QString from = fromOnFirst ? u" FROM STOK"_s : QString();
+        if (fromOnFirst)
+            EXPECT_EQ(Genel->KayitSayisiAl1(&list, u"STOK"_s, u"KOD"_s), rows);
+        TVtAdQuery total;
+        total.SetConnection(&Conn);
+        Genel->SQLSUM(&total, &list, u"SELECT SUM(FIYAT)"_s + from, QString());
+        EXPECT_DOUBLE_EQ(total.Fields()[0]->AsFloat(), sum);
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "vtlib/core/data/vtmemorydata.h"
 
 #include "platform/db/fields.h"
+#include "platform/db/ibdataset.h"
 #include "platform/db/ibx.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
@@ -390,6 +391,43 @@ TEST_F(VeriSetiTest, TheIbxFormsOpenAndNavigateOnFirebird)
     EXPECT_EQ(move(&next), 8);
     EXPECT_EQ(move(&prior), 3);
     EXPECT_EQ(mesajlar.Liste, QStringList({u"Şu an son kayıttasınız."_s}));
+}
+
+TEST_F(VeriSetiTest, TheIbxDataSetOpensAndNavigatesOnFirebird)
+{
+    db::TADConnection c;
+    UseFirebird(c);
+    c.ExecSQL(u"INSERT INTO STOK (KOD, ADI) VALUES (3, 'Kalem')"_s);
+    c.ExecSQL(u"INSERT INTO STOK (KOD, ADI) VALUES (8, 'Silgi')"_s);
+    db::TIBDatabase database;
+    db::TIBTransaction transaction;
+    database.SetDatabaseName(c.Params().Values(u"Database"_s));
+    database.Params().SetValues(u"user_name"_s, QLatin1String(test::kFirebirdUser));
+    database.Params().SetValues(u"password"_s, QLatin1String(test::kFirebirdPassword));
+    database.SetDefaultTransaction(&transaction);
+    transaction.SetDefaultDatabase(&database);
+    db::TIBDataSet ds;
+    ds.SetDatabase(&database);
+    ds.SelectSQL().SetText(u"SELECT KOD, ADI FROM STOK WHERE KOD = :KOD"_s);
+    // A signed 8-bit value goes to the data set's statement as a floating-point number.
+    EXPECT_TRUE(Genel->DataSetAcIntIB(&ds, {Variant(qint8(3))}));
+    EXPECT_EQ(ds.Params()[0]->DataType(), db::ftFloat);
+    EXPECT_EQ(ds.FieldByName(u"ADI"_s)->AsString(), u"Kalem"_s);
+    EXPECT_TRUE(Genel->DataSetAcIntIB(&ds, {Variant(8)}));
+    EXPECT_EQ(ds.FieldByName(u"ADI"_s)->AsString(), u"Silgi"_s);
+    EXPECT_FALSE(Genel->DataSetAcIntIB(&ds, {Variant(5)}));
+
+    Mesajlar mesajlar(*Genel);
+    QPushButton first, last, prior, next;
+    const auto move = [&](QObject* ASender) {
+        Genel->DsPriorNext(nullptr, &ds, ASender, &first, &last, &prior, &next, &prior, &next, u"STOK"_s, u"KOD"_s,
+                           QString());
+        return ds.FieldByName(u"KOD"_s)->AsInteger();
+    };
+    EXPECT_EQ(move(&last), 8);
+    EXPECT_EQ(move(&prior), 3);
+    EXPECT_EQ(move(&prior), 3);
+    EXPECT_EQ(mesajlar.Liste, QStringList({u"Şu an ilk kayıttasınız."_s}));
 }
 
 class VeriSetiServerTest : public test::GenelSqlTest {

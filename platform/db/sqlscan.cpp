@@ -1,0 +1,139 @@
+#include "platform/db/sqlscan.h"
+
+#include <algorithm>
+
+namespace vt::db {
+
+std::vector<TSqlSegmentKind> SqlCharKinds(QStringView sql)
+{
+    std::vector<TSqlSegmentKind> kinds(size_t(sql.size()), TSqlSegmentKind::Code);
+    ScanSqlSegments(sql, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+        if (kind != TSqlSegmentKind::Code)
+            std::fill(kinds.begin() + from, kinds.begin() + to, kind);
+    });
+    return kinds;
+}
+
+bool SqlSegmentClosed(QStringView sql, qsizetype from, qsizetype to, TSqlSegmentKind kind)
+{
+    const QStringView seg = sql.mid(from, to - from);
+    switch (kind) {
+    case TSqlSegmentKind::Literal:
+    case TSqlSegmentKind::QuotedName:
+        // The opening quote, doubled ones, the closing one: an even count when closed.
+        return seg.size() >= 2 && seg.count(seg.front()) % 2 == 0;
+    case TSqlSegmentKind::Comment:
+        return seg.startsWith(u"--") || (seg.size() >= 4 && seg.endsWith(u"*/"));
+    case TSqlSegmentKind::Code:
+        break;
+    }
+    return true;
+}
+
+namespace {
+
+// Whether the code between two words holds only blanks and comments.
+bool OnlyBlanksBetween(QStringView sql, qsizetype from, qsizetype to)
+{
+    bool blank = true;
+    ScanSqlSegments(sql.mid(from, to - from), [&](qsizetype a, qsizetype b, TSqlSegmentKind kind) {
+        if (kind == TSqlSegmentKind::Comment)
+            return true;
+        for (qsizetype i = from + a; i < from + b && blank; ++i)
+            blank = sql[i].isSpace();
+        return blank;
+    });
+    return blank;
+}
+
+// Calls onMatch for each occurrence of keyword at depth (any when negative) from from on; a
+// callback that returns false ends the walk.
+template <typename F>
+void EachSqlKeyword(QStringView sql, QStringView keyword, qsizetype from, int depth,
+                    Qt::CaseSensitivity cs, F&& onMatch)
+{
+    const QList<QStringView> parts = keyword.split(u' ', Qt::SkipEmptyParts);
+    if (parts.isEmpty())
+        return;
+    // The words of the keyword matched so far, and where the match began.
+    qsizetype matched = 0;
+    TSqlKeyword found;
+    ScanSqlWords(sql, [&](const TSqlWord& w) {
+        if (w.Start < from)
+            return true;
+        const QStringView text = sql.mid(w.Start, w.End - w.Start);
+        if (matched > 0
+            && (w.Depth != found.Depth || text.compare(parts[matched], cs) != 0
+                || !OnlyBlanksBetween(sql, found.End, w.Start)))
+            matched = 0;
+        if (matched == 0) {
+            if ((depth >= 0 && w.Depth != depth) || text.compare(parts[0], cs) != 0)
+                return true;
+            found.Start = w.Start;
+            found.Depth = w.Depth;
+        }
+        found.End = w.End;
+        if (++matched < parts.size())
+            return true;
+        matched = 0;
+        return bool(onMatch(found));
+    });
+}
+
+}  // namespace
+
+TSqlKeyword FindSqlKeyword(QStringView sql, QStringView keyword, qsizetype from, int depth,
+                           Qt::CaseSensitivity cs)
+{
+    TSqlKeyword result;
+    EachSqlKeyword(sql, keyword, from, depth, cs, [&](const TSqlKeyword& k) {
+        result = k;
+        return false;
+    });
+    return result;
+}
+
+TSqlKeyword FindLastSqlKeyword(QStringView sql, QStringView keyword, int depth, Qt::CaseSensitivity cs)
+{
+    TSqlKeyword result;
+    EachSqlKeyword(sql, keyword, 0, depth, cs, [&](const TSqlKeyword& k) {
+        result = k;
+        return true;
+    });
+    return result;
+}
+
+QString SqlFirstFromTable(QStringView sql)
+{
+    const TSqlKeyword from = FindSqlKeyword(sql, u"FROM");
+    if (from.Start < 0)
+        return QString();
+    // The name follows after blanks and comments: a quoted name whole, else name characters and
+    // the dots of a schema.
+    QString table;
+    ScanSqlSegments(sql.mid(from.End), [&](qsizetype a, qsizetype b, TSqlSegmentKind kind) {
+        a += from.End;
+        b += from.End;
+        if (kind == TSqlSegmentKind::Comment)
+            return true;
+        if (kind == TSqlSegmentKind::QuotedName) {
+            if (SqlSegmentClosed(sql, a, b, kind))
+                table = sql.mid(a, b - a).toString();
+            return false;
+        }
+        if (kind != TSqlSegmentKind::Code)
+            return false;
+        while (a < b && sql[a].isSpace())
+            ++a;
+        if (a == b)
+            return true;
+        qsizetype k = a;
+        while (k < b && (IsSqlNameChar(sql[k]) || sql[k] == u'.'))
+            ++k;
+        table = sql.mid(a, k - a).toString();
+        return false;
+    });
+    return table;
+}
+
+}  // namespace vt::db

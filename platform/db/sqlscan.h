@@ -1,0 +1,172 @@
+#pragma once
+// How every part of the program that reads SQL text tells code from what is not code, so that
+// they all agree. A text is a run of segments:
+//   - '...' string literals, a doubled '' standing for one apostrophe;
+//   - "..." quoted names, a doubled "" standing for one double quote;
+//   - -- comments, up to (not including) the next CR or LF, and /* ... */ comments;
+//   - code: everything else.
+// A literal, quoted name or /* comment that is not closed runs to the end of the text (the
+// server refuses such a statement; the readers here must only not take its content for code).
+// Words are runs of name characters in code: letters and digits of any script, "_" and "$";
+// keywords match whole words only, without regard to letter case unless asked.
+
+#include <QString>
+#include <QStringView>
+
+#include <type_traits>
+#include <vector>
+
+namespace vt::db {
+
+enum class TSqlSegmentKind : char { Code, Literal, QuotedName, Comment };
+
+// A character that continues a name or keyword.
+inline bool IsSqlNameChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+            || u == u'_' || u == u'$';
+    return c.isLetterOrNumber();
+}
+
+// Calls onSegment(from, to, kind) for each segment [from, to) of sql in order. A callback that
+// returns bool ends the walk by returning false.
+template <typename F>
+void ScanSqlSegments(QStringView sql, F&& onSegment)
+{
+    const qsizetype n = sql.size();
+    const auto give = [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+        if constexpr (std::is_same_v<decltype(onSegment(from, to, kind)), bool>)
+            return onSegment(from, to, kind);
+        else {
+            onSegment(from, to, kind);
+            return true;
+        }
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        qsizetype j = i + 1;
+        TSqlSegmentKind kind = TSqlSegmentKind::Code;
+        if (c == u'\'' || c == u'"') {
+            kind = c == u'\'' ? TSqlSegmentKind::Literal : TSqlSegmentKind::QuotedName;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+        } else if (c == u'-' && j < n && sql[j] == u'-') {
+            kind = TSqlSegmentKind::Comment;
+            while (j < n && sql[j] != u'\n' && sql[j] != u'\r')
+                ++j;
+        } else if (c == u'/' && j < n && sql[j] == u'*') {
+            kind = TSqlSegmentKind::Comment;
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = end < 0 ? n : end + 2;
+        } else {
+            while (j < n) {
+                const QChar d = sql[j];
+                if (d == u'\'' || d == u'"' || (d == u'-' && j + 1 < n && sql[j + 1] == u'-')
+                    || (d == u'/' && j + 1 < n && sql[j + 1] == u'*'))
+                    break;
+                ++j;
+            }
+        }
+        if (!give(i, j, kind))
+            return;
+        i = j;
+    }
+}
+
+// Whether the segment [from, to) of that kind has its closing quote or "*/" (code and --
+// comments always have).
+bool SqlSegmentClosed(QStringView sql, qsizetype from, qsizetype to, TSqlSegmentKind kind);
+
+// The kind of every character of sql.
+std::vector<TSqlSegmentKind> SqlCharKinds(QStringView sql);
+
+// One word of code, with the depth of parentheses it stands in (0: the statement's own level).
+struct TSqlWord {
+    qsizetype Start = 0;
+    qsizetype End = 0;
+    int Depth = 0;
+};
+
+// Calls onWord(word) for each word of code in order; a callback that returns bool ends the walk
+// by returning false. A name written right after ":" (a parameter mark) is no word.
+template <typename F>
+void ScanSqlWords(QStringView sql, F&& onWord)
+{
+    int depth = 0;
+    ScanSqlSegments(sql, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+        if (kind != TSqlSegmentKind::Code)
+            return true;
+        qsizetype i = from;
+        while (i < to) {
+            const QChar c = sql[i];
+            if (c == u'(') {
+                ++depth;
+                ++i;
+            } else if (c == u')') {
+                --depth;
+                ++i;
+            } else if (IsSqlNameChar(c)) {
+                qsizetype j = i + 1;
+                while (j < to && IsSqlNameChar(sql[j]))
+                    ++j;
+                if (i > from && sql[i - 1] == u':') {
+                    i = j;
+                    continue;
+                }
+                const TSqlWord word{i, j, depth};
+                if constexpr (std::is_same_v<decltype(onWord(word)), bool>) {
+                    if (!onWord(word))
+                        return false;
+                } else {
+                    onWord(word);
+                }
+                i = j;
+            } else {
+                ++i;
+            }
+        }
+        return true;
+    });
+}
+
+// A keyword of one or more words ("FROM", "ORDER BY") found in code.
+struct TSqlKeyword {
+    qsizetype Start = -1;  // of its first word; -1 when not found
+    qsizetype End = -1;    // after its last word
+    int Depth = 0;
+};
+
+// The first occurrence of keyword (words separated by single blanks; in the text they may be
+// separated by any blanks, line ends and comments) at or after from, at parentheses depth depth
+// (any depth when negative). Letter case is ignored unless cs is Qt::CaseSensitive.
+TSqlKeyword FindSqlKeyword(QStringView sql, QStringView keyword, qsizetype from = 0, int depth = 0,
+                           Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+// The last such occurrence.
+TSqlKeyword FindLastSqlKeyword(QStringView sql, QStringView keyword, int depth = 0,
+                               Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+// Whether sql has the keyword at that depth.
+inline bool HasSqlKeyword(QStringView sql, QStringView keyword, int depth = 0,
+                          Qt::CaseSensitivity cs = Qt::CaseInsensitive)
+{
+    return FindSqlKeyword(sql, keyword, 0, depth, cs).Start >= 0;
+}
+
+// The first table after the statement's own FROM (not one inside parentheses, as in
+// EXTRACT(YEAR FROM D) or a sub-select), as written: a quoted name with its quotes, a plain name
+// with its schema; empty when there is none, when a derived table follows, or when the quoted
+// name is not closed.
+QString SqlFirstFromTable(QStringView sql);
+
+}  // namespace vt::db

@@ -1,0 +1,98 @@
+// The one SQL scanner and the readers of the data layer that go through it: parameter marks, the
+// leading keyword, the script splitter and the update table, each over the table of awkward SQL.
+#include "platform/db/params.h"
+#include "platform/db/script.h"
+#include "platform/db/sqlscan.h"
+#include "platform/db/sqltext.h"
+#include "platform/db/tests/awkwardsql.h"
+
+#include <gtest/gtest.h>
+
+namespace vt::db::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+class AwkwardSqlTest : public ::testing::TestWithParam<TAwkwardSql> {};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AwkwardSqlTest, ::testing::ValuesIn(AwkwardSql()),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_P(AwkwardSqlTest, EveryReaderOfTheDataLayerSeesTheSameCode)
+{
+    const TAwkwardSql& c = GetParam();
+    EXPECT_EQ(BindParamNames(c.Sql), c.Marks);
+    EXPECT_EQ(SqlParamNames(c.Sql), c.Marks);
+    EXPECT_EQ(SqlLeadingKeyword(c.Sql), c.Leading);
+    EXPECT_EQ(SqlFirstFromTable(c.Sql), c.FromTable);
+    QStringList commands;
+    QList<int> lines;
+    for (const TADScriptCommand& command : SplitSqlScript(c.Sql)) {
+        commands.append(command.Text);
+        lines.append(command.Line);
+    }
+    EXPECT_EQ(commands, c.Commands);
+    EXPECT_EQ(lines, c.CommandLines);
+    bool limit = false;
+    for (const char16_t* word : {u"FIRST", u"TOP", u"ROWS"})
+        limit = limit || FindSqlKeyword(c.Sql, QStringView(word), 0, -1).Start >= 0;
+    EXPECT_EQ(limit, c.RowLimit);
+}
+
+TEST(SqlScan, SegmentsAndTheirEnds)
+{
+    struct TCase {
+        QString Sql;
+        QList<TSqlSegmentKind> Kinds;
+        QStringList Texts;
+        QList<bool> Closed;
+    };
+    using K = TSqlSegmentKind;
+    const QList<TCase> cases = {
+        {u"A 'b''c' \"d\"\"e\" -- f\rG"_s,
+         {K::Code, K::Literal, K::Code, K::QuotedName, K::Code, K::Comment, K::Code},
+         {u"A "_s, u"'b''c'"_s, u" "_s, u"\"d\"\"e\""_s, u" "_s, u"-- f"_s, u"\rG"_s},
+         {true, true, true, true, true, true, true}},
+        {u"/* x */y/* z"_s, {K::Comment, K::Code, K::Comment}, {u"/* x */"_s, u"y"_s, u"/* z"_s}, {true, true, false}},
+        {u"'ab''"_s, {K::Literal}, {u"'ab''"_s}, {false}},
+        {u"\""_s, {K::QuotedName}, {u"\""_s}, {false}},
+        {u"a-b/c"_s, {K::Code}, {u"a-b/c"_s}, {true}},
+    };
+    for (const TCase& c : cases) {
+        QList<TSqlSegmentKind> kinds;
+        QStringList texts;
+        QList<bool> closed;
+        ScanSqlSegments(c.Sql, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+            kinds.append(kind);
+            texts.append(c.Sql.mid(from, to - from));
+            closed.append(SqlSegmentClosed(c.Sql, from, to, kind));
+        });
+        EXPECT_EQ(kinds, c.Kinds) << c.Sql.toStdString();
+        EXPECT_EQ(texts, c.Texts) << c.Sql.toStdString();
+        EXPECT_EQ(closed, c.Closed) << c.Sql.toStdString();
+    }
+}
+
+TEST(SqlScan, KeywordsAreWholeWordsOfCodeAtTheirDepth)
+{
+    const QString sql = u"SELECT ROW_NUMBER() OVER (ORDER BY A) FROM T -- ORDER BY X\r\n"
+                        u"WHERE B = 'ORDER BY' ORDER/* c */\r\n  by A, \"ORDER BY\" ORDERS BY"_s;
+    const TSqlKeyword top = FindSqlKeyword(sql, u"ORDER BY");
+    ASSERT_GE(top.Start, 0);
+    EXPECT_EQ(sql.mid(top.Start, top.End - top.Start), u"ORDER/* c */\r\n  by"_s);
+    EXPECT_EQ(top.Depth, 0);
+    const TSqlKeyword inner = FindSqlKeyword(sql, u"ORDER BY", 0, 1);
+    EXPECT_EQ(sql.mid(inner.Start, 5), u"ORDER"_s);
+    EXPECT_LT(inner.Start, top.Start);
+    EXPECT_EQ(FindLastSqlKeyword(sql, u"ORDER BY").Start, top.Start);
+    EXPECT_EQ(FindSqlKeyword(sql, u"order by", 0, 0, Qt::CaseSensitive).Start, -1);
+    // A parameter mark is no word.
+    EXPECT_EQ(FindSqlKeyword(u"SELECT :FROM, A FROM T"_s, u"FROM").Start, 16);
+    EXPECT_FALSE(HasSqlKeyword(u"SELECT A.B FROM T"_s, u"A B"));
+    // Names go on in any script: İ continues a word, so FIRSTİ is no FIRST.
+    EXPECT_FALSE(HasSqlKeyword(u"SELECT FIRSTİ FROM T"_s, u"FIRST", -1));
+    EXPECT_TRUE(HasSqlKeyword(u"SELECT FIRST\r\n1 A FROM T"_s, u"FIRST", -1));
+}
+
+}  // namespace
+}  // namespace vt::db::test
