@@ -57,6 +57,7 @@ Registry& Instance()
         AddT<EMathError>(*reg, "EMathError", "Exception");
         AddT<EZeroDivide>(*reg, "EZeroDivide", "EMathError");
         AddT<EInvalidOp>(*reg, "EInvalidOp", "EMathError");
+        AddT<EOverflow>(*reg, "EOverflow", "EMathError");
         AddT<EArgumentException>(*reg, "EArgumentException", "Exception");
         AddT<EArgumentOutOfRangeException>(*reg, "EArgumentOutOfRangeException", "EArgumentException");
         AddT<EInvalidOperation>(*reg, "EInvalidOperation", "Exception");

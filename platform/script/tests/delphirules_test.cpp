@@ -26,6 +26,13 @@ void RunTable(const std::vector<Row>& rows)
     }
 }
 
+// Runs Body inside a handler that prints the class and message of what escapes it.
+std::string Caught(const char* decls, const char* body)
+{
+    return std::string(decls) + " begin try " + body +
+           " except on E: Exception do Print(E.ClassName + ': ' + E.Message); end; end.";
+}
+
 }  // namespace
 
 TEST(ScriptDelphiRules, ReRaiseHandsOnTheHandlersObject)
@@ -58,5 +65,50 @@ TEST(ScriptDelphiRules, ReRaiseHandsOnTheHandlersObject)
          "except on E: Exception do begin E.Message := E.Message + '3'; raise; end; end; "
          "except on E: Exception do Print(E.Message); end; end.",
          "123"},
+    });
+}
+
+TEST(ScriptDelphiRules, FloatingPointFaultsRaise)
+{
+    const char* overflow = "EOverflow: Floating point overflow";
+    const char* invalid = "EInvalidOp: Invalid floating point operation";
+    const std::string rows[][2] = {
+        {Caught("var x: Double;", "x := 1e308; x := x * 10; Print(x);"), overflow},
+        {Caught("var x: Double;", "x := 1.7e308; x := x + x; Print(x);"), overflow},
+        {Caught("var x: Double;", "x := -1.7e308; x := x - 1.7e308; Print(x);"), overflow},
+        {Caught("var x: Double;", "x := 1e308; x := x / 1e-10; Print(x);"), overflow},
+        {Caught("var x: Double;", "x := 1e200; x := Sqr(x); Print(x);"), overflow},
+        {Caught("", "Print(Exp(1000));"), overflow},
+        {Caught("", "Print(Power(10, 400));"), overflow},
+        {Caught("var v: Variant;", "v := 1e308; v := v * 10; Print(v);"), overflow},
+        // A constant expression that overflows does so when it runs, where a handler can take it.
+        {Caught("var x: Double;", "x := 1; x := 1e308 * 10; Print(x);"), overflow},
+        {Caught("var x: Double;", "x := 1e300; x := x * 1e300; Print(x);"), overflow},
+        {Caught("var z: Double;", "z := 0; Print(Power(z, -1));"), "EZeroDivide: Floating point division by zero"},
+        {Caught("", "Print(Sqrt(-1));"), invalid},
+        {Caught("var c: Currency;", "c := 922337203685477; c := c * 100; Print(CurrToStr(c));"), overflow},
+        {Caught("var c: Currency;", "c := 922337203685477; c := c + c; Print(CurrToStr(c));"), overflow},
+        {Caught("var c: Currency;", "c := -922337203685477; c := c - 922337203685477; Print(CurrToStr(c));"), overflow},
+        {Caught("var c, d: Currency;", "c := 922337203685477; d := 0.01; c := c / d; Print(CurrToStr(c));"), overflow},
+    };
+    for (const auto& row : rows) {
+        const ScriptRun r = RunScriptText(QString::fromStdString(row[0]));
+        EXPECT_TRUE(r.Compiled) << row[0] << ": " << r.CompileErrors.toStdString();
+        EXPECT_TRUE(r.Ran) << row[0] << ": " << r.Error.toStdString();
+        EXPECT_EQ(r.Printed(), QString::fromStdString(row[1])) << row[0];
+    }
+}
+
+TEST(ScriptDelphiRules, FloatingPointResultsThatFit)
+{
+    RunTable({
+        {"underflow passes silently", "var x: Double; begin x := 1e-300; x := x * 1e-300; Print(x = 0); end.", "True"},
+        {"near the top", "var x: Double; begin x := 1e308; x := x * 1.5; Print(FloatToStr(x)); end.", "1,5E308"},
+        {"overflow is a math error",
+         "var x: Double; begin x := 1e308; try x := x * 10; except on E: EMathError do Print(E.ClassName); end; end.", "EOverflow"},
+        {"currency at the top", "var c, d: Currency; begin c := 922337203685477; d := 0.5807; c := c + d; Print(CurrToStr(c)); end.",
+         "922337203685477,5807"},
+        {"currency products that fit", "var c: Currency; begin c := 92233720368547; c := c * 10; Print(CurrToStr(c)); end.",
+         "922337203685470"},
     });
 }
