@@ -195,7 +195,7 @@ bool Checker::BuildArgs(const Signature& sig, const std::vector<const AExpr*>& a
             if (!SameType(e->T, p.T))
                 return mismatch(arg.Pos, QStringLiteral("Types of actual and formal var parameters must be identical"));
             a.Pins = PinsOf(*e);
-            a.E = std::move(e);
+            a.E = p.Mode == ParamMode::Out && OutClears(p.T) ? MakeOutArg(std::move(e)) : std::move(e);
             break;
         }
         case PassKind::OpenArray: {

@@ -112,3 +112,28 @@ TEST(ScriptDelphiRules, FloatingPointResultsThatFit)
          "922337203685470"},
     });
 }
+
+TEST(ScriptDelphiRules, OutParametersStartCleared)
+{
+    RunTable({
+        {"string",
+         "procedure P(out s: String); begin Print(s = ''); s := s + 'x'; end; var a: String; begin a := 'keep'; P(a); Print(a); end.",
+         "True|x"},
+        {"dynamic array",
+         "type TA = array of Integer; procedure P(out a: TA); begin Print(Length(a)); end; "
+         "var d: TA; begin SetLength(d, 3); P(d); Print(Length(d)); end.",
+         "0|0"},
+        {"variant",
+         "procedure P(out v: Variant); begin Print(VarIsEmpty(v)); end; var w: Variant; begin w := 'x'; P(w); Print(VarIsEmpty(w)); end.",
+         "True|True"},
+        {"record's managed field",
+         "type TR = record S: String; L: array of Integer; end; procedure P(out r: TR); begin Print(r.S = ''); Print(Length(r.L)); end; "
+         "var x: TR; begin x.S := 'a'; SetLength(x.L, 2); P(x); end.",
+         "True|0"},
+        {"array element",
+         "procedure P(out s: String); begin s := s + '!'; end; var a: array of String; begin SetLength(a, 2); a[1] := 'old'; P(a[1]); Print(a[1]); end.",
+         "!"},
+        {"var keeps the value",
+         "procedure P(var s: String); begin s := s + '!'; end; var a: String; begin a := 'old'; P(a); Print(a); end.", "old!"},
+    });
+}
