@@ -137,3 +137,17 @@ TEST(ScriptDelphiRules, OutParametersStartCleared)
          "procedure P(var s: String); begin s := s + '!'; end; var a: String; begin a := 'old'; P(a); Print(a); end.", "old!"},
     });
 }
+
+TEST(ScriptDelphiRules, IntToHexOfEachWidth)
+{
+    RunTable({
+        {"integer", "var i: Integer; begin i := -1; Print(IntToHex(i, 8)); Print(IntToHex(-1, 8)); end.", "FFFFFFFF|FFFFFFFF"},
+        {"uint64", "var u: UInt64; begin u := 18446744073709551615; Print(IntToHex(u, 4)); u := 4294967296; Print(IntToHex(u, 4)); end.",
+         "FFFFFFFFFFFFFFFF|100000000"},
+        {"integer wider than digits", "var i: Integer; begin i := -2; Print(IntToHex(i, 2)); end.", "FFFFFFFE"},
+        {"smallint takes the integer form", "var s: SmallInt; begin s := -1; Print(IntToHex(s, 4)); end.", "FFFFFFFF"},
+        {"int64", "var i: Int64; begin i := -1; Print(IntToHex(i, 8)); end.", "FFFFFFFFFFFFFFFF"},
+        {"positive", "var b: Byte; c: Cardinal; begin b := 255; c := $FFFFFFFF; Print(IntToHex(b, 4)); Print(IntToHex(c, 1)); Print(IntToHex(255, 4)); end.",
+         "00FF|FFFFFFFF|00FF"},
+    });
+}
