@@ -91,12 +91,11 @@ VT_DECLARE_EXCEPTION(EOSError, Exception);
 // A failed run-time check (Delphi's Assert).
 VT_DECLARE_EXCEPTION(EAssertionFailed, Exception);
 VT_DECLARE_EXCEPTION(EIniFileException, Exception);
-// Floating-point faults (Delphi's EMathError family): "Floating point division by zero",
-// "Invalid floating point operation" and "Floating point overflow".
+// Floating-point faults (Delphi's EMathError family): "Floating point division by zero" and
+// "Invalid floating point operation".
 VT_DECLARE_EXCEPTION(EMathError, Exception);
 VT_DECLARE_EXCEPTION(EZeroDivide, EMathError);
 VT_DECLARE_EXCEPTION(EInvalidOp, EMathError);
-VT_DECLARE_EXCEPTION(EOverflow, EMathError);
 // A file mask that cannot be read ("[" without "]").
 VT_DECLARE_EXCEPTION(EMaskException, Exception);
 
