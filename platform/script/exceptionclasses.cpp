@@ -1,5 +1,6 @@
 #include "platform/script/exceptionclasses.h"
 
+#include "platform/script/fpchecks.h"
 #include "platform/script/scripterror.h"
 
 #include <deque>

@@ -13,6 +13,13 @@
 #include <cmath>
 #include <limits>
 
+namespace vt {
+
+// Delphi's EOverflow, "Floating point overflow"; only the script engine's arithmetic raises it.
+VT_DECLARE_EXCEPTION(EOverflow, EMathError);
+
+}  // namespace vt
+
 namespace vt::script {
 
 [[noreturn]] inline void RaiseFloatOverflow()
