@@ -81,10 +81,9 @@ void DeclareNumberNatives(Checker& k)
     k.AddNative(QStringLiteral("function Power(const Base, Exponent: Extended): Extended;"),
                 [](TPSCallContext& c) {
                     const double base = c.Float(0), exponent = c.Float(1);
-                    // A negative power of zero is one divided by zero.
-                    if (base == 0 && exponent < 0)
-                        throw EZeroDivide(QStringLiteral("Floating point division by zero"));
-                    c.Result().SetDouble(CheckedFloat(std::pow(base, exponent), base, exponent));
+                    const double r = std::pow(base, exponent);
+                    // A negative power of zero is an infinity of the zero's sign, not an overflow.
+                    c.Result().SetDouble(base == 0 && exponent < 0 ? r : CheckedFloat(r, base, exponent));
                 });
     k.AddNative(QStringLiteral("function Ceil(const X: Extended): Integer;"), [](TPSCallContext& c) { c.Result().SetInt64(qint64(std::ceil(c.Float(0)))); });
     k.AddNative(QStringLiteral("function Floor(const X: Extended): Integer;"), [](TPSCallContext& c) { c.Result().SetInt64(qint64(std::floor(c.Float(0)))); });

@@ -84,7 +84,6 @@ TEST(ScriptDelphiRules, FloatingPointFaultsRaise)
         // A constant expression that overflows does so when it runs, where a handler can take it.
         {Caught("var x: Double;", "x := 1; x := 1e308 * 10; Print(x);"), overflow},
         {Caught("var x: Double;", "x := 1e300; x := x * 1e300; Print(x);"), overflow},
-        {Caught("var z: Double;", "z := 0; Print(Power(z, -1));"), "EZeroDivide: Floating point division by zero"},
         {Caught("", "Print(Sqrt(-1));"), invalid},
         {Caught("var c: Currency;", "c := 922337203685477; c := c * 100; Print(CurrToStr(c));"), overflow},
         {Caught("var c: Currency;", "c := 922337203685477; c := c + c; Print(CurrToStr(c));"), overflow},
