@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vt::json {
@@ -14,7 +15,7 @@ using NJson = nlohmann::ordered_json;
 
 namespace {
 
-// Values nested deeper than this are refused when read: the library copies and writes values
+// Values nested deeper than this are refused when read: the library copies and compares values
 // recursively, and a hostile reply of a million "[" would otherwise overflow the stack later.
 constexpr int MaxDepth = 512;
 
@@ -158,6 +159,161 @@ QByteArray ApplyEscapes(const std::string& text, TJsonEscapes escapes)
     return out;
 }
 
+// Builds the value the text describes, as the library's own parser does, but finds an object's
+// members through an index of its keys once it is no longer small: the ordered object looks a
+// name up by walking its members, which made reading an object take the square of its size.
+// A repeated name keeps its first place and takes the last value, as with the library's parser.
+class TBuilder final : public nlohmann::json_sax<NJson> {
+public:
+    explicit TBuilder(NJson& ARoot) : FRoot(ARoot) {}
+
+    QString Error;
+
+    bool null() override { return Put(NJson(nullptr)); }
+    bool boolean(bool AValue) override { return Put(NJson(AValue)); }
+    bool number_integer(number_integer_t AValue) override { return Put(NJson(AValue)); }
+    bool number_unsigned(number_unsigned_t AValue) override { return Put(NJson(AValue)); }
+    bool number_float(number_float_t AValue, const string_t&) override { return Put(NJson(AValue)); }
+    bool string(string_t& AValue) override { return Put(NJson(std::move(AValue))); }
+    bool binary(binary_t& AValue) override { return Put(NJson::binary(std::move(AValue))); }
+    bool start_object(std::size_t) override
+    {
+        FOpen.push_back({Place(NJson::object()), nullptr, {}});
+        return true;
+    }
+    bool key(string_t& AName) override
+    {
+        TOpen& o = FOpen.back();
+        auto& members = static_cast<NJson::object_t::Container&>(o.Value->get_ref<NJson::object_t&>());
+        constexpr std::size_t Small = 16;
+        if (o.Index.empty() && members.size() < Small) {
+            for (auto& member : members)
+                if (member.first == AName) {
+                    o.Slot = &member.second;
+                    return true;
+                }
+        } else {
+            if (o.Index.empty())
+                for (std::size_t i = 0; i < members.size(); ++i)
+                    o.Index.emplace(members[i].first, i);
+            const auto [it, added] = o.Index.emplace(AName, members.size());
+            if (!added) {
+                o.Slot = &members[it->second].second;
+                return true;
+            }
+        }
+        members.emplace_back(std::move(AName), NJson());
+        o.Slot = &members.back().second;
+        return true;
+    }
+    bool end_object() override
+    {
+        FOpen.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override
+    {
+        FOpen.push_back({Place(NJson::array()), nullptr, {}});
+        return true;
+    }
+    bool end_array() override
+    {
+        FOpen.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& AError) override
+    {
+        Error = CleanMessage(AError.what());
+        return false;
+    }
+
+private:
+    struct TOpen {
+        NJson* Value;
+        NJson* Slot;  // where an object's next member value goes
+        std::unordered_map<std::string, std::size_t> Index;
+    };
+
+    // Stores a value where the text has it and returns where it went.
+    NJson* Place(NJson&& AValue)
+    {
+        if (FOpen.empty()) {
+            FRoot = std::move(AValue);
+            return &FRoot;
+        }
+        TOpen& o = FOpen.back();
+        if (o.Value->is_array()) {
+            auto& items = o.Value->get_ref<NJson::array_t&>();
+            items.push_back(std::move(AValue));
+            return &items.back();
+        }
+        *o.Slot = std::move(AValue);
+        return o.Slot;
+    }
+    bool Put(NJson&& AValue)
+    {
+        Place(std::move(AValue));
+        return true;
+    }
+
+    NJson& FRoot;
+    std::vector<TOpen> FOpen;
+};
+
+// The library's text of a value, written from a list of the open arrays and objects rather than
+// by recursion, so that no depth of nesting runs the machine stack out. Single values, names and
+// empty arrays and objects are the library's own output, and so is the layout around them.
+std::string Serialise(const NJson& AValue, int AIndent, bool AAscii)
+{
+    std::string out;
+    nlohmann::detail::serializer<NJson> single(nlohmann::detail::output_adapter<char, std::string>(out), ' ',
+                                               nlohmann::json::error_handler_t::replace);
+    const bool pretty = AIndent >= 0;
+    const unsigned step = pretty ? unsigned(AIndent) : 0;
+    struct TOpen {
+        const NJson* Value;
+        std::size_t Next;
+    };
+    std::vector<TOpen> open;
+    const auto begin = [&](const NJson& v) {
+        if ((v.is_object() || v.is_array()) && !v.empty()) {
+            out += v.is_object() ? '{' : '[';
+            if (pretty)
+                out += '\n';
+            open.push_back({&v, 0});
+        } else {
+            single.dump(v, pretty, AAscii, step);
+        }
+    };
+    begin(AValue);
+    while (!open.empty()) {
+        TOpen& o = open.back();
+        const NJson& v = *o.Value;
+        const std::size_t i = o.Next++;
+        if (i == v.size()) {
+            if (pretty) {
+                out += '\n';
+                out.append((open.size() - 1) * step, ' ');
+            }
+            out += v.is_object() ? '}' : ']';
+            open.pop_back();
+            continue;
+        }
+        if (i > 0)
+            out += pretty ? ",\n" : ",";
+        out.append(open.size() * step, ' ');
+        if (v.is_object()) {
+            const auto& member = *(v.get_ref<const NJson::object_t&>().begin() + std::ptrdiff_t(i));
+            single.dump(NJson(member.first), false, AAscii, 0);
+            out += pretty ? ": " : ":";
+            begin(member.second);  // o may move from here on
+        } else {
+            begin(v[i]);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 // --- construction --------------------------------------------------------------------------
@@ -235,7 +391,12 @@ TJson TJson::Parse(const QByteArray& AUtf8, QString* AError)
     }
     try {
         // The library skips a UTF-8 byte-order mark itself.
-        return TJson(std::make_unique<NJson>(NJson::parse(AUtf8.cbegin(), AUtf8.cend())));
+        auto value = std::make_unique<NJson>();
+        TBuilder builder(*value);
+        if (NJson::sax_parse(AUtf8.cbegin(), AUtf8.cend(), &builder))
+            return TJson(std::move(value));
+        if (AError)
+            *AError = builder.Error;
     } catch (const std::exception& e) {
         if (AError)
             *AError = CleanMessage(e.what());
@@ -527,9 +688,7 @@ QByteArray TJson::ToUtf8(TJsonLayout ALayout, TJsonEscapes AEscapes) const
 {
     if (!FValue)
         return QByteArray();
-    const std::string text = FValue->dump(ALayout == jlIndented ? 2 : -1, ' ',
-                                          AEscapes.testFlag(jeNonAscii),
-                                          nlohmann::json::error_handler_t::replace);
+    const std::string text = Serialise(*FValue, ALayout == jlIndented ? 2 : -1, AEscapes.testFlag(jeNonAscii));
     return ApplyEscapes(text, AEscapes);
 }
 

@@ -2,6 +2,7 @@
 #include "platform/script/checker.h"
 
 #include "platform/script/compiler.h"
+#include "platform/script/runner.h"
 
 #include <limits>
 
@@ -12,6 +13,22 @@ namespace {
 const TPSCompileTimeClass* ClassOf(const Type* t)
 {
     return t && t->Kind == TypeKind::Class ? t->Class : nullptr;
+}
+
+// An integer constant lies in the range of the integer type it would be passed as (what Coerce
+// insists on).
+bool ConstantFits(const Expr& e, const Type* target)
+{
+    if (target->Kind != TypeKind::Integer || !e.T->IsInteger() || !e.IsConst())
+        return true;
+    try {
+        Runner r;
+        Ctx c{nullptr, nullptr, &r};
+        const qint64 v = e.EvalInt(c);
+        return target->Int == IntKind::U64 ? (e.T->Int == IntKind::U64 || v >= 0) : (v >= target->Low && v <= target->High);
+    } catch (const std::exception&) {
+        return true;  // left for the call itself to report
+    }
 }
 
 }  // namespace
@@ -195,7 +212,7 @@ bool Checker::BuildArgs(const Signature& sig, const std::vector<const AExpr*>& a
             if (!SameType(e->T, p.T))
                 return mismatch(arg.Pos, QStringLiteral("Types of actual and formal var parameters must be identical"));
             a.Pins = PinsOf(*e);
-            a.E = std::move(e);
+            a.E = p.Mode == ParamMode::Out && OutClears(p.T) ? MakeOutArg(std::move(e)) : std::move(e);
             break;
         }
         case PassKind::OpenArray: {
@@ -233,6 +250,10 @@ bool Checker::BuildArgs(const Signature& sig, const std::vector<const AExpr*>& a
             const int c = ConvertCost(*e, p.T);
             if (c < 0)
                 return mismatch(arg.Pos, QStringLiteral("Incompatible types: '%1' and '%2'").arg(p.T->DisplayName(), e->T->DisplayName()));
+            // While overloads are weighed, a constant out of a parameter's range rules that
+            // overload out instead of failing the call.
+            if (!report && !ConstantFits(*e, p.T))
+                return false;
             total += c;
             a.E = Coerce(std::move(e), p.T, arg.Pos);
             break;

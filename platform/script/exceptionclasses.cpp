@@ -1,5 +1,6 @@
 #include "platform/script/exceptionclasses.h"
 
+#include "platform/script/fpchecks.h"
 #include "platform/script/scripterror.h"
 
 #include <deque>
@@ -57,6 +58,7 @@ Registry& Instance()
         AddT<EMathError>(*reg, "EMathError", "Exception");
         AddT<EZeroDivide>(*reg, "EZeroDivide", "EMathError");
         AddT<EInvalidOp>(*reg, "EInvalidOp", "EMathError");
+        AddT<EOverflow>(*reg, "EOverflow", "EMathError");
         AddT<EArgumentException>(*reg, "EArgumentException", "Exception");
         AddT<EArgumentOutOfRangeException>(*reg, "EArgumentOutOfRangeException", "EArgumentException");
         AddT<EInvalidOperation>(*reg, "EInvalidOperation", "Exception");

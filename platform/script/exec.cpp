@@ -432,6 +432,8 @@ Variant TPSExec::Invoke(const RoutineInfo* r, const QList<Variant>& args, QList<
         case PassKind::Pointer:
             temps.push_back(std::make_unique<TypedValue>(p.T));
             VariantToValue(a, p.T, temps.back()->Data());
+            if (p.Mode == ParamMode::Out)
+                ClearForOut(p.T, temps.back()->Data());
             *reinterpret_cast<void**>(slot) = temps.back()->Data();
             if (p.Mode == ParamMode::Var || p.Mode == ParamMode::Out)
                 varTemps.emplace_back(i, temps.back().get());

@@ -1,6 +1,7 @@
 // The System unit's number, Format and Variant routines.
 #include "platform/script/callcontext.h"
 #include "platform/script/checker.h"
+#include "platform/script/fpchecks.h"
 #include "platform/script/scripterror.h"
 #include "platform/script/system_p.h"
 
@@ -51,8 +52,14 @@ QList<FormatArg> FormatArgs(const TPSValueRef& args)
 
 void DeclareNumberNatives(Checker& k)
 {
-    k.AddNative(QStringLiteral("function Sin(const X: Extended): Extended;"), [](TPSCallContext& c) { c.Result().SetDouble(std::sin(c.Float(0))); });
-    k.AddNative(QStringLiteral("function Cos(const X: Extended): Extended;"), [](TPSCallContext& c) { c.Result().SetDouble(std::cos(c.Float(0))); });
+    k.AddNative(QStringLiteral("function Sin(const X: Extended): Extended;"), [](TPSCallContext& c) {
+        const double x = c.Float(0);
+        c.Result().SetDouble(CheckedFloat(std::sin(x), x));
+    });
+    k.AddNative(QStringLiteral("function Cos(const X: Extended): Extended;"), [](TPSCallContext& c) {
+        const double x = c.Float(0);
+        c.Result().SetDouble(CheckedFloat(std::cos(x), x));
+    });
     k.AddNative(QStringLiteral("function ArcTan(const X: Extended): Extended;"), [](TPSCallContext& c) { c.Result().SetDouble(std::atan(c.Float(0))); });
     k.AddNative(QStringLiteral("function Ln(const X: Extended): Extended;"), [](TPSCallContext& c) {
         const double x = c.Float(0);
@@ -60,16 +67,24 @@ void DeclareNumberNatives(Checker& k)
             throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
         c.Result().SetDouble(std::log(x));
     });
-    k.AddNative(QStringLiteral("function Exp(const X: Extended): Extended;"), [](TPSCallContext& c) { c.Result().SetDouble(std::exp(c.Float(0))); });
+    k.AddNative(QStringLiteral("function Exp(const X: Extended): Extended;"), [](TPSCallContext& c) {
+        const double x = c.Float(0);
+        c.Result().SetDouble(CheckedFloat(std::exp(x), x));
+    });
     k.AddNative(QStringLiteral("function Sqrt(const X: Extended): Extended;"), [](TPSCallContext& c) { c.Result().SetDouble(Checked(std::sqrt(c.Float(0)))); });
     k.AddNative(QStringLiteral("function Int(const X: Extended): Extended;"), [](TPSCallContext& c) { c.Result().SetDouble(std::trunc(c.Float(0))); });
     k.AddNative(QStringLiteral("function Frac(const X: Extended): Extended;"), [](TPSCallContext& c) {
         const double x = c.Float(0);
-        c.Result().SetDouble(x - std::trunc(x));
+        c.Result().SetDouble(CheckedFloat(x - std::trunc(x), x));
     });
     k.AddNative(QStringLiteral("function Pi: Extended;"), [](TPSCallContext& c) { c.Result().SetDouble(M_PI); });
     k.AddNative(QStringLiteral("function Power(const Base, Exponent: Extended): Extended;"),
-                [](TPSCallContext& c) { c.Result().SetDouble(Checked(std::pow(c.Float(0), c.Float(1)))); });
+                [](TPSCallContext& c) {
+                    const double base = c.Float(0), exponent = c.Float(1);
+                    const double r = std::pow(base, exponent);
+                    // A negative power of zero is an infinity of the zero's sign, not an overflow.
+                    c.Result().SetDouble(base == 0 && exponent < 0 ? r : CheckedFloat(r, base, exponent));
+                });
     k.AddNative(QStringLiteral("function Ceil(const X: Extended): Integer;"), [](TPSCallContext& c) { c.Result().SetInt64(qint64(std::ceil(c.Float(0)))); });
     k.AddNative(QStringLiteral("function Floor(const X: Extended): Integer;"), [](TPSCallContext& c) { c.Result().SetInt64(qint64(std::floor(c.Float(0)))); });
     k.AddNative(QStringLiteral("function Min(A, B: Integer): Integer; overload;"),

@@ -80,8 +80,14 @@ void DeclareStringNatives(Checker& k)
     k.AddNative(QStringLiteral("function IsValidIdent(const Ident: String): Boolean;"),
                 [](TPSCallContext& c) { c.Result().SetBool(IsValidIdent(c.Str(0))); });
     k.AddNative(QStringLiteral("function IntToStr(Value: Int64): String;"), [](TPSCallContext& c) { Str(c, IntToStr(c.Int(0))); });
-    k.AddNative(QStringLiteral("function IntToHex(Value: Int64; Digits: Integer): String;"),
+    // The Integer form writes the 32 bits of a negative value (IntToHex(-1, 8) is FFFFFFFF); it
+    // comes first so that the narrower signed types, which fit it and Int64 equally, take it.
+    k.AddNative(QStringLiteral("function IntToHex(Value: Integer; Digits: Integer): String; overload;"),
+                [](TPSCallContext& c) { Str(c, IntToHex(qint32(c.Int(0)), int(c.Int(1)))); });
+    k.AddNative(QStringLiteral("function IntToHex(Value: Int64; Digits: Integer): String; overload;"),
                 [](TPSCallContext& c) { Str(c, IntToHex(c.Int(0), int(c.Int(1)))); });
+    k.AddNative(QStringLiteral("function IntToHex(Value: UInt64; Digits: Integer): String; overload;"),
+                [](TPSCallContext& c) { Str(c, IntToHex(quint64(c.Int(0)), int(c.Int(1)))); });
     k.AddNative(QStringLiteral("function StrToInt(const S: String): Integer;"), [](TPSCallContext& c) { c.Result().SetInt64(StrToInt(c.Str(0))); });
     k.AddNative(QStringLiteral("function StrToIntDef(const S: String; Default: Integer): Integer;"),
                 [](TPSCallContext& c) { c.Result().SetInt64(StrToIntDef(c.Str(0), int(c.Int(1)))); });

@@ -102,6 +102,9 @@ ExprP MakeCallLibrary(const RoutineInfo* r, std::vector<ArgSpec> args, const Typ
 // A call through a procedure value.
 ExprP MakeCallProcValue(ExprP proc, std::shared_ptr<Signature> sig, std::vector<ArgSpec> args,
                         int blockOffset, const Type* t, const SrcPos& pos);
+// The variable passed to an "out" parameter: taking its address for the call clears what
+// ClearForOut clears, as the caller does before the routine runs.
+ExprP MakeOutArg(ExprP var);
 // An automation member used on a Variant: always a script error naming it.
 ExprP MakeAutomationCall(const QString& member, const Type* t, const SrcPos& pos);
 // [a, b, c] for an open array: the elements in a dynamic array kept at offset.

@@ -401,6 +401,30 @@ public:
 
 }  // namespace
 
+namespace {
+
+class OutArgNode final : public Expr {
+public:
+    explicit OutArgNode(ExprP var) : Expr(var->T, var->Pos), Var(std::move(var)) {}
+    void* Address(Ctx& c) const override
+    {
+        void* p = Var->Address(c);
+        ClearForOut(T, p);
+        return p;
+    }
+    void EvalInto(Ctx& c, void* dst) const override { Var->EvalInto(c, dst); }
+    bool IsLValue() const override { return true; }
+    void DynBases(std::vector<const Expr*>& out) const override { Var->DynBases(out); }
+    ExprP Var;
+};
+
+}  // namespace
+
+ExprP MakeOutArg(ExprP var)
+{
+    return std::make_unique<OutArgNode>(std::move(var));
+}
+
 ExprP MakeCallScript(const RoutineInfo* r, std::vector<ArgSpec> args, const Type* t, const SrcPos& pos)
 {
     return std::make_unique<CallScriptNode>(r, std::move(args), t, pos);

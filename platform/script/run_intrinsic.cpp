@@ -2,6 +2,7 @@
 // Sqr, Assigned, Copy, and the statements Inc, Dec, SetLength, Delete, Insert, Include, Exclude.
 #include "platform/script/run_p.h"
 
+#include "platform/script/fpchecks.h"
 #include "platform/script/scriptref.h"
 #include "platform/script/variantops.h"
 
@@ -73,14 +74,21 @@ public:
         if (T->IsOrdinal())
             return double(EvalInt(c));
         const double v = A->EvalFloat(c);
-        return Sqr ? v * v : std::fabs(v);
+        return Sqr ? CheckedFloat(v * v, v) : std::fabs(v);
     }
     void EvalInto(Ctx& c, void* dst) const override
     {
         if (T->Kind == TypeKind::Currency) {
             qint64 v = 0;
             A->EvalInto(c, &v);
-            *static_cast<qint64*>(dst) = Sqr ? qint64(std::llround(double(v) * double(v) / 10000.0)) : (v < 0 ? -v : v);
+            if (Sqr) {
+                const double sq = std::round(double(v) * double(v) / 10000.0);
+                if (!(sq < 9223372036854775808.0))
+                    RaiseFloatOverflow();
+                *static_cast<qint64*>(dst) = qint64(sq);
+            } else {
+                *static_cast<qint64*>(dst) = CheckedCurrency(v < 0 ? -__int128(v) : __int128(v));
+            }
             return;
         }
         if (T->Kind == TypeKind::Variant) {

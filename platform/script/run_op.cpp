@@ -3,6 +3,7 @@
 
 #include "platform/script/classes.h"
 #include "platform/script/exceptionclasses.h"
+#include "platform/script/fpchecks.h"
 #include "platform/script/scriptref.h"
 #include "platform/script/variantops.h"
 
@@ -218,7 +219,7 @@ double FloatDivide(double x, double y)
             throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
         throw EZeroDivide(QStringLiteral("Floating point division by zero"));
     }
-    return x / y;
+    return CheckedFloat(x / y, x, y);
 }
 
 template <IOp Op>
@@ -230,11 +231,11 @@ public:
         const double a = A->EvalFloat(c);
         const double b = B->EvalFloat(c);
         if constexpr (Op == IOp::Add)
-            return a + b;
+            return CheckedFloat(a + b, a, b);
         else if constexpr (Op == IOp::Sub)
-            return a - b;
+            return CheckedFloat(a - b, a, b);
         else if constexpr (Op == IOp::Mul)
-            return a * b;
+            return CheckedFloat(a * b, a, b);
         else
             return FloatDivide(a, b);
     }
@@ -258,7 +259,7 @@ qint64 ReadCurr(Ctx& c, const Expr& e)
 }
 
 // a / b rounded to nearest, halves to even (the FPU's rule that Currency arithmetic follows).
-qint64 RoundDiv(__int128 a, __int128 b)
+__int128 RoundDiv(__int128 a, __int128 b)
 {
     if (b < 0) {
         a = -a;
@@ -276,7 +277,7 @@ qint64 RoundDiv(__int128 a, __int128 b)
         if (twice > b || (twice == b && (q & 1)))
             ++q;
     }
-    return qint64(q);
+    return q;
 }
 
 class CurrBinNode final : public Expr {
@@ -290,13 +291,13 @@ public:
         const qint64 a = ReadCurr(c, *A), b = ReadCurr(c, *B);
         qint64 r = 0;
         switch (Op) {
-        case Tok::Plus: r = qint64(quint64(a) + quint64(b)); break;
-        case Tok::Minus: r = qint64(quint64(a) - quint64(b)); break;
-        case Tok::Star: r = RoundDiv(__int128(a) * b, 10000); break;
+        case Tok::Plus: r = CheckedCurrency(__int128(a) + b); break;
+        case Tok::Minus: r = CheckedCurrency(__int128(a) - b); break;
+        case Tok::Star: r = CheckedCurrency(RoundDiv(__int128(a) * b, 10000)); break;
         default:
             if (b == 0)
                 throw EZeroDivide(QStringLiteral("Floating point division by zero"));
-            r = RoundDiv(__int128(a) * 10000, b);
+            r = CheckedCurrency(RoundDiv(__int128(a) * 10000, b));
             break;
         }
         *static_cast<qint64*>(dst) = r;
@@ -309,7 +310,7 @@ public:
 class CurrNegNode final : public Expr {
 public:
     CurrNegNode(ExprP a, const SrcPos& pos) : Expr(a->T, pos), A(std::move(a)) {}
-    void EvalInto(Ctx& c, void* dst) const override { *static_cast<qint64*>(dst) = -ReadCurr(c, *A); }
+    void EvalInto(Ctx& c, void* dst) const override { *static_cast<qint64*>(dst) = CheckedCurrency(-__int128(ReadCurr(c, *A))); }
     bool IsConst() const override { return A->IsConst(); }
     ExprP A;
 };

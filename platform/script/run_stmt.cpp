@@ -271,6 +271,16 @@ public:
     StmtP Otherwise;
 };
 
+// The handler that runs now, with the exception it caught and the object the script was given
+// for it. A bare "raise" re-raises that object as the handler left it (a changed Message goes
+// with it), as Delphi re-raises the handler's own object.
+struct ActiveHandler {
+    const Exception* Caught;
+    const TScriptRef* Obj;
+    ActiveHandler* Outer;
+};
+thread_local ActiveHandler* tActiveHandler = nullptr;
+
 class TryExceptStmt final : public Stmt {
 public:
     TryExceptStmt(StmtP body, std::vector<Handler> handlers, StmtP otherwise, const SrcPos& pos)
@@ -307,6 +317,12 @@ public:
                 TScriptRef& O;
                 ~FreeAfter() { O.Free(); }
             } freeAfter{obj};
+            ActiveHandler active{e, &obj, tActiveHandler};
+            tActiveHandler = &active;
+            struct Leave {
+                ActiveHandler& A;
+                ~Leave() { tActiveHandler = A.Outer; }
+            } leave{active};
             return h.Body ? h.Body->Exec(c) : Flow::Normal;
         }
         if (Otherwise)
@@ -350,7 +366,16 @@ public:
         if (!Obj) {
             if (!std::current_exception())
                 RaiseScriptError(erCustomError, QStringLiteral("Re-raising an exception is only allowed in an exception handler"), Pos);
-            throw;
+            try {
+                throw;
+            } catch (const Exception& x) {
+                const ActiveHandler* h = tActiveHandler;
+                if (h && h->Caught == &x && h->Obj->Get()) {
+                    const auto* seen = static_cast<const Exception*>(h->Obj->Get());
+                    seen->CloneWithMessage(seen->Message())->Raise();
+                }
+                throw;
+            }
         }
         TScriptRef r;
         Obj->EvalInto(c, &r);

@@ -360,6 +360,44 @@ void FinalizeValue(const Type* t, void* p)
     }
 }
 
+bool OutClears(const Type* t)
+{
+    switch (t->Kind) {
+    case TypeKind::String:
+    case TypeKind::Variant:
+    case TypeKind::DynArray: return true;
+    case TypeKind::Record:
+        for (const Field& f : t->Fields)
+            if (OutClears(f.T))
+                return true;
+        return false;
+    case TypeKind::StaticArray: return OutClears(t->Elem);
+    default: return false;
+    }
+}
+
+void ClearForOut(const Type* t, void* p)
+{
+    switch (t->Kind) {
+    case TypeKind::String: static_cast<QString*>(p)->clear(); break;
+    case TypeKind::Variant: *static_cast<Variant*>(p) = Variant(); break;
+    case TypeKind::DynArray:
+        DynRelease(*static_cast<DynArray**>(p));
+        *static_cast<DynArray**>(p) = nullptr;
+        break;
+    case TypeKind::Record:
+        for (const Field& f : t->Fields)
+            ClearForOut(f.T, static_cast<char*>(p) + f.Offset);
+        break;
+    case TypeKind::StaticArray:
+        if (OutClears(t->Elem))
+            for (qint64 i = 0; i < t->Count(); ++i)
+                ClearForOut(t->Elem, static_cast<char*>(p) + i * t->Elem->Size);
+        break;
+    default: break;
+    }
+}
+
 void CopyValue(const Type* t, void* dst, const void* src)
 {
     if (dst == src)

@@ -159,6 +159,11 @@ bool SameType(const Type* a, const Type* b);
 void InitValue(const Type* t, void* p);
 void FinalizeValue(const Type* t, void* p);
 void CopyValue(const Type* t, void* dst, const void* src);  // dst holds a value already
+// What an "out" parameter starts with: strings empty, dynamic arrays nil, Variants Unassigned,
+// and so the fields and elements of records and static arrays; other values (numbers, objects)
+// stay as the caller left them. OutClears says whether a type has anything to clear.
+bool OutClears(const Type* t);
+void ClearForOut(const Type* t, void* p);
 
 // Ordinals and reals in their storage.
 inline qint64 ReadOrd(const Type* t, const void* p)

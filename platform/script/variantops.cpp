@@ -1,5 +1,6 @@
 #include "platform/script/variantops.h"
 
+#include "platform/script/fpchecks.h"
 #include "platform/script/scripterror.h"
 
 #include "platform/rtl/exception.h"
@@ -116,7 +117,7 @@ Variant VarBinaryOp(Tok op, const Variant& a, const Variant& b)
                 throw EInvalidOp(QStringLiteral("Invalid floating point operation"));
             throw EZeroDivide(QStringLiteral("Floating point division by zero"));
         }
-        return Variant(x / y);
+        return Variant(CheckedFloat(x / y, x, y));
     }
     case Tok::Plus:
     case Tok::Minus:
@@ -133,10 +134,11 @@ Variant VarBinaryOp(Tok op, const Variant& a, const Variant& b)
         const Currency x = a.ToCurrency(), y = b.ToCurrency();
         if (op == Tok::Star)
             return Variant(FloatToCurr(x.ToDouble() * y.ToDouble()));
-        return Variant(Currency::FromScaled(op == Tok::Plus ? x.Scaled() + y.Scaled() : x.Scaled() - y.Scaled()));
+        return Variant(Currency::FromScaled(CheckedCurrency(op == Tok::Plus ? __int128(x.Scaled()) + y.Scaled()
+                                                                             : __int128(x.Scaled()) - y.Scaled())));
     }
     const double x = a.ToDouble(), y = b.ToDouble();
-    const double r = op == Tok::Plus ? x + y : op == Tok::Minus ? x - y : x * y;
+    const double r = CheckedFloat(op == Tok::Plus ? x + y : op == Tok::Minus ? x - y : x * y, x, y);
     if ((ca == Num::Date) != (cb == Num::Date) && op != Tok::Star)
         return Variant::FromDate(r);
     return Variant(r);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cmath>
 #include <limits>
@@ -189,6 +190,7 @@ private:
                 Fail(start);
             ANode.setType(dtObject);
             ++P;
+            Members members;
             for (;;) {
                 SkipBlanks();
                 if (AtEnd())
@@ -201,7 +203,7 @@ private:
                 if (colon < 0)
                     Fail(start);
                 const QString key = colon - 1 > P + 1 ? S.mid(P + 1, colon - 1 - (P + 1)) : QString();
-                TJSON* child = ANode.Item(key);
+                TJSON* child = members.Item(ANode, key);
                 P = colon + 1;
                 ParseValue(*child, ADepth + 1);
                 SkipBlanks();
@@ -216,13 +218,54 @@ private:
         }
     }
 
+    // What TJSON::Item does for the members of the object being read, through an index of the
+    // keys once the object is no longer small, so that reading an object takes time in
+    // proportion to its members rather than to their square.
+    class Members {
+    public:
+        TJSON* Item(TJSON& AObject, const QString& AKey)
+        {
+            constexpr size_t Small = 16;
+            if (FIndex.isEmpty() && AObject.fChild.size() < Small)
+                return AObject.Item(AKey);
+            if (FIndex.isEmpty()) {
+                FIndex.reserve(qsizetype(AObject.fChild.size() * 2));
+                for (const auto& child : AObject.fChild) {
+                    const QString key = LowerCase(child->fKey);
+                    if (!FIndex.contains(key))  // the first of equal keys
+                        FIndex.insert(key, child.get());
+                }
+            }
+            const QString key = LowerCase(AKey);
+            TJSON*& found = FIndex[key];
+            if (!found)
+                found = AObject.Append(key);
+            return found;
+        }
+
+    private:
+        QHash<QString, TJSON*> FIndex;
+    };
+
     const QString& S;
     qsizetype P = 0;
 };
 
 TJSON::TJSON() = default;
 
-TJSON::~TJSON() = default;
+TJSON::~TJSON()
+{
+    // The subtree is taken apart from a worklist rather than through the children's destructors:
+    // a tree built by a script can be nested deeper than the machine stack goes.
+    std::vector<std::unique_ptr<TJSON>> pending = std::move(fChild);
+    while (!pending.empty()) {
+        std::unique_ptr<TJSON> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->fChild)
+            pending.push_back(std::move(child));
+        node->fChild.clear();
+    }
+}
 
 QString TJSON::Code() const
 {
@@ -239,30 +282,45 @@ void TJSON::SetCode(const QString& AText)
 
 void TJSON::Write(QString& AOut, bool AWithKey) const
 {
-    if (AWithKey && !fKey.isEmpty())
-        AOut += u'"' + fKey + QStringLiteral("\":");
-    switch (fType) {
-    case dtObject:
-    case dtArray: {
-        const bool object = fType == dtObject;
-        AOut += object ? u'{' : u'[';
-        for (size_t i = 0; i < fChild.size(); ++i) {
-            if (i > 0)
-                AOut += u',';
-            fChild[i]->Write(AOut, object);
+    // The open objects and arrays and how many of their children are written, kept here rather
+    // than on the machine stack: a tree built by a script can be nested any depth.
+    struct Open {
+        const TJSON* Node;
+        size_t Next;
+    };
+    std::vector<Open> open;
+    const auto begin = [&](const TJSON& ANode, bool AKey) {
+        if (AKey && !ANode.fKey.isEmpty())
+            AOut += u'"' + ANode.fKey + QStringLiteral("\":");
+        switch (ANode.fType) {
+        case dtObject:
+        case dtArray:
+            AOut += ANode.fType == dtObject ? u'{' : u'[';
+            open.push_back({&ANode, 0});
+            break;
+        case dtValue:
+            if (ANode.fValType == vtText)
+                AOut += u'"' + ANode.fValue + u'"';
+            else
+                AOut += ANode.fValue;
+            break;
+        case dtUnset:
+            AOut += EmptyText;
+            break;
         }
-        AOut += object ? u'}' : u']';
-        break;
-    }
-    case dtValue:
-        if (fValType == vtText)
-            AOut += u'"' + fValue + u'"';
-        else
-            AOut += fValue;
-        break;
-    case dtUnset:
-        AOut += EmptyText;
-        break;
+    };
+    begin(*this, AWithKey);
+    while (!open.empty()) {
+        const TJSON& node = *open.back().Node;
+        const size_t next = open.back().Next++;
+        if (next == node.fChild.size()) {
+            AOut += node.fType == dtObject ? u'}' : u']';
+            open.pop_back();
+            continue;
+        }
+        if (next > 0)
+            AOut += u',';
+        begin(*node.fChild[next], node.fType == dtObject);
     }
 }
 
