@@ -413,19 +413,23 @@ int Checker::AddBlock(const FrameLayout& layout)
 
 void Checker::CheckDecls(const std::vector<ADecl>& decls, bool global)
 {
-    for (const ADecl& d : decls) {
-        switch (d.K) {
-        case ADecl::Const: CheckConst(*d.ConstD, global); break;
-        case ADecl::Type: {
-            const ATypeDecl& td = *d.TypeD;
-            const Type* t = ResolveType(*td.Type, td.Name);
-            Symbol* s = Declare(*FScope, td.Name, Symbol::TypeName, td.Pos);
-            s->T = t;
-            break;
-        }
-        case ADecl::Var: CheckVar(*d.VarD, global); break;
-        case ADecl::Routine: CheckRoutine(*d.RoutineD); break;
-        }
+    for (const ADecl& d : decls)
+        CheckDecls(d, global);
+}
+
+void Checker::CheckDecls(const ADecl& d, bool global)
+{
+    switch (d.K) {
+    case ADecl::Const: CheckConst(*d.ConstD, global); break;
+    case ADecl::Type: {
+        const ATypeDecl& td = *d.TypeD;
+        const Type* t = ResolveType(*td.Type, td.Name);
+        Symbol* s = Declare(*FScope, td.Name, Symbol::TypeName, td.Pos);
+        s->T = t;
+        break;
+    }
+    case ADecl::Var: CheckVar(*d.VarD, global); break;
+    case ADecl::Routine: CheckRoutine(*d.RoutineD); break;
     }
 }
 
@@ -584,21 +588,49 @@ void Checker::CheckRoutine(const ARoutine& ar)
 
 bool Checker::CheckProgram(const AProgram& prog)
 {
+    if (!BeginProgram(prog.Uses, prog.UsesPos))
+        return false;
+    for (const ADecl& d : prog.Decls)
+        if (!CheckGlobalDecl(d))
+            return false;
+    return EndProgram(*prog.Main);
+}
+
+bool Checker::BeginProgram(const QStringList& uses, const std::vector<SrcPos>& usesPos)
+{
     try {
-        for (qsizetype i = 0; i < prog.Uses.size(); ++i) {
-            if (prog.Uses[i].compare(QLatin1StringView("SYSTEM"), Qt::CaseInsensitive) == 0)
+        for (qsizetype i = 0; i < uses.size(); ++i) {
+            if (uses[i].compare(QLatin1StringView("SYSTEM"), Qt::CaseInsensitive) == 0)
                 continue;
             FScope = &FHost;
-            const bool known = FComp.CallUses(prog.Uses[i].toUpper());
+            const bool known = FComp.CallUses(uses[i].toUpper());
             if (!known)
-                Fail(prog.UsesPos[size_t(i)], QStringLiteral("Unknown unit '%1'").arg(prog.Uses[i]));
+                Fail(usesPos[size_t(i)], QStringLiteral("Unknown unit '%1'").arg(uses[i]));
         }
+    } catch (const CompileAbort&) {
+        return false;
+    }
+    return true;
+}
+
+bool Checker::CheckGlobalDecl(const ADecl& d)
+{
+    FScope = &FGlobal;
+    FFrame = &FProg.MainLayout;
+    try {
+        CheckDecls(d, true);
+    } catch (const CompileAbort&) {
+        return false;
+    }
+    return true;
+}
+
+bool Checker::EndProgram(const AStmt& main)
+{
+    try {
         FScope = &FGlobal;
         FFrame = &FProg.MainLayout;
-        CheckDecls(prog.Decls, true);
-        FScope = &FGlobal;
-        FFrame = &FProg.MainLayout;
-        FProg.Main = CheckStmt(*prog.Main);
+        FProg.Main = CheckStmt(main);
         for (const auto& r : FProg.Routines)
             if (r->K == RoutineInfo::Script && !r->Defined)
                 Fail(r->Pos, QStringLiteral("Unsatisfied forward declaration: '%1'").arg(r->Name));

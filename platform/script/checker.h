@@ -116,6 +116,12 @@ public:
 
     // The script; false after errors (in the message list).
     bool CheckProgram(const AProgram& prog);
+    // The same in steps, as the parser reads the script: the units it uses, each global
+    // declaration in turn, then the main block. Each is false after an error, and after an error
+    // the later steps must not be taken.
+    bool BeginProgram(const QStringList& uses, const std::vector<SrcPos>& usesPos);
+    bool CheckGlobalDecl(const ADecl& d);
+    bool EndProgram(const AStmt& main);
     // The engine's own declarations (System unit).
     void DeclareSystem();
 
@@ -165,6 +171,7 @@ private:
 
     // ---- declarations ----
     void CheckDecls(const std::vector<ADecl>& decls, bool global);
+    void CheckDecls(const ADecl& d, bool global);
     void CheckConst(const AConstDecl& c, bool global);
     void CheckVar(const AVarDecl& v, bool global);
     void CheckRoutine(const ARoutine& r);
