@@ -32,9 +32,14 @@ Checker::Checker(TPSPascalCompiler& ACompiler, Program& AProgram, MessageList& A
     FGlobal.Parent = &FHost;
     FScope = &FHost;
     FFrame = &FProg.MainLayout;
+    FOuterArena = NodeArena::Current();
+    NodeArena::Current() = &FProg.Arena;
 }
 
-Checker::~Checker() = default;
+Checker::~Checker()
+{
+    NodeArena::Current() = FOuterArena;
+}
 
 void Checker::Fail(const SrcPos& pos, const QString& text)
 {

@@ -150,6 +150,7 @@ private:
     int FLoops = 0;
     QHash<QString, int> FImportIndex;
     const Type* FArrayOfConst = nullptr;
+    NodeArena* FOuterArena = nullptr;
 
     // ---- messages ----
     [[noreturn]] void Fail(const SrcPos& pos, const QString& text);
