@@ -17,6 +17,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -217,10 +218,16 @@ QByteArray GeneratedLua()
 // The child form: compiles the file COUNT times and prints each compile's CPU seconds.
 int CompileChild(const char* file, int count)
 {
+    // The text as the engine takes it, read in pieces so that the file's bytes and the text are
+    // not in memory at once: the peak is the compile's, over the text it compiles.
     QFile f(QString::fromLocal8Bit(file));
     if (!f.open(QIODevice::ReadOnly))
         return 2;
-    const QString text = QString::fromUtf8(f.readAll());
+    QString text;
+    text.reserve(qsizetype(f.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    while (!f.atEnd())
+        text += utf8.decode(f.read(256 * 1024));
     f.close();
     for (int i = 0; i < count; ++i) {
         TPSPascalCompiler c;

@@ -73,7 +73,25 @@ QString Checker::Key(const QString& name)
 
 Symbol* Checker::Lookup(const QString& name, Scope** where) const
 {
-    const QString key = Key(name);
+    // Short ASCII names (nearly all) are folded into a buffer on the stack.
+    char16_t buf[64];
+    QString folded;
+    QStringView key;
+    if (name.size() <= qsizetype(std::size(buf))) {
+        qsizetype i = 0;
+        for (; i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            if (c >= 128)
+                break;
+            buf[i] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+        }
+        if (i == name.size())
+            key = QStringView(buf, i);
+    }
+    if (key.isNull() && !name.isEmpty()) {
+        folded = Key(name);
+        key = folded;
+    }
     for (Scope* s = FScope; s; s = s->Parent) {
         if (Symbol* sym = s->Map.value(key)) {
             if (where)

@@ -11,24 +11,30 @@ Parser::Parser(Lexer& ALexer, MessageList& AMessages) : FLex(&ALexer), FMsgs(AMe
 
 const Token& Parser::Fill(size_t i)
 {
-    Q_ASSERT(i >= FBase);
-    while (i - FBase >= FWin.size()) {
+    while (i >= FFilled) {
         if (FLexEnded)
-            return FWin.back();
-        FWin.emplace_back();
-        FLex->Next(FWin.back());
-        FLexEnded = FWin.back().Kind == Tok::Eof;
+            return At(FFilled - 1);
+        const size_t chunk = FFilled / kChunk - FFirstChunk;
+        if (chunk == FChunks.size())
+            FChunks.push_back(FSpare ? std::move(FSpare) : std::make_unique<Token[]>(kChunk));
+        Token& t = FChunks[chunk][FFilled % kChunk];
+        FLex->Next(t);
+        ++FFilled;
+        FLexEnded = t.Kind == Tok::Eof;
     }
-    return FWin[i - FBase];
+    return At(i);
 }
 
 void Parser::Release()
 {
     if (FList)
         return;
-    while (FBase < P && !FWin.empty()) {
-        FWin.pop_front();
-        ++FBase;
+    // The last token read stays: past the end of the text it stands for every later one.
+    const size_t keep = std::min(P, FFilled > 0 ? FFilled - 1 : 0);
+    while (FChunks.size() > 1 && (FFirstChunk + 1) * kChunk <= keep) {
+        FSpare = std::move(FChunks.front());
+        FChunks.erase(FChunks.begin());
+        ++FFirstChunk;
     }
 }
 

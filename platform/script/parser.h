@@ -7,7 +7,6 @@
 #include "platform/script/messages.h"
 #include "platform/script/token.h"
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -45,11 +44,15 @@ public:
 
 private:
     friend struct DepthGuard;
-    // The tokens: a whole list, or a window on the lexer's (tokens before FBase are gone).
+    // The tokens: a whole list, or a window on the lexer's, kept in chunks so that a token stays
+    // put while the window grows (chunks before FFirstChunk are gone).
+    static constexpr size_t kChunk = 256;
     const std::vector<Token>* FList = nullptr;
     Lexer* FLex = nullptr;
-    std::deque<Token> FWin;
-    size_t FBase = 0;
+    std::vector<std::unique_ptr<Token[]>> FChunks;
+    std::unique_ptr<Token[]> FSpare;
+    size_t FFirstChunk = 0;
+    size_t FFilled = 0;  // tokens read from the lexer
     bool FLexEnded = false;
     MessageList& FMsgs;
     size_t P = 0;
@@ -61,7 +64,7 @@ private:
     {
         if (FList)
             return (*FList)[std::min(i, FList->size() - 1)];
-        return i - FBase < FWin.size() ? FWin[i - FBase] : Fill(i);
+        return i < FFilled ? FChunks[i / kChunk - FFirstChunk][i % kChunk] : Fill(i);
     }
     const Token& Fill(size_t i);
     // Forgets the tokens before the current one.
