@@ -1,17 +1,37 @@
 // The script engine against Lua 5.4 ("lua5.4", from scripts/setup) on the same algorithms: an
-// integer loop, building a text, recursive calls and sorting an array, and the time to compile a
-// generated 10,000-line script (Lua: loading the same program). Each figure is the best of three
-// rounds; the machine's load average is printed first. Run by hand on a Release build:
-//   bench_script [lua5.4 path]
+// integer loop, building a text, recursive calls and sorting an array; and the cost of compiling
+// a generated 5 MB script of 23,000 routines (Lua: loading the same program).
+//
+// Both sides are timed by the CPU time of their own process (Lua's os.clock), never one by wall
+// clock and the other by CPU. A kernel's figure is the best of three rounds in one process. The
+// compile is measured in fresh processes, one compile each, because the first compile of a
+// process is what a user waits for: its CPU time and the whole process's peak resident memory
+// (the operating system's accounting of the finished child). Our process and Lua's take turns,
+// and the median of the rounds is printed. The warm figure is the third compile in one process.
+// The machine's load average is printed first and last. Run by hand on a Release build:
+//   bench_script [lua5.4 path] [rounds]
+// The child form, used by the benchmark itself:
+//   bench_script --compile FILE COUNT   compiles FILE COUNT times, printing each compile's CPU seconds
 #include "platform/script/compiler.h"
 #include "platform/script/exec.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 using namespace vt;
 using namespace vt::script;
@@ -81,7 +101,7 @@ begin
 end.
 )";
 
-const char* const kLua = R"(
+const char* const kLuaKernels = R"(
 local function IntLoop(n)
   local x = 0
   for i = 1, n do x = (x + i * 3) % 1000003 end
@@ -140,13 +160,15 @@ for _, k in ipairs(kernels) do
   local t, r = best(k[2], tonumber(arg[_]))
   print(string.format("%s %.6f %d", k[1], t, r))
 end
-local src = io.open(arg[5]):read("a")
-local b = math.huge
-for _ = 1, 3 do
-  local t = os.clock(); assert(load(src)); local d = os.clock() - t
-  if d < b then b = d end
+)";
+
+// Loads the program arg[2] times in this process and prints each load's CPU seconds.
+const char* const kLuaLoad = R"(
+local src = io.open(arg[1]):read("a")
+local keep = {}
+for i = 1, tonumber(arg[2]) do
+  local t = os.clock(); keep[i] = assert(load(src)); print(string.format("%.6f", os.clock() - t))
 end
-print(string.format("Compile %.6f 0", b))
 )";
 
 struct Kernel {
@@ -155,11 +177,20 @@ struct Kernel {
 };
 const Kernel kKernels[] = {{"IntLoop", 20000000}, {"BuildText", 1000000}, {"Fib", 30}, {"SortArray", 300000}};
 
-// A generated program of some 10,000 lines: 1,000 routines of ten lines each.
-QString GeneratedPascal()
+constexpr int kRoutines = 23000;
+
+double CpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// A generated program of some 230,000 lines: 23,000 routines of ten lines each.
+QByteArray GeneratedPascal()
 {
     QString s;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < kRoutines; ++i) {
         s += QStringLiteral("function F%1(A: Integer; const B: String): String;\n").arg(i);
         s += QStringLiteral("var i, n: Integer;\nbegin\n");
         s += QStringLiteral("  n := A * %1 + Length(B);\n").arg(i);
@@ -167,37 +198,130 @@ QString GeneratedPascal()
         s += QStringLiteral("  Result := B + IntToStr(n) + 'x%1';\n").arg(i);
         s += QStringLiteral("end;\n\n");
     }
-    return s + QStringLiteral("begin\nend.\n");
+    return (s + QStringLiteral("begin\nend.\n")).toUtf8();
 }
 
-QString GeneratedLua()
+QByteArray GeneratedLua()
 {
     QString s;
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < kRoutines; ++i) {
         s += QStringLiteral("function F%1(A, B)\n").arg(i);
         s += QStringLiteral("  local n\n");
         s += QStringLiteral("  n = A * %1 + #B\n").arg(i);
-        s += QStringLiteral("  for i = 1, 3 do\n    if (i + n) %% 2 == 1 then n = n + i else n = n - 1 end\n  end\n").replace(
-            QStringLiteral("%%"), QStringLiteral("%"));
+        s += QStringLiteral("  for i = 1, 3 do\n    if (i + n) % 2 == 1 then n = n + i else n = n - 1 end\n  end\n");
         s += QStringLiteral("  return B .. tostring(n) .. 'x%1'\n").arg(i);
         s += QStringLiteral("end\n\n");
     }
-    return s;
+    return s.toUtf8();
 }
 
-double Seconds(const QElapsedTimer& t)
+// The child form: compiles the file COUNT times and prints each compile's CPU seconds.
+int CompileChild(const char* file, int count)
 {
-    return double(t.nsecsElapsed()) / 1e9;
+    // The text as the engine takes it, read in pieces so that the file's bytes and the text are
+    // not in memory at once: the peak is the compile's, over the text it compiles.
+    QFile f(QString::fromLocal8Bit(file));
+    if (!f.open(QIODevice::ReadOnly))
+        return 2;
+    QString text;
+    text.reserve(qsizetype(f.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    while (!f.atEnd())
+        text += utf8.decode(f.read(256 * 1024));
+    f.close();
+    for (int i = 0; i < count; ++i) {
+        TPSPascalCompiler c;
+        const double t = CpuSeconds();
+        if (!c.Compile(text)) {
+            std::printf("%s\n", qPrintable(c.Msg(0).MessageToString()));
+            return 1;
+        }
+        std::printf("%.6f\n", CpuSeconds() - t);
+    }
+    return 0;
+}
+
+struct ChildRun {
+    QList<double> Figures;  // the seconds it printed, one a line
+    double PeakMB = 0;      // the whole process's peak resident memory
+    bool Ok = false;
+};
+
+// Runs a command, reads what it prints and takes its peak memory from the system's accounting.
+ChildRun Run(const std::vector<std::string>& argv)
+{
+    ChildRun r;
+    int out[2];
+    if (pipe(out) != 0)
+        return r;
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+    posix_spawn_file_actions_addclose(&fa, out[0]);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int rc = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    close(out[1]);
+    QByteArray text;
+    if (rc == 0) {
+        char buf[4096];
+        for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+            text.append(buf, n);
+    }
+    close(out[0]);
+    if (rc != 0)
+        return r;
+    int status = 0;
+    rusage ru{};
+    if (wait4(pid, &status, 0, &ru) != pid)
+        return r;
+    r.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    r.PeakMB = double(ru.ru_maxrss) / 1024.0;
+    for (const QByteArray& line : text.split('\n')) {
+        bool ok = false;
+        const double v = line.trimmed().toDouble(&ok);
+        if (ok)
+            r.Figures << v;
+        else if (!line.trimmed().isEmpty())
+            std::printf("%s\n", line.constData());
+    }
+    return r;
+}
+
+double Median(QList<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+bool WriteFile(const QString& name, const QByteArray& data)
+{
+    QFile f(name);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+void PrintLoad()
+{
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", load.readAll().constData());
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const QString lua = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("lua5.4");
-    QFile load(QStringLiteral("/proc/loadavg"));
-    if (load.open(QIODevice::ReadOnly))
-        std::printf("load average: %s", load.readAll().constData());
+    if (argc == 4 && std::string(argv[1]) == "--compile")
+        return CompileChild(argv[2], std::atoi(argv[3]));
+    const std::string lua = argc > 1 ? argv[1] : "lua5.4";
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    PrintLoad();
 
     TPSPascalCompiler c;
     if (!c.Compile(QString::fromUtf8(kPascal))) {
@@ -213,57 +337,71 @@ int main(int argc, char** argv)
         double best = 1e9;
         qint64 result = 0;
         for (int round = 0; round < Rounds; ++round) {
-            QElapsedTimer t;
-            t.start();
+            const double t = CpuSeconds();
             result = e.RunProc(QString::fromLatin1(k.Name), {Variant(k.Arg)}).ToInt64();
-            best = std::min(best, Seconds(t));
+            best = std::min(best, CpuSeconds() - t);
         }
         ours << best;
         results << result;
     }
-    const QString big = GeneratedPascal();
-    double compileBest = 1e9;
-    for (int round = 0; round < Rounds; ++round) {
-        TPSPascalCompiler bc;
-        QElapsedTimer t;
-        t.start();
-        if (!bc.Compile(big)) {
-            std::printf("%s\n", qPrintable(bc.Msg(0).MessageToString()));
-            return 1;
-        }
-        compileBest = std::min(compileBest, Seconds(t));
-    }
-    ours << compileBest;
-    results << 0;
 
-    // Lua in the same run.
     QTemporaryDir dir;
-    QFile script(dir.filePath(QStringLiteral("kernels.lua")));
-    QFile program(dir.filePath(QStringLiteral("program.lua")));
-    if (!script.open(QIODevice::WriteOnly) || !program.open(QIODevice::WriteOnly))
+    const QString kernels = dir.filePath(QStringLiteral("kernels.lua"));
+    const QString loader = dir.filePath(QStringLiteral("load.lua"));
+    const QString pas = dir.filePath(QStringLiteral("program.pas"));
+    const QString luaProgram = dir.filePath(QStringLiteral("program.lua"));
+    const QByteArray pasText = GeneratedPascal();
+    if (!WriteFile(kernels, kLuaKernels) || !WriteFile(loader, kLuaLoad) || !WriteFile(pas, pasText) ||
+        !WriteFile(luaProgram, GeneratedLua()))
         return 1;
-    script.write(kLua);
-    script.close();
-    program.write(GeneratedLua().toUtf8());
-    program.close();
-    QStringList args{script.fileName()};
+
+    QStringList args{kernels};
     for (const Kernel& k : kKernels)
         args << QString::number(k.Arg);
-    args << program.fileName();
     QProcess p;
-    p.start(lua, args);
+    p.start(QString::fromStdString(lua), args);
     p.waitForFinished(-1);
     const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    if (lines.size() < 4)
+        std::printf("lua5.4 gave no figures: %s\n", qPrintable(QString::fromUtf8(p.readAllStandardError())));
 
     std::printf("%-10s %10s %10s %7s  %s\n", "kernel", "script s", "lua s", "ratio", "results (script / lua)");
-    const char* names[] = {"IntLoop", "BuildText", "Fib", "SortArray", "Compile"};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const QStringList f = lines.value(i).split(u' ');
         const double theirs = f.value(1).toDouble();
-        std::printf("%-10s %10.4f %10.4f %7.2f  %lld / %s\n", names[i], ours[i], theirs, theirs > 0 ? ours[i] / theirs : 0.0,
-                    static_cast<long long>(results[i]), qPrintable(f.value(2)));
+        std::printf("%-10s %10.4f %10.4f %7.2f  %lld / %s\n", kKernels[i].Name, ours[i], theirs,
+                    theirs > 0 ? ours[i] / theirs : 0.0, static_cast<long long>(results[i]), qPrintable(f.value(2)));
     }
-    if (lines.size() < 5)
-        std::printf("lua5.4 gave no figures: %s\n", qPrintable(QString::fromUtf8(p.readAllStandardError())));
+
+    // Fresh processes, ours and Lua's in turn.
+    const std::string self = QFile::decodeName(argv[0]).toStdString();
+    QList<double> firstOurs, firstLua, peakOurs, peakLua;
+    for (int round = 0; round < rounds; ++round) {
+        const ChildRun a = Run({self, "--compile", pas.toStdString(), "1"});
+        const ChildRun b = Run({lua, loader.toStdString(), luaProgram.toStdString(), "1"});
+        if (!a.Ok || !b.Ok || a.Figures.isEmpty() || b.Figures.isEmpty()) {
+            std::printf("a compile failed\n");
+            return 1;
+        }
+        firstOurs << a.Figures[0];
+        firstLua << b.Figures[0];
+        peakOurs << a.PeakMB;
+        peakLua << b.PeakMB;
+    }
+    const ChildRun warmA = Run({self, "--compile", pas.toStdString(), "3"});
+    const ChildRun warmB = Run({lua, loader.toStdString(), luaProgram.toStdString(), "3"});
+    const double sourceMB = double(pasText.size()) / (1024.0 * 1024.0);
+    std::printf("\ncompile of a %.2f MB script of %d routines (medians of %d fresh processes each)\n", sourceMB,
+                kRoutines, rounds);
+    std::printf("%-22s %10s %10s %7s\n", "", "script", "lua", "ratio");
+    std::printf("%-22s %10.4f %10.4f %7.2f\n", "first compile, CPU s", Median(firstOurs), Median(firstLua),
+                Median(firstOurs) / Median(firstLua));
+    if (warmA.Figures.size() == 3 && warmB.Figures.size() == 3)
+        std::printf("%-22s %10.4f %10.4f %7.2f\n", "third compile, CPU s", warmA.Figures[2], warmB.Figures[2],
+                    warmA.Figures[2] / warmB.Figures[2]);
+    std::printf("%-22s %10.1f %10.1f %7.2f\n", "peak memory, MB", Median(peakOurs), Median(peakLua),
+                Median(peakOurs) / Median(peakLua));
+    std::printf("%-22s %10.2f %10.2f\n", "peak / source size", Median(peakOurs) / sourceMB, Median(peakLua) / sourceMB);
+    PrintLoad();
     return 0;
 }

@@ -32,9 +32,14 @@ Checker::Checker(TPSPascalCompiler& ACompiler, Program& AProgram, MessageList& A
     FGlobal.Parent = &FHost;
     FScope = &FHost;
     FFrame = &FProg.MainLayout;
+    FOuterArena = NodeArena::Current();
+    NodeArena::Current() = &FProg.Arena;
 }
 
-Checker::~Checker() = default;
+Checker::~Checker()
+{
+    NodeArena::Current() = FOuterArena;
+}
 
 void Checker::Fail(const SrcPos& pos, const QString& text)
 {
@@ -68,7 +73,25 @@ QString Checker::Key(const QString& name)
 
 Symbol* Checker::Lookup(const QString& name, Scope** where) const
 {
-    const QString key = Key(name);
+    // Short ASCII names (nearly all) are folded into a buffer on the stack.
+    char16_t buf[64];
+    QString folded;
+    QStringView key;
+    if (name.size() <= qsizetype(std::size(buf))) {
+        qsizetype i = 0;
+        for (; i < name.size(); ++i) {
+            const char16_t c = name[i].unicode();
+            if (c >= 128)
+                break;
+            buf[i] = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+        }
+        if (i == name.size())
+            key = QStringView(buf, i);
+    }
+    if (key.isNull() && !name.isEmpty()) {
+        folded = Key(name);
+        key = folded;
+    }
     for (Scope* s = FScope; s; s = s->Parent) {
         if (Symbol* sym = s->Map.value(key)) {
             if (where)
@@ -413,19 +436,23 @@ int Checker::AddBlock(const FrameLayout& layout)
 
 void Checker::CheckDecls(const std::vector<ADecl>& decls, bool global)
 {
-    for (const ADecl& d : decls) {
-        switch (d.K) {
-        case ADecl::Const: CheckConst(*d.ConstD, global); break;
-        case ADecl::Type: {
-            const ATypeDecl& td = *d.TypeD;
-            const Type* t = ResolveType(*td.Type, td.Name);
-            Symbol* s = Declare(*FScope, td.Name, Symbol::TypeName, td.Pos);
-            s->T = t;
-            break;
-        }
-        case ADecl::Var: CheckVar(*d.VarD, global); break;
-        case ADecl::Routine: CheckRoutine(*d.RoutineD); break;
-        }
+    for (const ADecl& d : decls)
+        CheckDecls(d, global);
+}
+
+void Checker::CheckDecls(const ADecl& d, bool global)
+{
+    switch (d.K) {
+    case ADecl::Const: CheckConst(*d.ConstD, global); break;
+    case ADecl::Type: {
+        const ATypeDecl& td = *d.TypeD;
+        const Type* t = ResolveType(*td.Type, td.Name);
+        Symbol* s = Declare(*FScope, td.Name, Symbol::TypeName, td.Pos);
+        s->T = t;
+        break;
+    }
+    case ADecl::Var: CheckVar(*d.VarD, global); break;
+    case ADecl::Routine: CheckRoutine(*d.RoutineD); break;
     }
 }
 
@@ -584,21 +611,49 @@ void Checker::CheckRoutine(const ARoutine& ar)
 
 bool Checker::CheckProgram(const AProgram& prog)
 {
+    if (!BeginProgram(prog.Uses, prog.UsesPos))
+        return false;
+    for (const ADecl& d : prog.Decls)
+        if (!CheckGlobalDecl(d))
+            return false;
+    return EndProgram(*prog.Main);
+}
+
+bool Checker::BeginProgram(const QStringList& uses, const std::vector<SrcPos>& usesPos)
+{
     try {
-        for (qsizetype i = 0; i < prog.Uses.size(); ++i) {
-            if (prog.Uses[i].compare(QLatin1StringView("SYSTEM"), Qt::CaseInsensitive) == 0)
+        for (qsizetype i = 0; i < uses.size(); ++i) {
+            if (uses[i].compare(QLatin1StringView("SYSTEM"), Qt::CaseInsensitive) == 0)
                 continue;
             FScope = &FHost;
-            const bool known = FComp.CallUses(prog.Uses[i].toUpper());
+            const bool known = FComp.CallUses(uses[i].toUpper());
             if (!known)
-                Fail(prog.UsesPos[size_t(i)], QStringLiteral("Unknown unit '%1'").arg(prog.Uses[i]));
+                Fail(usesPos[size_t(i)], QStringLiteral("Unknown unit '%1'").arg(uses[i]));
         }
+    } catch (const CompileAbort&) {
+        return false;
+    }
+    return true;
+}
+
+bool Checker::CheckGlobalDecl(const ADecl& d)
+{
+    FScope = &FGlobal;
+    FFrame = &FProg.MainLayout;
+    try {
+        CheckDecls(d, true);
+    } catch (const CompileAbort&) {
+        return false;
+    }
+    return true;
+}
+
+bool Checker::EndProgram(const AStmt& main)
+{
+    try {
         FScope = &FGlobal;
         FFrame = &FProg.MainLayout;
-        CheckDecls(prog.Decls, true);
-        FScope = &FGlobal;
-        FFrame = &FProg.MainLayout;
-        FProg.Main = CheckStmt(*prog.Main);
+        FProg.Main = CheckStmt(main);
         for (const auto& r : FProg.Routines)
             if (r->K == RoutineInfo::Script && !r->Defined)
                 Fail(r->Pos, QStringLiteral("Unsatisfied forward declaration: '%1'").arg(r->Name));

@@ -45,17 +45,19 @@ struct Symbol {
 // beats the general one of QHash, and a name is looked up in several scopes in turn.
 class SymbolMap {
 public:
-    Symbol* value(const QString& key) const
+    Symbol* value(QStringView key) const
     {
         auto it = FMap.find(key);
         return it == FMap.end() ? nullptr : it->second;
     }
-    bool contains(const QString& key) const { return FMap.count(key) != 0; }
+    bool contains(QStringView key) const { return FMap.find(key) != FMap.end(); }
     void insert(const QString& key, Symbol* s) { FMap[key] = s; }
 
 private:
+    // Looked up by views, so that a lookup folds the name into a buffer instead of a new string.
     struct Hash {
-        size_t operator()(const QString& k) const noexcept
+        using is_transparent = void;
+        size_t operator()(QStringView k) const noexcept
         {
             size_t h = 1469598103934665603ULL;
             for (QChar c : k)
@@ -63,7 +65,11 @@ private:
             return h;
         }
     };
-    std::unordered_map<QString, Symbol*, Hash> FMap;
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    std::unordered_map<QString, Symbol*, Hash, Equal> FMap;
 };
 
 // One level of names: the System unit, the host's declarations, the script's globals, a
@@ -116,6 +122,12 @@ public:
 
     // The script; false after errors (in the message list).
     bool CheckProgram(const AProgram& prog);
+    // The same in steps, as the parser reads the script: the units it uses, each global
+    // declaration in turn, then the main block. Each is false after an error, and after an error
+    // the later steps must not be taken.
+    bool BeginProgram(const QStringList& uses, const std::vector<SrcPos>& usesPos);
+    bool CheckGlobalDecl(const ADecl& d);
+    bool EndProgram(const AStmt& main);
     // The engine's own declarations (System unit).
     void DeclareSystem();
 
@@ -144,6 +156,7 @@ private:
     int FLoops = 0;
     QHash<QString, int> FImportIndex;
     const Type* FArrayOfConst = nullptr;
+    NodeArena* FOuterArena = nullptr;
 
     // ---- messages ----
     [[noreturn]] void Fail(const SrcPos& pos, const QString& text);
@@ -165,6 +178,7 @@ private:
 
     // ---- declarations ----
     void CheckDecls(const std::vector<ADecl>& decls, bool global);
+    void CheckDecls(const ADecl& d, bool global);
     void CheckConst(const AConstDecl& c, bool global);
     void CheckVar(const AVarDecl& v, bool global);
     void CheckRoutine(const ARoutine& r);

@@ -6,6 +6,8 @@
 
 #include "platform/rtl/stringlist.h"
 
+#include <exception>
+
 namespace vt::script {
 
 namespace {
@@ -94,6 +96,8 @@ void TPSPascalCompiler::AddDebugClassList(const QString& AClassName)
     if (name.isEmpty() || UsedClassListHash->IndexOf(name) >= 0)
         return;
     UsedClassListHash->Add(name);
+    if (FDebugAdded)
+        FDebugAdded->append(name);
 }
 
 bool TPSPascalCompiler::Compile(const QString& AScript, bool ADebugMode, TStringList* AUsedClassListHash)
@@ -125,15 +129,7 @@ bool TPSPascalCompiler::Compile(const QString& AScript, bool ADebugMode, TString
             FMsgs.Add(mkError, SrcPos{0, 1, 1, 0}, QStringLiteral("The System unit could not be declared"));
             return false;
         }
-        std::vector<Token> tokens;
-        Lexer lex(FMsgs, LexerOptions{UsePreprocessor, Defines, OnNeedFile});
-        if (!lex.Run(AScript, tokens))
-            return false;
-        Parser parser(tokens, FMsgs);
-        std::unique_ptr<AProgram> ast = parser.ParseProgram();
-        if (!ast)
-            return false;
-        if (!checker.CheckProgram(*ast))
+        if (!CompileScript(AScript, checker))
             return false;
     } catch (const CompileAbort&) {
         return false;
@@ -144,6 +140,90 @@ bool TPSPascalCompiler::Compile(const QString& AScript, bool ADebugMode, TString
     prog->Modules = FMsgs.Modules;
     FOutput = std::move(prog);
     return true;
+}
+
+bool TPSPascalCompiler::CompileScript(const QString& AScript, Checker& checker)
+{
+    // The parser hands each global declaration to the checker as soon as it is read, and the
+    // lexer gives the parser its tokens one at a time, so that neither the tokens nor the syntax
+    // tree of a large script are ever in memory at once. The outcome stays that of reading the
+    // whole text first: a text that does not read as tokens reports only the lexer's error, one
+    // that does not read as a program only the parser's, and only a text that reads reports what
+    // the checker found. What the checker did to the host's lists for a text that then does not
+    // read is undone.
+    const qsizetype before = FMsgs.Items().size();
+    const qsizetype declarations = FDeclarations.size();
+    QStringList debugAdded;
+    FDebugAdded = &debugAdded;
+    struct StopTracking {
+        QStringList*& P;
+        ~StopTracking() { P = nullptr; }
+    } stop{FDebugAdded};
+
+    // The checker's exceptions wait until the text is known to read.
+    struct Sink final : ProgramSink {
+        Checker& C;
+        bool Failed = false;
+        std::exception_ptr Thrown;
+        explicit Sink(Checker& c) : C(c) {}
+        void Uses(const QStringList& names, const std::vector<SrcPos>& pos) override
+        {
+            try {
+                Failed = !C.BeginProgram(names, pos);
+            } catch (...) {
+                Thrown = std::current_exception();
+                Failed = true;
+            }
+        }
+        void Decl(const ADecl& d) override
+        {
+            if (Failed)
+                return;
+            try {
+                Failed = !C.CheckGlobalDecl(d);
+            } catch (...) {
+                Thrown = std::current_exception();
+                Failed = true;
+            }
+        }
+    } sink(checker);
+    auto undo = [&](bool keepLast) {
+        FMsgs.KeepFirst(before, keepLast);
+        if (FDeclarations.size() > declarations)
+            FDeclarations.resize(declarations);
+        if (UsedClassListHash)
+            for (const QString& name : debugAdded) {
+                const int i = UsedClassListHash->IndexOf(name);
+                if (i >= 0)
+                    UsedClassListHash->Delete(i);
+            }
+    };
+
+    Lexer lex(FMsgs, LexerOptions{UsePreprocessor, Defines, OnNeedFile});
+    AStmtP main;
+    try {
+        lex.Start(AScript);
+        Parser parser(lex, FMsgs);
+        main = parser.ParseProgram(sink);
+        if (!lex.Failed())
+            lex.Drain();
+    } catch (const CompileAbort&) {
+        undo(true);  // a text too large to read
+        return false;
+    } catch (...) {
+        // The include loader's own failure.
+        undo(false);
+        throw;
+    }
+    if (lex.Failed() || !main) {
+        undo(true);
+        return false;
+    }
+    if (sink.Thrown)
+        std::rethrow_exception(sink.Thrown);
+    if (sink.Failed)
+        return false;
+    return checker.EndProgram(*main);
 }
 
 bool TPSPascalCompiler::CallUses(const QString& AUnit)

@@ -132,8 +132,11 @@ private:
     bool FDeclaring = false;
     QList<TPSDeclaration> FDeclarations;
     std::vector<std::unique_ptr<TPSConstant>> FConstants;
+    // The names added to UsedClassListHash since the script began to be read.
+    QStringList* FDebugAdded = nullptr;
 
     void RequireDeclaring() const;
+    bool CompileScript(const QString& AScript, Checker& checker);
     const RoutineInfo* DeclareFunction(const QString& AText);
 };
 

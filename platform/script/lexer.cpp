@@ -86,29 +86,6 @@ int HexValue(QChar c)
     return -1;
 }
 
-// A cursor over one module's text that keeps row and column.
-struct Cursor {
-    const QString& S;
-    int Module;
-    int I = 0;
-    int Row = 1;
-    int Col = 1;
-
-    bool AtEnd() const { return I >= S.size(); }
-    QChar Peek(int ahead = 0) const { return I + ahead < S.size() ? S[I + ahead] : QChar(); }
-    SrcPos Here() const { return SrcPos{I, Row, Col, Module}; }
-    void Next()
-    {
-        const QChar c = S[I++];
-        if (c == u'\n' || (c == u'\r' && Peek() != u'\n')) {
-            ++Row;
-            Col = 1;
-        } else if (c != u'\r') {
-            ++Col;
-        }
-    }
-};
-
 }  // namespace
 
 QString TokName(Tok kind)
@@ -175,35 +152,97 @@ void Lexer::Fail(const SrcPos& pos, const QString& text)
 
 bool Lexer::Run(const QString& AText, std::vector<Token>& AOut)
 {
-    AOut.reserve(size_t(AText.size() / 4));
+    Start(AText);
     try {
-        ScanModule(AText, 0, 0, AOut);
-        if (!FConds.empty())
-            Fail(FConds.back().Pos, QStringLiteral("Missing {$ENDIF}"));
+        do {
+            AOut.emplace_back();
+            Next(AOut.back());
+        } while (AOut.back().Kind != Tok::Eof);
     } catch (const CompileAbort&) {
         return false;
     }
-    Token eof;
-    eof.Kind = Tok::Eof;
-    eof.Pos = FEnd;
-    AOut.push_back(eof);
     return true;
 }
 
-void Lexer::ScanModule(const QString& text, int module, int depth, std::vector<Token>& out)
+void Lexer::Start(const QString& AText)
 {
-    FTotalChars += text.size();
+    FStack.clear();
+    FFailed = false;
+    FEnded = false;
+    Push(&AText, QString(), 0, 0);
+}
+
+bool Lexer::Drain()
+{
+    try {
+        Token t;
+        do
+            Next(t);
+        while (t.Kind != Tok::Eof);
+    } catch (const CompileAbort&) {
+        return false;
+    }
+    return true;
+}
+
+void Lexer::Push(const QString* text, QString own, int module, int depth)
+{
+    auto f = std::make_unique<Frame>();
+    f->Own = std::move(own);
+    const QString& t = text ? *text : f->Own;
+    f->S = t.constData();
+    f->Size = int(t.size());
+    f->Module = module;
+    f->Depth = depth;
+    FStack.push_back(std::move(f));
+    FTotalChars += FStack.back()->Size;
     if (FTotalChars > kMaxTotalChars)
         Fail(SrcPos{0, 1, 1, module}, QStringLiteral("Script text too large"));
-    Cursor c{text, module};
+    Frame& c = *FStack.back();
     if (c.Peek() == QChar(0xFEFF))
         c.Next();
-    while (!c.AtEnd()) {
+}
+
+void Lexer::Next(Token& AToken)
+{
+    if (FFailed)
+        throw CompileAbort{};
+    try {
+        while (!FStack.empty()) {
+            Frame& f = *FStack.back();
+            if (f.AtEnd()) {
+                if (f.Module == 0)
+                    FEnd = f.Here();
+                FStack.pop_back();
+                if (FStack.empty() && !FConds.empty())
+                    Fail(FConds.back().Pos, QStringLiteral("Missing {$ENDIF}"));
+                continue;
+            }
+            Token t;
+            if (Scan(f, t) && Active()) {
+                AToken = std::move(t);
+                return;
+            }
+        }
+    } catch (const CompileAbort&) {
+        FFailed = true;
+        throw;
+    }
+    AToken = Token();
+    AToken.Kind = Tok::Eof;
+    AToken.Pos = FEnd;
+    FEnded = true;
+}
+
+bool Lexer::Scan(Frame& c, Token& t)
+{
+    const QChar* text = c.S;
+    {
         const QChar ch = c.Peek();
         const SrcPos start = c.Here();
         if (ch.unicode() <= ' ' || ch == QChar(0xFEFF) || ch == QChar(0xA0)) {
             c.Next();
-            continue;
+            return false;
         }
         // Comments and directives.
         if (ch == u'{' || (ch == u'(' && c.Peek(1) == u'*')) {
@@ -219,25 +258,24 @@ void Lexer::ScanModule(const QString& text, int module, int depth, std::vector<T
                     break;
                 c.Next();
             }
-            const QString body = text.mid(bodyStart, c.I - bodyStart);
+            const int bodyEnd = c.I;
             c.Next();
             if (!brace)
                 c.Next();
-            if (body.startsWith(u'$') && FOpt.UsePreprocessor)
-                Directive(body.mid(1), start, depth, out);
-            continue;
+            if (bodyEnd > bodyStart && text[bodyStart] == u'$' && FOpt.UsePreprocessor)
+                Directive(QString(text + bodyStart + 1, bodyEnd - bodyStart - 1), start, c.Depth);
+            return false;
         }
         if (ch == u'/' && c.Peek(1) == u'/') {
             while (!c.AtEnd() && c.Peek() != u'\n' && c.Peek() != u'\r')
                 c.Next();
-            continue;
+            return false;
         }
-        Token t;
         t.Pos = start;
         if (IsIdentStart(ch)) {
             while (!c.AtEnd() && IsIdentPart(c.Peek()))
                 c.Next();
-            const QStringView word = QStringView(text).mid(start.Pos, c.I - start.Pos);
+            const QStringView word(text + start.Pos, c.I - start.Pos);
             t.Kind = KeywordOf(word);
             if (t.Kind == Tok::Ident)
                 t.Text = Intern(word);
@@ -270,7 +308,7 @@ void Lexer::ScanModule(const QString& text, int module, int depth, std::vector<T
                     }
                 }
                 bool ok = false;
-                t.Real = text.mid(start.Pos, c.I - start.Pos).toDouble(&ok);
+                t.Real = QStringView(text + start.Pos, c.I - start.Pos).toDouble(&ok);
                 if (!ok)
                     Fail(start, QStringLiteral("Invalid real constant"));
                 t.Kind = Tok::RealLit;
@@ -411,14 +449,11 @@ void Lexer::ScanModule(const QString& text, int module, int depth, std::vector<T
                 Fail(start, QStringLiteral("Invalid character '%1'").arg(ch));
             }
         }
-        if (Active())
-            out.push_back(std::move(t));
     }
-    if (module == 0)
-        FEnd = c.Here();
+    return true;
 }
 
-void Lexer::Directive(const QString& body, const SrcPos& pos, int depth, std::vector<Token>& out)
+void Lexer::Directive(const QString& body, const SrcPos& pos, int depth)
 {
     int i = 0;
     while (i < body.size() && (body[i].isLetterOrNumber() || body[i] == u'_'))
@@ -472,7 +507,7 @@ void Lexer::Directive(const QString& body, const SrcPos& pos, int depth, std::ve
         if (!FOpt.LoadInclude || !FOpt.LoadInclude(file, FMsgs.Modules.value(pos.Module), text))
             Fail(pos, QStringLiteral("Cannot include '%1'").arg(file));
         FMsgs.Modules.append(file);
-        ScanModule(text, int(FMsgs.Modules.size() - 1), depth + 1, out);
+        Push(nullptr, std::move(text), int(FMsgs.Modules.size() - 1), depth + 1);
         return;
     }
     Fail(pos, QStringLiteral("Unknown directive '$%1'").arg(body.left(qMax(i, 1))));

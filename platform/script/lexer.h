@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -34,6 +35,15 @@ public:
     // Tokens of the text and its includes, ended by one Eof token; false after an error, which is
     // in the message list.
     bool Run(const QString& AText, std::vector<Token>& AOut);
+
+    // The same tokens one at a time, so that a large script never has all of them in memory.
+    // The text must outlive the lexer. Next gives Eof at the end (and again after it); after an
+    // error, which is in the message list, it throws CompileAbort.
+    void Start(const QString& AText);
+    void Next(Token& AToken);
+    // Reads what is left of the text; false after an error.
+    bool Drain();
+    bool Failed() const { return FFailed; }
 
 private:
     struct Cond {
@@ -61,10 +71,42 @@ private:
     const QString& Intern(QStringView word);
     qint64 FTotalChars = 0;
     SrcPos FEnd{0, 1, 1, 0};  // just past the script's last character
+    bool FFailed = false;
+    bool FEnded = false;
 
-    void ScanModule(const QString& text, int module, int depth, std::vector<Token>& out);
+    // A module being read: the script, or an included text (which the frame owns).
+    struct Frame {
+        QString Own;
+        const QChar* S = nullptr;
+        int Size = 0;
+        int Module = 0;
+        int Depth = 0;
+        int I = 0;
+        int Row = 1;
+        int Col = 1;
+
+        bool AtEnd() const { return I >= Size; }
+        QChar Peek(int ahead = 0) const { return I + ahead < Size ? S[I + ahead] : QChar(); }
+        SrcPos Here() const { return SrcPos{I, Row, Col, Module}; }
+        void Next()
+        {
+            const QChar c = S[I++];
+            if (c == u'\n' || (c == u'\r' && Peek() != u'\n')) {
+                ++Row;
+                Col = 1;
+            } else if (c != u'\r') {
+                ++Col;
+            }
+        }
+    };
+    std::vector<std::unique_ptr<Frame>> FStack;
+
+    void Push(const QString* text, QString own, int module, int depth);
+    // One token of the innermost module into t; false for text that makes none (blanks,
+    // comments, directives).
+    bool Scan(Frame& f, Token& t);
     bool Active() const { return FConds.empty() || FConds.back().Active; }
-    void Directive(const QString& body, const SrcPos& pos, int depth, std::vector<Token>& out);
+    void Directive(const QString& body, const SrcPos& pos, int depth);
     [[noreturn]] void Fail(const SrcPos& pos, const QString& text);
 };
 

@@ -43,6 +43,18 @@ TPSPascalCompilerMessage MessageList::TakeLast()
     return m;
 }
 
+void MessageList::KeepFirst(qsizetype count, bool keepLast)
+{
+    const qsizetype drop = FItems.size() - count - (keepLast ? 1 : 0);
+    if (drop <= 0)
+        return;
+    FItems.remove(count, drop);
+    FErrors = 0;
+    for (const TPSPascalCompilerMessage& m : FItems)
+        if (m.Kind == mkError)
+            ++FErrors;
+}
+
 void MessageList::Clear()
 {
     FItems.clear();

@@ -40,6 +40,8 @@ public:
     void Clear();
     // Takes back the last message (a host declaration's failure is reported to the host instead).
     TPSPascalCompilerMessage TakeLast();
+    // Keeps the first count messages (and the last one when keepLast), dropping the others.
+    void KeepFirst(qsizetype count, bool keepLast);
 
 private:
     QList<TPSPascalCompilerMessage> FItems;

@@ -1,9 +1,42 @@
 // Declarations, routine headers and types.
 #include "platform/script/parser_p.h"
 
+#include "platform/script/lexer.h"
+
 namespace vt::script {
 
-Parser::Parser(const std::vector<Token>& ATokens, MessageList& AMessages) : T(ATokens), FMsgs(AMessages) {}
+Parser::Parser(const std::vector<Token>& ATokens, MessageList& AMessages) : FList(&ATokens), FMsgs(AMessages) {}
+
+Parser::Parser(Lexer& ALexer, MessageList& AMessages) : FLex(&ALexer), FMsgs(AMessages) {}
+
+const Token& Parser::Fill(size_t i)
+{
+    while (i >= FFilled) {
+        if (FLexEnded)
+            return At(FFilled - 1);
+        const size_t chunk = FFilled / kChunk - FFirstChunk;
+        if (chunk == FChunks.size())
+            FChunks.push_back(FSpare ? std::move(FSpare) : std::make_unique<Token[]>(kChunk));
+        Token& t = FChunks[chunk][FFilled % kChunk];
+        FLex->Next(t);
+        ++FFilled;
+        FLexEnded = t.Kind == Tok::Eof;
+    }
+    return At(i);
+}
+
+void Parser::Release()
+{
+    if (FList)
+        return;
+    // The last token read stays: past the end of the text it stands for every later one.
+    const size_t keep = std::min(P, FFilled > 0 ? FFilled - 1 : 0);
+    while (FChunks.size() > 1 && (FFirstChunk + 1) * kChunk <= keep) {
+        FSpare = std::move(FChunks.front());
+        FChunks.erase(FChunks.begin());
+        ++FFirstChunk;
+    }
+}
 
 void Parser::Enter()
 {
@@ -11,7 +44,7 @@ void Parser::Enter()
         Fail(Cur().Pos, QStringLiteral("Nesting too deep"));
 }
 
-bool Parser::IsWord(const char* upper) const
+bool Parser::IsWord(const char* upper)
 {
     return Is(Tok::Ident) && Cur().Text.compare(QLatin1StringView(upper), Qt::CaseInsensitive) == 0;
 }
@@ -28,7 +61,7 @@ const Token& Parser::Expect(Tok k)
 {
     if (!Is(k))
         Unexpected(TokName(k));
-    return T[P++];
+    return Take();
 }
 
 QString Parser::ExpectIdent(SrcPos* pos)
@@ -37,7 +70,7 @@ QString Parser::ExpectIdent(SrcPos* pos)
         Unexpected(TokName(Tok::Ident));
     if (pos)
         *pos = Cur().Pos;
-    return T[P++].Text;
+    return Take().Text;
 }
 
 void Parser::Fail(const SrcPos& pos, const QString& text)
@@ -82,6 +115,41 @@ std::unique_ptr<AProgram> Parser::ParseProgram()
     }
 }
 
+AStmtP Parser::ParseProgram(ProgramSink& ASink)
+{
+    FSink = &ASink;
+    struct Done {
+        ProgramSink*& S;
+        ~Done() { S = nullptr; }
+    } done{FSink};
+    try {
+        if (Accept(Tok::KwProgram)) {
+            ExpectIdent();
+            Expect(Tok::Semicolon);
+        }
+        QStringList uses;
+        std::vector<SrcPos> usesPos;
+        if (Accept(Tok::KwUses)) {
+            do {
+                SrcPos pos;
+                uses << ExpectIdent(&pos);
+                usesPos.push_back(pos);
+            } while (Accept(Tok::Comma));
+            Expect(Tok::Semicolon);
+        }
+        ASink.Uses(uses, usesPos);
+        std::vector<ADecl> decls;
+        ParseDecls(decls, true);
+        if (!Is(Tok::KwBegin))
+            Unexpected(QStringLiteral("BEGIN"));
+        AStmtP main = ParseCompound();
+        Expect(Tok::Dot);
+        return main;
+    } catch (const CompileAbort&) {
+        return nullptr;
+    }
+}
+
 std::shared_ptr<AHeader> Parser::ParseHeaderOnly()
 {
     try {
@@ -111,6 +179,12 @@ ATypeP Parser::ParseTypeOnly()
 void Parser::ParseDecls(std::vector<ADecl>& out, bool global)
 {
     for (;;) {
+        if (global && FSink) {
+            for (const ADecl& d : out)
+                FSink->Decl(d);
+            out.clear();
+            Release();
+        }
         switch (Cur().Kind) {
         case Tok::KwConst:
             ++P;
@@ -377,7 +451,7 @@ ATypeP Parser::ParseType()
     case Tok::Ident:
         if (Ahead().Kind != Tok::DotDot) {
             t->K = AType::Named;
-            t->Name = T[P++].Text;
+            t->Name = Take().Text;
             if (Is(Tok::LBracket) && t->Name.compare(QLatin1StringView("string"), Qt::CaseInsensitive) == 0)
                 Fail(Cur().Pos, QStringLiteral("Short strings are not supported"));
             return t;

@@ -40,7 +40,7 @@ AExprP Parser::ParseExpr()
     case Tok::GreaterEq:
     case Tok::KwIn:
     case Tok::KwIs: {
-        const Token& op = T[P++];
+        const Token& op = Take();
         return Binary(op.Kind, op.Pos, std::move(l), ParseSimple());
     }
     default:
@@ -57,7 +57,7 @@ AExprP Parser::ParseSimple()
         case Tok::Minus:
         case Tok::KwOr:
         case Tok::KwXor: {
-            const Token& op = T[P++];
+            const Token& op = Take();
             l = Binary(op.Kind, op.Pos, std::move(l), ParseTerm());
             break;
         }
@@ -80,7 +80,7 @@ AExprP Parser::ParseTerm()
         case Tok::KwShl:
         case Tok::KwShr:
         case Tok::KwAs: {
-            const Token& op = T[P++];
+            const Token& op = Take();
             l = Binary(op.Kind, op.Pos, std::move(l), ParseFactor());
             break;
         }
@@ -99,7 +99,7 @@ AExprP Parser::ParseFactor()
     case Tok::At: {
         DepthGuard guard(*this);
         AExprP e = MakeExpr(AExpr::Unary, Cur().Pos);
-        e->Op = T[P++].Kind;
+        e->Op = Take().Kind;
         AExprP operand = ParseFactor();
         e->Depth = operand->Depth + 1;
         e->Kids.push_back(std::move(operand));

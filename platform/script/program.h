@@ -22,6 +22,42 @@ class TPSCompileTimeClass;
 struct TPSMethodDecl;
 struct TPSPropertyDecl;
 
+// Memory for the nodes of one program. A program is tens of thousands of small nodes that all
+// live as long as it does, so they are cut from large blocks rather than each taken from the
+// heap: no per-node heap overhead, and the compile of a large script touches far fewer fresh
+// pages (blocks of 2 MB ask the system for huge pages). The memory of a node destroyed while its
+// program is still being compiled is kept for the next node of the same size; the blocks go
+// with the program.
+class NodeArena {
+public:
+    NodeArena() = default;
+    ~NodeArena();
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+
+    // The arena of the program being compiled on this thread (the checker sets it); null
+    // otherwise, and while a program destroys its nodes.
+    static NodeArena*& Current();
+    static void* New(size_t size);
+    static void Delete(void* p, size_t size) noexcept;
+
+private:
+    static constexpr size_t kGrain = 8;
+    static constexpr size_t kMaxReused = 512;
+    struct Block {
+        char* Mem;
+        size_t Size;
+        bool Mapped;
+    };
+    std::vector<Block> FBlocks;
+    char* FNext = nullptr;
+    char* FEnd = nullptr;
+    void* FFree[kMaxReused / kGrain + 1] = {};
+
+    void* Allocate(size_t size);
+    void Grow(size_t need);
+};
+
 // What a node runs in: the frame of the routine that runs, the global area and the runner.
 struct Ctx {
     quint8* L;
@@ -38,6 +74,8 @@ public:
     virtual ~Expr();
     Expr(const Expr&) = delete;
     Expr& operator=(const Expr&) = delete;
+    static void* operator new(size_t size) { return NodeArena::New(size); }
+    static void operator delete(void* p, size_t size) noexcept { NodeArena::Delete(p, size); }
 
     const Type* T;
     SrcPos Pos;
@@ -67,6 +105,8 @@ public:
     virtual ~Stmt();
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
+    static void* operator new(size_t size) { return NodeArena::New(size); }
+    static void operator delete(void* p, size_t size) noexcept { NodeArena::Delete(p, size); }
 
     SrcPos Pos;
     virtual Flow Exec(Ctx& c) const = 0;
@@ -142,6 +182,8 @@ public:
     Program();
     ~Program();
 
+    // First, so that it outlives every node of the program.
+    NodeArena Arena;
     std::shared_ptr<TypeStore> Types;
     std::vector<std::unique_ptr<RoutineInfo>> Routines;
     std::deque<ImportDecl> Imports;  // nodes keep references: a deque does not move them

@@ -26,11 +26,11 @@ enum class Tok : quint8 {
 };
 
 struct Token {
-    Tok Kind = Tok::Eof;
     SrcPos Pos;
     QString Text;       // identifier as written, string literal's value
     qint64 Int = 0;     // integer literal (unsigned 64-bit values keep their bits)
     double Real = 0;    // real literal
+    Tok Kind = Tok::Eof;
     bool IntIsUnsigned = false;  // an integer literal above the signed 64-bit range
 };
 

@@ -72,6 +72,50 @@ TEST(ScriptCompiler, ReportsSeveralErrors)
     EXPECT_EQ(c.GetOutput(), nullptr);
 }
 
+// The checker looks at declarations while the rest of the text is still being read; a text that
+// does not read as a program still reports only why it does not: the first unreadable token, or
+// else the first syntax error, and nothing the checker found before it.
+TEST(ScriptCompiler, UnreadableTextReportsOnlyWhy)
+{
+    struct Row {
+        const char* Script;
+        quint32 Row, Col;
+        const char* Text;
+    };
+    const Row rows[] = {
+        {"procedure P; begin X := 1; end;\nbegin\n  P\nend", 4, 4, "'.' expected"},
+        {"procedure P; var unused: Integer; begin end;\nprocedure Q; begin Q(1) end;\nbegin end", 3, 10, "'.' expected"},
+        {"procedure P; begin X := 1; end;\nbegin if then; end.\n'open", 3, 1, "Unterminated string"},
+        {"procedure P; begin X := 1; end;\nbegin end.\n{ never closed", 3, 1, "Unterminated comment"},
+        {"var A: Integer;\nvar A: Integer;\nbegin end\n", 4, 1, "'.' expected"},
+    };
+    for (const Row& row : rows) {
+        TPSPascalCompiler c;
+        EXPECT_FALSE(c.Compile(QString::fromUtf8(row.Script))) << row.Script;
+        ASSERT_EQ(c.MsgCount(), 1) << row.Script << "\n" << c.Msg(0).MessageToString().toStdString();
+        EXPECT_EQ(c.Msg(0).Kind, mkError);
+        EXPECT_TRUE(c.Msg(0).Text.contains(QString::fromUtf8(row.Text))) << c.Msg(0).MessageToString().toStdString();
+        EXPECT_EQ(c.Msg(0).Row, row.Row) << c.Msg(0).MessageToString().toStdString();
+        EXPECT_EQ(c.Msg(0).Col, row.Col) << c.Msg(0).MessageToString().toStdString();
+    }
+}
+
+// A large script compiles with its declarations read one after another: routines calling those
+// declared before them, in any number.
+TEST(ScriptCompiler, ManyRoutinesInOneScript)
+{
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("function F%1(A: Integer): Integer; begin Result := A + %1; end;\n").arg(i);
+    text += QStringLiteral("function G(A: Integer): Integer; begin Result := F0(A) + F1500(A) + F2999(A); end;\n");
+    text += QStringLiteral("begin\nend.");
+    TPSPascalCompiler c;
+    ASSERT_TRUE(c.Compile(text)) << c.Msg(0).MessageToString().toStdString();
+    TPSExec e;
+    ASSERT_TRUE(e.LoadData(c.GetOutput()));
+    EXPECT_EQ(e.RunProc(QStringLiteral("G"), {Variant(5)}).ToInt64(), 5 + 5 + 1500 + 5 + 2999);
+}
+
 TEST(ScriptCompiler, HintsDoNotStopTheCompile)
 {
     TPSPascalCompiler c;
