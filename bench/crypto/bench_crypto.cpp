@@ -1,6 +1,9 @@
 // Throughput of the password AES cipher and of container save and open, against the openssl
-// command line enciphering the same data in the same run. Run by hand on a Release build:
-//   bench_crypto [MiB]   (64 by default); writes into a temp folder.
+// command line enciphering and deciphering the same data in the same run. Run by hand on a
+// Release build:
+//   bench_crypto [MiB]   (256 by default); writes into a temp folder.
+// Save is set against `openssl enc -aes-128-cbc`, open against `openssl enc -d -aes-128-cbc`,
+// each from a file to a file: the two run in turns, and the ratio is the median of the turns'.
 #include "platform/crypto/digest.h"
 #include "vtlib/core/crypto/cryptostream.h"
 #include "vtlib/core/crypto/cryptoutils.h"
@@ -14,6 +17,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <vector>
+#include <algorithm>
 
 using namespace vt;
 using Clock = std::chrono::steady_clock;
@@ -30,6 +35,47 @@ double Best(const std::function<void()>& run)
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
     return best;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Seconds(const std::function<void()>& run)
+{
+    const auto start = Clock::now();
+    run();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Runs ours and theirs in turns, five times each; returns the median of theirs / ours (above 1:
+// ours is faster) and gives each one's median time.
+double Paired(const std::function<void()>& ours, const std::function<void()>& theirs, double& oursSeconds,
+              double& theirsSeconds)
+{
+    std::vector<double> o, t, ratio;
+    for (int i = 0; i < 5; ++i) {
+        if (i % 2 == 0) {
+            o.push_back(Seconds(ours));
+            t.push_back(Seconds(theirs));
+        } else {
+            t.push_back(Seconds(theirs));
+            o.push_back(Seconds(ours));
+        }
+        ratio.push_back(t.back() / o.back());
+    }
+    oursSeconds = Median(o);
+    theirsSeconds = Median(t);
+    return Median(ratio);
+}
+
+bool RunOpenssl(const QStringList& args)
+{
+    QProcess p;
+    p.start("openssl", args);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 void Report(const char* what, double mib, double seconds)
@@ -52,7 +98,7 @@ QByteArray Utf16Le(const QString& s)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int mib = argc > 1 ? std::max(1, std::atoi(argv[1])) : 64;
+    const int mib = argc > 1 ? std::max(1, std::atoi(argv[1])) : 256;
     const qsizetype size = qsizetype(mib) * 1024 * 1024;
     QTemporaryDir dir;
     BuildBuiltInKeys();
@@ -79,35 +125,52 @@ int main(int argc, char** argv)
         f.write(data);
     }
     const QByteArray key = crypto::Sha256(Utf16Le(password)).left(16).toHex();
+    const QStringList encArgs = {"enc", "-aes-128-cbc", "-K", QString::fromLatin1(key), "-iv",
+                                 QString(32, QChar(u'0')), "-in", in, "-out", out};
+    const QString deciphered = dir.filePath("openssl.plain");
+    const QStringList decArgs = {"enc", "-d", "-aes-128-cbc", "-K", QString::fromLatin1(key), "-iv",
+                                 QString(32, QChar(u'0')), "-in", out, "-out", deciphered};
+    RunOpenssl(encArgs);
     bool sameBytes = false;
-    double opensslSeconds = 0;
-    Report("openssl enc -aes-128-cbc (file to file)", mib, opensslSeconds = Best([&] {
-               QProcess p;
-               p.start("openssl", {"enc", "-aes-128-cbc", "-K", QString::fromLatin1(key), "-iv",
-                                   QString(32, QChar(u'0')), "-in", in, "-out", out});
-               p.waitForFinished(-1);
-           }));
     {
         QFile f(out);
         f.open(QIODevice::ReadOnly);
         sameBytes = f.readAll() == cipher;
     }
     std::printf("%-46s %s\n", "openssl output equals ours", sameBytes ? "yes" : "NO");
+    RunOpenssl(decArgs);
+    {
+        QFile f(deciphered);
+        f.open(QIODevice::ReadOnly);
+        std::printf("%-46s %s\n", "openssl enc -d gives the data back", f.readAll() == data ? "yes" : "NO");
+    }
 
     const QString content = QString::fromLatin1(data);
     const QString file = dir.filePath("bench.vtk");
     for (auto algo : {TCryptoStream::caAES128, TCryptoStream::caVigenere}) {
         const char* name = algo == TCryptoStream::caAES128 ? "AES" : "Vigenere";
-        char label[64];
-        std::snprintf(label, sizeof label, "container save, %s (SaveToFile)", name);
-        const double saveSeconds =
-            Best([&] { TCryptoStream::SaveToFile(file, content, "bench key", algo, "{\"n\":1}"); });
-        Report(label, mib, saveSeconds);
-        if (algo == TCryptoStream::caAES128)
-            std::printf("%-46s x%.2f\n", "container save, AES, against openssl enc", opensslSeconds / saveSeconds);
+        char label[80];
+        const auto save = [&] { TCryptoStream::SaveToFile(file, content, "bench key", algo, "{\"n\":1}"); };
         QString back;
-        std::snprintf(label, sizeof label, "container open, %s (LoadFromFile)", name);
-        Report(label, mib, Best([&] { back = TCryptoStream::LoadFromFile(file, "bench key"); }));
+        const auto open = [&] { back = TCryptoStream::LoadFromFile(file, "bench key"); };
+        if (algo == TCryptoStream::caAES128) {
+            double ours = 0, theirs = 0;
+            const double saveRatio = Paired(save, [&] { RunOpenssl(encArgs); }, ours, theirs);
+            std::snprintf(label, sizeof label, "container save, %s (SaveToFile)", name);
+            Report(label, mib, ours);
+            Report("openssl enc -aes-128-cbc (file to file)", mib, theirs);
+            std::printf("%-46s x%.2f\n", "container save, AES, against openssl enc", saveRatio);
+            const double openRatio = Paired(open, [&] { RunOpenssl(decArgs); }, ours, theirs);
+            std::snprintf(label, sizeof label, "container open, %s (LoadFromFile)", name);
+            Report(label, mib, ours);
+            Report("openssl enc -d -aes-128-cbc (file to file)", mib, theirs);
+            std::printf("%-46s x%.2f\n", "container open, AES, against openssl enc -d", openRatio);
+        } else {
+            std::snprintf(label, sizeof label, "container save, %s (SaveToFile)", name);
+            Report(label, mib, Best(save));
+            std::snprintf(label, sizeof label, "container open, %s (LoadFromFile)", name);
+            Report(label, mib, Best(open));
+        }
         if (back != content)
             std::printf("!! the container lost data\n");
     }

@@ -1,14 +1,17 @@
 // Download throughput over loopback: the download thread against the curl command line on the
 // same 1 GiB file from the same server in the same run, and the resume of the last 40 % from a
-// partial file of 60 % with its state file. Run by hand on a Release build; works in a temp
-// folder (TMPDIR), which needs about 2 GiB free, and removes what it wrote.
+// partial file of 60 % with its state file. Run by hand on a Release build:
+//   bench_download [MiB]   (1024 by default)
+// Works in a temp folder (TMPDIR), which needs about twice the size free, and removes what it
+// wrote. The file is pseudo-random, so that no layer can take a short cut over runs of zeros, and
+// every file a transfer writes must have the source's MD5 digest, not only its size.
+#include "platform/crypto/digest.h"
 #include "platform/json/json.h"
 #include "tests/support/httpserver.h"
 #include "vtlib/core/net/downloadthread.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -23,7 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr qint64 FileSize = qint64(1) << 30;
+qint64 FileSize = qint64(1) << 30;
 constexpr int Rounds = 9;
 
 double Seconds(Clock::time_point since)
@@ -42,12 +45,60 @@ double MiBs(qint64 bytes, double seconds)
     return bytes / 1048576.0 / seconds;
 }
 
-// A sparse file of the given size: reads give zeros at memory speed, so the server is never the
-// bottleneck and nothing is written to disk for it.
-bool MakeSparse(const QString& fileName, qint64 size)
+// A file of pseudo-random bytes (the same in every run) of the given size: its first
+// prefixBytes also go to prefixName when that is not empty. Returns the file's MD5 digest, empty
+// when it cannot be written.
+QByteArray MakeRandom(const QString& fileName, qint64 size, const QString& prefixName = QString(),
+                      qint64 prefixBytes = 0)
 {
     QFile f(fileName);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.resize(size);
+    QFile prefix(prefixName);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    if (!prefixName.isEmpty() && !prefix.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return {};
+    crypto::Md5Stream md5;
+    QByteArray block(4 << 20, Qt::Uninitialized);
+    quint64 state = 0x9E3779B97F4A7C15ULL;
+    for (qint64 at = 0; at < size;) {
+        const qint64 n = std::min<qint64>(block.size(), size - at);
+        auto* words = reinterpret_cast<quint64*>(block.data());
+        for (qint64 i = 0; i < block.size() / 8; ++i) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            words[i] = state;
+        }
+        md5.Update(block.constData(), n);
+        if (f.write(block.constData(), n) != n)
+            return {};
+        if (at < prefixBytes && prefix.isOpen()) {
+            const qint64 p = std::min(n, prefixBytes - at);
+            if (prefix.write(block.constData(), p) != p)
+                return {};
+        }
+        at += n;
+    }
+    return md5.Final();
+}
+
+// The MD5 digest of a file; empty when it cannot be read.
+QByteArray FileMd5(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    crypto::Md5Stream md5;
+    QByteArray block(4 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = f.read(block.data(), block.size());
+        if (n < 0)
+            return {};
+        if (n == 0)
+            break;
+        md5.Update(block.constData(), n);
+    }
+    return md5.Final();
 }
 
 // Seconds curl takes to fetch url into out (with a range from rangeFrom when not negative);
@@ -85,6 +136,8 @@ double TimeThread(const QString& url, const QString& target)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 1)
+        FileSize = qint64(std::max(1, std::atoi(argv[1]))) << 20;
     QTemporaryDir dir;
     if (!dir.isValid()) {
         std::fprintf(stderr, "cannot create a temp folder\n");
@@ -92,7 +145,10 @@ int main(int argc, char** argv)
     }
     const QString source = dir.filePath(QStringLiteral("source.bin"));
     const QString out = dir.filePath(QStringLiteral("out.bin"));
-    if (!MakeSparse(source, FileSize)) {
+    const qint64 kept = FileSize * 6 / 10;
+    const QString partial = dir.filePath(QStringLiteral("partial.bin"));
+    const QByteArray digest = MakeRandom(source, FileSize, partial, kept);
+    if (digest.isEmpty()) {
         std::fprintf(stderr, "cannot make the source file\n");
         return 1;
     }
@@ -105,8 +161,8 @@ int main(int argc, char** argv)
     server.setDiskFile(path, source);
     const QString url = server.url(path);
 
-    // The server's first pass over the file is slow (the file system maps the sparse file):
-    // one untimed transfer first.
+    // The server's first pass over the file may meet it outside the page cache: one untimed
+    // transfer first.
     if (TimeCurl(url, QStringLiteral("/dev/null")) < 0) {
         std::fprintf(stderr, "warm-up transfer failed\n");
         return 1;
@@ -121,10 +177,10 @@ int main(int argc, char** argv)
         for (int step = 0; step < 2; ++step) {
             if ((step + round) % 2 == 0) {
                 c = TimeCurl(url, out);
-                curlOk = c > 0 && QFileInfo(out).size() == FileSize;
+                curlOk = c > 0 && FileMd5(out) == digest;
             } else {
                 t = TimeThread(url, out);
-                threadOk = t > 0 && QFileInfo(out).size() == FileSize;
+                threadOk = t > 0 && FileMd5(out) == digest;
             }
             QFile::remove(out);
         }
@@ -139,17 +195,30 @@ int main(int argc, char** argv)
     }
     const double curlMedian = Median(curlTimes);
     const double threadMedian = Median(threadTimes);
-    std::printf("1 GiB, median of %d: curl %.3f s (%.0f MiB/s), download thread %.3f s (%.0f MiB/s)\n",
-                Rounds, curlMedian, MiBs(FileSize, curlMedian), threadMedian,
+    std::printf("%.0f MiB, every file equal to the source by MD5; median of %d: curl %.3f s (%.0f MiB/s), "
+                "download thread %.3f s (%.0f MiB/s)\n",
+                FileSize / 1048576.0, Rounds, curlMedian, MiBs(FileSize, curlMedian), threadMedian,
                 MiBs(FileSize, threadMedian));
     std::printf("download thread throughput / curl throughput: %.2f\n", curlMedian / threadMedian);
 
-    // The last 40 %: a partial file of 60 % (zeros, as the source) and its state file.
-    const qint64 kept = FileSize * 6 / 10;
+    // The last 40 %: a partial file of the source's first 60 % and its state file. curl's range
+    // is checked by digest against the source's last 40 %.
+    QByteArray tailDigest;
+    {
+        QFile f(source);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(kept)) {
+            std::fprintf(stderr, "cannot read the source file\n");
+            return 1;
+        }
+        crypto::Md5Stream md5;
+        for (QByteArray block; !(block = f.read(4 << 20)).isEmpty();)
+            md5.Update(block);
+        tailDigest = md5.Final();
+    }
     std::vector<double> resumeTimes, curlRangeTimes;
     for (int round = 0; round < Rounds; ++round) {
         const double c = TimeCurl(url, out, kept);
-        const bool curlOk = c > 0 && QFileInfo(out).size() == FileSize - kept;
+        const bool curlOk = c > 0 && FileMd5(out) == tailDigest;
         QFile::remove(out);
         json::TJson info = json::TJson::Object();
         info.SetMember(QStringLiteral("URL"), url);
@@ -157,8 +226,9 @@ int main(int argc, char** argv)
         info.SetMember(QStringLiteral("BytesRead"), kept);
         info.SetMember(QStringLiteral("Validator"), QString::fromLatin1(server.etag(path)));
         QFile state(out + QLatin1String(TDownloadThread::DownInfoSuffix));
-        if (!MakeSparse(out + QLatin1String(TDownloadThread::DownSuffix), kept)
-            || !state.open(QIODevice::WriteOnly) || state.write(info.ToUtf8()) < 0) {
+        const QString down = out + QLatin1String(TDownloadThread::DownSuffix);
+        QFile::remove(down);
+        if (!QFile::copy(partial, down) || !state.open(QIODevice::WriteOnly) || state.write(info.ToUtf8()) < 0) {
             std::fprintf(stderr, "cannot make the partial file\n");
             return 1;
         }
@@ -168,7 +238,7 @@ int main(int argc, char** argv)
         const QList<test::THttpRequest> requests = server.requests(path);
         const bool resumed = requests.size() == 1
                              && requests[0].header("Range") == "bytes=" + QByteArray::number(kept) + '-';
-        const bool threadOk = t > 0 && QFileInfo(out).size() == FileSize && resumed;
+        const bool threadOk = t > 0 && FileMd5(out) == digest && resumed;
         QFile::remove(out);
         if (!curlOk || !threadOk) {
             std::fprintf(stderr, "resume round %d failed (curl %s, thread %s)\n", round,

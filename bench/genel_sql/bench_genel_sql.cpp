@@ -6,8 +6,8 @@
 // Each statement reads one row of a 1,000-row table by its key, a new text each time, as the
 // framework's look-ups do. SQLCalistir1 also commits after each statement (retaining: a commit
 // and a new transaction), while the bare loop runs each statement in the driver's own
-// transaction. A round runs the two in turns of 100 statements, so that both meet the same load
-// of the machine; the figure of each round is the ratio of its two times, and the ratio printed
+// transaction. A round runs the two in turns of 100 statements, each first in every other turn,
+// so that both meet the same load of the machine; the figure of each round is the ratio of its two times, and the ratio printed
 // is the median of the rounds' ratios. Firebird runs twice: with forced writes, as databases are
 // made, where every commit waits for the disk, and without, where the figures show the work of
 // the two paths.
@@ -92,22 +92,35 @@ void Measure(const char* name, TVtGenelCmp& genel, TVtAdConnection& c, int state
         double b = 0, h = 0;
         for (int from = 0; from < statements; from += Turn) {
             const int to = std::min(statements, from + Turn);
-            b += Seconds([&] {
-                QSqlQuery q(QSqlDatabase::database(c.QtConnectionName(), false));
-                q.setForwardOnly(true);
-                for (int i = from; i < to; ++i) {
-                    q.exec(Statement(i));
-                    if (q.next())
-                        sink += q.value(0).toString().size();
-                    q.finish();
-                }
-            });
-            h += Seconds([&] {
-                for (int i = from; i < to; ++i)
-                    sink += genel.SQLCalistir1(&c, Statement(i), QString(), true, false).ToString().size();
-            });
-            // The bare loop runs in the driver's own transactions, as it would without the helper.
-            c.Commit();
+            const auto runBare = [&] {
+                return Seconds([&] {
+                    QSqlQuery q(QSqlDatabase::database(c.QtConnectionName(), false));
+                    q.setForwardOnly(true);
+                    for (int i = from; i < to; ++i) {
+                        q.exec(Statement(i));
+                        if (q.next())
+                            sink += q.value(0).toString().size();
+                        q.finish();
+                    }
+                });
+            };
+            const auto runHelper = [&] {
+                return Seconds([&] {
+                    for (int i = from; i < to; ++i)
+                        sink += genel.SQLCalistir1(&c, Statement(i), QString(), true, false).ToString().size();
+                });
+            };
+            // Each goes first in every other turn. The bare loop runs in the driver's own
+            // transactions, as it would without the helper: the helper's is ended after it.
+            if ((from / Turn + round) % 2 == 0) {
+                b += runBare();
+                h += runHelper();
+                c.Commit();
+            } else {
+                h += runHelper();
+                c.Commit();
+                b += runBare();
+            }
         }
         bare.push_back(b);
         helper.push_back(h);

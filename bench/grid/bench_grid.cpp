@@ -1,6 +1,9 @@
 // The framework's data grid against a plain QTableView over a TDataSetModel of the same memory
 // table, offscreen, in one run. Run by hand on a Release build:
-//   QT_QPA_PLATFORM=offscreen bench_grid [rows]        (100,000 rows by default)
+//   QT_QPA_PLATFORM=offscreen bench_grid [rows] [rounds]   (100,000 rows and 4 rounds by default)
+// Each round measures both views, the grid first in every other round (whichever runs second
+// meets caches and a heap the first has warmed); each figure is the median over the rounds, and
+// each ratio the median of the rounds' ratios.
 // The table has 12 columns: texts, integers, floats with a display format, a date-time, a lookup
 // and a calculated field. The grid draws alternate rows and keeps two columns fixed.
 // Measured for each view: showing the data set (first full paint), paging from the top to the
@@ -168,41 +171,58 @@ void Print(const char* AWhat, double AGrid, double APlain, bool ARatio = true)
         std::printf("%-26s %12.2f %12.2f\n", AWhat, AGrid, APlain);
 }
 
+// A figure of both views over the rounds: the medians and the median of the rounds' ratios.
+void PrintRounds(const char* AWhat, const std::vector<Figures>& AGrid, const std::vector<Figures>& APlain,
+                 double Figures::*AFigure)
+{
+    std::vector<double> grid, plain, ratio;
+    for (size_t i = 0; i < AGrid.size(); ++i) {
+        grid.push_back(AGrid[i].*AFigure);
+        plain.push_back(APlain[i].*AFigure);
+        ratio.push_back(plain.back() > 0 ? grid.back() / plain.back() : 0);
+    }
+    std::printf("%-26s %12.2f %12.2f %8.2fx\n", AWhat, Median(grid), Median(plain), Median(ratio));
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::max(1000, atoi(argv[1])) : 100000;
+    const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 4;
     db::TMemTable cities;
     db::TMemTable table;
     const double fill = Ms([&] { Fill(cities, table, rows); });
-    std::printf("%d rows, 12 columns, filled in %.0f ms\n", rows, fill);
+    std::printf("%d rows, 12 columns, filled in %.0f ms; %d rounds\n", rows, fill, rounds);
 
-    // The plain view gets the grid's column widths and row height, so both draw the same cells.
+    // The plain view gets the grid's column widths and row height, so both draw the same cells;
+    // the first round runs the grid first to learn them.
     QList<int> widths;
     int rowHeight = 0;
-    Figures grid;
-    {
+    const auto measureGrid = [&] {
+        table.First();
         db::TDataSource source;
         TVTRXDBGrid view;
-        grid = Measure(view, table, [&] {
+        const Figures f = Measure(view, table, [&] {
             source.SetDataSet(&table);
             view.SetDataSource(&source);
             view.Loaded();  // alternate rows
             view.SetFixedCols(2);
         });
-        std::printf("grid: %d pages of %d rows\n", grid.Pages, view.VisibleRowCount());
-        for (int i = 0; i < view.Columns()->Count(); ++i)
-            widths.append(view.Columns()->Items(i)->Width());
-        rowHeight = view.DefaultRowHeight();
-    }
-    table.First();
-    Figures plain;
-    {
+        if (widths.isEmpty()) {
+            std::printf("grid: %d pages of %d rows\n", f.Pages, view.VisibleRowCount());
+            for (int i = 0; i < view.Columns()->Count(); ++i)
+                widths.append(view.Columns()->Items(i)->Width());
+            rowHeight = view.DefaultRowHeight();
+        }
+        return f;
+    };
+    const auto measurePlain = [&] {
+        table.First();
         QTableView view;
         db::TDataSetModel model;
-        plain = Measure(view, table, [&] {
+        return Measure(view, table, [&] {
             model.SetDataSet(&table);
             view.setModel(&model);
             new db::TDataSetSelectionSync(view.selectionModel(), &model);
@@ -211,17 +231,33 @@ int main(int argc, char** argv)
             view.verticalHeader()->setMinimumSectionSize(1);
             view.verticalHeader()->setDefaultSectionSize(rowHeight);
         });
-        std::printf("plain view: %d pages\n", plain.Pages);
+    };
+    std::vector<Figures> grids, plains;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            grids.push_back(measureGrid());
+            plains.push_back(measurePlain());
+        } else {
+            plains.push_back(measurePlain());
+            grids.push_back(measureGrid());
+        }
+        std::printf("round %d (%s first): show %.2f / %.2f ms, median page %.2f / %.2f ms\n", round + 1,
+                    round % 2 == 0 ? "grid" : "plain view", grids.back().Show, plains.back().Show,
+                    grids.back().MedianPage, plains.back().MedianPage);
     }
+    std::printf("plain view: %d pages\n", plains.front().Pages);
 
-    std::printf("\n%-26s %12s %12s %9s\n", "ms", "TVTRXDBGrid", "QTableView", "ratio");
-    Print("show the data set", grid.Show, plain.Show);
-    Print("median page", grid.MedianPage, plain.MedianPage);
-    Print("paging top to bottom", grid.Paging, plain.Paging);
-    Print("500 random jumps", grid.Jumps, plain.Jumps);
-    Print("post in the middle", grid.Post, plain.Post);
-    Print("delete in the middle", grid.Delete, plain.Delete);
-    const bool pageOk = grid.MedianPage < 16;
+    std::printf("\n%-26s %12s %12s %9s\n", "ms, median of rounds", "TVTRXDBGrid", "QTableView", "ratio");
+    PrintRounds("show the data set", grids, plains, &Figures::Show);
+    PrintRounds("median page", grids, plains, &Figures::MedianPage);
+    PrintRounds("paging top to bottom", grids, plains, &Figures::Paging);
+    PrintRounds("500 random jumps", grids, plains, &Figures::Jumps);
+    PrintRounds("post in the middle", grids, plains, &Figures::Post);
+    PrintRounds("delete in the middle", grids, plains, &Figures::Delete);
+    std::vector<double> gridPages;
+    for (const Figures& f : grids)
+        gridPages.push_back(f.MedianPage);
+    const bool pageOk = Median(gridPages) < 16;
     std::printf("\nmedian page under 16 ms: %s\n", pageOk ? "yes" : "NO");
 
     // The summary footer's walk against a bare loop over the same fields.

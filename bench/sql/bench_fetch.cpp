@@ -1,18 +1,20 @@
 // Rows per second fetched into the framework's query, against a bare QSqlQuery loop over the same
 // rows, on SQLite and on embedded Firebird, and the memory the open query holds. Run by hand on a
 // Release build:
-//   bench_fetch [rows] [table rows]   (100,000 and 1,000,000 by default; median of 9 rounds)
+//   bench_fetch [rows] [table rows]   (100,000 and 1,000,000 by default; median of 10 rounds)
 // The table has an integer key, two texts, a NUMERIC(15,2) and a date: the shape of the
 // framework's list queries. The speed is measured on its first rows (ID <= rows): "open" is
 // TVtAdQuery::Open, which fetches every row into the data set; "walk" then reads every field of
-// every record through the data set's fields. Each round runs the bare loop and then the open, and
-// the ratio is the median of the rounds' ratios, so that a change in the machine's load between
-// rounds weighs little.
+// every record through the data set's fields. Each round runs the bare loop and the open, the one
+// first in every other round (whichever runs second meets caches the first has warmed), and the
+// ratio is the median of the rounds' ratios, so that a change in the machine's load between rounds
+// weighs little. The ratios of the rounds that ran the bare loop first and of those that ran the
+// open first are printed too: far apart, they say the order still matters.
 //
 // Memory: the heap the query holds after opening the first rows and the whole table (glibc's
 // count of bytes in use, before and after), per row, against the values' own sizes: 4 bytes for
 // the INTEGER and the DATE, 8 for the NUMERIC(15,2), 2 per UTF-16 unit of a text (the form a
-// QString keeps). The target is under 2x the own sizes plus FixedOverhead.
+// QString keeps). The target is at most 1.3x the own sizes over the whole table.
 #include "tests/support/firebirddb.h"
 #include "vtlib/core/data/vtadconnection.h"
 #include "vtlib/core/data/vtadquery.h"
@@ -37,10 +39,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int Rounds = 9;
-// What a data set holds whatever its size: its fields, one page of cells per column, the first
-// chunk of texts, the driver's statement.
-constexpr double FixedOverhead = 1024 * 1024;
+constexpr int Rounds = 10;
+constexpr double MemoryTarget = 1.3;
 // The first rows of the table.
 QString Select(int rows)
 {
@@ -107,10 +107,10 @@ void Fill(TVtAdConnection& c, int rows, const QString& createSql)
 
 void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
 {
-    std::vector<double> bare, open, walk, ratio;
+    std::vector<double> bare, open, walk, ratio, bareFirst, openFirst;
     qint64 sink = 0;
-    for (int round = 0; round < Rounds; ++round) {
-        bare.push_back(Seconds([&] {
+    const auto runBare = [&] {
+        return Seconds([&] {
             QSqlQuery q(QSqlDatabase::database(c.QtConnectionName()));
             q.setForwardOnly(true);
             q.exec(Select(rows));
@@ -118,12 +118,29 @@ void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
                 for (int i = 0; i < 5; ++i)
                     sink += q.value(i).isNull() ? 0 : 1;
             }
-        }));
+        });
+    };
+    for (int round = 0; round < Rounds; ++round) {
         TVtAdQuery query;
         query.SetConnection(&c);
         query.SQL().SetText(Select(rows));
-        open.push_back(Seconds([&] { query.Open(); }));
-        ratio.push_back(bare.back() / open.back());
+        const bool bareFirstThisRound = round % 2 == 0;
+        double b = 0, o = 0;
+        if (bareFirstThisRound)
+            b = runBare();
+        o = Seconds([&] { query.Open(); });
+        if (!bareFirstThisRound) {
+            // The open query's records are let go first, so that the bare loop meets the heap
+            // as it does in the other order.
+            query.Close();
+            b = runBare();
+        }
+        bare.push_back(b);
+        open.push_back(o);
+        ratio.push_back(b / o);
+        (bareFirstThisRound ? bareFirst : openFirst).push_back(b / o);
+        if (!query.Active())
+            query.Open();
         if (query.RecordCount() != rows)
             std::fprintf(stderr, "%s: %d rows instead of %d\n", name, query.RecordCount(), rows);
         walk.push_back(Seconds([&] {
@@ -137,8 +154,9 @@ void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
         }));
     }
     const double b = Median(bare), o = Median(open), w = Median(walk);
-    std::printf("%-9s bare QSqlQuery %9.0f rows/s | open %9.0f rows/s (x%.2f of bare) | walk %9.0f rows/s\n",
-                name, rows / b, rows / o, Median(ratio), rows / w);
+    std::printf("%-9s bare QSqlQuery %9.0f rows/s | open %9.0f rows/s (x%.2f of bare; bare first x%.2f, open "
+                "first x%.2f) | walk %9.0f rows/s\n",
+                name, rows / b, rows / o, Median(ratio), Median(bareFirst), Median(openFirst), rows / w);
     if (sink == 0)
         std::printf("(nothing read)\n");
 }
@@ -158,9 +176,7 @@ void MeasureMemory(const char* name, TVtAdConnection& c, int rows, int tableRows
         const double own = OwnBytes(n);
         std::printf("%-9s memory: %7d rows hold %7.1f MiB, %6.1f bytes/row; values' own %6.1f bytes/row (x%.2f)",
                     name, n, held / (1024 * 1024), held / n, own / n, held / own);
-        if (n == tableRows)
-            std::printf("; under 2x own + %.0f MiB: %s", FixedOverhead / (1024 * 1024),
-                        held < 2 * own + FixedOverhead ? "yes" : "NO");
+        std::printf("; at most x%.1f: %s", MemoryTarget, held <= MemoryTarget * own ? "yes" : "NO");
         std::printf("\n");
     }
 }

@@ -2,9 +2,11 @@
 //   bench_locate [rows] [seconds]   (1,000,000 rows, at most 10 seconds per figure by default)
 // A memory table holds the people: ID (integer), CODE (text, unique), NAME (text, repeating every
 // 1000 rows) and CITY (one of a few texts); the same rows are read into an AnyDAC query on SQLite,
-// where ID is the table's key. Keys are drawn at random (the same sequence in every run). A figure
+// where ID is the table's key. Keys are drawn at random (the same sequence in every run).
+// The first call of a figure builds the index its search uses (when there is one to build) and
+// is timed on its own ("first call"); the rate is that of the calls after it ("steady"). A figure
 // whose calls take longer than the time allowed stops early and gives the time the whole number of
-// calls would take at the rate measured (marked "projected").
+// calls would take at the steady rate (marked "projected").
 #include "platform/db/adquery.h"
 #include "platform/db/connection.h"
 #include "platform/db/memtable.h"
@@ -44,24 +46,27 @@ QString City(int id)
     return cities[id % 5];
 }
 
-// Runs call(i) for i = 0 .. count-1 or until the budget is spent; prints the rate and the time of
-// all count calls.
+// Runs call(i) for i = 0 .. count-1 or until the budget is spent; prints the time of the first
+// call apart, the rate of the calls after it and the time of all count calls at that rate.
 void Measure(const char* what, int count, const std::function<bool(int)>& call)
 {
-    const auto start = Clock::now();
+    auto start = Clock::now();
+    int found = call(0) ? 1 : 0;
+    const double first = std::chrono::duration<double>(Clock::now() - start).count();
+    start = Clock::now();
     int done = 0;
-    int found = 0;
     double seconds = 0;
-    while (done < count) {
-        found += call(done) ? 1 : 0;
+    while (1 + done < count) {
+        found += call(1 + done) ? 1 : 0;
         ++done;
         seconds = std::chrono::duration<double>(Clock::now() - start).count();
         if (seconds > Budget)
             break;
     }
-    const double total = seconds / done * count;
-    std::printf("%-58s %10.0f calls/s | %d calls in %8.3f s%s (%d found)\n", what, done / seconds, count, total,
-                done < count ? " projected" : "", found);
+    const double rate = done > 0 && seconds > 0 ? done / seconds : 1 / first;
+    const double total = first + (count - 1) / rate;
+    std::printf("%-58s first call %9.4f s | steady %10.0f calls/s | %d calls in %8.3f s%s (%d found)\n", what,
+                first, rate, count, total, 1 + done < count ? " projected" : "", found);
     std::fflush(stdout);
 }
 

@@ -1,8 +1,9 @@
 // XLSX export speed and memory: our streaming writer against libxlsxwriter in constant-memory
 // mode, the same rows in the same run. Ten columns per row: texts from a pool of 2,000 (a third
-// of the cells), whole and decimal numbers, dates, and four styles. Each writer runs in a child
-// process, so its peak memory is its own; the parent reports cells per second, file size and
-// peak resident memory. Run by hand on a Release build:
+// of the cells), whole and decimal numbers, dates, and four styles. Each writer runs in a fresh
+// process of this program (started anew, not forked from the parent, whose memory a fork would
+// carry into the child's peak), so its peak memory is its own; the parent reports cells per
+// second, file size and peak resident memory. Run by hand on a Release build:
 //   bench_xlsx [rows, default 1000000] [folder, default TMPDIR]
 #include "vtlib/vtrapor/xlsxwriter.h"
 
@@ -23,7 +24,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <string>
 #include <vector>
 
 using namespace vt;
@@ -138,16 +139,21 @@ struct TResult {
     bool Ok = false;
 };
 
-// Runs AWrite in a child process and measures it from outside.
-TResult Measure(const QString& AFile, const std::function<void()>& AWrite)
+// The option that makes this program a writer's child process: --write WRITER FILE ROWS.
+constexpr char WriteOption[] = "--write";
+
+// Runs the writer AWriter in a fresh process of this program and measures it from outside.
+TResult Measure(const char* ASelf, const char* AWriter, const QString& AFile, int ARows)
 {
     TResult result;
     std::fflush(nullptr);
+    const QByteArray file = AFile.toLocal8Bit();
+    const std::string rows = std::to_string(ARows);
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        AWrite();
-        std::_Exit(0);
+        execl("/proc/self/exe", ASelf, WriteOption, AWriter, file.constData(), rows.c_str(), nullptr);
+        std::_Exit(127);
     }
     int status = 0;
     rusage usage{};
@@ -159,10 +165,27 @@ TResult Measure(const QString& AFile, const std::function<void()>& AWrite)
     return result;
 }
 
+// The child's side: writes the file with the writer named and ends.
+int WriteChild(const char* AWriter, const QString& AFile, int ARows)
+{
+    const std::string writer = AWriter;
+    if (writer == "ours1")
+        WriteOurs(AFile, ARows, 1);
+    else if (writer == "ours6")
+        WriteOurs(AFile, ARows, 6);
+    else if (writer == "lxw")
+        WriteLibxlsxwriter(AFile, ARows);
+    else
+        return 2;
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::string(argv[1]) == WriteOption)
+        return WriteChild(argv[2], QString::fromLocal8Bit(argv[3]), std::atoi(argv[4]));
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QDir::tempPath();
     const double cells = double(rows) * Columns;
@@ -174,17 +197,17 @@ int main(int argc, char** argv)
 
     struct TRun {
         const char* name;
+        const char* writer;
         QString file;
-        std::function<void(const QString&)> write;
     };
     const std::vector<TRun> runs = {
-        {"ours (deflate level 1, default)", folder + "/bench_ours.xlsx", [&](const QString& f) { WriteOurs(f, rows, 1); }},
-        {"libxlsxwriter (constant memory)", folder + "/bench_lxw.xlsx", [&](const QString& f) { WriteLibxlsxwriter(f, rows); }},
-        {"ours (deflate level 6)", folder + "/bench_ours6.xlsx", [&](const QString& f) { WriteOurs(f, rows, 6); }},
+        {"ours (deflate level 1, default)", "ours1", folder + "/bench_ours.xlsx"},
+        {"libxlsxwriter (constant memory)", "lxw", folder + "/bench_lxw.xlsx"},
+        {"ours (deflate level 6)", "ours6", folder + "/bench_ours6.xlsx"},
     };
     int failures = 0;
     for (const TRun& run : runs) {
-        const TResult r = Measure(run.file, [&] { run.write(run.file); });
+        const TResult r = Measure(argv[0], run.writer, run.file, rows);
         if (!r.Ok) {
             std::printf("%-34s failed\n", run.name);
             ++failures;

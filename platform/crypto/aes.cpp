@@ -105,4 +105,29 @@ void TAes128CbcEncryptor::Final(QByteArray& out)
     out.resize(len);
 }
 
+struct TAes128CbcDecryptor::TContext {
+    detail::CipherCtxPtr Ctx;
+};
+
+TAes128CbcDecryptor::TAes128CbcDecryptor(const QByteArray& key, const QByteArray& iv)
+    : FContext(std::make_unique<TContext>(TContext{Start(key, iv, false)}))
+{
+}
+
+TAes128CbcDecryptor::~TAes128CbcDecryptor() = default;
+
+qsizetype TAes128CbcDecryptor::Update(const char* data, qsizetype size, char* out)
+{
+    return RunUpdate(FContext->Ctx.get(), data, size, reinterpret_cast<unsigned char*>(out), false);
+}
+
+qsizetype TAes128CbcDecryptor::Final(char* out)
+{
+    int len = 0;
+    if (EVP_CipherFinal_ex(FContext->Ctx.get(), reinterpret_cast<unsigned char*>(out), &len) != 1)
+        detail::ThrowOpenSslError(
+            QStringLiteral("AES-128-CBC decryption failed: wrong key or damaged data"));
+    return len;
+}
+
 }  // namespace vt::crypto

@@ -34,4 +34,26 @@ private:
     std::unique_ptr<TContext> FContext;
 };
 
+// Aes128CbcDecrypt of data that comes in pieces. Update keeps the last block back until it knows
+// whether more follows, since that block carries the padding; Final checks and removes it.
+// Raises as Aes128CbcDecrypt does, Final also for data that was not a whole number of blocks.
+class TAes128CbcDecryptor {
+public:
+    TAes128CbcDecryptor(const QByteArray& key, const QByteArray& iv);
+    ~TAes128CbcDecryptor();
+    TAes128CbcDecryptor(const TAes128CbcDecryptor&) = delete;
+    TAes128CbcDecryptor& operator=(const TAes128CbcDecryptor&) = delete;
+
+    // Deciphers the next piece into out (at most size + 16 bytes, since a block held back
+    // before may come out now); returns the bytes written.
+    qsizetype Update(const char* data, qsizetype size, char* out);
+    // The rest of the last block without its padding, into out (room for 16 bytes); returns the
+    // bytes written.
+    qsizetype Final(char* out);
+
+private:
+    struct TContext;
+    std::unique_ptr<TContext> FContext;
+};
+
 }  // namespace vt::crypto

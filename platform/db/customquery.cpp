@@ -1,5 +1,6 @@
 #include "platform/db/customquery.h"
 
+#include "platform/db/dbcell_p.h"
 #include "platform/db/sqltext.h"
 
 namespace vt::db {
@@ -42,9 +43,12 @@ TDbResult TCustomQuery::Run(const QString& sql, const QList<TDbParamValue>& para
 namespace {
 
 // Passes the rows on and counts them, or with no target reads them and keeps none.
-class TCountingSink final : public IDbRowSink {
+class TCountingSink final : public IDbRowSink, public IDbCellSink {
 public:
-    explicit TCountingSink(IDbRowSink* target) : FTarget(target) {}
+    explicit TCountingSink(IDbRowSink* target)
+        : FTarget(target), FCellTarget(dynamic_cast<IDbCellSink*>(target))
+    {
+    }
     bool Columns(const QList<TDbColumn>& columns) override
     {
         return !FTarget || FTarget->Columns(columns);
@@ -54,10 +58,17 @@ public:
         ++Rows;
         return !FTarget || FTarget->Row(values, count);
     }
+    bool RowCells(const TDbCell* cells, int count) override
+    {
+        ++Rows;
+        return !FTarget || SendCells(*FTarget, FCellTarget, cells, count, FValues);
+    }
     qint64 Rows = 0;
 
 private:
     IDbRowSink* FTarget;
+    IDbCellSink* FCellTarget;
+    std::vector<QVariant> FValues;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/db/dataset.h"
 
 #include "platform/db/dataset_p.h"
+#include "platform/db/dbcell_p.h"
 #include "platform/db/dbconsts.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
@@ -38,7 +39,7 @@ TStoreKind StoreKindOf(const TField& field)
 // Fills a new set of records from a result as the driver reads it, after making the fields from
 // its columns when the data set opens. A failure on the way ends the reading and is raised once
 // the statement has ended: it is the data set's error, not the statement's.
-class TDataSet::TFetch final : public IDbRowSink {
+class TDataSet::TFetch final : public IDbRowSink, public IDbCellSink {
 public:
     TFetch(TDataSet& dataSet, bool makeFields) : FDataSet(dataSet), FMakeFields(makeFields) {}
 
@@ -63,35 +64,62 @@ public:
             TRowStore& store = FRecords->Store;
             const quint32 slot = store.AddSlot();
             const int n = std::min(count, int(FTargets.size()));
-            Currency currency;
-            TDateTime day = 0;
+            for (int c = 0; c < n; ++c) {
+                const TTarget& target = FTargets[size_t(c)];
+                if (target.Field)
+                    StoreValue(store, slot, target, values[c]);
+            }
+        });
+    }
+
+    bool RowCells(const TDbCell* cells, int count) override
+    {
+        return Guard([&] {
+            TRowStore& store = FRecords->Store;
+            const quint32 slot = store.AddSlot();
+            const int n = std::min(count, int(FTargets.size()));
             for (int c = 0; c < n; ++c) {
                 const TTarget& target = FTargets[size_t(c)];
                 if (!target.Field)
                     continue;
-                const QVariant& value = values[c];
-                const int type = value.typeId();
-                // NULL leaves the new record's value null, as ToStored would.
-                if (type == QMetaType::UnknownType)
+                const TDbCell& cell = cells[c];
+                // The plain forms go in as StoreValue would store their values.
+                switch (cell.Kind) {
+                case TDbCell::ckNull:
                     continue;
-                const int index = target.Index;
-                // The common values go in without ToStored, as it would store them: a text for
-                // a text field, an integer for an integer field, a double for a BCD field as its
-                // Currency, a date for a date or date-time field as its day.
-                if (target.Text && type == QMetaType::QString)
-                    store.SetText(slot, index, *static_cast<const QString*>(value.constData()));
-                else if (target.Integer && type == QMetaType::LongLong)
-                    store.SetInt(slot, index, *static_cast<const qlonglong*>(value.constData()));
-                else if (target.Integer && type == QMetaType::Int)
-                    store.SetInt(slot, index, *static_cast<const int*>(value.constData()));
-                else if (target.Bcd && type == QMetaType::Double &&
-                         TryFloatToCurr(*static_cast<const double*>(value.constData()), currency))
-                    store.SetInt(slot, index, currency.Scaled());
-                else if (target.Date && type == QMetaType::QDate &&
-                         TryQDateToDateTime(*static_cast<const QDate*>(value.constData()), day))
-                    store.SetDouble(slot, index, day);
-                else
-                    store.SetValue(slot, index, target.Field->ToStored(value));
+                case TDbCell::ckText:
+                    if (target.Text) {
+                        store.SetText(slot, target.Index, cell.Text);
+                        continue;
+                    }
+                    break;
+                case TDbCell::ckInt:
+                    if (target.Integer) {
+                        store.SetInt(slot, target.Index, cell.Int);
+                        continue;
+                    }
+                    break;
+                case TDbCell::ckFloat: {
+                    Currency currency;
+                    if (target.Bcd && TryFloatToCurr(cell.Float, currency)) {
+                        store.SetInt(slot, target.Index, currency.Scaled());
+                        continue;
+                    }
+                    break;
+                }
+                case TDbCell::ckDate: {
+                    TDateTime day = 0;
+                    if (target.Date && TryQDateToDateTime(QDate::fromJulianDay(cell.Int), day)) {
+                        store.SetDouble(slot, target.Index, day);
+                        continue;
+                    }
+                    break;
+                }
+                case TDbCell::ckVariant:
+                    StoreValue(store, slot, target, *cell.Value);
+                    continue;
+                }
+                StoreValue(store, slot, target, cell.ToVariant());
             }
         });
     }
@@ -135,6 +163,35 @@ private:
         bool Bcd = false;      // a BCD field kept as its Currency
         bool Date = false;     // a date or date-time field kept as a TDateTime
     };
+
+    // Keeps a value in a new record's cell.
+    static void StoreValue(TRowStore& store, quint32 slot, const TTarget& target, const QVariant& value)
+    {
+        const int type = value.typeId();
+        // NULL leaves the new record's value null, as ToStored would.
+        if (type == QMetaType::UnknownType)
+            return;
+        const int index = target.Index;
+        // The common values go in without ToStored, as it would store them: a text for a text
+        // field, an integer for an integer field, a double for a BCD field as its Currency, a
+        // date for a date or date-time field as its day.
+        Currency currency;
+        TDateTime day = 0;
+        if (target.Text && type == QMetaType::QString)
+            store.SetText(slot, index, *static_cast<const QString*>(value.constData()));
+        else if (target.Integer && type == QMetaType::LongLong)
+            store.SetInt(slot, index, *static_cast<const qlonglong*>(value.constData()));
+        else if (target.Integer && type == QMetaType::Int)
+            store.SetInt(slot, index, *static_cast<const int*>(value.constData()));
+        else if (target.Bcd && type == QMetaType::Double &&
+                 TryFloatToCurr(*static_cast<const double*>(value.constData()), currency))
+            store.SetInt(slot, index, currency.Scaled());
+        else if (target.Date && type == QMetaType::QDate &&
+                 TryQDateToDateTime(*static_cast<const QDate*>(value.constData()), day))
+            store.SetDouble(slot, index, day);
+        else
+            store.SetValue(slot, index, target.Field->ToStored(value));
+    }
 
     void MapColumns(const QList<TDbColumn>& columns)
     {

@@ -43,7 +43,7 @@ bool Fold(const QString& text, QString& folded)
 
 quint64 TextHash(const QString& text, bool caseInsensitive)
 {
-    return quint64(qHash(caseInsensitive ? AnsiLowerCase(text) : text, 0));
+    return HashText(caseInsensitive ? AnsiLowerCase(text) : text);
 }
 
 }  // namespace
@@ -64,6 +64,11 @@ struct TLocateIndexes::TSpec {
             const int column = Columns[i];
             if (store.IsNull(slot, column)) {
                 h = Mix(h, NullTag);
+            } else if (Text[i] && !CaseInsensitive) {
+                quint64 textHash = 0;
+                if (!store.TextHashAt(slot, column, textHash))
+                    return false;
+                h = Mix(h, textHash);
             } else if (Text[i]) {
                 QString text;
                 if (!store.TextAt(slot, column, text))
@@ -81,149 +86,146 @@ struct TLocateIndexes::TSpec {
     }
 };
 
-// Chains of slots by key hash in an open-addressed table. Built once, each chain holds its slots
-// in the records' order; a maintained index also moves a slot when its key changes.
+// Chains of slots by key hash: a table of chain heads by the hash's low bits, and for each slot
+// the next in its chain and 32 bits of its hash, which a search compares before it asks for the
+// full comparison. Built once, each chain holds its slots in the records' order; a maintained
+// index also moves a slot when its key changes. Four bytes per slot and per head keep the memory
+// a large index first writes small.
 class TLocateIndexes::THashIndex {
 public:
-    THashIndex(TSpec spec, bool maintained) : Spec(std::move(spec)), FMaintained(maintained) {}
+    explicit THashIndex(TSpec spec) : Spec(std::move(spec)) {}
 
     TSpec Spec;
     bool Usable = true;
     // Every chain lists its slots in the records' order, so the first that matches is the one.
     bool Ordered = true;
 
-    void Add(quint32 slot, quint64 hash)
+    // Makes room for about count keys and for the slots below slotCount.
+    void Reserve(size_t count, quint32 slotCount)
     {
-        Grow(slot);
-        TBucket& bucket = BucketOf(hash);
-        FNext[slot] = -1;
-        if (FMaintained) {
-            FPrev[slot] = bucket.Tail;
-            FHashOf[slot] = hash;
-            FHeld[slot] = 1;
-        }
-        if (bucket.Tail >= 0)
-            FNext[size_t(bucket.Tail)] = qint32(slot);
-        else
-            bucket.Head = qint32(slot);
-        bucket.Tail = qint32(slot);
+        size_t size = 64;
+        while (size < count)
+            size *= 2;
+        FHeads.assign(size, -1);
+        FMask = quint32(size - 1);
+        if (slotCount > 0)
+            Grow(slotCount - 1);
     }
 
-    // Puts the slot in the chain of hash (a maintained index).
+    // Notes the hash of a slot while the index is built; Link then makes the chains.
+    void Put(quint32 slot, quint64 hash)
+    {
+        Grow(slot);
+        FTag[slot] = quint32(hash);
+        FHeld[slot] = 1;
+        ++FCount;
+    }
+
+    // The chains of the slots Put, in the order given.
+    void Link(const std::vector<quint32>& order)
+    {
+        if (FCount > FHeads.size())
+            Resize(FCount);
+        for (auto it = order.rbegin(); it != order.rend(); ++it) {
+            const quint32 slot = *it;
+            qint32& head = FHeads[FTag[slot] & FMask];
+            FNext[slot] = head;
+            head = qint32(slot);
+        }
+    }
+
+    // Puts the slot in the chain of hash, at its end (a maintained index).
     void Set(quint32 slot, quint64 hash)
     {
         Grow(slot);
         if (FHeld[slot]) {
-            if (FHashOf[slot] == hash)
+            if (FTag[slot] == quint32(hash))
                 return;
             Unlink(slot);
         }
         Ordered = false;
-        Add(slot, hash);
+        FTag[slot] = quint32(hash);
+        FHeld[slot] = 1;
+        ++FCount;
+        if (FCount > 2 * FHeads.size())
+            Resize(FCount);
+        Append(slot);
     }
 
     // Calls visit with each slot of the chain of hash until it returns true.
     template <typename F>
     void Visit(quint64 hash, F&& visit) const
     {
-        const qint64 at = Find(hash);
-        if (at < 0)
+        if (FHeads.empty())
             return;
-        for (qint32 slot = FTable[size_t(at)].Head; slot >= 0; slot = FNext[size_t(slot)]) {
-            if (visit(quint32(slot)))
+        const quint32 tag = quint32(hash);
+        for (qint32 slot = FHeads[tag & FMask]; slot >= 0; slot = FNext[size_t(slot)]) {
+            if (FTag[size_t(slot)] == tag && visit(quint32(slot)))
                 return;
         }
     }
 
 private:
-    static constexpr qint32 Unused = INT_MIN;
-    struct TBucket {
-        quint64 Hash = 0;
-        qint32 Head = Unused;
-        qint32 Tail = -1;
-    };
-
     void Grow(quint32 slot)
     {
         if (slot < FNext.size())
             return;
         const size_t size = std::max<size_t>(size_t(slot) + 1, FNext.size() * 2);
         FNext.resize(size, -1);
-        if (FMaintained) {
-            FPrev.resize(size, -1);
-            FHashOf.resize(size, 0);
-            FHeld.resize(size, 0);
-        }
+        FTag.resize(size, 0);
+        FHeld.resize(size, 0);
     }
 
-    qint64 Find(quint64 hash) const
+    void Append(quint32 slot)
     {
-        if (FTable.empty())
-            return -1;
-        const size_t mask = FTable.size() - 1;
-        for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
-            if (FTable[i].Head == Unused)
-                return -1;
-            if (FTable[i].Hash == hash)
-                return qint64(i);
-        }
-    }
-
-    TBucket& BucketOf(quint64 hash)
-    {
-        if ((FUsed + 1) * 2 > FTable.size())
-            Rehash(std::max<size_t>(64, FTable.size() * 2));
-        const size_t mask = FTable.size() - 1;
-        for (size_t i = size_t(hash) & mask;; i = (i + 1) & mask) {
-            if (FTable[i].Head == Unused) {
-                ++FUsed;
-                FTable[i].Hash = hash;
-                FTable[i].Head = -1;
-                FTable[i].Tail = -1;
-                return FTable[i];
-            }
-            if (FTable[i].Hash == hash)
-                return FTable[i];
-        }
-    }
-
-    void Rehash(size_t size)
-    {
-        std::vector<TBucket> old = std::move(FTable);
-        FTable.assign(size, TBucket());
-        const size_t mask = size - 1;
-        for (const TBucket& bucket : old) {
-            if (bucket.Head == Unused)
-                continue;
-            size_t i = size_t(bucket.Hash) & mask;
-            while (FTable[i].Head != Unused)
-                i = (i + 1) & mask;
-            FTable[i] = bucket;
-        }
+        FNext[slot] = -1;
+        qint32* link = &FHeads[FTag[slot] & FMask];
+        while (*link >= 0)
+            link = &FNext[size_t(*link)];
+        *link = qint32(slot);
     }
 
     void Unlink(quint32 slot)
     {
-        TBucket& bucket = FTable[size_t(Find(FHashOf[slot]))];
-        const qint32 prev = FPrev[slot];
-        const qint32 next = FNext[slot];
-        if (prev >= 0)
-            FNext[size_t(prev)] = next;
-        else
-            bucket.Head = next;
-        if (next >= 0)
-            FPrev[size_t(next)] = prev;
-        else
-            bucket.Tail = prev;
+        qint32* link = &FHeads[FTag[slot] & FMask];
+        while (*link >= 0 && *link != qint32(slot))
+            link = &FNext[size_t(*link)];
+        if (*link == qint32(slot))
+            *link = FNext[slot];
         FHeld[slot] = 0;
+        --FCount;
     }
 
-    bool FMaintained;
-    std::vector<TBucket> FTable;
-    size_t FUsed = 0;
+    // A table of at least count heads; the chains keep their order.
+    void Resize(size_t count)
+    {
+        size_t size = std::max<size_t>(64, FHeads.size());
+        while (size < count)
+            size *= 2;
+        std::vector<qint32> old = std::move(FHeads);
+        FHeads.assign(size, -1);
+        FMask = quint32(size - 1);
+        std::vector<qint32> tails(size, -1);
+        for (qint32 head : old) {
+            for (qint32 slot = head; slot >= 0;) {
+                const qint32 next = FNext[size_t(slot)];
+                const quint32 bucket = FTag[size_t(slot)] & FMask;
+                FNext[size_t(slot)] = -1;
+                if (tails[bucket] >= 0)
+                    FNext[size_t(tails[bucket])] = slot;
+                else
+                    FHeads[bucket] = slot;
+                tails[bucket] = slot;
+                slot = next;
+            }
+        }
+    }
+
+    std::vector<qint32> FHeads;
+    quint32 FMask = 0;
+    size_t FCount = 0;
     std::vector<qint32> FNext;
-    std::vector<qint32> FPrev;
-    std::vector<quint64> FHashOf;
+    std::vector<quint32> FTag;
     std::vector<quint8> FHeld;
 };
 
@@ -267,6 +269,39 @@ public:
                          [](const auto& a, const auto& b) { return a.first < b.first; });
     }
 };
+
+namespace {
+
+// About how many different keys the records hold: all of them when a sample of the records has
+// hardly a repeated key (a key column, the common case), else a few times the sample's, and the
+// table grows as it needs. Sizing the table once spares moving every key as it doubles.
+size_t ExpectedKeysOf(const std::vector<quint64>& sample, size_t records)
+{
+    std::vector<quint64> sorted = sample;
+    std::sort(sorted.begin(), sorted.end());
+    const size_t distinct = size_t(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+    if (distinct * 10 >= sorted.size() * 9)
+        return records;
+    return std::min(records, 4 * distinct);
+}
+
+}  // namespace
+
+size_t TLocateIndexes::ExpectedKeys(const TSpec& spec, const TLocateRecords& records)
+{
+    constexpr size_t SampleSize = 1024;
+    const size_t count = records.Order.size();
+    if (count <= SampleSize)
+        return count;
+    std::vector<quint64> sample;
+    sample.reserve(SampleSize);
+    for (size_t i = 0; i < SampleSize; ++i) {
+        quint64 hash = 0;
+        if (spec.RowHash(records.Store, records.Order[i * count / SampleSize], hash))
+            sample.push_back(hash);
+    }
+    return sample.empty() ? 0 : ExpectedKeysOf(sample, count);
+}
 
 TLocateIndexes::TLocateIndexes() = default;
 TLocateIndexes::~TLocateIndexes() = default;
@@ -324,15 +359,18 @@ TLocateIndexes::THashIndex* TLocateIndexes::HashIndex(const TSpec& spec, const T
         if (index->Spec == spec)
             return index.get();
     }
-    auto index = std::make_unique<THashIndex>(spec, isKey);
+    auto index = std::make_unique<THashIndex>(spec);
+    index->Reserve(ExpectedKeys(spec, records), records.Store.SlotCount());
     for (quint32 slot : records.Order) {
         quint64 hash = 0;
         if (!spec.RowHash(records.Store, slot, hash)) {
             index->Usable = false;
             break;
         }
-        index->Add(slot, hash);
+        index->Put(slot, hash);
     }
+    if (index->Usable)
+        index->Link(records.Order);
     THashIndex* raw = index.get();
     if (isKey && index->Usable) {
         FKeyIndex = std::move(index);

@@ -71,6 +71,7 @@ private:
     struct TSpec;
 
     THashIndex* HashIndex(const TSpec& spec, const TLocateRecords& records);
+    static size_t ExpectedKeys(const TSpec& spec, const TLocateRecords& records);
     TPrefixIndex* PrefixIndex(int column, bool caseInsensitive, const TLocateRecords& records);
 
     QList<int> FKeyColumns;

@@ -1,6 +1,7 @@
 // The Qt SQL back end of TADConnection: QIBASE, QSQLITE and QODBC.
 #include "platform/db/connection_p.h"
 
+#include "platform/db/dbcell_p.h"
 #include "platform/db/dberror.h"
 #include "platform/db/firebird.h"
 #include "platform/db/sqltext.h"
@@ -277,7 +278,7 @@ QDateTime ParseDateTime(const QString& text)
 
 // The date of text that starts with "yyyy-MM-dd" (SQLite keeps dates as such text); an invalid
 // date when it does not.
-QDate IsoDatePrefix(const QString& text)
+QDate IsoDatePrefix(QStringView text)
 {
     if (text.size() < 10)
         return QDate();
@@ -432,6 +433,172 @@ int NormalType(const TDbColumn& c)
         return QMetaType::UnknownType;
     }
 }
+
+// The statement of a QSQLITE query; null for another driver.
+sqlite3_stmt* SqliteStatement(const QSqlQuery& q)
+{
+    const QVariant handle = q.result()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
+        return *static_cast<sqlite3_stmt* const*>(handle.constData());
+    return nullptr;
+}
+
+// The rows of an SQLite statement the Qt driver has run, read from the engine: the driver has
+// stepped to the first row (QSqlQuery::next hands it out from its cache), the rest are stepped
+// here. Each value is what the driver would give (a QVariant of the engine's type: integer,
+// double, text, bytes) after Normalise, with the common ones of their columns (integers of
+// integer columns, numbers of floating-point and BCD columns, texts of text columns, dates of
+// date columns) handed on as cells, without a QVariant or a copy of the text.
+class TSqliteRowReader {
+public:
+    TSqliteRowReader(sqlite3_stmt* stmt, const QList<TDbColumn>& columns) : FStmt(stmt), FColumns(columns)
+    {
+        const int n = int(columns.size());
+        FCells.resize(size_t(n));
+        FValues.resize(size_t(n));
+        FForms.resize(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            switch (columns[i].DataType) {
+            case ftSmallint: case ftInteger: case ftWord: case ftShortint: case ftByte: case ftAutoInc:
+                FForms[size_t(i)] = fmInt;
+                break;
+            case ftLargeint: case ftLongWord:
+                FForms[size_t(i)] = fmInt;
+                FCells[size_t(i)].Wide = true;
+                break;
+            case ftFloat: case ftBCD: case ftFMTBcd: case ftCurrency: case ftSingle: case ftExtended:
+                FForms[size_t(i)] = fmFloat;
+                break;
+            case ftString: case ftWideString: case ftMemo: case ftWideMemo: case ftFmtMemo:
+                FForms[size_t(i)] = fmText;
+                break;
+            case ftDate:
+                FForms[size_t(i)] = fmDate;
+                break;
+            default:
+                FForms[size_t(i)] = fmOther;
+                break;
+            }
+        }
+    }
+
+    // Hands every row from the current one on to sink until it or the rows end; raises the
+    // engine's error as the driver reports it.
+    void Run(IDbRowSink& sink)
+    {
+        IDbCellSink* cellSink = dynamic_cast<IDbCellSink*>(&sink);
+        const int n = int(FCells.size());
+        std::vector<QVariant> values;
+        for (;;) {
+            for (int i = 0; i < n; ++i)
+                ReadCell(i);
+            if (!SendCells(sink, cellSink, FCells.data(), n, values))
+                return;
+            const int rc = sqlite3_step(FStmt);
+            if (rc == SQLITE_ROW)
+                continue;
+            if (rc == SQLITE_DONE)
+                return;
+            Fail(rc);
+        }
+    }
+
+private:
+    enum TForm : quint8 { fmInt, fmFloat, fmText, fmDate, fmOther };
+
+    void ReadCell(int i)
+    {
+        TDbCell& cell = FCells[size_t(i)];
+        const int type = sqlite3_column_type(FStmt, i);
+        switch (type) {
+        case SQLITE_NULL:
+            cell.Kind = TDbCell::ckNull;
+            return;
+        case SQLITE_INTEGER:
+            if (FForms[size_t(i)] == fmInt) {
+                cell.Kind = TDbCell::ckInt;
+                cell.Int = sqlite3_column_int64(FStmt, i);
+                return;
+            }
+            if (FForms[size_t(i)] == fmFloat) {
+                cell.Kind = TDbCell::ckFloat;
+                cell.Float = double(sqlite3_column_int64(FStmt, i));
+                return;
+            }
+            break;
+        case SQLITE_FLOAT:
+            if (FForms[size_t(i)] == fmFloat) {
+                cell.Kind = TDbCell::ckFloat;
+                cell.Float = sqlite3_column_double(FStmt, i);
+                return;
+            }
+            break;
+        case SQLITE_TEXT:
+            if (FForms[size_t(i)] == fmText || FForms[size_t(i)] == fmDate) {
+                const auto* text = static_cast<const QChar*>(sqlite3_column_text16(FStmt, i));
+                if (!text)
+                    break;
+                const QStringView view(text, sqlite3_column_bytes16(FStmt, i) / qsizetype(sizeof(QChar)));
+                if (FForms[size_t(i)] == fmText) {
+                    cell.Kind = TDbCell::ckText;
+                    cell.Text = view;
+                    return;
+                }
+                const QDate day = IsoDatePrefix(view);
+                if (day.isValid()) {
+                    cell.Kind = TDbCell::ckDate;
+                    cell.Int = day.toJulianDay();
+                    return;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        FValues[size_t(i)] = Normalise(FColumns[i], DriverValue(i, type));
+        cell.Kind = TDbCell::ckVariant;
+        cell.Value = &FValues[size_t(i)];
+    }
+
+    // The value as the Qt driver makes it of the engine's (with low-precision doubles).
+    QVariant DriverValue(int i, int type) const
+    {
+        switch (type) {
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(FStmt, i)), sqlite3_column_bytes(FStmt, i));
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(FStmt, i)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(FStmt, i));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        default:
+            return QString(static_cast<const QChar*>(sqlite3_column_text16(FStmt, i)),
+                           sqlite3_column_bytes16(FStmt, i) / qsizetype(sizeof(QChar)));
+        }
+    }
+
+    // The error of a step, as the driver reports it: a generic one is made specific by a reset.
+    [[noreturn]] void Fail(int rc)
+    {
+        sqlite3* db = sqlite3_db_handle(FStmt);
+        int code = rc;
+        if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT)
+            code = sqlite3_reset(FStmt);
+        const QString text = QString(static_cast<const QChar*>(sqlite3_errmsg16(db)));
+        if (code == rc)
+            sqlite3_reset(FStmt);
+        ThrowEngineError(QSqlError(QStringLiteral("Unable to fetch row"), text, QSqlError::ConnectionError,
+                                   QString::number(code)),
+                         QStringLiteral("Cannot fetch the rows"));
+    }
+
+    sqlite3_stmt* FStmt;
+    const QList<TDbColumn>& FColumns;
+    std::vector<TDbCell> FCells;
+    std::vector<QVariant> FValues;
+    std::vector<TForm> FForms;
+};
 
 // BEGIN, COMMIT and ROLLBACK of an SQLite connection, each prepared once on the engine's handle.
 // The Qt driver prepares a new statement for each of them, which costs as much as the one-value
@@ -625,7 +792,12 @@ public:
         }
         if (!result.Columns.isEmpty()) {
             const int n = int(result.Columns.size());
-            if (sink) {
+            sqlite3_stmt* stmt = FIsSQLite && sink ? SqliteStatement(q) : nullptr;
+            if (stmt) {
+                // The driver's first row comes from its cache; then the engine is read directly.
+                if (sink->Columns(result.Columns) && q.next())
+                    TSqliteRowReader(stmt, result.Columns).Run(*sink);
+            } else if (sink) {
                 // One row of values, reused: the sink keeps them in its own form.
                 std::vector<QVariant> row(static_cast<size_t>(n));
                 std::vector<int> types(static_cast<size_t>(n));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -33,10 +34,12 @@ void SetBit(quint64* bits, quint32 i, bool on)
 }
 
 // A text or byte string in a chunk: a 32-bit head, then the characters (one byte each when they
-// all fit Latin-1, else UTF-16) or the bytes. The head holds the length and two flags.
+// all fit Latin-1, else UTF-8 when that is shorter and gives the same text back, else UTF-16) or
+// the bytes. The head holds the length (in bytes for UTF-8, else in characters) and three flags.
 constexpr quint32 HeadLatin1 = 0x1;  // texts: one byte per character
 constexpr quint32 HeadNullForm = 0x2;  // a null QString/QByteArray rather than an empty one
-constexpr int HeadShift = 2;
+constexpr quint32 HeadUtf8 = 0x4;  // texts: UTF-8
+constexpr int HeadShift = 3;
 constexpr qsizetype MaxLength = qsizetype(0xFFFFFFFFu >> HeadShift);
 
 quint32 HeadOf(const char* entry)
@@ -49,7 +52,7 @@ quint32 HeadOf(const char* entry)
 size_t PayloadBytes(quint32 head, TStoreKind kind)
 {
     const size_t length = head >> HeadShift;
-    if (kind == skText && !(head & HeadLatin1))
+    if (kind == skText && !(head & (HeadLatin1 | HeadUtf8)))
         return length * 2;
     return length;
 }
@@ -59,24 +62,102 @@ size_t EntryBytes(quint32 head, TStoreKind kind)
     return (sizeof(quint32) + PayloadBytes(head, kind) + 3) & ~size_t(3);
 }
 
-bool FitsLatin1(const QString& text)
+// How a text is kept: in one byte per character when all fit Latin-1; else in UTF-8 when that is
+// shorter than UTF-16 and gives the same text back (no surrogates), Utf8 then its bytes; else
+// as UTF-16 (Utf8 -1). Four characters at a time while they are ASCII.
+struct TTextForm {
+    bool Latin1 = true;
+    qsizetype Utf8 = -1;
+};
+
+constexpr quint64 NonAsciiBits = 0xFF80FF80FF80FF80ULL;
+
+TTextForm TextForm(QStringView text)
 {
-    // Four characters at a time: any high byte set means a character beyond Latin-1.
-    const char* p = reinterpret_cast<const char*>(text.constData());
-    const qsizetype bytes = text.size() * 2;
-    quint64 any = 0;
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype extra = 0;
+    bool latin1 = true;
+    bool surrogate = false;
+    const auto unit = [&](char16_t u) {
+        if (u < 0x80)
+            return;
+        if (u < 0x800) {
+            extra += 1;
+            latin1 = latin1 && u <= 0xFF;
+            return;
+        }
+        latin1 = false;
+        extra += 2;
+        surrogate = surrogate || (u >= 0xD800 && u <= 0xDFFF);
+    };
     qsizetype i = 0;
-    for (; i + 8 <= bytes; i += 8) {
+    for (; i + 4 <= n; i += 4) {
         quint64 word;
         std::memcpy(&word, p + i, 8);
-        any |= word;
+        if ((word & NonAsciiBits) == 0)
+            continue;
+        unit(p[i]);
+        unit(p[i + 1]);
+        unit(p[i + 2]);
+        unit(p[i + 3]);
     }
-    for (; i + 2 <= bytes; i += 2) {
-        quint16 unit;
-        std::memcpy(&unit, p + i, 2);
-        any |= unit;
+    for (; i < n; ++i)
+        unit(p[i]);
+    TTextForm form;
+    form.Latin1 = latin1;
+    if (!latin1 && !surrogate && n + extra < 2 * n)
+        form.Utf8 = n + extra;
+    return form;
+}
+
+void EncodeLatin1(QStringView text, char* out)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        quint64 w;
+        std::memcpy(&w, p + i, 8);
+        const quint32 packed = quint32((w & 0xFF) | ((w >> 8) & 0xFF00) | ((w >> 16) & 0xFF0000) |
+                                       ((w >> 24) & 0xFF000000));
+        std::memcpy(out + i, &packed, 4);
     }
-    return (any & 0xFF00FF00FF00FF00ULL) == 0;
+    for (; i < n; ++i)
+        out[i] = char(p[i]);
+}
+
+void EncodeUtf8(QStringView text, char* out)
+{
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    auto* o = reinterpret_cast<unsigned char*>(out);
+    qsizetype i = 0;
+    while (i < n) {
+        if (i + 4 <= n) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            if ((w & NonAsciiBits) == 0) {
+                const quint32 packed = quint32((w & 0xFF) | ((w >> 8) & 0xFF00) | ((w >> 16) & 0xFF0000) |
+                                               ((w >> 24) & 0xFF000000));
+                std::memcpy(o, &packed, 4);
+                o += 4;
+                i += 4;
+                continue;
+            }
+        }
+        const char16_t u = p[i++];
+        if (u < 0x80) {
+            *o++ = (unsigned char)u;
+        } else if (u < 0x800) {
+            *o++ = (unsigned char)(0xC0 | (u >> 6));
+            *o++ = (unsigned char)(0x80 | (u & 0x3F));
+        } else {
+            *o++ = (unsigned char)(0xE0 | (u >> 12));
+            *o++ = (unsigned char)(0x80 | ((u >> 6) & 0x3F));
+            *o++ = (unsigned char)(0x80 | (u & 0x3F));
+        }
+    }
 }
 
 }  // namespace
@@ -152,6 +233,8 @@ struct TRowStore::TColumn {
     };
 
     TStoreKind Kind = skVariant;
+    // An skInt column keeps 32-bit cells while every value fits them.
+    bool Narrow = false;
     std::vector<std::unique_ptr<TPage>> Pages;
     std::unordered_map<quint32, QVariant> Others;
 
@@ -162,9 +245,46 @@ struct TRowStore::TColumn {
             return 1;
         case skVariant:
             return 0;
+        case skInt:
+            return Narrow ? 4 : 8;
         default:
             return 8;
         }
+    }
+
+    qint64 IntCell(quint32 slot) const
+    {
+        if (Narrow)
+            return Cell<qint32>(slot);
+        return Cell<qint64>(slot);
+    }
+
+    void SetIntCell(quint32 slot, qint64 value)
+    {
+        if (Narrow) {
+            if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
+                SetCell<qint32>(slot, qint32(value));
+                return;
+            }
+            Widen();
+        }
+        SetCell<qint64>(slot, value);
+    }
+
+    // Gives every cell of a narrow column 64 bits.
+    void Widen()
+    {
+        for (auto& page : Pages) {
+            auto cells = std::make_unique_for_overwrite<unsigned char[]>(size_t(page->Capacity) * 8);
+            for (quint32 i = 0; i < page->Capacity; ++i) {
+                qint32 narrow;
+                std::memcpy(&narrow, page->Cells.get() + size_t(i) * 4, 4);
+                const qint64 wide = narrow;
+                std::memcpy(cells.get() + size_t(i) * 8, &wide, 8);
+            }
+            page->Cells = std::move(cells);
+        }
+        Narrow = false;
     }
 
     void AddPage(quint32 capacity)
@@ -223,6 +343,7 @@ TRowStore::TRowStore(std::vector<TStoreKind> kinds) : FArena(std::make_unique<TA
     for (TStoreKind kind : kinds) {
         auto column = std::make_unique<TColumn>();
         column->Kind = kind;
+        column->Narrow = kind == skInt;
         FColumns.push_back(std::move(column));
     }
 }
@@ -275,7 +396,7 @@ QVariant TRowStore::Value(quint32 slot, int column) const
     case skVariant:
         return page.Variants[cell];
     case skInt:
-        return QVariant(qlonglong(c.Cell<qint64>(slot)));
+        return QVariant(qlonglong(c.IntCell(slot)));
     case skDouble:
         return QVariant(c.Cell<double>(slot));
     case skBool:
@@ -288,6 +409,8 @@ QVariant TRowStore::Value(quint32 slot, int column) const
             return QVariant(QString());
         if (head & HeadLatin1)
             return QVariant(QString::fromLatin1(entry + sizeof head, length));
+        if (head & HeadUtf8)
+            return QVariant(QString::fromUtf8(entry + sizeof head, length));
         return QVariant(QString(reinterpret_cast<const QChar*>(entry + sizeof head), length));
     }
     case skBytes: {
@@ -307,7 +430,7 @@ bool TRowStore::IntAt(quint32 slot, int column, qint64& value) const
     const TColumn::TPage& page = c.PageOf(slot);
     if (c.Kind != skInt || TestBit(page.Nulls, slot & PageMask) || c.IsOther(page, slot))
         return false;
-    value = c.Cell<qint64>(slot);
+    value = c.IntCell(slot);
     return true;
 }
 
@@ -318,6 +441,67 @@ bool TRowStore::TextAt(quint32 slot, int column, QString& value) const
     if (c.Kind != skText || TestBit(page.Nulls, slot & PageMask) || c.IsOther(page, slot))
         return false;
     value = Value(slot, column).toString();
+    return true;
+}
+
+namespace {
+
+// FNV-1a over 16-bit units.
+constexpr quint64 HashStart = 0xCBF29CE484222325ULL;
+constexpr quint64 HashPrime = 0x100000001B3ULL;
+
+inline quint64 HashUnit(quint64 h, char16_t u)
+{
+    return (h ^ u) * HashPrime;
+}
+
+}  // namespace
+
+quint64 HashText(QStringView text)
+{
+    quint64 h = HashStart;
+    for (const QChar c : text)
+        h = HashUnit(h, c.unicode());
+    return h;
+}
+
+bool TRowStore::TextHashAt(quint32 slot, int column, quint64& hash) const
+{
+    const TColumn& c = Column(column);
+    const TColumn::TPage& page = c.PageOf(slot);
+    if (c.Kind != skText || TestBit(page.Nulls, slot & PageMask) || c.IsOther(page, slot))
+        return false;
+    const char* entry = c.Cell<const char*>(slot);
+    const quint32 head = HeadOf(entry);
+    const qsizetype length = head >> HeadShift;
+    const auto* p = reinterpret_cast<const unsigned char*>(entry + sizeof head);
+    quint64 h = HashStart;
+    if (head & HeadLatin1) {
+        for (qsizetype i = 0; i < length; ++i)
+            h = HashUnit(h, p[i]);
+    } else if (head & HeadUtf8) {
+        // The store's own UTF-8: characters of one to three bytes, no surrogates.
+        for (qsizetype i = 0; i < length;) {
+            const unsigned char b = p[i];
+            if (b < 0x80) {
+                h = HashUnit(h, b);
+                i += 1;
+            } else if (b < 0xE0) {
+                h = HashUnit(h, char16_t((b & 0x1F) << 6 | (p[i + 1] & 0x3F)));
+                i += 2;
+            } else {
+                h = HashUnit(h, char16_t((b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F)));
+                i += 3;
+            }
+        }
+    } else {
+        for (qsizetype i = 0; i < length; ++i) {
+            char16_t u;
+            std::memcpy(&u, p + 2 * i, 2);
+            h = HashUnit(h, u);
+        }
+    }
+    hash = h;
     return true;
 }
 
@@ -352,23 +536,23 @@ void TRowStore::MarkSet(TColumn& column, quint32 slot)
         CompactIfWasteful();
 }
 
-bool TRowStore::StoreText(TColumn& column, quint32 slot, const QString& text)
+bool TRowStore::StoreText(TColumn& column, quint32 slot, QStringView text, bool nullForm)
 {
     if (text.size() > MaxLength)
         return false;
-    const bool latin1 = FitsLatin1(text);
-    const quint32 head = quint32(text.size()) << HeadShift | (latin1 ? HeadLatin1 : 0) |
-                         (text.isNull() ? HeadNullForm : 0);
+    const TTextForm form = TextForm(text);
+    const qsizetype utf8 = form.Utf8;
+    const quint32 head = quint32(utf8 >= 0 ? utf8 : text.size()) << HeadShift | (form.Latin1 ? HeadLatin1 : 0) |
+                         (utf8 >= 0 ? HeadUtf8 : 0) | (nullForm ? HeadNullForm : 0);
     char* entry = FArena->Allocate(EntryBytes(head, skText));
     std::memcpy(entry, &head, sizeof head);
     char* out = entry + sizeof head;
-    if (latin1) {
-        const auto* in = reinterpret_cast<const char16_t*>(text.constData());
-        for (qsizetype i = 0, n = text.size(); i < n; ++i)
-            out[i] = char(in[i]);
-    } else {
+    if (form.Latin1)
+        EncodeLatin1(text, out);
+    else if (utf8 >= 0)
+        EncodeUtf8(text, out);
+    else
         std::memcpy(out, text.constData(), size_t(text.size()) * 2);
-    }
     column.SetCell<char*>(slot, entry);
     return true;
 }
@@ -390,8 +574,17 @@ bool TRowStore::SetCompact(quint32 slot, int column, TStoreKind kind, T value)
 
 void TRowStore::SetInt(quint32 slot, int column, qint64 value)
 {
-    if (!SetCompact(slot, column, skInt, value))
+    TColumn& c = Column(column);
+    if (c.Kind != skInt) {
         SetValue(slot, column, QVariant(qlonglong(value)));
+        return;
+    }
+    TColumn::TPage& page = c.PageOf(slot);
+    const quint32 cell = slot & PageMask;
+    if (!TestBit(page.Nulls, cell))
+        Release(c, slot);
+    c.SetIntCell(slot, value);
+    SetBit(page.Nulls, cell, false);
 }
 
 void TRowStore::SetDouble(quint32 slot, int column, double value)
@@ -402,21 +595,32 @@ void TRowStore::SetDouble(quint32 slot, int column, double value)
 
 void TRowStore::SetText(quint32 slot, int column, const QString& text)
 {
+    if (!SetTextCompact(slot, column, text, text.isNull()))
+        SetValue(slot, column, QVariant(text));
+}
+
+void TRowStore::SetText(quint32 slot, int column, QStringView text)
+{
+    if (!SetTextCompact(slot, column, text, false))
+        SetValue(slot, column, QVariant(text.toString()));
+}
+
+bool TRowStore::SetTextCompact(quint32 slot, int column, QStringView text, bool nullForm)
+{
     TColumn& c = Column(column);
-    if (c.Kind == skText) {
-        TColumn::TPage& page = c.PageOf(slot);
-        const quint32 cell = slot & PageMask;
-        const bool wasSet = !TestBit(page.Nulls, cell);
-        if (wasSet)
-            Release(c, slot);
-        if (StoreText(c, slot, text)) {
-            SetBit(page.Nulls, cell, false);
-            if (wasSet)
-                CompactIfWasteful();
-            return;
-        }
-    }
-    SetValue(slot, column, QVariant(text));
+    if (c.Kind != skText)
+        return false;
+    TColumn::TPage& page = c.PageOf(slot);
+    const quint32 cell = slot & PageMask;
+    const bool wasSet = !TestBit(page.Nulls, cell);
+    if (wasSet)
+        Release(c, slot);
+    if (!StoreText(c, slot, text, nullForm))
+        return false;
+    SetBit(page.Nulls, cell, false);
+    if (wasSet)
+        CompactIfWasteful();
+    return true;
 }
 
 void TRowStore::SetValue(quint32 slot, int column, const QVariant& value)
@@ -436,7 +640,7 @@ void TRowStore::SetValue(quint32 slot, int column, const QVariant& value)
         break;
     case skInt:
         if (type == QMetaType::LongLong) {
-            c.SetCell<qint64>(slot, *static_cast<const qlonglong*>(value.constData()));
+            c.SetIntCell(slot, *static_cast<const qlonglong*>(value.constData()));
             compact = true;
         }
         break;
@@ -453,8 +657,10 @@ void TRowStore::SetValue(quint32 slot, int column, const QVariant& value)
         }
         break;
     case skText:
-        if (type == QMetaType::QString)
-            compact = StoreText(c, slot, *static_cast<const QString*>(value.constData()));
+        if (type == QMetaType::QString) {
+            const QString& text = *static_cast<const QString*>(value.constData());
+            compact = StoreText(c, slot, text, text.isNull());
+        }
         break;
     case skBytes:
         if (type == QMetaType::QByteArray) {

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 
@@ -26,6 +27,9 @@ enum TStoreKind : quint8 {
     skBool,     // bool
     skBytes     // QByteArray
 };
+
+// A hash of a text's UTF-16 code units, the same for a text however the store keeps it.
+quint64 HashText(QStringView text);
 
 class TRowStore {
 public:
@@ -50,6 +54,8 @@ public:
     void SetInt(quint32 slot, int column, qint64 value);
     // SetValue of a QString QVariant, for an skText column.
     void SetText(quint32 slot, int column, const QString& text);
+    // SetText of a text that is not null.
+    void SetText(quint32 slot, int column, QStringView text);
     // SetValue of a double QVariant, for an skDouble column.
     void SetDouble(quint32 slot, int column, double value);
     // Every column of a record, in column order.
@@ -63,6 +69,9 @@ public:
     bool IntAt(quint32 slot, int column, qint64& value) const;
     // The text of an skText column; false when it is null or kept in another form.
     bool TextAt(quint32 slot, int column, QString& value) const;
+    // HashText of the text of an skText column, without making a QString of it; false when
+    // TextAt would be.
+    bool TextHashAt(quint32 slot, int column, quint64& hash) const;
 
     // Bytes the store has allocated (pages, text chunks, side table), for measurements.
     qint64 AllocatedBytes() const;
@@ -76,7 +85,9 @@ private:
     void Release(TColumn& column, quint32 slot);
     // Release that returns at once for a null cell, the case of a record being filled.
     void ReleaseIfSet(TColumn& column, quint32 slot);
-    bool StoreText(TColumn& column, quint32 slot, const QString& text);
+    bool StoreText(TColumn& column, quint32 slot, QStringView text, bool nullForm);
+    // Sets a cell of an skText column; false for a column of another kind or a text too long.
+    bool SetTextCompact(quint32 slot, int column, QStringView text, bool nullForm);
     void MarkSet(TColumn& column, quint32 slot);
     // Sets a cell of a column of kind to a value of its own form; false for a column of another.
     template <typename T>

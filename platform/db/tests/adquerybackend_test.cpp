@@ -41,6 +41,58 @@ TEST_F(SqliteQueryTest, DatesKeptAsTextReadAsTheirDays)
     EXPECT_EQ(F("D")->AsDateTime(), EncodeDate(2024, 7, 1));
 }
 
+// SQLite keeps any value in any column: each reads back as the engine holds it, in the form of
+// its field: a 64-bit integer in an INTEGER column, whole and decimal numbers in a NUMERIC one, an
+// empty text apart from NULL, a number a text column turned into text.
+TEST_F(SqliteQueryTest, EveryStorageClassReadsBackAsTheEngineHoldsIt)
+{
+    Conn.ExecSQL(QStringLiteral("CREATE TABLE MIX (ID INTEGER NOT NULL PRIMARY KEY, I INTEGER, N NUMERIC(15,2), "
+                                "T VARCHAR(30), D DATE)"));
+    const char* rows[] = {
+        "INSERT INTO MIX VALUES (1, 3000000000, 5, 'Çağ – ürün', '2024-02-29')",
+        "INSERT INTO MIX VALUES (2, -7, 1.25, '', '2024-07-01 10:30:00')",
+        "INSERT INTO MIX VALUES (3, NULL, NULL, NULL, NULL)",
+        "INSERT INTO MIX VALUES (4, 8, 7, 12, NULL)",
+    };
+    for (const char* sql : rows)
+        Conn.ExecSQL(QString::fromUtf8(sql));
+    SetSql(QStringLiteral("SELECT ID, I, N, T, D FROM MIX ORDER BY ID"));
+    Q.Open();
+    ASSERT_EQ(Q.RecordCount(), 4);
+    EXPECT_EQ(F("I")->AsLargeInt(), 3000000000LL);
+    EXPECT_EQ(F("N")->AsFloat(), 5.0);
+    EXPECT_EQ(F("T")->AsString(), QStringLiteral("Çağ – ürün"));
+    EXPECT_EQ(F("D")->AsDateTime(), EncodeDate(2024, 2, 29));
+    Q.Next();
+    EXPECT_EQ(F("I")->AsInteger(), -7);
+    EXPECT_EQ(F("N")->AsFloat(), 1.25);
+    EXPECT_FALSE(F("T")->IsNull());
+    EXPECT_EQ(F("T")->AsString(), QString());
+    EXPECT_EQ(F("D")->AsDateTime(), EncodeDate(2024, 7, 1));
+    Q.Next();
+    for (const char* name : {"I", "N", "T", "D"})
+        EXPECT_TRUE(F(name)->IsNull()) << name;
+    Q.Next();
+    // TEXT affinity keeps 12 as the text "12".
+    EXPECT_EQ(F("T")->AsString(), QStringLiteral("12"));
+    EXPECT_EQ(F("I")->AsInteger(), 8);
+    EXPECT_EQ(F("N")->AsFloat(), 7.0);
+}
+
+// An error the engine meets after the first row ends the open with the engine's message.
+TEST_F(SqliteQueryTest, AnErrorAfterTheFirstRowFailsTheOpen)
+{
+    SetSql(QStringLiteral("SELECT ID, CASE WHEN ID = 3 THEN abs(-9223372036854775808) ELSE ID END AS V "
+                          "FROM ITEM ORDER BY ID"));
+    try {
+        Q.Open();
+        FAIL() << "the open did not fail";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("integer overflow"));
+    }
+    EXPECT_FALSE(Q.Active());
+}
+
 TEST_F(SqliteQueryTest, AnAutoincrementKeyComesBackToTheInsertedRecord)
 {
     SetSql(QStringLiteral("SELECT ID, TXT FROM LOG"));

@@ -38,6 +38,10 @@ TEST(RowStore, EveryValueComesBackInItsOwnForm)
         {"Latin-1 text", skText, QVariant(QStringLiteral("Çöü abc"))},
         {"Turkish text", skText, QVariant(QStringLiteral("ışğİŞĞ"))},
         {"text beyond the BMP", skText, QVariant(QStringLiteral("a\U0001F600b"))},
+        {"mostly ASCII with a few others", skText, QVariant(QStringLiteral("Ürün adı 12345 – Çağ"))},
+        {"text of three-byte characters", skText, QVariant(QStringLiteral("漢字かな"))},
+        {"a lone surrogate", skText, QVariant(QString(QChar(u'a')) + QChar(0xD800) + QStringLiteral("bcdefgh"))},
+        {"a lone low surrogate", skText, QVariant(QStringLiteral("xyz") + QChar(0xDC01))},
         {"empty text", skText, QVariant(QStringLiteral(""))},
         {"null text", skText, QVariant(QString())},
         {"large text", skText, QVariant(large)},
@@ -76,18 +80,50 @@ TEST(RowStore, EveryValueComesBackInItsOwnForm)
     ExpectSame(store.Value(1, 1), QVariant());
     ExpectSame(store.Value(9998, 1), QVariant());
     qint64 integer = 0;
-    EXPECT_TRUE(store.IntAt(0, 8, integer));
+    EXPECT_TRUE(store.IntAt(0, 12, integer));
     EXPECT_EQ(integer, std::numeric_limits<qint64>::min());
-    EXPECT_FALSE(store.IntAt(0, 10, integer));  // kept as it is, not as an integer
+    EXPECT_FALSE(store.IntAt(0, 14, integer));  // kept as it is, not as an integer
     QString text;
     EXPECT_TRUE(store.TextAt(0, 2, text));
     EXPECT_EQ(text, QStringLiteral("ışğİŞĞ"));
-    EXPECT_FALSE(store.TextAt(0, 7, text));
+    EXPECT_TRUE(store.TextAt(0, 4, text));
+    EXPECT_EQ(text, QStringLiteral("Ürün adı 12345 – Çağ"));
+    EXPECT_FALSE(store.TextAt(0, 11, text));
 
     store.ClearSlot(4096);
     for (int c = 0; c < int(std::size(rows)); ++c)
         EXPECT_TRUE(store.IsNull(4096, c));
     EXPECT_EQ(store.Values(0).size(), qsizetype(std::size(rows)));
+}
+
+// An integer column keeps its values when a later one needs all 64 bits, on every page; texts
+// set from a view come back as the same text, never as a null one.
+TEST(RowStore, IntegersAndTextViewsComeBackAsTheyWent)
+{
+    TRowStore store({skInt, skText});
+    const quint32 slotCount = 3 * 4096 + 17;
+    for (quint32 slot = 0; slot < slotCount; ++slot)
+        store.AddSlot();
+    const auto small = [](quint32 slot) { return qint64(slot) * 1000 - 2000000000LL; };
+    for (quint32 slot = 0; slot + 1 < slotCount; ++slot)
+        store.SetInt(slot, 0, small(slot));
+    const qint64 wide = qint64(1) << 40;
+    store.SetInt(slotCount - 1, 0, wide);
+    for (quint32 slot = 0; slot + 1 < slotCount; ++slot) {
+        qint64 value = 0;
+        ASSERT_TRUE(store.IntAt(slot, 0, value));
+        ASSERT_EQ(value, small(slot)) << slot;
+    }
+    ExpectSame(store.Value(slotCount - 1, 0), QVariant(qlonglong(wide)));
+    store.SetValue(5, 0, QVariant(qlonglong(-wide)));
+    ExpectSame(store.Value(5, 0), QVariant(qlonglong(-wide)));
+
+    const QString texts[] = {QStringLiteral(""), QStringLiteral("abc"), QStringLiteral("Çağ – ürün"),
+                             QStringLiteral("a\U0001F600b")};
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        store.SetText(quint32(i), 1, QStringView(texts[i]));
+    for (int i = 0; i < int(std::size(texts)); ++i)
+        ExpectSame(store.Value(quint32(i), 1), QVariant(texts[i]));
 }
 
 // Records filled one after the other, as a fetch fills them, keep their values while the first

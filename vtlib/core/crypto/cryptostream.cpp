@@ -17,9 +17,11 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QtEndian>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 
 #include <condition_variable>
 #include <deque>
@@ -78,6 +80,201 @@ bool DecipherBlock(const QByteArray& ARaw, const QByteArray& AKey, TCryptoStream
     AText = QString::fromUtf8(body);
     return true;
 }
+
+// A large buffer not yet written is asked for in huge pages where the system offers them: the
+// memory is then mapped in a few hundred steps instead of one step per 4 KiB page, which is most
+// of the time a large content takes to land otherwise.
+void AdviseLarge(void* AData, qint64 ABytes)
+{
+    constexpr quintptr Huge = 2 * 1024 * 1024;
+    if (ABytes < qint64(4 * Huge))
+        return;
+    const quintptr from = (quintptr(AData) + Huge - 1) & ~(Huge - 1);
+    const quintptr to = (quintptr(AData) + quintptr(ABytes)) & ~(Huge - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+// A block deciphered and converted as it is read, piece by piece, into the text DecipherBlock
+// gives for the whole block; a large content is never held as bytes beside its text. AES runs as
+// a stream; a byte cipher takes whole turns of its key at a time, so that every piece starts at
+// the key's first byte. The UTF-8 goes to the text in pieces that end on a whole character, so
+// that each converts as it would within the whole.
+class TBlockReader {
+public:
+    // The block of ASize bytes at the device's position; false when it does not decipher to a
+    // marked block, the failures a damaged block or a wrong key cause counted as that. Errors of
+    // the device are raised.
+    static bool Read(QIODevice& ADevice, qint64 ASize, const QByteArray& AKey, TCryptoStream::TCryptoAlgo AAlgo,
+                     QString& AText)
+    {
+        AText.clear();
+        if (AAlgo > TCryptoStream::caAES128)
+            return false;
+        TBlockReader reader(AKey, AAlgo, std::max<qint64>(ASize, 0));
+        if (!reader.Guard([&] { reader.Start(); }))
+            return false;
+        // An empty block deciphers to nothing, which is not a marked block.
+        if (ASize <= 0)
+            return false;
+        QByteArray piece(qsizetype(std::min<qint64>(ASize, PieceBytes)), Qt::Uninitialized);
+        for (qint64 left = ASize; left > 0;) {
+            const qint64 want = std::min<qint64>(left, piece.size());
+            if (ADevice.read(piece.data(), want) != want)
+                throw EReadError(QStringLiteral("Stream read error"));
+            left -= want;
+            if (!reader.Guard([&] { reader.Decipher(QByteArrayView(piece.constData(), want), left == 0); }))
+                return false;
+            if (reader.FRefused)
+                return false;
+        }
+        if (!reader.FMarked)
+            return false;
+        reader.FinishText();
+        AText = std::move(reader.FText);
+        return true;
+    }
+
+private:
+    static constexpr qint64 PieceBytes = 1024 * 1024;
+
+    TBlockReader(const QByteArray& AKey, TCryptoStream::TCryptoAlgo AAlgo, qint64 ASize)
+        : FKey(AKey), FAlgo(AAlgo), FSize(ASize)
+    {
+    }
+
+    template <typename F>
+    bool Guard(F&& AStep)
+    {
+        try {
+            AStep();
+            return true;
+        } catch (const EOSError&) {
+        } catch (const EStreamError&) {
+        } catch (const EConvertError&) {
+        } catch (const EEncodingError&) {
+        } catch (const EVtCryptoStreamError&) {
+        }
+        return false;
+    }
+
+    void Start()
+    {
+        if (FAlgo == TCryptoStream::caAES128)
+            FAes = std::make_unique<crypto::TAes128CbcDecryptor>(DeriveAesKey(FromAnsi(FKey)), QByteArray(16, '\0'));
+        // UTF-8 never takes more UTF-16 units than bytes; what is left over goes at the end.
+        FText.resize(qsizetype(FSize));
+        FOut = FText.data();
+        AdviseLarge(FOut, FSize * qint64(sizeof(QChar)));
+    }
+
+    void Decipher(QByteArrayView APiece, bool ALast)
+    {
+        if (FAes) {
+            FPlain.resize(APiece.size() + 16);
+            qsizetype n = FAes->Update(APiece.data(), APiece.size(), FPlain.data());
+            if (ALast)
+                n += FAes->Final(FPlain.data() + n);
+            Plain(QByteArrayView(FPlain.constData(), n), ALast);
+            return;
+        }
+        FPending.append(APiece);
+        const qsizetype turn = FKey.size();
+        const qsizetype ready = ALast || turn == 0 ? FPending.size() : FPending.size() / turn * turn;
+        if (ready == 0)
+            return;
+        const QByteArray plain = TCryptoStream::CipherBytes(FPending.first(ready), FKey, FAlgo, false);
+        FPending.remove(0, ready);
+        Plain(plain, ALast);
+    }
+
+    // The next deciphered bytes: the marker and an optional byte-order mark first, then text.
+    void Plain(QByteArrayView ABytes, bool ALast)
+    {
+        if (FMarked) {
+            Utf8(ABytes);
+            return;
+        }
+        FHead.append(ABytes);
+        if (FHead.size() < BlockMarker.size() + Utf8Bom.size() && !ALast)
+            return;
+        if (!FHead.startsWith(BlockMarker)) {
+            FRefused = true;
+            return;
+        }
+        FMarked = true;
+        QByteArrayView body = QByteArrayView(FHead).sliced(BlockMarker.size());
+        if (body.startsWith(Utf8Bom))
+            body = body.sliced(Utf8Bom.size());
+        Utf8(body);
+        FHead.clear();
+    }
+
+    // Converts the bytes up to the last whole character and keeps the rest for the next piece.
+    void Utf8(QByteArrayView ABytes)
+    {
+        if (!FTail.isEmpty()) {
+            FTail.append(ABytes);
+            const QByteArray joined = std::move(FTail);
+            FTail.clear();
+            Utf8Whole(joined);
+            return;
+        }
+        Utf8Whole(ABytes);
+    }
+
+    void Utf8Whole(QByteArrayView ABytes)
+    {
+        const qsizetype whole = WholeCharacters(ABytes);
+        if (whole > 0)
+            FOut = FDecoder.appendToBuffer(FOut, ABytes.first(whole));
+        FTail.append(ABytes.sliced(whole));
+    }
+
+    // How many of the bytes end on a whole character (or on a byte no character can continue).
+    static qsizetype WholeCharacters(QByteArrayView ABytes)
+    {
+        const qsizetype n = ABytes.size();
+        for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
+            const auto b = static_cast<unsigned char>(ABytes[n - back]);
+            if (b < 0x80)
+                return n;
+            if (b >= 0xC0) {
+                const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+                return length > back ? n - back : n;
+            }
+        }
+        return n;
+    }
+
+    void FinishText()
+    {
+        qsizetype used = FOut - FText.constData();
+        FText.truncate(used);
+        if (!FTail.isEmpty()) {
+            // A character cut off by the block's end converts as it would at the end of the whole.
+            FText += QString::fromUtf8(FTail);
+            used = FText.size();
+        }
+        // Texts with many characters beyond ASCII leave much room unused.
+        if (FText.capacity() - used > used / 4)
+            FText.squeeze();
+    }
+
+    QByteArray FKey;
+    TCryptoStream::TCryptoAlgo FAlgo;
+    qint64 FSize;
+    std::unique_ptr<crypto::TAes128CbcDecryptor> FAes;
+    QByteArray FPlain;
+    QByteArray FPending;
+    QByteArray FHead;
+    bool FMarked = false;
+    bool FRefused = false;
+    QByteArray FTail;
+    QStringDecoder FDecoder{QStringDecoder::Utf8};
+    QString FText;
+    QChar* FOut = nullptr;
+};
 
 QByteArray MarkedBlock(const QString& AText)
 {
@@ -510,7 +707,7 @@ void TCryptoStream::ReadContainer(QIODevice& ADevice, const QString& AFileName, 
     QString content;
     if (!AMetadataOnly) {
         ADevice.seek(header.VeriBaslangici);
-        if (!DecipherBlock(ReadExactly(ADevice, size - header.VeriBaslangici), key, algo, content))
+        if (!TBlockReader::Read(ADevice, size - header.VeriBaslangici, key, algo, content))
             Fail(QStringLiteral("\"%s\" cozulemedi: icerik cercevesi tutmuyor (bozuk dosya)."), {AFileName});
     }
     AHeader = header;

@@ -321,6 +321,60 @@ TEST_F(VtkContainer, EveryDamageHasItsMessage)
               Format("\"%s\" cozulemedi: icerik cercevesi tutmuyor (bozuk dosya).", {wrongKey}));
 }
 
+// Open reads a content block in pieces; the text must be the whole block's UTF-8 read at once
+// (Qt's QString::fromUtf8 of the bytes after the marker and one byte-order mark), whatever falls
+// on a piece's edge: characters of two to four bytes, bytes no character has, a character cut off
+// by the block's end, a second byte-order mark, a block of the marker alone.
+TEST_F(VtkContainer, OpenReadsTheContentAsTheWholeBlocksText)
+{
+    QByteArray mixed;
+    const QByteArray pieces[] = {"a", "\xC3\xA7", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xFF", "\x80",
+                                 "\xE2\x82", "\xC3", "\xEF\xBB\xBF", "\r\n"};
+    for (int i = 0; mixed.size() < 2 * 1024 * 1024 + 100; ++i)
+        mixed += pieces[(i * 7 + i / 3) % 10];
+    QByteArray ascii(1024 * 1024 - 2, 'x');
+    struct Row {
+        const char* name;
+        QByteArray body;  // after "VT1"
+    };
+    const Row rows[] = {
+        {"marker alone", ""},
+        {"byte-order mark alone", "\xEF\xBB\xBF"},
+        {"part of a byte-order mark", "\xEF\xBB"},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBFtext"},
+        {"cut at the end", "abc\xF0\x9F\x98"},
+        {"mixed, over two pieces", mixed},
+        {"mixed with a byte-order mark", "\xEF\xBB\xBF" + mixed},
+        {"a character on the piece's edge", ascii + "\xF0\x9F\x98\x80\xC3\xA7" + ascii},
+        {"a cut character on the piece's edge", ascii + "\xF0\x9F\x98" + ascii},
+    };
+    const Algo algos[] = {TCryptoStream::caAES128, TCryptoStream::caVigenere, TCryptoStream::caXOR};
+    const QByteArray key = "k3y";
+    for (const Row& row : rows) {
+        for (const Algo algo : algos) {
+            SCOPED_TRACE(std::string(row.name) + ", algorithm " + std::to_string(int(algo)));
+            QByteArrayView text(row.body);
+            if (text.startsWith("\xEF\xBB\xBF"))
+                text = text.sliced(3);
+            const QString expected = QString::fromUtf8(text);
+            const QString file = WriteFile("open.vtk", Header(1, 15, quint8(algo), 0) +
+                                                            ExpectedBlock("VT1" + row.body, key, algo));
+            EXPECT_EQ(TCryptoStream::LoadFromFile(file, key), expected);
+        }
+    }
+    // Blocks that do not decipher to a marked one, short or long.
+    const QByteArray unmarked[] = {"VT", "VT2", "vt1" + mixed};
+    for (const QByteArray& plain : unmarked) {
+        for (const Algo algo : algos) {
+            SCOPED_TRACE(plain.left(3).toStdString() + ", algorithm " + std::to_string(int(algo)));
+            const QString file =
+                WriteFile("unmarked.vtk", Header(1, 15, quint8(algo), 0) + ExpectedBlock(plain, key, algo));
+            EXPECT_EQ(FormatError([&] { TCryptoStream::LoadFromFile(file, key); }),
+                      Format("\"%s\" cozulemedi: icerik cercevesi tutmuyor (bozuk dosya).", {file}));
+        }
+    }
+}
+
 TEST_F(VtkContainer, MetadataOnlyReadsAreQuiet)
 {
     const QString file = WriteFile("meta.vtk", TCryptoStream::BuildContainer("c", "key", TCryptoStream::caAES128,

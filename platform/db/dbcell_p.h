@@ -1,0 +1,75 @@
+#pragma once
+// Rows handed on without a QVariant per value, between a driver that reads the engine's own memory
+// and a sink that keeps values in a form of its own. Not part of the public face.
+
+#include "platform/db/dbtypes.h"
+
+#include <QDate>
+#include <QStringView>
+
+#include <limits>
+#include <vector>
+
+namespace vt::db {
+
+// One value of a row: the common values of their columns in a plain form, anything else as the
+// QVariant a row of TDbResult carries. ToVariant gives that QVariant for every kind.
+struct TDbCell {
+    enum TKind : quint8 {
+        ckNull,     // NULL
+        ckInt,      // Int, of an integer column (Wide: a 64-bit one)
+        ckFloat,    // Float, of a floating-point or BCD column
+        ckText,     // Text, of a text column; the characters live until the next row
+        ckDate,     // the date of Julian day Int, of a date column
+        ckVariant   // *Value
+    };
+    TKind Kind = ckNull;
+    bool Wide = false;
+    qint64 Int = 0;
+    double Float = 0;
+    QStringView Text;
+    const QVariant* Value = nullptr;
+
+    QVariant ToVariant() const
+    {
+        switch (Kind) {
+        case ckNull:
+            return QVariant();
+        case ckInt:
+            if (!Wide && Int >= std::numeric_limits<int>::min() && Int <= std::numeric_limits<int>::max())
+                return QVariant(int(Int));
+            return QVariant(qlonglong(Int));
+        case ckFloat:
+            return QVariant(Float);
+        case ckText:
+            return QVariant(Text.toString());
+        case ckDate:
+            return QVariant(QDate::fromJulianDay(Int));
+        case ckVariant:
+            return *Value;
+        }
+        return QVariant();
+    }
+};
+
+// A row sink that also takes rows as cells; a driver that reads cells asks its sink for this
+// face and hands rows through Row to a sink without it.
+class IDbCellSink {
+public:
+    virtual ~IDbCellSink() = default;
+    virtual bool RowCells(const TDbCell* cells, int count) = 0;
+};
+
+// Hands a row of cells to sink through its cell face when it has one, else as values.
+inline bool SendCells(IDbRowSink& sink, IDbCellSink* cellSink, const TDbCell* cells, int count,
+                      std::vector<QVariant>& values)
+{
+    if (cellSink)
+        return cellSink->RowCells(cells, count);
+    values.resize(size_t(count));
+    for (int i = 0; i < count; ++i)
+        values[size_t(i)] = cells[i].ToVariant();
+    return sink.Row(values.data(), count);
+}
+
+}  // namespace vt::db
