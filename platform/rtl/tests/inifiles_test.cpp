@@ -271,6 +271,19 @@ TEST_F(MemIniFileTest, ReadsAnyEncodingAndWritesTheChosenOne)
     }
 }
 
+TEST_F(MemIniFileTest, ABadByteInAMarkedUtf8FileSpoilsOnlyItself)
+{
+    const QString file = WriteFile(QStringLiteral("m.ini"),
+                                   "\xEF\xBB\xBF[Dil]\r\nAd=T\xC3\xBCrk\xC3\xA7" "e\r\n[Bozuk]\r\nk=a\xFF" "b\r\n");
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Dil"), QStringLiteral("Ad"), QString()), QStringLiteral("Türkçe"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Bozuk"), QStringLiteral("k"), QString()),
+              QStringLiteral("a\uFFFDb"));
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF[Dil]\r\nAd=T\xC3\xBCrk\xC3\xA7" "e\r\n\r\n"
+                                         "[Bozuk]\r\nk=a\xEF\xBF\xBD" "b\r\n\r\n"));
+}
+
 TEST_F(MemIniFileTest, RenameAndStringsRoundTrip)
 {
     const QString first = WriteFile(QStringLiteral("1.ini"), "[x]\na=1\n");

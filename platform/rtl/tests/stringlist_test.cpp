@@ -332,6 +332,9 @@ TEST_F(StringListFileTest, LoadsByByteOrderMarkOrDefaultEncoding)
          TEncoding::UTF8, false},
         {"InvalidUtf8FallsBackToAnsi", QByteArray("\xFE\xF0\xDD\xFD\nx"), TEncoding::UTF8, {},
          turkish, TEncoding::ANSI, false},
+        // As Python's decode("utf-8", "replace"): the bad byte alone becomes U+FFFD.
+        {"MarkedUtf8WithABadByteStaysUtf8", QByteArray("\xEF\xBB\xBF") + turkish.toUtf8() + "\xFF\r\nx",
+         TEncoding::ANSI, {}, turkish + QChar(0xFFFD), TEncoding::UTF8, true},
         {"MarkBeatsGivenEncoding", QByteArray("\xEF\xBB\xBF") + turkish.toUtf8() + "\nx",
          TEncoding::ANSI, TEncoding::Unicode, turkish, TEncoding::UTF8, true},
     };
