@@ -3,6 +3,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/formatsettings.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
@@ -222,6 +223,23 @@ TEST_P(IniBothTest, UnwritableFileRaisesNamingIt)
         EXPECT_EQ(e.Message(), QStringLiteral("Unable to write to %1").arg(file));
         EXPECT_EQ(e.ClassName(), QStringLiteral("EIniFileException"));
     }
+}
+
+TEST_P(IniBothTest, AWriteThatCannotFinishKeepsTheFile)
+{
+    QByteArray layout("\xEF\xBB\xBF");
+    for (int i = 0; i < 3000; ++i)
+        layout += QStringLiteral("[FIELD%1]\r\nWIDTH=64\r\n\r\n").arg(i).toUtf8();
+    const QString file = WriteFile(QStringLiteral("a.ini"), layout);
+    auto ini = Open();
+    EXPECT_EQ(test::RunWithFileSizeLimit(16 * 1024,
+                                         [&] {
+                                             ini->WriteString(QStringLiteral("FIELD7"), QStringLiteral("WIDTH"),
+                                                              QStringLiteral("120"));
+                                             ini->UpdateFile();
+                                         }),
+              test::TLimitedRun::Raised);
+    EXPECT_EQ(ReadFile(file), layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ini, IniBothTest, ::testing::Values(Kind::Memory, Kind::Disk),
