@@ -300,6 +300,37 @@ TEST_F(CacheTest, PathNameKeepsTheRestOfTheFile)
     EXPECT_EQ(Bytes("doc.json"), SettingsFile(R"({"app":{"cache":{"k":"v"}}})"));
 }
 
+TEST_F(CacheTest, KeysOfAHundredThousandPartsSaveNestedAndLoadBack)
+{
+    QStringList parts;
+    for (int i = 0; i < 100000; ++i)
+        parts << QStringLiteral("p%1").arg(i);
+    const QString key = parts.join(u'.');
+    auto cache = MakeCache(false);
+    cache->SetFileType(cfJsonHuman);
+    cache->AddOrSet(key, 7)->AddOrSet("p0.p1.x", 8);
+    cache->SaveFile();
+
+    auto back = MakeCache(false);
+    EXPECT_TRUE(back->LoadFile());
+    EXPECT_EQ(back->Count(), 2);
+    EXPECT_EQ(back->Get(key).ToInteger(), 7);
+    EXPECT_EQ(back->Get("p0.p1.x").ToInteger(), 8);
+
+    // The same key under a path inside a shared file.
+    WriteFile("doc.json", R"({"other":1})");
+    auto shared = MakeCache(false, "doc.json");
+    shared->SetFileType(cfJsonHuman);
+    shared->SetPathName("app.cache");
+    shared->AddOrSet(key, 9);
+    shared->SaveFile();
+    auto sharedBack = MakeCache(false, "doc.json");
+    sharedBack->SetPathName("app.cache");
+    EXPECT_TRUE(sharedBack->LoadFile());
+    EXPECT_EQ(sharedBack->Get(key).ToInteger(), 9);
+    EXPECT_TRUE(Bytes("doc.json").startsWith(Bom + R"({"other":1,"app":{"cache":{"p0":{"p1":{)"));
+}
+
 // --- persistence --------------------------------------------------------------------------
 
 TEST_F(CacheTest, AutoSavingCacheRoundTripsThroughItsFile)
