@@ -4,7 +4,9 @@
 #include "platform/rtl/files.h"
 #include "vtlib/core/log/logger.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -99,6 +101,41 @@ void WriteWholeFile(const QString& AFileName, const QByteArray& ABytes)
         throw EWriteError(QStringLiteral("Stream write error"));
     if (!file.commit())
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
+}
+
+// Keeps a settings file that holds something but no JSON object (a cut, a stray byte) beside it
+// as "<name>.damaged-<yyyyMMdd-HHmmss>", and logs it, before a save puts a new file in its place:
+// whatever the user and the other programs had in it can still be got back by hand.
+void KeepDamagedFile(const QString& AFileName, const QByteArray& ABytes)
+{
+    QByteArray content = ABytes;
+    if (content.startsWith("\xEF\xBB\xBF"))
+        content.remove(0, 3);
+    if (content.trimmed().isEmpty())
+        return;
+    const QString base = AFileName + QStringLiteral(".damaged-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString kept = base;
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = base + u'-' + QString::number(n);
+    if (!QFile::copy(AFileName, kept))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". The damaged settings file could not be kept").arg(kept));
+    TVtLogger::Instance()->Error(QStringLiteral("TCacheVariant.SaveFile -> %1 holds no JSON object; kept as %2")
+                                     .arg(AFileName, kept));
+}
+
+// The JSON object of a settings file that a save is about to replace; nil when the file is
+// missing or holds none (a damaged one is kept first).
+TJson ReadReplacedFile(const QString& AFileName)
+{
+    if (!FileExists(AFileName))
+        return TJson();
+    const QByteArray bytes = ReadWholeFile(AFileName);
+    TJson document = TJson::Parse(bytes);
+    if (document.IsObject())
+        return document;
+    KeepDamagedFile(AFileName, bytes);
+    return TJson();
 }
 
 }  // namespace
@@ -209,10 +246,14 @@ void TCacheVariant::SaveFile(const QString& AFileName, const QString& APath)
 
         TJson document;
         if (APath.isEmpty()) {
+            // The file is the cache's alone, so one that cannot be read is only replaced.
+            try {
+                ReadReplacedFile(AFileName);
+            } catch (const EFOpenError&) {
+            }
             document = TJson::FromNative(object);
         } else {
-            if (FileExists(AFileName))
-                document = TJson::Parse(ReadWholeFile(AFileName));
+            document = ReadReplacedFile(AFileName);
             NJson root = document.IsObject() ? *document.Native() : NJson::object();
             SetDotted(root, APath.split(u'.'), std::move(object), false);
             document = TJson::FromNative(root);
