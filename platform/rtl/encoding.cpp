@@ -114,10 +114,9 @@ int TEncoding::Detect(const QByteArray& buffer, TEncoding& encoding, TEncoding d
             encoding = ANSI;
         return 0;
     }
-    const int preamble = int(encoding.GetPreamble().size());
-    if (encoding == UTF8 && !IsValidUtf8(buffer, preamble))
-        encoding = ANSI;
-    return preamble;
+    // A mark is the writer's word: a damaged sequence in a marked file costs only its own
+    // characters, never the decoding of the whole file.
+    return int(encoding.GetPreamble().size());
 }
 
 }  // namespace vt

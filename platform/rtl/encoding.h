@@ -30,9 +30,10 @@ public:
     // "ANSI", "UTF-8", "UTF-16LE", "UTF-16BE" or "" for nil.
     QString EncodingName() const;
 
-    // Picks the encoding of a file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark decides;
-    // without one, encoding when it is not nil, else defaultEncoding; bytes that should be UTF-8 but
-    // are not valid UTF-8 are taken as ANSI. Sets encoding and returns the length of the mark.
+    // Picks the encoding of a file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark decides
+    // (an invalid sequence after a UTF-8 mark decodes as one replacement character each); without
+    // one, encoding when it is not nil, else defaultEncoding, and bytes that should then be UTF-8
+    // but are not valid UTF-8 are taken as ANSI. Sets encoding and returns the length of the mark.
     static int Detect(const QByteArray& buffer, TEncoding& encoding,
                       TEncoding defaultEncoding = Default());
 

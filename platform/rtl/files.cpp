@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <cstdio>
@@ -323,6 +324,34 @@ bool RemoveDir(const QString& Dir)
 bool DeleteFile(const QString& FileName)
 {
     return !FileName.isEmpty() && ::unlink(Native(FileName).constData()) == 0;
+}
+
+void SaveFileReplacing(const QString& FileName, const std::function<void(QIODevice&)>& AWrite)
+{
+    QSaveFile file(FileName);
+    // A folder that takes no new file would otherwise make every save of a file in it fail.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+    try {
+        AWrite(file);
+    } catch (...) {
+        file.cancelWriting();
+        throw;
+    }
+    if (!file.commit()) {
+        if (file.error() == QFileDevice::WriteError)
+            throw EWriteError(QStringLiteral("Stream write error"));
+        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
+    }
+}
+
+void SaveFileReplacing(const QString& FileName, const QByteArray& Bytes)
+{
+    SaveFileReplacing(FileName, [&Bytes](QIODevice& AFile) {
+        if (AFile.write(Bytes) != Bytes.size())
+            throw EWriteError(QStringLiteral("Stream write error"));
+    });
 }
 
 bool RenameFile(const QString& OldName, const QString& NewName)

@@ -11,6 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 namespace vt {
 
 inline constexpr QChar PathDelim = QChar(u'/');
@@ -53,6 +57,14 @@ bool DeleteFile(const QString& FileName);
 // Renames or moves a file or folder; false when NewName exists already (never overwrites). A file
 // also moves across file systems, as Windows' MoveFile does.
 bool RenameFile(const QString& OldName, const QString& NewName);
+// Writes a file through AWrite into a temporary file beside it, which replaces FileName only once
+// it is complete: a full disk, a size limit or a failure in AWrite leaves the old file as it was.
+// Where the folder takes no new file but the file itself may be written, it is written in place.
+// EFCreateError when the file cannot be made or put in place, EWriteError when a write fails;
+// whatever AWrite raises passes through.
+void SaveFileReplacing(const QString& FileName, const std::function<void(QIODevice&)>& AWrite);
+// The same for bytes.
+void SaveFileReplacing(const QString& FileName, const QByteArray& Bytes);
 // The last-modified local time of a regular file; false (FileDateTime unchanged) otherwise.
 bool FileAge(const QString& FileName, TDateTime& FileDateTime);
 // The size of a regular file in bytes, or -1 when there is none.

@@ -1,10 +1,14 @@
 #include "platform/rtl/inifiles.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstring>
 
 namespace vt {
 
@@ -232,6 +236,79 @@ void TCustomIniFile::WriteTime(const QString& Section, const QString& Ident, TDa
 
 // ---- TMemIniFile ----------------------------------------------------------------------------------
 
+namespace {
+
+constexpr quint32 kAddedBit = 0x80000000u;
+constexpr qsizetype kMaxBuffer = qsizetype(kAddedBit) - 1;
+const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
+
+bool IsBlank(char c)
+{
+    return uchar(c) <= ' ';
+}
+
+bool IsAscii(const char* p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (uchar(p[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+}
+
+// Well-formed UTF-8 as the standard defines it: no overlong forms, no surrogates, nothing past
+// U+10FFFF. Checked byte by byte, so that a large file is not decoded twice.
+bool IsWellFormedUtf8(const char* data, qsizetype size)
+{
+    const auto* p = reinterpret_cast<const uchar*>(data);
+    qsizetype i = 0;
+    while (i < size) {
+        const uchar c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int more = 0;
+        uchar lo = 0x80;
+        uchar hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (size - i <= more || p[i + 1] < lo || p[i + 1] > hi)
+            return false;
+        for (int k = 2; k <= more; ++k)
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+[[noreturn]] void RaiseTooLarge(const QString& fileName)
+{
+    throw EIniFileException(QStringLiteral("%1 is too large for an INI file").arg(fileName));
+}
+
+}  // namespace
+
 TMemIniFile::TMemIniFile(const QString& FileName, TEncoding Encoding)
     : TCustomIniFile(FileName), FEncoding(Encoding)
 {
@@ -247,69 +324,263 @@ void TMemIniFile::LoadValues()
         Clear();
         return;
     }
-    TStringList list;
-    list.SetDefaultEncoding(FEncoding.IsNil() ? TEncoding(TEncoding::UTF8) : FEncoding);
-    list.LoadFromFile(FFileName);
-    SetStrings(list);
+    QFile file(FFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FFileName, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EReadError(QStringLiteral("Stream read error"));
+    file.close();
+    SetBytes(std::move(bytes));
+}
+
+void TMemIniFile::SetBytes(QByteArray Bytes)
+{
+    Clear();
+    // The rules of TStringList's load: a byte-order mark decides; without one the chosen encoding,
+    // else UTF-8, and bytes that are no UTF-8 are ANSI.
+    TEncoding encoding;
+    qsizetype from = 0;
+    if (Bytes.startsWith(kUtf8Mark)) {
+        encoding = TEncoding::UTF8;
+        from = kUtf8Mark.size();
+    } else if (Bytes.startsWith(TEncoding(TEncoding::Unicode).GetPreamble())) {
+        encoding = TEncoding::Unicode;
+        from = 2;
+    } else if (Bytes.startsWith(TEncoding(TEncoding::BigEndianUnicode).GetPreamble())) {
+        encoding = TEncoding::BigEndianUnicode;
+        from = 2;
+    } else {
+        encoding = FEncoding.IsNil() ? TEncoding(TEncoding::UTF8) : FEncoding;
+        if (encoding == TEncoding::UTF8 && !IsWellFormedUtf8(Bytes.constData(), Bytes.size()))
+            encoding = TEncoding::ANSI;
+    }
+    // UTF-8 is parsed where it lies; anything else, and UTF-8 with a damaged sequence (each of
+    // which becomes one replacement character), is turned into well-formed UTF-8 first.
+    if (encoding != TEncoding::UTF8 || !IsWellFormedUtf8(Bytes.constData() + from, Bytes.size() - from)) {
+        QByteArray text = encoding.GetString(Bytes.sliced(from)).toUtf8();
+        Bytes = QByteArray();
+        Bytes.swap(text);
+        from = 0;
+    }
+    if (Bytes.size() > kMaxBuffer)
+        RaiseTooLarge(FFileName);
+    FText = std::move(Bytes);
+    ParseInPlace(from);
+}
+
+void TMemIniFile::ParseInPlace(qsizetype From)
+{
+    // Every line is written back over the text it came from, trimmed, so that the text never
+    // needs a second buffer: what is written never runs ahead of what is read.
+    char* d = FText.data();
+    const qsizetype n = FText.size();
+    qsizetype w = 0;
+    qsizetype p = From;
+    std::vector<TSpan> lines;
+    const auto closeSection = [&] {
+        if (!FSections.empty())
+            FSections.back().Lines.assign(lines.begin(), lines.end());
+        lines.clear();
+    };
+    const auto put = [&](qsizetype at, qsizetype length) {
+        std::memmove(d + w, d + at, size_t(length));
+        w += length;
+    };
+    while (p < n) {
+        qsizetype b = p;
+        while (p < n && d[p] != '\r' && d[p] != '\n')
+            ++p;
+        qsizetype e = p;
+        if (p < n && d[p] == '\r')
+            ++p;
+        if (p < n && d[p] == '\n')
+            ++p;
+        while (b < e && IsBlank(d[b]))
+            ++b;
+        while (e > b && IsBlank(d[e - 1]))
+            --e;
+        if (b == e || d[b] == ';')
+            continue;
+        if (e - b >= 2 && d[b] == '[' && d[e - 1] == ']') {
+            qsizetype nb = b + 1;
+            qsizetype ne = e - 1;
+            while (nb < ne && IsBlank(d[nb]))
+                ++nb;
+            while (ne > nb && IsBlank(d[ne - 1]))
+                --ne;
+            closeSection();
+            const TSpan name{quint32(w), quint32(ne - nb)};
+            put(nb, ne - nb);
+            FSections.push_back(TSection{name, {}});
+            continue;
+        }
+        if (FSections.empty())
+            continue;
+        const qsizetype start = w;
+        const auto* eq = static_cast<const char*>(std::memchr(d + b, '=', size_t(e - b)));
+        if (!eq) {
+            put(b, e - b);
+        } else {
+            qsizetype ne = eq - d;
+            while (ne > b && IsBlank(d[ne - 1]))
+                --ne;
+            qsizetype vb = eq - d + 1;
+            while (vb < e && IsBlank(d[vb]))
+                ++vb;
+            put(b, ne - b);
+            d[w++] = '=';
+            put(vb, e - vb);
+        }
+        lines.push_back(TSpan{quint32(start), quint32(w - start)});
+    }
+    closeSection();
+    FText.truncate(w);
+    FText.squeeze();
+    FSections.shrink_to_fit();
+}
+
+const char* TMemIniFile::Data(TSpan Span) const
+{
+    return Span.Start & kAddedBit ? FAdded.constData() + (Span.Start & ~kAddedBit) : FText.constData() + Span.Start;
+}
+
+QString TMemIniFile::Text(TSpan Span) const
+{
+    return QString::fromUtf8(Data(Span), Span.Length);
+}
+
+TMemIniFile::TSpan TMemIniFile::Add(const QString& Text)
+{
+    const QByteArray bytes = Text.toUtf8();
+    // Text that later writes replaced is dropped once it is most of what was added.
+    if (FAddedDead > 4096 && FAddedDead > FAdded.size() / 2) {
+        QByteArray live;
+        live.reserve(FAdded.size() - FAddedDead + bytes.size());
+        const auto move = [&](TSpan& span) {
+            if (!(span.Start & kAddedBit))
+                return;
+            const qsizetype at = live.size();
+            live.append(Data(span), span.Length);
+            span.Start = quint32(at) | kAddedBit;
+        };
+        for (TSection& section : FSections) {
+            move(section.Name);
+            for (TSpan& line : section.Lines)
+                move(line);
+        }
+        FAdded.swap(live);
+        FAddedDead = 0;
+    }
+    if (FAdded.size() + bytes.size() > kMaxBuffer)
+        RaiseTooLarge(FFileName);
+    const TSpan span{quint32(FAdded.size()) | kAddedBit, quint32(bytes.size())};
+    FAdded.append(bytes);
+    return span;
+}
+
+void TMemIniFile::Drop(TSpan Span)
+{
+    if (Span.Start & kAddedBit)
+        FAddedDead += Span.Length;
 }
 
 void TMemIniFile::Clear()
 {
-    FSections.Clear();
-    FSectionLines.clear();
+    FText.clear();
+    FAdded.clear();
+    FAddedDead = 0;
+    FSections.clear();
+    FSectionIndex.clear();
     FSectionIndexValid = false;
 }
 
 QString TMemIniFile::SectionKey(const QString& Section) const
 {
     // AnsiCompareText finds two names equal exactly when AnsiLowerCase does.
-    return FSections.CaseSensitive() ? Section : AnsiLowerCase(Section);
+    return FCaseSensitive ? Section : AnsiLowerCase(Section);
+}
+
+size_t TMemIniFile::SectionHash(const TSection& Section) const
+{
+    return qHash(SectionKey(Text(Section.Name)));
 }
 
 int TMemIniFile::SectionIndex(const QString& Section) const
 {
     if (!FSectionIndexValid) {
         FSectionIndex.clear();
-        for (int i = 0; i < FSections.Count(); ++i) {
-            const QString key = SectionKey(FSections.Strings(i));
-            if (!FSectionIndex.contains(key))
-                FSectionIndex.insert(key, i);
-        }
+        FSectionIndex.reserve(FSections.size());
+        for (size_t i = 0; i < FSections.size(); ++i)
+            FSectionIndex.emplace_back(SectionHash(FSections[i]), int(i));
+        std::sort(FSectionIndex.begin(), FSectionIndex.end());
         FSectionIndexValid = true;
     }
-    return FSectionIndex.value(SectionKey(Section), -1);
+    const QString key = SectionKey(Section);
+    const size_t hash = qHash(key);
+    auto it = std::lower_bound(FSectionIndex.begin(), FSectionIndex.end(), std::pair<size_t, int>(hash, -1));
+    for (; it != FSectionIndex.end() && it->first == hash; ++it)
+        if (SectionKey(Text(FSections[size_t(it->second)].Name)) == key)
+            return it->second;
+    return -1;
 }
 
-TStringList* TMemIniFile::FindSection(const QString& Section) const
+TMemIniFile::TSection* TMemIniFile::FindSection(const QString& Section) const
 {
     const int i = SectionIndex(Section);
-    return i >= 0 ? static_cast<TStringList*>(FSections.Objects(i)) : nullptr;
+    return i >= 0 ? const_cast<TSection*>(&FSections[size_t(i)]) : nullptr;
 }
 
-TStringList* TMemIniFile::AddSection(const QString& Section)
+TMemIniFile::TSection& TMemIniFile::AddSection(const QString& Section)
 {
-    auto lines = std::make_unique<TStringList>();
-    lines->SetCaseSensitive(FSections.CaseSensitive());
-    TStringList* result = lines.get();
-    FSectionLines.push_back(std::move(lines));
-    FSections.AddObject(Section, result);
-    if (FSectionIndexValid && !FSectionIndex.contains(SectionKey(Section)))
-        FSectionIndex.insert(SectionKey(Section), FSections.Count() - 1);
-    return result;
+    FSections.push_back(TSection{Add(Section), {}});
+    if (FSectionIndexValid) {
+        const std::pair<size_t, int> entry(SectionHash(FSections.back()), int(FSections.size()) - 1);
+        FSectionIndex.insert(std::upper_bound(FSectionIndex.begin(), FSectionIndex.end(), entry), entry);
+    }
+    return FSections.back();
+}
+
+int TMemIniFile::IndexOfName(const TSection& Section, const QString& Ident) const
+{
+    const QByteArray ident = Ident.toUtf8();
+    const bool identAscii = IsAscii(ident.constData(), ident.size());
+    QString identKey;
+    for (size_t i = 0; i < Section.Lines.size(); ++i) {
+        const TSpan line = Section.Lines[i];
+        const char* p = Data(line);
+        const auto* eq = static_cast<const char*>(std::memchr(p, '=', line.Length));
+        if (!eq)
+            continue;
+        const qsizetype length = eq - p;
+        if (identAscii && IsAscii(p, length)) {
+            if (length != ident.size())
+                continue;
+            bool same = true;
+            for (qsizetype k = 0; same && k < length; ++k)
+                same = FCaseSensitive ? p[k] == ident[k] : AsciiLower(p[k]) == AsciiLower(ident[k]);
+            if (same)
+                return int(i);
+            continue;
+        }
+        if (identKey.isNull())
+            identKey = SectionKey(Ident);
+        if (SectionKey(QString::fromUtf8(p, length)) == identKey)
+            return int(i);
+    }
+    return -1;
 }
 
 void TMemIniFile::SetCaseSensitive(bool Value)
 {
     FSectionIndexValid = false;
-    FSections.SetCaseSensitive(Value);
-    for (const auto& lines : FSectionLines)
-        lines->SetCaseSensitive(Value);
+    FCaseSensitive = Value;
 }
 
 void TMemIniFile::SetStrings(const TStringList& List)
 {
     Clear();
-    TStringList* section = nullptr;
+    TSection* section = nullptr;
     for (int i = 0; i < List.Count(); ++i) {
         const IniLine line = ParseLine(List.Strings(i));
         switch (line.Kind) {
@@ -317,11 +588,11 @@ void TMemIniFile::SetStrings(const TStringList& List)
         case LineKind::Comment:
             break;
         case LineKind::Section:
-            section = AddSection(line.Name);
+            section = &AddSection(line.Name);
             break;
         case LineKind::Key:
             if (section)
-                section->Add(line.HasValue ? line.Name + u'=' + line.Value : line.Name);
+                section->Lines.push_back(Add(line.HasValue ? line.Name + u'=' + line.Value : line.Name));
             break;
         }
     }
@@ -332,9 +603,10 @@ void TMemIniFile::GetStrings(TStringList& List) const
     List.BeginUpdate();
     try {
         List.Clear();
-        for (int i = 0; i < FSections.Count(); ++i) {
-            List.Add(u'[' + FSections.Strings(i) + u']');
-            List.AddStrings(*static_cast<TStringList*>(FSections.Objects(i)));
+        for (const TSection& section : FSections) {
+            List.Add(u'[' + Text(section.Name) + u']');
+            for (const TSpan line : section.Lines)
+                List.Add(Text(line));
             List.Add(QString());
         }
     } catch (...) {
@@ -354,25 +626,31 @@ void TMemIniFile::Rename(const QString& FileName, bool Reload)
 QString TMemIniFile::ReadString(const QString& Section, const QString& Ident,
                                 const QString& Default) const
 {
-    if (const TStringList* lines = FindSection(Section)) {
-        const int i = lines->IndexOfName(Ident);
-        if (i >= 0)
-            return lines->ValueFromIndex(i);
+    if (const TSection* section = FindSection(Section)) {
+        const int i = IndexOfName(*section, Ident);
+        if (i >= 0) {
+            const TSpan line = section->Lines[size_t(i)];
+            const char* p = Data(line);
+            const qsizetype value = static_cast<const char*>(std::memchr(p, '=', line.Length)) - p + 1;
+            return QString::fromUtf8(p + value, line.Length - value);
+        }
     }
     return Default;
 }
 
 void TMemIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)
 {
-    TStringList* lines = FindSection(Section);
-    if (!lines)
-        lines = AddSection(Section);
-    const QString line = Ident + u'=' + Value;
-    const int i = lines->IndexOfName(Ident);
-    if (i >= 0)
-        lines->SetStrings(i, line);
-    else
-        lines->Add(line);
+    TSection* section = FindSection(Section);
+    if (!section)
+        section = &AddSection(Section);
+    const TSpan line = Add(Ident + u'=' + Value);
+    const int i = IndexOfName(*section, Ident);
+    if (i >= 0) {
+        Drop(section->Lines[size_t(i)]);
+        section->Lines[size_t(i)] = line;
+    } else {
+        section->Lines.push_back(line);
+    }
     FModified = true;
 }
 
@@ -381,9 +659,14 @@ void TMemIniFile::ReadSection(const QString& Section, TStringList& Strings) cons
     Strings.BeginUpdate();
     try {
         Strings.Clear();
-        if (const TStringList* lines = FindSection(Section))
-            for (int i = 0; i < lines->Count(); ++i)
-                Strings.Add(lines->KeyNames(i));
+        if (const TSection* section = FindSection(Section)) {
+            for (const TSpan line : section->Lines) {
+                // As KeyNames gives it: the name, or the whole line when it has no "=".
+                const char* p = Data(line);
+                const auto* eq = static_cast<const char*>(std::memchr(p, '=', line.Length));
+                Strings.Add(QString::fromUtf8(p, eq ? eq - p : qsizetype(line.Length)));
+            }
+        }
     } catch (...) {
         Strings.EndUpdate();
         throw;
@@ -396,8 +679,8 @@ void TMemIniFile::ReadSections(TStringList& Strings) const
     Strings.BeginUpdate();
     try {
         Strings.Clear();
-        for (int i = 0; i < FSections.Count(); ++i)
-            Strings.Add(FSections.Strings(i));
+        for (const TSection& section : FSections)
+            Strings.Add(Text(section.Name));
     } catch (...) {
         Strings.EndUpdate();
         throw;
@@ -410,8 +693,9 @@ void TMemIniFile::ReadSectionValues(const QString& Section, TStringList& Strings
     Strings.BeginUpdate();
     try {
         Strings.Clear();
-        if (const TStringList* lines = FindSection(Section))
-            Strings.AddStrings(*lines);
+        if (const TSection* section = FindSection(Section))
+            for (const TSpan line : section->Lines)
+                Strings.Add(Text(line));
     } catch (...) {
         Strings.EndUpdate();
         throw;
@@ -425,29 +709,59 @@ void TMemIniFile::EraseSection(const QString& Section)
     if (i < 0)
         return;
     FSectionIndexValid = false;
-    const auto* lines = static_cast<TStringList*>(FSections.Objects(i));
-    FSections.Delete(i);
-    std::erase_if(FSectionLines, [lines](const auto& owned) { return owned.get() == lines; });
+    TSection& section = FSections[size_t(i)];
+    Drop(section.Name);
+    for (const TSpan line : section.Lines)
+        Drop(line);
+    FSections.erase(FSections.begin() + i);
     FModified = true;
 }
 
 void TMemIniFile::DeleteKey(const QString& Section, const QString& Ident)
 {
-    if (TStringList* lines = FindSection(Section)) {
-        const int i = lines->IndexOfName(Ident);
+    if (TSection* section = FindSection(Section)) {
+        const int i = IndexOfName(*section, Ident);
         if (i >= 0) {
-            lines->Delete(i);
+            Drop(section->Lines[size_t(i)]);
+            section->Lines.erase(section->Lines.begin() + i);
             FModified = true;
         }
     }
 }
 
+void TMemIniFile::WriteTo(QIODevice& Device, TEncoding Encoding) const
+{
+    const auto write = [&](const QByteArray& bytes) {
+        if (Device.write(bytes) != bytes.size())
+            throw EWriteError(QStringLiteral("Stream write error"));
+    };
+    // The file is written a piece at a time, so that a large one is never held twice.
+    QByteArray piece;
+    const auto flush = [&] {
+        write(Encoding == TEncoding::UTF8 ? piece : Encoding.GetBytes(QString::fromUtf8(piece)));
+        piece.clear();
+    };
+    write(Encoding.GetPreamble());
+    for (const TSection& section : FSections) {
+        piece += '[';
+        piece.append(Data(section.Name), section.Name.Length);
+        piece += "]\r\n";
+        for (const TSpan line : section.Lines) {
+            piece.append(Data(line), line.Length);
+            piece += "\r\n";
+        }
+        piece += "\r\n";
+        if (piece.size() >= 64 * 1024)
+            flush();
+    }
+    flush();
+}
+
 void TMemIniFile::UpdateFile()
 {
-    TStringList list;
-    GetStrings(list);
+    const TEncoding encoding = FEncoding.IsNil() ? TEncoding(TEncoding::UTF8) : FEncoding;
     try {
-        list.SaveToFile(FFileName, FEncoding.IsNil() ? TEncoding(TEncoding::UTF8) : FEncoding);
+        SaveFileReplacing(FFileName, [&](QIODevice& file) { WriteTo(file, encoding); });
     } catch (const EStreamError&) {
         RaiseWriteError(FFileName);
     }

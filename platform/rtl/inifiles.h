@@ -9,8 +9,12 @@
 
 #include <QHash>
 #include <QString>
+
 #include <memory>
+#include <utility>
 #include <vector>
+
+class QIODevice;
 
 namespace vt {
 
@@ -108,28 +112,57 @@ public:
 
     TEncoding Encoding() const { return FEncoding; }
     void SetEncoding(TEncoding Value) { FEncoding = Value; }
-    bool CaseSensitive() const { return FSections.CaseSensitive(); }
+    bool CaseSensitive() const { return FCaseSensitive; }
     void SetCaseSensitive(bool Value);
     // True after a change that UpdateFile has not written yet.
     bool Modified() const { return FModified; }
 
 private:
+    // A line or a name: where its UTF-8 bytes stand. The top bit of Start chooses the buffer: the
+    // file's text as loaded, or the text added since.
+    struct TSpan {
+        quint32 Start = 0;
+        quint32 Length = 0;
+    };
+    struct TSection {
+        TSpan Name;
+        std::vector<TSpan> Lines;  // "name=value", or a line without "="
+    };
+
     void LoadValues();
+    // Takes the file's bytes as the content: decoded as the constructor says, then parsed in place.
+    void SetBytes(QByteArray Bytes);
+    void ParseInPlace(qsizetype From);
+    const char* Data(TSpan Span) const;
+    QString Text(TSpan Span) const;
+    TSpan Add(const QString& Text);
+    void Drop(TSpan Span);
+    // The position of the line whose name is Ident, or -1.
+    int IndexOfName(const TSection& Section, const QString& Ident) const;
     // The position of the first section of that name, or -1.
     int SectionIndex(const QString& Section) const;
-    TStringList* FindSection(const QString& Section) const;
-    TStringList* AddSection(const QString& Section);
+    TSection* FindSection(const QString& Section) const;
+    TSection& AddSection(const QString& Section);
     // The name as the section index keys it: folded unless the file is case-sensitive.
     QString SectionKey(const QString& Section) const;
+    size_t SectionHash(const TSection& Section) const;
+    // Writes the content as UpdateFile does, in Encoding.
+    void WriteTo(QIODevice& Device, TEncoding Encoding) const;
 
-    TStringList FSections;   // names; Objects point into FSectionLines
-    std::vector<std::unique_ptr<TStringList>> FSectionLines;
-    // Where each section name first stands, so that a file of many sections is not searched line by
-    // line for each of them (Delphi hashes its section list for the same reason); rebuilt after a
-    // change other than an added section.
-    mutable QHash<QString, int> FSectionIndex;
+    // The text is held as UTF-8 in two buffers and every line as a span of it, so that a file takes
+    // little more memory than its own size: the file's text, normalised where it lies, and the text
+    // of later writes, which is compacted when most of it has been replaced.
+    QByteArray FText;
+    QByteArray FAdded;
+    qsizetype FAddedDead = 0;
+    std::vector<TSection> FSections;
+    // The hash of each section's key with the section's position, in that order, so that a file of
+    // many sections is not searched line by line for each of them (Delphi hashes its section list
+    // for the same reason); rebuilt after a change other than an added section.
+    mutable std::vector<std::pair<size_t, int>> FSectionIndex;
     mutable bool FSectionIndexValid = false;
     TEncoding FEncoding;
+    bool FCaseSensitive = false;
     bool FModified = false;
 };
 

@@ -2,6 +2,7 @@
 #include "platform/rtl/stringlist.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -75,15 +76,7 @@ void TStringList::LoadFromFile(const QString& FileName, TEncoding Encoding)
 
 void TStringList::SaveToFile(const QString& FileName, TEncoding Encoding) const
 {
-    const QByteArray bytes = SaveToBytes(Encoding);
-    QFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EWriteError(QStringLiteral("Stream write error"));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw EWriteError(QStringLiteral("Stream write error"));
+    SaveFileReplacing(FileName, SaveToBytes(Encoding));
 }
 
 }  // namespace vt

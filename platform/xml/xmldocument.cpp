@@ -1,5 +1,7 @@
 #include "platform/xml/xmldocument.h"
 
+#include "platform/rtl/files.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -159,11 +161,7 @@ void TXMLDocument::SaveToFile(const QString& AFileName)
     const QByteArray bytes = encoder(text);
     if (encoder.hasError())
         throw EXMLDocError(QStringLiteral("The text cannot be written in %1").arg(FEncoding));
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(AFileName, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EWriteError(QStringLiteral("Stream write error"));
+    SaveFileReplacing(AFileName, bytes);
 }
 
 TXMLNode* TXMLDocument::DocumentElement() const

@@ -10,6 +10,7 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/systemlocale.h"
 #include "platform/rtl/sysutils.h"
@@ -577,9 +578,7 @@ std::unique_ptr<QBuffer> TVtGenelCmpMetin::Base64ToDecodeStream(const QByteArray
 void TVtGenelCmpMetin::Base64ToDecodeFile(const QByteArray& Base64, const QString& AFileName)
 {
     const QByteArray bytes = crypto::Base64DecodeMime(Base64);
-    QFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw EFCreateError(u"Cannot create file \"%1\". %2"_s.arg(AFileName, file.errorString()));
+    SaveFileReplacing(AFileName, bytes);
 }
 
 QString TVtGenelCmpMetin::StBarCodeToBase64(vcl::TStBarCode* AStBarCode)

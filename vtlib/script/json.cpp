@@ -2,6 +2,7 @@
 
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 
 #include <QFile>
@@ -532,9 +533,11 @@ void TJSON::SaveToFile(const QString& filename) const
             text += QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0');
     }
     const QByteArray bytes = ToAnsi(text);
-    QFile file(filename);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+    try {
+        SaveFileReplacing(filename, bytes);
+    } catch (const EStreamError&) {
         throw Exception(QStringLiteral("JSON: Failed to save %1").arg(filename));
+    }
 }
 
 QString TJSON::Code(const TJSON* ANode)

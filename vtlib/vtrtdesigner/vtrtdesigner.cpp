@@ -8,9 +8,11 @@
 #include "platform/vcl/controls.h"
 #include "platform/vcl/properties.h"
 #include "platform/vcl/tabsheet.h"
+#include "vtlib/core/log/logger.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QWidget>
 #include <QtEndian>
@@ -89,7 +91,13 @@ void TVTRTDesigner::FormCreated(QWidget* Form)
 {
     if (!Form || FIniDizini.isEmpty())
         return;
-    SaveOrgLayout(Form);
+    // The form shows whatever its layout files hold: one that cannot be written is logged and
+    // the form keeps its design.
+    try {
+        SaveOrgLayout(Form);
+    } catch (const std::exception& error) {
+        TVtLogger::Instance()->Error(QStringLiteral("TVTRTDesigner.FormCreated -> %1").arg(ExceptionMessage(error)));
+    }
     ApplyCustLayout(Form);
 }
 
@@ -108,7 +116,6 @@ void TVTRTDesigner::SaveOrgLayout(QWidget* Form)
         record[8] = ControlVisible(control) ? 1 : 0;
         data.append(record, RecordSize);
     }
-    QFile::remove(name);
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
         throw EInOutError(QStringLiteral("Unable to write ") + name, 5);
@@ -120,8 +127,10 @@ QList<TVTRTDesignRec> TVTRTDesigner::LoadOrgLayout(const QWidget* Form) const
     QFile file(OrgFileName(Form));
     if (!file.exists())
         return list;
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Unable to read ") + file.fileName(), 5);
+    if (QFileInfo(file).isDir() || !file.open(QIODevice::ReadOnly)) {
+        TVtLogger::Instance()->Error(QStringLiteral("TVTRTDesigner -> Unable to read ") + file.fileName());
+        return list;
+    }
     const QByteArray data = file.readAll();
     for (qsizetype at = 0; at + RecordSize <= data.size(); at += RecordSize) {
         TVTRTDesignRec rec;

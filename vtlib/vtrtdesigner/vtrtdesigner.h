@@ -73,14 +73,14 @@ public:
     QString CustFileName(const QWidget* Form) const { return FileBase(Form) + QStringLiteral("_cust.rfd"); }
     QString OrgFileName(const QWidget* Form) const { return FileBase(Form) + QStringLiteral("_org.rfd"); }
 
-    // What the form display runs for every form it creates: saves the designed layout, then
-    // applies the user layout; nothing while IniDizini is empty.
+    // What the form display runs for every form it creates: saves the designed layout (a failure
+    // is logged), then applies the user layout; nothing while IniDizini is empty.
     void FormCreated(QWidget* Form);
     // Writes "_org.rfd" anew: one record per control the form owns (other components skipped).
     // Raises EInOutError when the file cannot be written.
     void SaveOrgLayout(QWidget* Form);
-    // The records of "_org.rfd" in file order; none when the file is missing. A short last
-    // record is ignored.
+    // The records of "_org.rfd" in file order; none when the file is missing, and none, logged,
+    // when it cannot be read (a folder of that name, say). A short last record is ignored.
     QList<TVTRTDesignRec> LoadOrgLayout(const QWidget* Form) const;
     // Applies "_cust.rfd" to the form's controls (nothing when the file is missing).
     void ApplyCustLayout(QWidget* Form);

@@ -3,9 +3,11 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/formatsettings.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/tempdir.h"
 
 #include <QDir>
+#include <malloc.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -224,6 +226,23 @@ TEST_P(IniBothTest, UnwritableFileRaisesNamingIt)
     }
 }
 
+TEST_P(IniBothTest, AWriteThatCannotFinishKeepsTheFile)
+{
+    QByteArray layout("\xEF\xBB\xBF");
+    for (int i = 0; i < 3000; ++i)
+        layout += QStringLiteral("[FIELD%1]\r\nWIDTH=64\r\n\r\n").arg(i).toUtf8();
+    const QString file = WriteFile(QStringLiteral("a.ini"), layout);
+    auto ini = Open();
+    EXPECT_EQ(test::RunWithFileSizeLimit(16 * 1024,
+                                         [&] {
+                                             ini->WriteString(QStringLiteral("FIELD7"), QStringLiteral("WIDTH"),
+                                                              QStringLiteral("120"));
+                                             ini->UpdateFile();
+                                         }),
+              test::TLimitedRun::Raised);
+    EXPECT_EQ(ReadFile(file), layout);
+}
+
 INSTANTIATE_TEST_SUITE_P(Ini, IniBothTest, ::testing::Values(Kind::Memory, Kind::Disk),
                          [](const auto& info) {
                              return std::string(info.param == Kind::Memory ? "TMemIniFile" : "TIniFile");
@@ -269,6 +288,66 @@ TEST_F(MemIniFileTest, ReadsAnyEncodingAndWritesTheChosenOne)
         ini.UpdateFile();
         EXPECT_EQ(ReadFile(file), row.written);
     }
+}
+
+TEST_F(MemIniFileTest, ABadByteInAMarkedUtf8FileSpoilsOnlyItself)
+{
+    const QString file = WriteFile(QStringLiteral("m.ini"),
+                                   "\xEF\xBB\xBF[Dil]\r\nAd=T\xC3\xBCrk\xC3\xA7" "e\r\n[Bozuk]\r\nk=a\xFF" "b\r\n");
+    TMemIniFile ini(file);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Dil"), QStringLiteral("Ad"), QString()), QStringLiteral("Türkçe"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Bozuk"), QStringLiteral("k"), QString()),
+              QStringLiteral("a\uFFFDb"));
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF[Dil]\r\nAd=T\xC3\xBCrk\xC3\xA7" "e\r\n\r\n"
+                                         "[Bozuk]\r\nk=a\xEF\xBF\xBD" "b\r\n\r\n"));
+}
+
+TEST_F(MemIniFileTest, KeysAreFoundByNameAfterManyRewrites)
+{
+    const QString file = WriteFile(QStringLiteral("m.ini"), "[Ayar]\r\nİL=Ankara\r\nkod=1\r\nbare\r\n");
+    TMemIniFile ini(file);
+    // Names fold as AnsiSameText folds them: "İ" and "I" are capitals of "i", "ı" is a letter of
+    // its own.
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ayar"), QStringLiteral("il"), QString()), QStringLiteral("Ankara"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("AYAR"), QStringLiteral("IL"), QString()), QStringLiteral("Ankara"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Ayar"), QStringLiteral("ıl"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Ayar"), QStringLiteral("bare"), QStringLiteral("-")), QStringLiteral("-"));
+    for (int i = 0; i < 20000; ++i)
+        ini.WriteString(QStringLiteral("Ayar"), QStringLiteral("KOD"), QString::number(i));
+    ini.WriteString(QStringLiteral("Yeni"), QStringLiteral("ş"), QStringLiteral("ğ"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Ayar"), QStringLiteral("kod"), 0), 19999);
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Ayar"), QStringLiteral("İl"), QString()), QStringLiteral("Ankara"));
+    TStringList keys;
+    ini.ReadSection(QStringLiteral("Ayar"), keys);
+    EXPECT_EQ(Lines(keys), (QStringList{"İL", "KOD", "bare"}));
+    ini.UpdateFile();
+    EXPECT_EQ(ReadFile(file), QByteArray("\xEF\xBB\xBF[Ayar]\r\n\xC4\xB0L=Ankara\r\nKOD=19999\r\nbare\r\n\r\n"
+                                         "[Yeni]\r\n\xC5\x9F=\xC4\x9F\r\n\r\n"));
+}
+
+// The bytes the process has taken from malloc, small blocks and mapped ones.
+qint64 HeapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+}
+
+TEST_F(MemIniFileTest, ALargeFileTakesLittleMoreMemoryThanItsSize)
+{
+    QByteArray layout("\xEF\xBB\xBF");
+    for (int i = 0; layout.size() < 4 * 1024 * 1024; ++i)
+        layout += QStringLiteral("[FIELD%1]\r\nINDEX=%2\r\nCOLOR=clWindow\r\nVISIBLE=1\r\nWIDTH=64\r\n"
+                                 "FONT_NAME=Tahoma\r\nFONT_SIZE=8\r\nFONT_BOLD=0\r\n\r\n")
+                      .arg(i)
+                      .arg(i % 30)
+                      .toUtf8();
+    const QString file = WriteFile(QStringLiteral("big.agr"), layout);
+    const qint64 before = HeapInUse();
+    const TMemIniFile ini(file);
+    const qint64 held = HeapInUse() - before;
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("FIELD1000"), QStringLiteral("INDEX"), -1), 1000 % 30);
+    EXPECT_LE(held, 4 * layout.size()) << held << " bytes for " << layout.size();
 }
 
 TEST_F(MemIniFileTest, RenameAndStringsRoundTrip)

@@ -1,9 +1,12 @@
 #include "platform/rtl/stringlist.h"
 
 #include "platform/rtl/exception.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/tempdir.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace vt {
@@ -332,6 +335,9 @@ TEST_F(StringListFileTest, LoadsByByteOrderMarkOrDefaultEncoding)
          TEncoding::UTF8, false},
         {"InvalidUtf8FallsBackToAnsi", QByteArray("\xFE\xF0\xDD\xFD\nx"), TEncoding::UTF8, {},
          turkish, TEncoding::ANSI, false},
+        // As Python's decode("utf-8", "replace"): the bad byte alone becomes U+FFFD.
+        {"MarkedUtf8WithABadByteStaysUtf8", QByteArray("\xEF\xBB\xBF") + turkish.toUtf8() + "\xFF\r\nx",
+         TEncoding::ANSI, {}, turkish + QChar(0xFFFD), TEncoding::UTF8, true},
         {"MarkBeatsGivenEncoding", QByteArray("\xEF\xBB\xBF") + turkish.toUtf8() + "\nx",
          TEncoding::ANSI, TEncoding::Unicode, turkish, TEncoding::UTF8, true},
     };
@@ -382,6 +388,33 @@ TEST_F(StringListFileTest, SavesInTheChosenOrLoadedEncoding)
     fromStream.LoadFromStream(buffer);
     EXPECT_EQ(fromStream.Encoding(), TEncoding::BigEndianUnicode);
     EXPECT_TRUE(fromStream.Equals(reloaded));
+}
+
+TEST_F(StringListFileTest, ASaveThatCannotFinishKeepsTheOldFile)
+{
+    TStringList lines;
+    for (int i = 0; i < 3000; ++i)
+        lines.Add(QStringLiteral("[FIELD%1]").arg(i));
+    const QString file = Path(QStringLiteral("layout.txt"));
+    lines.SaveToFile(file, TEncoding::UTF8);
+    ASSERT_TRUE(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const QByteArray before = ReadFile(file);
+    ASSERT_GT(before.size(), 16 * 1024);
+
+    // Files may not grow past 16 KB: the save fails half way, as on a full disk.
+    lines.Add(QStringLiteral("[MORE]"));
+    EXPECT_EQ(test::RunWithFileSizeLimit(16 * 1024, [&] { lines.SaveToFile(file, TEncoding::UTF8); }),
+              test::TLimitedRun::Raised);
+    EXPECT_EQ(ReadFile(file), before);
+    EXPECT_EQ(QDir(Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("layout.txt")});
+
+    // Without the limit the same save replaces the file and keeps who may read it.
+    lines.SaveToFile(file, TEncoding::UTF8);
+    EXPECT_EQ(ReadFile(file), before + "[MORE]\r\n");
+    const QFileDevice::Permissions forAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(file) & forAll, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(StringListFileTest, FileErrorsCarryDelphiTexts)

@@ -31,8 +31,10 @@ public:
     using TCacheBase::SaveFile;
 
     // Writes the entries in the cache's JSON form; with APath the file's other content stays and
-    // the entries replace what was at that dotted path (a file that holds no JSON object is
-    // replaced). An empty cache writes nothing, unless entries were removed since the last write:
+    // the entries replace what was at that dotted path. A file that holds something but no JSON
+    // object is first copied beside it as "<name>.damaged-<yyyyMMdd-HHmmss>" and logged, then
+    // replaced. In the nested form the first 127 parts of a key become objects and the rest stays
+    // one member name, so that the file can always be read back. An empty cache writes nothing, unless entries were removed since the last write:
     // then it writes an empty object, so the removed entries cannot come back. The other file
     // forms write nothing. EVariantError for a value with no JSON form (no file is written);
     // EInOutError, EFCreateError or EWriteError when the file cannot be written.

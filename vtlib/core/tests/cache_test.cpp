@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -294,10 +295,90 @@ TEST_F(CacheTest, PathNameKeepsTheRestOfTheFile)
     EXPECT_EQ(again->Count(), 1);
     EXPECT_EQ(again->Get("k").ToString(), "v");
 
-    // A file that holds no JSON object gives way to a new document.
+    // A file that holds no JSON object gives way to a new document; it is kept beside it.
     WriteFile("doc.json", "not json");
     cache->SaveFile();
     EXPECT_EQ(Bytes("doc.json"), SettingsFile(R"({"app":{"cache":{"k":"v"}}})"));
+    const QStringList kept = QDir(Path()).entryList({"doc.json.damaged-*"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(Bytes(kept.first()), "not json");
+}
+
+TEST_F(CacheTest, DamagedSharedFileIsKeptBesideTheNewOne)
+{
+    const QByteArray whole = SettingsFile(R"({"other":{"x":1},"app":{"cache":{"old":2},"keep":3}})");
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+    } rows[] = {
+        {"LastBytesCut", whole.left(whole.size() - 6)},
+        {"OneControlByte", QByteArray(whole).insert(12, '\x01')},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const QString& name : QDir(Path()).entryList({"doc.json*"}, QDir::Files))
+            QFile::remove(Path(name));
+        WriteFile("doc.json", row.bytes);
+        auto cache = MakeCache(false, "doc.json");
+        cache->SetPathName("app.cache");
+        EXPECT_FALSE(cache->LoadFile());
+        cache->AddOrSet("k", "v");
+        cache->SaveFile();
+
+        EXPECT_EQ(Bytes("doc.json"), SettingsFile(R"({"app":{"cache":{"k":"v"}}})"));
+        const QStringList kept = QDir(Path()).entryList({"doc.json.damaged-*"}, QDir::Files);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(QRegularExpression("^doc\\.json\\.damaged-\\d{8}-\\d{6}$").match(kept.first()).hasMatch())
+            << kept.first().toStdString();
+        EXPECT_EQ(Bytes(kept.first()), row.bytes);
+        EXPECT_TRUE(LogText().contains(QStringLiteral("%1 holds no JSON object; kept as %2")
+                                           .arg(Path("doc.json"), Path(kept.first()))))
+            << LogText().toStdString();
+    }
+
+    // An empty file holds nothing to keep; a sound one is never copied.
+    for (const QString& name : QDir(Path()).entryList({"doc.json*"}, QDir::Files))
+        QFile::remove(Path(name));
+    for (const QByteArray& bytes : {Bom, whole}) {
+        WriteFile("doc.json", bytes);
+        auto cache = MakeCache(false, "doc.json");
+        cache->SetPathName("app.cache");
+        cache->AddOrSet("k", "v");
+        cache->SaveFile();
+        EXPECT_TRUE(QDir(Path()).entryList({"doc.json.damaged-*"}, QDir::Files).isEmpty());
+    }
+    EXPECT_EQ(Bytes("doc.json"), SettingsFile(R"({"other":{"x":1},"app":{"cache":{"k":"v"},"keep":3}})"));
+}
+
+TEST_F(CacheTest, KeysOfAHundredThousandPartsSaveNestedAndLoadBack)
+{
+    QStringList parts;
+    for (int i = 0; i < 100000; ++i)
+        parts << QStringLiteral("p%1").arg(i);
+    const QString key = parts.join(u'.');
+    auto cache = MakeCache(false);
+    cache->SetFileType(cfJsonHuman);
+    cache->AddOrSet(key, 7)->AddOrSet("p0.p1.x", 8);
+    cache->SaveFile();
+
+    auto back = MakeCache(false);
+    EXPECT_TRUE(back->LoadFile());
+    EXPECT_EQ(back->Count(), 2);
+    EXPECT_EQ(back->Get(key).ToInteger(), 7);
+    EXPECT_EQ(back->Get("p0.p1.x").ToInteger(), 8);
+
+    // The same key under a path inside a shared file.
+    WriteFile("doc.json", R"({"other":1})");
+    auto shared = MakeCache(false, "doc.json");
+    shared->SetFileType(cfJsonHuman);
+    shared->SetPathName("app.cache");
+    shared->AddOrSet(key, 9);
+    shared->SaveFile();
+    auto sharedBack = MakeCache(false, "doc.json");
+    sharedBack->SetPathName("app.cache");
+    EXPECT_TRUE(sharedBack->LoadFile());
+    EXPECT_EQ(sharedBack->Get(key).ToInteger(), 9);
+    EXPECT_TRUE(Bytes("doc.json").startsWith(Bom + R"({"other":1,"app":{"cache":{"p0":{"p1":{)"));
 }
 
 // --- persistence --------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 #include "platform/vcl/tests/windowtest.h"
 #include "tests/support/registrycheck.h"
 #include "tests/support/tempdir.h"
+#include "vtlib/core/log/logger.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -167,6 +169,28 @@ TEST_F(DesignerTest, TheDesignedLayoutHoldsOneRecordPerControlByPlaceOfOwnership
     EXPECT_TRUE(Designer.LoadOrgLayout(&cari).at(6).Visible);
     TStokF stok;
     EXPECT_TRUE(Designer.LoadOrgLayout(&stok).isEmpty());
+}
+
+TEST_F(DesignerTest, AFolderInPlaceOfTheDesignedLayoutIsLoggedAndTheFormStillOpens)
+{
+    TCariF cari;
+    ASSERT_TRUE(QDir().mkpath(Designer.OrgFileName(&cari)));
+    WriteCust(&cari, "[EditAd]\r\nLeft=5\r\nTop=6\r\nWidth=77\r\nHeight=21\r\n");
+    const QString oldLog = TVtLogger::Instance()->DefaultLogFile();
+    TVtLogger::Instance()->SetDefaultLogFile(Path(QStringLiteral("test.log")));
+
+    EXPECT_NO_THROW(Designer.FormCreated(&cari));
+    EXPECT_EQ(cari.EditAd->geometry(), QRect(5, 6, 77, 21));
+    EXPECT_TRUE(Designer.LoadOrgLayout(&cari).isEmpty());
+    EXPECT_THROW(Designer.SaveOrgLayout(&cari), EInOutError);
+
+    EXPECT_TRUE(TVtLogger::Instance()->Flush());
+    TVtLogger::Instance()->SetDefaultLogFile(oldLog);
+    const QString log = QString::fromUtf8(ReadFile(Path(QStringLiteral("test.log"))));
+    EXPECT_TRUE(log.contains(QStringLiteral("TVTRTDesigner.FormCreated -> Unable to write %1").arg(Designer.OrgFileName(&cari))))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("TVTRTDesigner -> Unable to read %1").arg(Designer.OrgFileName(&cari))))
+        << log.toStdString();
 }
 
 TEST_F(DesignerTest, TheUserLayoutMovesResizesAndHidesControls)
