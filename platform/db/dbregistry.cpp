@@ -247,9 +247,8 @@ void DescribeDataSets(rtti::TRegistrar& r)
                "DataSet, E, UpdateKind, Action")
         .Method("Reconcile", &TADQuery::Reconcile);
 
-    rtti::Named(r, "TADCustomStoredProc", "uADCompClient").Parent("TADRdbmsDataSet");
     Class<TADStoredProc>(r, "TADStoredProc", "uADCompClient")
-        .Parent("TADCustomStoredProc")
+        .Parent("TADRdbmsDataSet")
         .Property("Connection", &TADQuery::Connection, &TADQuery::SetConnection)
         .Property("Transaction", &TADQuery::Transaction, &TADQuery::SetTransaction)
         .Property("StoredProcName", &TADStoredProc::StoredProcName, &TADStoredProc::SetStoredProcName)

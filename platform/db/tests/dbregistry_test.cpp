@@ -35,7 +35,7 @@ TEST(DbRegistry, DataSetsAndFieldsAnswerTheirClassesAsTheRegistryDoes)
     } dataSets[] = {
         {&query, {"TADQuery", "TADCustomQuery", "TADRdbmsDataSet", "TADAdaptedDataSet", "TADDataSet", "TCustomQuery", "TDataSet", "TComponent"}},
         {&ibQuery, {"TIBQuery", "TIBCustomDataSet", "TCustomQuery", "TDataSet"}},
-        {&proc, {"TADStoredProc", "TADCustomStoredProc", "TADRdbmsDataSet", "TADAdaptedDataSet", "TADDataSet", "TCustomQuery", "TDataSet"}},
+        {&proc, {"TADStoredProc", "TADRdbmsDataSet", "TADAdaptedDataSet", "TADDataSet", "TCustomQuery", "TDataSet"}},
         {&ibDataSet, {"TIBDataSet", "TIBCustomDataSet", "TCustomQuery", "TDataSet"}},
         {&memory, {"TJvMemoryData", "TMemTable", "TDataSet", "TPersistent", "TObject"}},
     };

@@ -132,7 +132,7 @@ TEST_F(SayacTest, CountsFollowTheListQuery)
     const QStringList wrapped = {
         u"SELECT FIRST 2 S.KOD, S.ADI FROM STOK S\r\nORDER BY S.KOD"_s,
         u"SELECT S.KOD, S.ADI FROM (SELECT KOD, ADI, GRUP FROM STOK) S\r\nWHERE S.GRUP = 'K'"_s,
-        u"SELECT FIRST 5 S.KOD AS NO, S.ADI FROM STOK S\r\nWHERE S.GRUP = 'K'\r\nORDER BY S.KOD DESC"_s,
+        u"SELECT FIRST 5 S.KOD AS NUMARA, S.ADI FROM STOK S\r\nWHERE S.GRUP = 'K'\r\nORDER BY S.KOD DESC"_s,
         u"SELECT FIRST 1 S.KOD FROM (SELECT KOD FROM STOK) S\r\nORDER BY S.KOD"_s,
     };
     for (const QString& text : wrapped) {

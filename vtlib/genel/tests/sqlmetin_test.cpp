@@ -359,8 +359,9 @@ TEST_P(SqlMathRun, CountsAndSumsMatchTheRowsOfAQueryWithADescriptionColumn)
         // the FROM of the first line only when that line has it.
         const bool fromOnFirst = lines[0].contains(u" FROM "_s);
         const QString from = fromOnFirst ? u" FROM STOK"_s : QString();
-        if (fromOnFirst)
+        if (fromOnFirst) {
             EXPECT_EQ(Genel->KayitSayisiAl1(&list, u"STOK"_s, u"KOD"_s), rows);
+        }
         TVtAdQuery total;
         total.SetConnection(&Conn);
         Genel->SQLSUM(&total, &list, u"SELECT SUM(FIYAT)"_s + from, QString());
