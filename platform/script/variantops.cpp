@@ -132,8 +132,12 @@ Variant VarBinaryOp(Tok op, const Variant& a, const Variant& b)
     }
     if ((ca == Num::Curr || cb == Num::Curr) && ca != Num::Float && cb != Num::Float && ca != Num::Date && cb != Num::Date) {
         const Currency x = a.ToCurrency(), y = b.ToCurrency();
-        if (op == Tok::Star)
-            return Variant(FloatToCurr(x.ToDouble() * y.ToDouble()));
+        if (op == Tok::Star) {
+            Currency product;
+            if (!TryFloatToCurr(x.ToDouble() * y.ToDouble(), product))
+                RaiseFloatOverflow();
+            return Variant(product);
+        }
         return Variant(Currency::FromScaled(CheckedCurrency(op == Tok::Plus ? __int128(x.Scaled()) + y.Scaled()
                                                                              : __int128(x.Scaled()) - y.Scaled())));
     }

@@ -89,6 +89,8 @@ TEST(ScriptDelphiRules, FloatingPointFaultsRaise)
         {Caught("var c: Currency;", "c := 922337203685477; c := c + c; Print(CurrToStr(c));"), overflow},
         {Caught("var c: Currency;", "c := -922337203685477; c := c - 922337203685477; Print(CurrToStr(c));"), overflow},
         {Caught("var c, d: Currency;", "c := 922337203685477; d := 0.01; c := c / d; Print(CurrToStr(c));"), overflow},
+        {Caught("var c: Currency; v: Variant;", "c := 922337203685477; v := c; v := v * 100; Print(v);"), overflow},
+        {Caught("var c: Currency; v: Variant;", "c := 922337203685477; v := c; v := v + c; Print(v);"), overflow},
     };
     for (const auto& row : rows) {
         const ScriptRun r = RunScriptText(QString::fromStdString(row[0]));
