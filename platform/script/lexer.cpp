@@ -159,6 +159,7 @@ bool Lexer::Run(const QString& AText, std::vector<Token>& AOut)
             Next(AOut.back());
         } while (AOut.back().Kind != Tok::Eof);
     } catch (const CompileAbort&) {
+        AOut.pop_back();  // the place the failed token was to go: the tokens read before it stay
         return false;
     }
     return true;
