@@ -441,7 +441,7 @@ TEST_F(RunTest, TickedRowsThatFailLeaveNothingToDoUnsaid)
 
     InstallerList()->StartInstall();
 
-    EXPECT_EQ(Messages, QStringList{"Dosya indirilemedi.\r\nHTTP/1.1 404 Not Found"});
+    EXPECT_EQ(Messages, QStringList{"Dosya indirilemedi.\r\nSunucu bir hata bildirdi (HTTP 404)."});
 }
 
 TEST_F(RunTest, InstallerFolderThatCannotBeWrittenIsToldAtOnceWithTheSystemsReason)
