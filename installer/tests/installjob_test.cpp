@@ -176,9 +176,14 @@ TEST_F(InstallJobTest, FailedDownloadIsToldInWordsAndTheLogKeepsTheTransfersText
         Report = TReportLog();
         ServeSetupZip("QVC", "26.04.04");
         Server.setFailFirst("/qvc.zip", 3, 503);
-        Offer("QVC", {"26.04.04"}, {row.deadAddress ? dead : Server.url("/qvc.zip")});
+        Offer("QVC", {"26.04.04"}, {Server.url("/qvc.zip")});
+        TInstallJobInput input;
+        input.App = App("QVC");
+        input.URL = row.deadAddress ? dead : Server.url("/qvc.zip");
+        input.Settings.InstallType = itServer;
+        input.RetryDelayMs = 10;
 
-        const TInstallJobResult result = RunJob("QVC");
+        const TInstallJobResult result = TInstallJob(input, Report, Stop).Run(true);
 
         EXPECT_TRUE(result.Failed);
         const QString told = "Dosya indirilemedi.\r\n" + QString::fromUtf8(row.told);

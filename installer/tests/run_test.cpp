@@ -441,7 +441,7 @@ TEST_F(RunTest, TickedRowsThatFailLeaveNothingToDoUnsaid)
 
     InstallerList()->StartInstall();
 
-    EXPECT_EQ(Messages, QStringList{"Dosya indirilemedi.\r\nHTTP/1.1 404 Not Found"});
+    EXPECT_EQ(Messages, QStringList{"Dosya indirilemedi.\r\nSunucu bir hata bildirdi (HTTP 404)."});
 }
 
 TEST_F(RunTest, InstallerFolderThatCannotBeWrittenIsToldAtOnceWithTheSystemsReason)
@@ -563,7 +563,7 @@ struct TDownloadOnlyCase {
     QStringList Ticked;
     const char* Folder;     // "" no folder chosen; "temp" the program's own "Temp"; else below the test's
     bool TargetIsAFolder;   // the chosen folder holds a folder named as the package
-    QStringList Messages;   // "*" stands for "Dosya indirilemedi.^M" and a reason
+    QStringList Messages;   // "*" stands for the message of a copy that failed
     int Copied;
 };
 
@@ -576,8 +576,9 @@ const TDownloadOnlyCase DownloadOnlyCases[] = {
     {"CopiesEveryTickedPackage", {"QVC", "QVD"}, "out", false, {DownloadDone}, 2},
     {"NothingTickedSaysBoth", {}, "out", false, {NothingToDo, DownloadDone}, 0},
     {"NoFolderEndsTheRun", {"QVC"}, "", false, {}, 0},
-    // The row was ticked: it failed, and said so; there was something to do.
-    {"CopyThatFailsIsNotCounted", {"QVC"}, "out", true, {"*", DownloadDone}, 0},
+    // The row was ticked: it failed, and said so, once; nothing was copied, so the run does not
+    // end by calling the download done.
+    {"CopyThatFailsIsNotCounted", {"QVC"}, "out", true, {"*"}, 0},
     {"ChosenFolderIsTempItself", {"QVC"}, "temp", false, {DownloadDone}, 1},
 };
 
@@ -611,7 +612,8 @@ TEST_P(DownloadOnlyTest, PackagesGoIntoTheChosenFolder)
     ASSERT_EQ(Messages.size(), c.Messages.size()) << Messages.join(u'|').toStdString();
     for (qsizetype i = 0; i < Messages.size(); ++i) {
         if (c.Messages[i] == u"*")
-            EXPECT_TRUE(Messages[i].startsWith("Dosya indirilemedi.\r\n")) << Messages[i].toStdString();
+            EXPECT_EQ(Messages[i], "Dosya seçilen klasöre kopyalanamadı: " + ChosenFolder + "\r\nDosya yazılamadı."
+                                       "\r\nDosya şurada duruyor: " + TempFolder() + "qvc.zip");
         else
             EXPECT_EQ(Messages[i], c.Messages[i]);
     }

@@ -350,14 +350,14 @@ TEST_F(E2eTest, ServerStartThroughTheWebServiceWithZipPackages)
     ASSERT_EQ(run.ReadyCount(), 2);
     ExpectRowsAfterRun(run.RowsAtReady(2), {{"QVC", "s26.03.01", ""}, {"QVJ", "s26.03.08", ""}});
     // The rows that were installed end as installed rows of their version look: the news link, and
-    // the image that says nothing is to be done.
-    for (const char* code : {"QVB", "QVC", "QVJ"}) {
+    // the image that says nothing is to be done. (The control panel went to drive D, outside the
+    // install root this installer reads.)
+    for (const char* code : {"QVC", "QVJ"}) {
         SCOPED_TRACE(code);
         const QJsonObject row = TE2eRun::Row(run.RowsAtReady(2), code);
         EXPECT_EQ(row.value("state").toString(), "Yapılan güncellemeler");
         EXPECT_EQ(row.value("image").toInt(), 0);
     }
-    ExpectRowsAfterRun(run.RowsAtReady(2), {{"QVB", "s26.03.01", ""}});
     // The packages stay for another time; the folder they were unpacked into goes.
     EXPECT_TRUE(QFileInfo::exists(TempFolder() + "qvc-26.03.01.zip"));
     EXPECT_FALSE(QFileInfo::exists(TempFolder() + "setup"));

@@ -2,6 +2,7 @@
 #include "vtlib/core/startup/helpervt.h"
 
 #include "platform/rtl/files.h"
+#include "platform/vcl/qtlanguage.h"
 #include "tests/support/tempdir.h"
 #include "vtlib/core/settings/caches.h"
 #include "vtlib/core/base/halt.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -40,6 +42,8 @@ protected:
     {
         SetKeyMaterialBuilder({});
         RunShutdownRoutines();
+        // Qt's own English for the tests that follow, whatever a start-up left.
+        vcl::SetQtLanguage(QLocale::c());
         TVtLogger* log = TVtLogger::Instance();
         log->SetAllowedTypes(FOldTypes);
         log->SetDefaultLogFile(FOldLogFile);
