@@ -1,6 +1,7 @@
 #include "vtlib/controls/vtgridlayout.h"
 
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/stringlist.h"
@@ -8,6 +9,7 @@
 #include "platform/vcl/column.h"
 #include "platform/vcl/jvdbgrid.h"
 #include "vtlib/controls/vtgridfile.h"
+#include "vtlib/core/log/logger.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -40,20 +42,33 @@ vcl::TColumn* ColumnOfField(const vcl::TDBGridColumns& AColumns, const QString& 
     return nullptr;
 }
 
-// A file of old with one record per column is applied to the columns in order; with another
-// count it is only dropped. Either way the layout then goes to the ".agr" file.
+// A file of old with one record per column is applied to the columns in order and the layout then
+// goes to the ".agr" file, which takes the old file's place. One that holds nothing to apply (it
+// cannot be read, holds no record, or another count) never costs the user a layout: beside an
+// ".agr" both files stay as they are; without one, a file of another count is dropped and the
+// layout as it is becomes the ".agr".
 void ConvertOldLayout(vcl::TJvDBGrid& AGrid, const QString& AFileName)
 {
     vcl::TDBGridColumns* columns = AGrid.Columns();
-    if (const std::optional<QList<TVtGridFile>> records = ReadVtGridFiles(AFileName);
-        records && records->size() == columns->Count()) {
+    const std::optional<QList<TVtGridFile>> records = ReadVtGridFiles(AFileName);
+    if (records && !records->isEmpty() && records->size() == columns->Count()) {
         columns->BeginUpdate();
         for (int i = 0; i < records->size(); ++i)
             (*records)[i].ApplyTo(*columns->Items(i));
         columns->EndUpdate();
-    } else if (records) {
-        QFile::remove(AFileName);
+        SaveVtGridLayout(AGrid, AFileName);
+        return;
     }
+    if (QFileInfo::exists(VtGridLayoutFile(AFileName))) {
+        TVtLogger::Instance()->Warning(
+            QStringLiteral("LoadVtGridLayout -> %1 holds no layout for %2 columns; the layout in %3 is kept")
+                .arg(AFileName)
+                .arg(columns->Count())
+                .arg(VtGridLayoutFile(AFileName)));
+        return;
+    }
+    if (records)
+        QFile::remove(AFileName);
     SaveVtGridLayout(AGrid, AFileName);
 }
 
@@ -108,12 +123,24 @@ QString VtGridLayoutFile(const QString& AFileName)
 
 void LoadVtGridLayout(vcl::TJvDBGrid& AGrid, const QString& AFileName)
 {
-    if (EndsInIni(AFileName) && QFileInfo::exists(AFileName))
-        ConvertOldLayout(AGrid, AFileName);
+    if (EndsInIni(AFileName) && QFileInfo::exists(AFileName)) {
+        try {
+            ConvertOldLayout(AGrid, AFileName);
+        } catch (const std::exception& error) {
+            // The old file stays for the next time; the columns keep what was applied.
+            TVtLogger::Instance()->Error(QStringLiteral("LoadVtGridLayout -> %1: %2")
+                                             .arg(AFileName, ExceptionMessage(error)));
+        }
+    }
+    const QString layout = VtGridLayoutFile(AFileName);
+    if (QFileInfo(layout).isDir()) {
+        TVtLogger::Instance()->Error(QStringLiteral("LoadVtGridLayout -> %1 is a folder, not a layout file").arg(layout));
+        return;
+    }
     vcl::TDBGridColumns* columns = AGrid.Columns();
     columns->BeginUpdate();
     try {
-        TMemIniFile ini(VtGridLayoutFile(AFileName));
+        TMemIniFile ini(layout);
         TStringList sections;
         ini.ReadSections(sections);
         for (int position = 0; position < sections.Count(); ++position) {
@@ -131,16 +158,15 @@ void LoadVtGridLayout(vcl::TJvDBGrid& AGrid, const QString& AFileName)
                 AGrid.SetRowsHeight(height);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
         // A layout that cannot be read leaves the columns as far as it got.
+        TVtLogger::Instance()->Error(QStringLiteral("LoadVtGridLayout -> %1: %2").arg(layout, ExceptionMessage(error)));
     }
     columns->EndUpdate();
 }
 
 void SaveVtGridLayout(const vcl::TJvDBGrid& AGrid, const QString& AFileName)
 {
-    if (EndsInIni(AFileName))
-        QFile::remove(AFileName);
     TMemIniFile ini(VtGridLayoutFile(AFileName), TEncoding::UTF8);
     try {
         const vcl::TDBGridColumns* columns = AGrid.Columns();
@@ -170,6 +196,9 @@ void SaveVtGridLayout(const vcl::TJvDBGrid& AGrid, const QString& AFileName)
         // What was built is written.
     }
     ini.UpdateFile();
+    // Only now: a layout that could not be written leaves the file of old in place.
+    if (EndsInIni(AFileName))
+        QFile::remove(AFileName);
 }
 
 bool VtGridStoredVisible(const QString& ALayoutFile, const QString& AFieldName)
@@ -189,7 +218,13 @@ bool LoadVtTabOrder(const QString& AFileName, TStringList& AList)
     AList.Clear();
     if (AFileName.isEmpty() || !QFileInfo::exists(AFileName))
         return false;
-    AList.LoadFromFile(AFileName);
+    try {
+        AList.LoadFromFile(AFileName);
+    } catch (const std::exception& error) {
+        AList.Clear();
+        TVtLogger::Instance()->Error(QStringLiteral("LoadVtTabOrder -> %1").arg(ExceptionMessage(error)));
+        return false;
+    }
     if (AList.Count() == 0)
         return false;
     const bool on = AList[0] == u"1";

@@ -25,6 +25,7 @@
 #include "platform/vcl/form.h"
 #include "platform/vcl/popupmenu.h"
 #include "platform/vcl/sstatusbar.h"
+#include "vtlib/core/log/logger.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -249,6 +250,77 @@ TEST_F(VtRxDBGridTest, RecordFilesOfOldAreConvertedOrDropped)
     EXPECT_FALSE(QFile::exists(other));
     TMemIniFile current(dir.filePath(QStringLiteral("baska.agr")));
     EXPECT_EQ(current.ReadString("ACIKLAMA", "WIDTH", ""), "150");
+}
+
+TEST_F(VtRxDBGridTest, AnOldFileWithNothingToApplyNeverCostsAGoodLayout)
+{
+    auto records = [](std::initializer_list<const char*> AFields) {
+        QByteArray data;
+        for (const char* field : AFields) {
+            TVtGridFile r;
+            r.ColumnFieldName = QString::fromLatin1(field);
+            r.ColumnWidth = 300;
+            data += r.ToBytes();
+        }
+        return data;
+    };
+    const struct {
+        const char* Name;
+        QByteArray Old;
+    } cases[] = {
+        {"Empty", QByteArray()},
+        {"LessThanARecord", QByteArray(100, 'x')},
+        {"AnotherCount", records({"ACIKLAMA", "KOD"})},
+    };
+    const QString old = dir.filePath(QStringLiteral("user.ini"));
+    const QString layout = dir.filePath(QStringLiteral("user.agr"));
+    const QByteArray good = Ini({"[ACIKLAMA]", "WIDTH=200", "", "[KOD]", "VISIBLE=0"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteAll(old, c.Old);
+        WriteAll(layout, good);
+        Column("ACIKLAMA")->SetWidth(100);
+        Column("KOD")->SetVisible(true);
+        grid->Load(old);
+        EXPECT_EQ(Column("ACIKLAMA")->Width(), 200);
+        EXPECT_FALSE(Column("KOD")->Visible());
+        EXPECT_EQ(ReadAll(layout), good);
+        EXPECT_EQ(ReadAll(old), c.Old);
+        EXPECT_TRUE(QFile::exists(old));
+    }
+}
+
+TEST_F(VtRxDBGridTest, AFolderInPlaceOfALayoutFileIsLoggedAndChangesNothing)
+{
+    const QString oldLog = TVtLogger::Instance()->DefaultLogFile();
+    TVtLogger::Instance()->SetDefaultLogFile(dir.filePath(QStringLiteral("test.log")));
+    auto log = [&] {
+        EXPECT_TRUE(TVtLogger::Instance()->Flush());
+        return QString::fromUtf8(ReadAll(dir.filePath(QStringLiteral("test.log"))));
+    };
+
+    // The ".agr" of a file of old that is being converted.
+    TVtGridFile record;
+    record.ColumnFieldName = QStringLiteral("ACIKLAMA");
+    const QString old = dir.filePath(QStringLiteral("eski.ini"));
+    WriteAll(old, record.ToBytes() + record.ToBytes() + record.ToBytes());
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("eski.agr"))));
+    EXPECT_NO_THROW(grid->Load(old));
+    EXPECT_TRUE(QFile::exists(old));  // kept for a later conversion
+    EXPECT_TRUE(log().contains(QStringLiteral("LoadVtGridLayout -> %1 is a folder, not a layout file")
+                                   .arg(dir.filePath(QStringLiteral("eski.agr")))))
+        << log().toStdString();
+
+    // The Enter-order file, read as the helper component is linked.
+    ASSERT_TRUE(QDir().mkpath(Folder() + QStringLiteral("TForm_Grid1_TabOrder.ini")));
+    grid->SetVt_CustomTabOrder(true);
+    EXPECT_NO_THROW(grid->SetVtGenel1(&fake));
+    EXPECT_TRUE(grid->TabOrderList()->ToStringList().isEmpty());
+    EXPECT_FALSE(grid->GetIsCustomTabOrder());
+    EXPECT_TRUE(log().contains(QStringLiteral("LoadVtTabOrder -> Cannot open file \"%1\"")
+                                   .arg(Folder() + QStringLiteral("TForm_Grid1_TabOrder.ini"))))
+        << log().toStdString();
+    TVtLogger::Instance()->SetDefaultLogFile(oldLog);
 }
 
 TEST_F(VtRxDBGridTest, LinkingSavesTheDesignAsTheOriginalAndLoadsTheUsersLayout)
