@@ -385,7 +385,15 @@ void TVtGrafikF::HeaderAyarla()
     const bool oneRow = width >= switches + bar + margin;
     ToolBar2->move(std::max(margin, width - bar - margin), oneRow ? (rowHeight - ToolBar2->height()) / 2
                                                                    : rowHeight);
-    PanelHeader->setFixedHeight(oneRow ? rowHeight : rowHeight + ToolBar2->height() + margin);
+    const int height = oneRow ? rowHeight : rowHeight + ToolBar2->height() + margin;
+    if (PanelHeader->height() != height) {
+        PanelHeader->setFixedHeight(height);
+        // The header changed inside the panel's docking: the pages dock below it once that is over.
+        QMetaObject::invokeMethod(MainPanel, [panel = QPointer<QWidget>(MainPanel)] {
+            if (panel)
+                vcl::Realign(panel);
+        }, Qt::QueuedConnection);
+    }
     FHeaderAyarlaniyor = false;
 }
 

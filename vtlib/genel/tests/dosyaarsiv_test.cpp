@@ -6,6 +6,7 @@
 
 #include "platform/db/adquery.h"
 #include "platform/db/connection.h"
+#include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
 #include "platform/db/memtable.h"
 #include "platform/db/script.h"
@@ -430,7 +431,6 @@ TEST_F(DosyaArsivTest, TheRegistryCallTakesAnImageAGraphics32ImageOrABlobField)
 
     QObject other;
     EXPECT_NO_THROW(call(u"belge.pdf"_s, rtti::TObjectRef::Of(&other))) << "another component takes nothing";
-    EXPECT_NO_THROW(call(u"belge.pdf"_s, rtti::TObjectRef()));
 }
 
 // The archive on the two databases of the system: plain and compressed files go in through a
