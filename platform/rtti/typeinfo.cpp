@@ -155,7 +155,7 @@ const QList<const TTypeInfo*>& TTypeInfo::StandardTypes()
     static const QList<const TTypeInfo*> types = {
         Integer(), Cardinal(), SmallInt(), Word(), ShortInt(), Byte(), Int64(), UInt64(), NativeInt(),
         Boolean(), Char(), String(), Single(), Double(), Extended(), Currency(), DateTime(), Variant(),
-        Pointer(), StringArray(), IntegerArray(), VariantArray(), Bytes(), Point(), ClassRef(),
+        Pointer(), StringArray(), IntegerArray(), VariantArray(), Bytes(), Point(),
     };
     return types;
 }

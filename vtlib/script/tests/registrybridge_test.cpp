@@ -339,7 +339,7 @@ TEST_F(RegistryBridgeTest, FormsOfAClassReachedByReference)
         "begin\n"
         "  F := nil;\n"
         "  G.FormGoster(ProbeFormClass, F, False, False, nil, nil, nil, False, True, nil, -1, False, Frm, nil);\n"
-        "  Print(F.ClassName);\n"
+        "  Print(THelper(F).ClassName);\n"
         "  Print(F.Owner = Frm);\n"
         "  Print(ProbeFormClass.ClassParent.ClassName);\n"
         "  Print(ProbeFormClass.InheritsFrom(THelper(Frm).ClassParent));\n"
