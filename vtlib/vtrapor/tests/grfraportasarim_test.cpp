@@ -369,12 +369,17 @@ TEST_F(GrfRaporTasarimTest, ABlankAddedRowIsRefusedBeforeTheDialogCloses)
             messages.append(test::TModalDriver::TextsOf(ABox));
             test::TModalDriver::PressButton(ABox, QStringLiteral("Tamam"));
         });
+        // The modal result is looked at only once the click has been handled, so the window's
+        // state is read after the pending events ran; a "İptal" pressed before that would overwrite
+        // an accepted "Tamam".
         Tasarim->sBitBtnAS2->click();
+        QCoreApplication::processEvents();
         openAfterRefusal = !AWindow->isHidden();
         rowsAfterRefusal = Tasarim->GrfRapor_M->RowCount();
         // The user finishes the row and tries again.
         ChooseField(QStringLiteral("Fatura No"));
         Tasarim->sBitBtnAS2->click();
+        QCoreApplication::processEvents();
         if (!AWindow->isHidden())
             Tasarim->BtnTasarimIptal->click();
     });
