@@ -48,6 +48,7 @@ VT_RTTI_REGISTRATION(controls)
         .Method("GetTanim", &TVtTimeEdit::GetTanim);
     rtti::Class<TVtDBTimeEdit>(r, "TVtDBTimeEdit", "VtDBEdit").Property("Field", &TVtDBTimeEdit::Field).Public();
     rtti::Class<TVtLangComboBox>(r, "TVtLangComboBox", "VtLangComboBox")
+        .Event("OnKeyPress", &TVtLangComboBox::OnKeyPress, "TKeyPressEvent", "Sender, Key")
         .Method("GetValue", &TVtLangComboBox::GetValue)
         .Method("GetTanim", &TVtLangComboBox::GetTanim);
     rtti::Class<TVtDBComboBox>(r, "TVtDBComboBox", "VtDBComboBox")

@@ -1,6 +1,9 @@
 #include "vtlib/controls/vtlangcombobox.h"
 
 #include "platform/rtl/stringlist.h"
+#include "platform/vcl/shortcut.h"
+
+#include <QKeyEvent>
 
 namespace vt {
 
@@ -29,6 +32,19 @@ QString TVtLangComboBox::GetTanim() const
 QString TVtLangComboBox::GetValue() const
 {
     return ItemIndex() < 0 ? QString() : FFieldList->Strings(ItemIndex());
+}
+
+void TVtLangComboBox::keyPressEvent(QKeyEvent* AEvent)
+{
+    QChar key = vcl::KeyCharOf(*AEvent);
+    if (OnKeyPress && !key.isNull()) {
+        OnKeyPress(this, key);
+        if (key.isNull()) {
+            AEvent->accept();
+            return;
+        }
+    }
+    vcl::TsComboBox::keyPressEvent(AEvent);
 }
 
 }  // namespace vt

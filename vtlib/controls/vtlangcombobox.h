@@ -5,6 +5,7 @@
 #include "platform/vcl/scombobox.h"
 
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 namespace vt {
@@ -38,6 +39,13 @@ public:
     // The value of the chosen item; empty when none is chosen. Raises EStringListError
     // "List index out of bounds (n)" when FieldList has no line for it.
     QString GetValue() const;
+
+    // A character typed into the combo, before the combo acts on it; the handler may change Key,
+    // and a null character swallows it.
+    std::function<void(QObject* Sender, QChar& Key)> OnKeyPress;
+
+protected:
+    void keyPressEvent(QKeyEvent* AEvent) override;
 
 private:
     std::unique_ptr<TStringList> FFieldList;

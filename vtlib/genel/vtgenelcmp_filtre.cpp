@@ -104,6 +104,10 @@ void KeyPressBagla(QWidget* AControl, const TKeyPressEvent& AKeyPress)
         edit->OnKeyPress = [AKeyPress](vcl::TsMaskEdit& Sender, QChar& Key) { AKeyPress(&Sender, Key); };
         return;
     }
+    if (auto* combo = qobject_cast<TVtLangComboBox*>(AControl)) {
+        combo->OnKeyPress = AKeyPress;
+        return;
+    }
     AControl->installEventFilter(new TKeyPressFilter(AControl, AKeyPress));
 }
 

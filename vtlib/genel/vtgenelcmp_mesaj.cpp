@@ -215,7 +215,9 @@ void TVtGenelCmpMesaj::DSAMesajGoster(const QString& AMesaj, const QString& aDSA
 namespace vt {
 namespace {
 
-// The class library's dialog buttons, as scripts name them, and the modal result each gives.
+// The class library's dialog buttons, as scripts name them, and the modal result each gives. The
+// set arrives as the script holds it, bit n for the button of ordinal n; the enumerators are
+// ordinals, so membership is a test of bit (1 << ordinal), never QFlags::testFlag.
 enum TMsgDlgBtn { mbYes, mbNo, mbOK, mbCancel, mbAbort, mbRetry, mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp };
 using TMsgDlgButtons = QFlags<TMsgDlgBtn>;
 constexpr int kButtonResults[] = {6, 7, 1, 2, 3, 4, 5, 12, 13, 14, 9};
@@ -230,7 +232,7 @@ int OzelDiyalogButtons(TVtGenelCmp& AGenel, const QString& ABaslik, const QStrin
     QStringList captions;
     QList<int> results;
     for (int b = mbYes; b <= mbHelp; ++b) {
-        if (!AButtons.testFlag(TMsgDlgBtn(b)))
+        if ((AButtons.toInt() & (1 << b)) == 0)
             continue;
         captions << (captions.size() < ABtnCaption.size() ? ABtnCaption[captions.size()] : QString::fromLatin1(names[b]));
         results << kButtonResults[b];

@@ -115,7 +115,9 @@ const QStringList& ScriptUnitClasses(TScriptUnit AUnit)
                                          "TCustomListControl", "TCustomComboBox", "TComboBox", "TCustomListBox",
                                          "TListBox", "TCustomGroupBox", "TGroupBox", "TPanel", "TRadioGroup",
                                          "TTimer", "TMenu", "TMainMenu", "TPopupMenu", "TMenuItem"};
-    static const QStringList db = {"TDataSet", "TFields", "TField", "TStringField", "TWideStringField",
+    // TADQuery: the query class every program query derives from, so that its error events
+    // (OnExecuteError, OnReconcileError) take script handlers like the data set's own.
+    static const QStringList db = {"TDataSet", "TADQuery", "TFields", "TField", "TStringField", "TWideStringField",
                                    "TIntegerField", "TSmallintField", "TLargeintField", "TFloatField",
                                    "TCurrencyField", "TBCDField", "TFMTBCDField", "TBooleanField",
                                    "TDateTimeField", "TDateField", "TTimeField", "TBlobField", "TMemoField",

@@ -376,7 +376,7 @@ TEST_F(RegistryBridgeTest, TheDataSetsErrorEventsTakeScriptHandlers)
         "  Print('update ' + E.Message);\n"
         "  UpdateAction := uaSkip;\n"
         "end;\n"
-        "procedure ExecuteError(ASender: TDataSet; AException: EDatabaseError);\n"
+        "procedure ExecuteError(ASender: TObject; AException: EDatabaseError);\n"
         "begin\n"
         "  Print('execute ' + AException.Message);\n"
         "end;\n"
