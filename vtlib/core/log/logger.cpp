@@ -268,7 +268,7 @@ bool LogWritable(const QString& AFile)
 QString UserLogFolder()
 {
     QString state = qEnvironmentVariable("XDG_STATE_HOME");
-    // The base directory specification has relative values ignored.
+    // XDG says a relative value is to be ignored.
     if (state.isEmpty() || QDir::isRelativePath(state))
         state = QDir::homePath() + QStringLiteral("/.local/state");
     return QDir::cleanPath(state) + QStringLiteral("/Tamrix/Logs/");
