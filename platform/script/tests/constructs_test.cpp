@@ -7,29 +7,9 @@
 using namespace vt::script;
 using namespace vt::script::test;
 
-namespace {
-
-struct Row {
-    const char* Name;
-    const char* Script;
-    const char* Printed;
-};
-
-void RunTable(const std::vector<Row>& rows)
-{
-    for (const Row& row : rows) {
-        const ScriptRun r = RunScriptText(QString::fromUtf8(row.Script));
-        EXPECT_TRUE(r.Compiled) << row.Name << ": " << r.CompileErrors.toStdString();
-        EXPECT_TRUE(r.Ran) << row.Name << ": " << r.Error.toStdString();
-        EXPECT_EQ(r.Printed(), QString::fromUtf8(row.Printed)) << row.Name;
-    }
-}
-
-}  // namespace
-
 TEST(ScriptConstructs, Arithmetic)
 {
-    RunTable({
+    RunSnippetTable({
         {"integer ops", "begin Print(7 div 2); Print(-7 div 2); Print(-7 mod 2); Print(7 / 2); Print(2 + 3 * 4); end.",
          "3|-3|-1|3,5|14"},
         {"integer wraps at 32 bits", "var i: Integer; begin i := 2147483647; i := i + 1; Print(i); end.", "-2147483648"},
@@ -55,7 +35,7 @@ TEST(ScriptConstructs, Arithmetic)
 
 TEST(ScriptConstructs, Strings)
 {
-    RunTable({
+    RunSnippetTable({
         {"concat and index", "var s: String; begin s := 'abc'; s := s + 'def' + 'g'; Print(s); Print(s[2]); Print(Length(s)); end.",
          "abcdefg|b|7"},
         {"char assign", "var s: String; begin s := 'abc'; s[2] := 'X'; Print(s); end.", "aXc"},
@@ -78,7 +58,7 @@ TEST(ScriptConstructs, Strings)
 
 TEST(ScriptConstructs, ControlFlow)
 {
-    RunTable({
+    RunSnippetTable({
         {"for to downto", "var i: Integer; s: String; begin for i := 1 to 3 do s := s + IntToStr(i); for i := 3 downto 1 do s := s + IntToStr(i); Print(s); end.",
          "123321"},
         {"for bounds evaluated once", "var i, n: Integer; begin n := 3; for i := 1 to n do n := 10; Print(n); Print(i); end.", "10|3"},
@@ -104,7 +84,7 @@ TEST(ScriptConstructs, ControlFlow)
 
 TEST(ScriptConstructs, RoutinesAndTypes)
 {
-    RunTable({
+    RunSnippetTable({
         {"recursion", "function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n-1) + Fib(n-2); end; begin Print(Fib(20)); end.",
          "6765"},
         {"var and out params",
@@ -147,7 +127,7 @@ TEST(ScriptConstructs, RoutinesAndTypes)
 
 TEST(ScriptConstructs, Variants)
 {
-    RunTable({
+    RunSnippetTable({
         {"variant arithmetic", "var v: Variant; begin v := 1; v := v + 2; Print(v); v := '3'; v := v + 1; Print(v); v := 'a'; v := v + 'b'; Print(v); end.",
          "3|4|ab"},
         {"variant null spreads", "var v: Variant; begin v := Null; v := v + 1; Print(VarIsNull(v)); end.", "True"},
@@ -159,7 +139,7 @@ TEST(ScriptConstructs, Variants)
 
 TEST(ScriptConstructs, Exceptions)
 {
-    RunTable({
+    RunSnippetTable({
         {"try except on", "begin try raise Exception.Create('boom'); except on E: Exception do Print(E.Message); end; end.", "boom"},
         {"class chosen", "begin try StrToInt('x'); except on E: EVariantError do Print('variant'); on E: EConvertError do Print(E.ClassName); end; end.",
          "EConvertError"},

@@ -10,22 +10,6 @@ using namespace vt::script::test;
 
 namespace {
 
-struct Row {
-    const char* Name;
-    const char* Script;
-    const char* Printed;
-};
-
-void RunTable(const std::vector<Row>& rows)
-{
-    for (const Row& row : rows) {
-        const ScriptRun r = RunScriptText(QString::fromUtf8(row.Script));
-        EXPECT_TRUE(r.Compiled) << row.Name << ": " << r.CompileErrors.toStdString();
-        EXPECT_TRUE(r.Ran) << row.Name << ": " << r.Error.toStdString();
-        EXPECT_EQ(r.Printed(), QString::fromUtf8(row.Printed)) << row.Name;
-    }
-}
-
 // Runs Body inside a handler that prints the class and message of what escapes it.
 std::string Caught(const char* decls, const char* body)
 {
@@ -37,7 +21,7 @@ std::string Caught(const char* decls, const char* body)
 
 TEST(ScriptDelphiRules, ReRaiseHandsOnTheHandlersObject)
 {
-    RunTable({
+    RunSnippetTable({
         {"changed message",
          "begin try try raise Exception.Create('m'); except on E: Exception do begin E.Message := E.Message + '+'; raise; end; end; "
          "except on E: Exception do Print(E.Message); end; end.",
@@ -102,7 +86,7 @@ TEST(ScriptDelphiRules, FloatingPointFaultsRaise)
 
 TEST(ScriptDelphiRules, FloatingPointResultsThatFit)
 {
-    RunTable({
+    RunSnippetTable({
         {"underflow passes silently", "var x: Double; begin x := 1e-300; x := x * 1e-300; Print(x = 0); end.", "True"},
         {"near the top", "var x: Double; begin x := 1e308; x := x * 1.5; Print(FloatToStr(x)); end.", "1,5E308"},
         {"overflow is a math error",
@@ -116,7 +100,7 @@ TEST(ScriptDelphiRules, FloatingPointResultsThatFit)
 
 TEST(ScriptDelphiRules, OutParametersStartCleared)
 {
-    RunTable({
+    RunSnippetTable({
         {"string",
          "procedure P(out s: String); begin Print(s = ''); s := s + 'x'; end; var a: String; begin a := 'keep'; P(a); Print(a); end.",
          "True|x"},
@@ -141,7 +125,7 @@ TEST(ScriptDelphiRules, OutParametersStartCleared)
 
 TEST(ScriptDelphiRules, IntToHexOfEachWidth)
 {
-    RunTable({
+    RunSnippetTable({
         {"integer", "var i: Integer; begin i := -1; Print(IntToHex(i, 8)); Print(IntToHex(-1, 8)); end.", "FFFFFFFF|FFFFFFFF"},
         {"uint64", "var u: UInt64; begin u := 18446744073709551615; Print(IntToHex(u, 4)); u := 4294967296; Print(IntToHex(u, 4)); end.",
          "FFFFFFFFFFFFFFFF|100000000"},

@@ -2,6 +2,8 @@
 
 #include "platform/script/program.h"
 
+#include <gtest/gtest.h>
+
 namespace vt::script::test {
 
 ScriptRun RunScriptText(const QString& text, const Declare& declare, const Binder& bind)
@@ -37,6 +39,16 @@ ScriptRun RunScriptText(const QString& text, const Declare& declare, const Binde
     r.Row = e.ExceptionRow();
     r.Col = e.ExceptionCol();
     return r;
+}
+
+void RunSnippetTable(const std::vector<SnippetRow>& rows)
+{
+    for (const SnippetRow& row : rows) {
+        const ScriptRun r = RunScriptText(QString::fromUtf8(row.Script));
+        EXPECT_TRUE(r.Compiled) << row.Name << ": " << r.CompileErrors.toStdString();
+        EXPECT_TRUE(r.Ran) << row.Name << ": " << r.Error.toStdString();
+        EXPECT_EQ(r.Printed(), QString::fromUtf8(row.Printed)) << row.Name;
+    }
 }
 
 }  // namespace vt::script::test

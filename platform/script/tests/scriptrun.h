@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace vt::script::test {
 
@@ -27,5 +28,15 @@ using Binder = std::function<void(TPSExec&)>;
 
 // Compiles text (Print(const V: Variant) declared), loads and runs it.
 ScriptRun RunScriptText(const QString& text, const Declare& declare = {}, const Binder& bind = {});
+
+// One snippet of a table and what it must print.
+struct SnippetRow {
+    const char* Name;
+    const char* Script;
+    const char* Printed;
+};
+
+// Runs each row and expects it to compile, run and print its text (failures name the row).
+void RunSnippetTable(const std::vector<SnippetRow>& rows);
 
 }  // namespace vt::script::test
