@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 namespace vt {
 
 using gridtools::Tr;
@@ -92,6 +94,18 @@ void WriteCell(IXlsxWriter& AWriter, int AColumn, const db::TField& AField, TXls
         AStyle.NumFmt = QStringLiteral("0");
         AStyle.HAlign = xhaRight;
         AWriter.WriteNumber(AColumn, double(AField.AsLargeInt()), AStyle);
+    } else if (AField.InheritsFrom(QStringLiteral("TTimeField")) && !ownText) {
+        // A time is the fraction of a day shown as a time. The writer's date path takes every value
+        // before the spreadsheet's leap day for a date and writes it as text with 30.12.1899.
+        QString code;
+        if (!AField.IsNull()
+            && XlsxNumFmtFromDateTimeFormat(static_cast<const db::TDateTimeField&>(AField).DisplayFormat(), code)) {
+            const double value = AField.AsDateTime();
+            AStyle.NumFmt = code;
+            AWriter.WriteNumber(AColumn, std::fabs(value - std::trunc(value)), AStyle);
+        } else {
+            AWriter.WriteText(AColumn, AField.DisplayText(), AStyle);
+        }
     } else if (AField.InheritsFrom(QStringLiteral("TDateTimeField")) && !ownText) {
         QString code;
         if (XlsxNumFmtFromDateTimeFormat(static_cast<const db::TDateTimeField&>(AField).DisplayFormat(), code)) {

@@ -10,6 +10,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/inifiles.h"
+#include "platform/rtl/variant.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/form.h"
@@ -251,9 +252,17 @@ void TK_VtRxDBGridGenelF::ImportRows(int& ARow, int& AColumn)
             dataSet->Append();
             for (int k = 1; k <= columns.size(); ++k) {
                 AColumn = k;
-                const QString text = VtExcel1->GetStrValue(k, ARow);
-                if (!text.trimmed().isEmpty())
-                    columns.at(k - 1)->Field()->SetText(text);
+                // The cell's own value, not the text its format and the office's locale make of it:
+                // "1.234,50" and "1234.5" are both the number 1234.5. A text cell goes in as text.
+                const Variant value = VtExcel1->GetValue(k, ARow);
+                db::TField* field = columns.at(k - 1)->Field();
+                if (value.VarType() == varUString) {
+                    const QString text = value.ToString();
+                    if (!text.trimmed().isEmpty())
+                        field->SetText(text);
+                } else if (!value.IsEmpty()) {
+                    field->SetValue(value);
+                }
             }
             dataSet->Post();
         }

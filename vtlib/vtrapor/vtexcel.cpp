@@ -5,6 +5,7 @@
 #include "vtlib/core/crypto/utils_cipher.h"
 
 #include "platform/ole/oleobject.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/component.h"
 #include "platform/win/drives.h"
@@ -307,6 +308,66 @@ QString TVtExcel::GetStrValue(qint32 Sutun, qint32 Satir)
     if (Trim(FVeriSifre).isEmpty())
         return text;
     return TUtils::MadSifreCoz(text, FVeriSifre);
+}
+
+// The kind of a number format (com.sun.star.util.NumberFormat flags), asked once per key.
+int TVtExcel::NumberFormatKind(qint32 AKey)
+{
+    const auto known = d->FormatKinds.constFind(AKey);
+    if (known != d->FormatKinds.cend())
+        return *known;
+    const TDispatchPtr format =
+        Ref(d->Document)->Call(QStringLiteral("getNumberFormats")).ToDispatch()->Call(QStringLiteral("getByKey"), {AKey}).ToDispatch();
+    const int kind = format->Get(QStringLiteral("Type")).ToInt();
+    d->FormatKinds.insert(AKey, kind);
+    return kind;
+}
+
+// The document's day 0 as a date-time here: 30 December 1899 unless the file counts from
+// another day (1 January 1904 in workbooks of that kind).
+double TVtExcel::NullDate()
+{
+    if (!d->NullDate) {
+        const TDispatchPtr date = Ref(d->Document)->Get(QStringLiteral("NullDate")).ToDispatch();
+        d->NullDate = EncodeDate(date->Get(QStringLiteral("Year")).ToInt(), date->Get(QStringLiteral("Month")).ToInt(),
+                                 date->Get(QStringLiteral("Day")).ToInt());
+    }
+    return *d->NullDate;
+}
+
+Variant TVtExcel::GetValue(qint32 Sutun, qint32 Satir)
+{
+    // com.sun.star.table.CellContentType and com.sun.star.sheet.FormulaResult.
+    enum { ctEmpty = 0, ctValue = 1, ctText = 2, ctFormula = 3 };
+    enum { frValue = 1, frString = 2 };
+    // com.sun.star.util.NumberFormat.
+    enum { nfDate = 2, nfTime = 4, nfLogical = 1024 };
+    CheckConnected();
+    const TDispatchPtr cell = Cell(Sutun, Satir);
+    const int type = cell->Call(QStringLiteral("getType")).ToInt();
+    if (type == ctEmpty)
+        return Variant();
+    bool number = type == ctValue;
+    if (type == ctFormula)
+        number = cell->Get(QStringLiteral("FormulaResultType2")).ToInt() == frValue;
+    if (!number) {
+        const QString text = cell->Get(QStringLiteral("String")).ToString();
+        if (Trim(FVeriSifre).isEmpty())
+            return text;
+        return TUtils::MadSifreCoz(text, FVeriSifre);
+    }
+    const double value = cell->Get(QStringLiteral("Value")).ToDouble();
+    const int kind = NumberFormatKind(cell->Get(QStringLiteral("NumberFormat")).ToInt());
+    if (kind & nfLogical)
+        return value != 0;
+    if (kind & (nfDate | nfTime)) {
+        // The sheet counts time straight on; before day 0 a date-time keeps the day negative and
+        // the time of day positive.
+        const double serial = value + NullDate();
+        const double day = std::floor(serial);
+        return Variant::FromDate(day < 0 ? day - (serial - day) : serial);
+    }
+    return value;
 }
 
 double TVtExcel::GetExtValue(qint32 Sutun, qint32 Satir)

@@ -96,6 +96,11 @@ public:
     // --- reading (raise Exception "Baglanti Kurulmadı..." when not connected) -----------------
     // The cell's text, deciphered with the data password.
     QString GetStrValue(qint32 Sutun, qint32 Satir);
+    // The cell's value as the sheet holds it, whatever its format shows and whatever the office's
+    // locale: a number as a double, one in a date or time format as a date (varDate), one in a
+    // Boolean format as a Boolean, a text deciphered as by GetStrValue, a formula as its result
+    // (an error as its text), an empty cell as Unassigned.
+    Variant GetValue(qint32 Sutun, qint32 Satir);
     // GetExtValue cut toward zero (to the nearest 32-bit value beyond their range).
     qint32 GetIntValue(qint32 Sutun, qint32 Satir);
     // The number in the cell's text: only "-", digits and the regional decimal separator are kept
@@ -184,6 +189,8 @@ private:
     std::shared_ptr<ole::IDispatch> Range(const QString& AFirst, const QString& ALast) const;
     std::shared_ptr<ole::IDispatch> NewStruct(const QString& AType) const;
     qint32 NumberFormatKey(const QString& AFormat) const;
+    int NumberFormatKind(qint32 AKey);
+    double NullDate();
     void Select(const std::shared_ptr<ole::IDispatch>& ARange);
     qint32 UsedArea(bool ARows);
 

@@ -217,6 +217,56 @@ TEST_F(GridToolsExportTest, DetailedExportPutsEachMastersDetailRowsUnderIt)
     delete total;
 }
 
+TEST_F(GridToolsExportTest, TimeDateAndDateTimeFieldsKeepTheirKinds)
+{
+    // A grid of its own over the three kinds of the date-time field, each with its display format,
+    // and a time field without one.
+    db::TMemTable times;
+    const auto add = [&](std::unique_ptr<db::TDateTimeField> AField, const char* AName, const char* AFormat) {
+        AField->SetFieldName(QString::fromLatin1(AName));
+        AField->SetDisplayFormat(QString::fromLatin1(AFormat));
+        times.AddField(std::move(AField));
+    };
+    add(std::make_unique<db::TTimeField>(), "SAAT", "hh:nn");
+    add(std::make_unique<db::TDateField>(), "GUN", "dd.mm.yyyy");
+    add(std::make_unique<db::TDateTimeField>(), "ZAMAN", "dd.mm.yyyy hh:nn");
+    add(std::make_unique<db::TTimeField>(), "SURE", "");
+    times.CreateDataSet();
+    const TDateTime day = EncodeDate(2024, 3, 15);
+    const TDateTime halfPastTwelve = EncodeTime(12, 30, 0, 0);
+    times.AppendRecord({halfPastTwelve, day, day + halfPastTwelve, EncodeTime(8, 5, 0, 0)});
+    // Midnight is a time of its own; an empty time stays empty.
+    times.AppendRecord({0.0, day + 1, day + 1, Variant()});
+    db::TDataSource source;
+    source.SetDataSet(&times);
+    const char* const fields[] = {"SAAT", "GUN", "ZAMAN", "SURE"};
+    TVTRXDBGrid* grid = MakeGrid(Form.get(), "GridSaat", fields, &source);
+
+    for (vcl::TMenuItem* item : {Tools->ExceleAktar2, Tools->ExceleAktar3}) {
+        SCOPED_TRACE(item->objectName().toStdString());
+        const QString file = Export(item, grid);
+        ASSERT_FALSE(file.isEmpty());
+        VT_OPENPYXL_DUMP(dump, file, false);
+        // openpyxl gives a time for a fraction of a day shown as a time, a date-time for a day count.
+        const QJsonObject time = Cell(dump, "A2");
+        EXPECT_EQ(time["value"].toObject()["datetime"].toString(), "12:30:00");
+        // A number cell in a date or time format is openpyxl's "d".
+        EXPECT_EQ(time["type"].toString(), "d");
+        EXPECT_EQ(time["format"].toString(), "hh:mm");
+        EXPECT_EQ(Cell(dump, "A3")["value"].toObject()["datetime"].toString(), "00:00:00");
+        EXPECT_EQ(Cell(dump, "A3")["format"].toString(), "hh:mm");
+        EXPECT_EQ(Cell(dump, "B2")["value"].toObject()["datetime"].toString(), "2024-03-15T00:00:00");
+        EXPECT_EQ(Cell(dump, "B2")["format"].toString(), "dd.mm.yyyy");
+        EXPECT_EQ(Cell(dump, "C2")["value"].toObject()["datetime"].toString(), "2024-03-15T12:30:00");
+        EXPECT_EQ(Cell(dump, "C2")["format"].toString(), "dd.mm.yyyy hh:mm");
+        EXPECT_EQ(Cell(dump, "C3")["value"].toObject()["datetime"].toString(), "2024-03-16T00:00:00");
+        // Without a display format the cell holds what the grid shows: the long time.
+        EXPECT_EQ(Cell(dump, "D2")["value"].toString(), "08:05:00");
+        EXPECT_TRUE(Cell(dump, "D3")["value"].isNull());
+    }
+    delete grid;
+}
+
 TEST_F(GridToolsExportTest, AFailureIsShownAndNothingOpened)
 {
     Fill();

@@ -7,6 +7,7 @@
 
 #include "platform/ole/oleobject.h"
 #include "platform/ole/uno/unoautomation.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/formatsettings.h"
 
@@ -109,6 +110,62 @@ TEST_F(VtExcelCalcTest, MissingFileIsCreatedStoredAndReadBack)
     EXPECT_EQ(excel.UsedColums(), 5);
     EXPECT_EQ(excel.GetStrValue(3, 2), QStringLiteral("12.25"));
     FormatSettings() = saved;
+}
+
+TEST_F(VtExcelCalcTest, GetValueGivesWhatTheCellHolds)
+{
+    TVtExcel excel;
+    excel.OpenFile(Path(QStringLiteral("degerler.ods")), QString(), 1, nullptr, OOExcel);
+    const auto cell = [&](int ACol, int ARow) {
+        return excel.WorkSheet()->Call(QStringLiteral("getCellByPosition"), {ACol - 1, ARow - 1}).ToDispatch();
+    };
+    excel.SetDegerExt(1, 1, 1234.5, QString());
+    cell(2, 1)->Call(QStringLiteral("setFormula"), {"=A1*2"});
+    cell(3, 1)->Call(QStringLiteral("setFormula"), {"=\"ab\"&\"c\""});
+    cell(4, 1)->Call(QStringLiteral("setFormula"), {"=1/0"});
+    excel.SetVeriSifre(QStringLiteral("gizli"));
+    excel.SetDeger2(5, 1, QStringLiteral("Şifreli"));
+    excel.SetVeriSifre(QString());
+    // Column F in a date and time format, G in a Boolean one.
+    excel.SetColumsNumberFormat(6, QStringLiteral("DD.MM.YYYY HH:MM"));
+    excel.SetDegerExt(6, 1, 45366.5208333333333, QString());
+    excel.SetDegerExt(6, 2, -1.25, QString());
+    excel.SetColumsNumberFormat(7, QStringLiteral("BOOLEAN"));
+    excel.SetDegerExt(7, 1, 1, QString());
+    excel.SetDegerExt(7, 2, 0, QString());
+
+    struct Case {
+        int Col, Row;
+        Variant Expected;
+    };
+    const Case cases[] = {
+        {1, 1, 1234.5},
+        {2, 1, 2469.0},
+        {3, 1, QStringLiteral("abc")},
+        // An error is what the sheet shows of it.
+        {4, 1, QStringLiteral("#DIV/0!")},
+        {6, 1, Variant::FromDate(EncodeDateTime(2024, 3, 15, 12, 30, 0, 0))},
+        // 28 December 1899, 18:00: before day 0 the date-time counts the day back and the time on.
+        {6, 2, Variant::FromDate(EncodeDateTime(1899, 12, 28, 18, 0, 0, 0))},
+        {7, 1, true},
+        {7, 2, false},
+        {8, 1, Variant()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.Col << ", row " << c.Row);
+        const Variant value = excel.GetValue(c.Col, c.Row);
+        EXPECT_EQ(value.VarType(), c.Expected.VarType());
+        if (c.Expected.VarType() == varDate)
+            EXPECT_NEAR(value.ToDouble(), c.Expected.ToDouble(), 1e-9);
+        else
+            EXPECT_EQ(value.ToString(), c.Expected.ToString());
+    }
+    // A text is deciphered as GetStrValue deciphers it.
+    EXPECT_NE(excel.GetValue(5, 1).ToString(), QStringLiteral("Şifreli"));
+    excel.SetVeriSifre(QStringLiteral("gizli"));
+    EXPECT_EQ(excel.GetValue(5, 1).ToString(), QStringLiteral("Şifreli"));
+    excel.SetActive(false);
+    EXPECT_THROW(excel.GetValue(1, 1), Exception);
 }
 
 TEST_F(VtExcelCalcTest, FormatsAsCalcHoldsThem)
