@@ -59,7 +59,17 @@ void Checker::DebugClass(const QString& name)
 
 QString Checker::Key(const QString& name)
 {
-    // Names are nearly always ASCII: fold those without Unicode's tables.
+    // Names are nearly always ASCII: fold those without Unicode's tables. One written in capitals
+    // already is its own key, and shares the name's text.
+    qsizetype first = 0;
+    while (first < name.size()) {
+        const char16_t c = name[first].unicode();
+        if (c >= 128 || (c >= u'a' && c <= u'z'))
+            break;
+        ++first;
+    }
+    if (first == name.size())
+        return name;
     QString key(name.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(key.data());
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -592,7 +602,10 @@ void Checker::CheckRoutine(const ARoutine& ar)
     if (h.Forward || h.External)
         return;
 
-    Scope locals;
+    // One scope serves every routine in turn: its table and blocks are kept, emptied.
+    Scope& locals = FLocals;
+    locals.Map.clear();
+    locals.Owned.clear();
     locals.Parent = &FGlobal;
     Scope* savedScope = FScope;
     FrameLayout* savedFrame = FFrame;

@@ -55,6 +55,7 @@ public:
     }
     bool contains(QStringView key) const { return FMap.find(key) != FMap.end(); }
     void insert(const QString& key, Symbol* s) { FMap[key] = s; }
+    void clear() { FMap.clear(); }
 
 private:
     // Looked up by views, so that a lookup folds the name into a buffer instead of a new string.
@@ -154,7 +155,7 @@ private:
     Program& FProg;
     TypeStore& TS;
     MessageList& FMsgs;
-    Scope FSystem, FHost, FGlobal;
+    Scope FSystem, FHost, FGlobal, FLocals;
     Scope* FScope;
     RoutineInfo* FRoutine = nullptr;  // the routine being checked; null in the main block
     FrameLayout* FFrame = nullptr;    // where temporaries of the code being checked go
