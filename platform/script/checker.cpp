@@ -59,7 +59,17 @@ void Checker::DebugClass(const QString& name)
 
 QString Checker::Key(const QString& name)
 {
-    // Names are nearly always ASCII: fold those without Unicode's tables.
+    // Names are nearly always ASCII: fold those without Unicode's tables. One written in capitals
+    // already is its own key, and shares the name's text.
+    qsizetype first = 0;
+    while (first < name.size()) {
+        const char16_t c = name[first].unicode();
+        if (c >= 128 || (c >= u'a' && c <= u'z'))
+            break;
+        ++first;
+    }
+    if (first == name.size())
+        return name;
     QString key(name.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(key.data());
     for (qsizetype i = 0; i < name.size(); ++i) {
@@ -114,12 +124,10 @@ Symbol* Checker::Declare(Scope& s, const QString& name, Symbol::Kind k, const Sr
         old->Pos = pos;
         return old;
     }
-    auto sym = std::make_unique<Symbol>();
-    sym->K = k;
-    sym->Name = name;
-    sym->Pos = pos;
-    Symbol* p = sym.get();
-    s.Owned.push_back(std::move(sym));
+    Symbol* p = &s.Owned.emplace_back();
+    p->K = k;
+    p->Name = name;
+    p->Pos = pos;
     s.Map.insert(key, p);
     return p;
 }
@@ -326,6 +334,37 @@ std::shared_ptr<Signature> Checker::SignatureOf(const AHeader& h, bool hostTypes
     return sig;
 }
 
+std::shared_ptr<Signature> Checker::SharedSignature(std::shared_ptr<Signature> sig)
+{
+    // A script's routines come in few shapes (event handlers, helpers of one kind), and a
+    // signature is never changed once made: routines of one shape share one.
+    size_t h = std::hash<const void*>()(sig->Result) ^ (sig->OfObject ? 0x9e3779b97f4a7c15ULL : 0);
+    for (const ParamInfo& p : sig->Params) {
+        if (p.Default)
+            return sig;  // a default value is its own object: no two are equal
+        h = (h ^ std::hash<const void*>()(p.T)) * 1099511628211ULL;
+        h = (h ^ size_t(p.Mode)) * 1099511628211ULL;
+        for (QChar c : p.Name)
+            h = (h ^ c.unicode()) * 1099511628211ULL;
+    }
+    const auto [from, to] = FSignatures.equal_range(h);
+    for (auto it = from; it != to; ++it) {
+        const Signature& o = *it->second;
+        if (o.Result != sig->Result || o.OfObject != sig->OfObject || o.Params.size() != sig->Params.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; same && i < o.Params.size(); ++i) {
+            const ParamInfo& a = o.Params[i];
+            const ParamInfo& b = sig->Params[i];
+            same = a.T == b.T && a.Mode == b.Mode && a.Name == b.Name;
+        }
+        if (same)
+            return it->second;
+    }
+    FSignatures.emplace(h, sig);
+    return sig;
+}
+
 // ---- constants ----
 
 std::shared_ptr<TypedValue> Checker::ConstValue(const AExpr& e, const Type* expected)
@@ -511,8 +550,8 @@ RoutineInfo* Checker::DeclareScriptRoutine(const AHeader& h, std::shared_ptr<Sig
     r->Name = h.Name;
     r->Sig = std::move(sig);
     r->Pos = h.NamePos;
-    r->Library = h.ExternalLib;
-    r->LibraryName = h.ExternalName;
+    if (h.External)
+        r->Lib.reset(new RoutineInfo::LibraryRef{h.ExternalLib, h.ExternalName});
     r->Layout = LayoutFor(*r->Sig);
     RoutineInfo* p = r.get();
     FProg.Routines.push_back(std::move(r));
@@ -526,7 +565,7 @@ void Checker::CheckRoutine(const ARoutine& ar)
         Fail(h.Pos, QStringLiteral("Constructors and destructors cannot be declared in scripts"));
     if (h.External && !FComp.AllowExternalDeclarations)
         Fail(h.Pos, QStringLiteral("External declarations are not allowed"));
-    std::shared_ptr<Signature> sig = SignatureOf(h, false);
+    std::shared_ptr<Signature> sig = SharedSignature(SignatureOf(h, false));
     if (sig->Result && sig->Result->Kind == TypeKind::Class)
         DebugClass(sig->Result->Name.toUpper());
     for (const ParamInfo& p : sig->Params)
@@ -563,7 +602,10 @@ void Checker::CheckRoutine(const ARoutine& ar)
     if (h.Forward || h.External)
         return;
 
-    Scope locals;
+    // One scope serves every routine in turn: its table and blocks are kept, emptied.
+    Scope& locals = FLocals;
+    locals.Map.clear();
+    locals.Owned.clear();
     locals.Parent = &FGlobal;
     Scope* savedScope = FScope;
     FrameLayout* savedFrame = FFrame;
@@ -604,9 +646,9 @@ void Checker::CheckRoutine(const ARoutine& ar)
     CheckDecls(ar.Decls, false);
     ri->Body = CheckStmt(*ar.Body);
     ri->Defined = true;
-    for (const auto& s : locals.Owned)
-        if (s->K == Symbol::Var && s->Uses == 0)
-            Hint(s->Pos, QStringLiteral("Variable '%1' never used").arg(s->Name));
+    for (const Symbol& s : locals.Owned)
+        if (s.K == Symbol::Var && s.Uses == 0)
+            Hint(s.Pos, QStringLiteral("Variable '%1' never used").arg(s.Name));
 }
 
 bool Checker::CheckProgram(const AProgram& prog)

@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+#include <deque>
 #include <functional>
 #include <unordered_map>
 #include <memory>
@@ -24,20 +25,22 @@ class TPSPascalCompiler;
 // The same parameter types and modes.
 bool SameParams(const Signature& a, const Signature& b);
 
+// A script declares a name for every routine, parameter and variable: the members are ordered
+// to leave no padding.
 struct Symbol {
-    enum Kind { Const, TypeName, Var, RoutineSet, Builtin };
-    Kind K = Const;
+    enum Kind : quint8 { Const, TypeName, Var, RoutineSet, Builtin };
     QString Name;
     const Type* T = nullptr;
     std::shared_ptr<TypedValue> Value;  // Const
-    VarWhere Where = VarWhere::Global;  // Var
+    std::vector<RoutineInfo*> Routines;
+    SrcPos Pos;
     int Offset = -1;
+    int Uses = 0;
+    Kind K = Const;
+    VarWhere Where = VarWhere::Global;  // Var
     bool ReadOnly = false;
     bool IsResult = false;
     bool Local = false;
-    int Uses = 0;
-    SrcPos Pos;
-    std::vector<RoutineInfo*> Routines;
     Intrinsic Intr = Intrinsic::Length;
 };
 
@@ -52,6 +55,7 @@ public:
     }
     bool contains(QStringView key) const { return FMap.find(key) != FMap.end(); }
     void insert(const QString& key, Symbol* s) { FMap[key] = s; }
+    void clear() { FMap.clear(); }
 
 private:
     // Looked up by views, so that a lookup folds the name into a buffer instead of a new string.
@@ -77,7 +81,7 @@ private:
 struct Scope {
     Scope* Parent = nullptr;
     SymbolMap Map;
-    std::vector<std::unique_ptr<Symbol>> Owned;
+    std::deque<Symbol> Owned;  // in blocks: one heap block for many symbols, none of them moved
     // A with scope: the record or object at a frame slot whose members are names here.
     const Type* WithType = nullptr;
     VarWhere WithWhere = VarWhere::Local;
@@ -111,6 +115,8 @@ public:
     RoutineInfo* DeclareHostRoutine(const AHeader& h);
     // hostTypes: the header is a host routine's, whose types count for the used-class list.
     std::shared_ptr<Signature> SignatureOf(const AHeader& h, bool hostTypes);
+    // An earlier routine's signature equal to sig in every part (names too), or sig itself.
+    std::shared_ptr<Signature> SharedSignature(std::shared_ptr<Signature> sig);
     const Type* ResolveTypeText(const AType& t, const QString& name);
     const Type* FindType(const QString& name) const;
     TPSCompileTimeClass* FindClass(const QString& name) const;
@@ -149,7 +155,7 @@ private:
     Program& FProg;
     TypeStore& TS;
     MessageList& FMsgs;
-    Scope FSystem, FHost, FGlobal;
+    Scope FSystem, FHost, FGlobal, FLocals;
     Scope* FScope;
     RoutineInfo* FRoutine = nullptr;  // the routine being checked; null in the main block
     FrameLayout* FFrame = nullptr;    // where temporaries of the code being checked go
@@ -157,6 +163,8 @@ private:
     QHash<QString, int> FImportIndex;
     const Type* FArrayOfConst = nullptr;
     NodeArena* FOuterArena = nullptr;
+    // The parameter lists of the script's routines, one of each shape (see SharedSignature).
+    std::unordered_multimap<size_t, std::shared_ptr<Signature>> FSignatures;
 
     // ---- messages ----
     [[noreturn]] void Fail(const SrcPos& pos, const QString& text);

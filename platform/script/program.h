@@ -150,23 +150,36 @@ struct ImportDecl {
 
 using NativeFn = void (*)(TPSCallContext&);
 
+// A routine of the program: one for every routine of the script, of the host and of the
+// engine, so they come from the program's node memory and carry nothing a kind does not use.
 struct RoutineInfo {
-    enum Kind { Script, Import, Engine, External };
-    Kind K = Script;
+    enum Kind : quint8 { Script, Import, Engine, External };
+    // Library: an external declaration.
+    struct LibraryRef {
+        QString Library;
+        QString Name;  // the library's name of the routine
+    };
+
+    RoutineInfo() = default;
+    RoutineInfo(const RoutineInfo&) = delete;
+    RoutineInfo& operator=(const RoutineInfo&) = delete;
+    static void* operator new(size_t size) { return NodeArena::New(size); }
+    static void operator delete(void* p, size_t size) noexcept { NodeArena::Delete(p, size); }
+
     QString Name;
     std::shared_ptr<Signature> Sig;
     SrcPos Pos;
     // Script
     FrameLayout Layout;
     StmtP Body;
-    bool Defined = false;
-    // Import: index into the program's imports; Native: the engine's own routine
-    int ImportIndex = -1;
+    // Native: the engine's own routine
     NativeFn Native = nullptr;
+    std::unique_ptr<LibraryRef> Lib;
+    // Import: index into the program's imports
+    int ImportIndex = -1;
+    Kind K = Script;
+    bool Defined = false;
     bool NilSelfOk = false;  // a native member that may be called on nil (Free)
-    // Library: an external declaration
-    QString Library;
-    QString LibraryName;
 };
 
 // A global variable the host can reach by name.

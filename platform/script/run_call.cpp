@@ -308,7 +308,7 @@ public:
     {
         RaiseScriptError(erCouldNotCallProc,
                          QStringLiteral("Cannot call '%1' of the library '%2': outside libraries cannot be loaded on this platform")
-                             .arg(R->LibraryName, R->Library),
+                             .arg(R->Lib->Name, R->Lib->Library),
                          Pos);
     }
     qint64 EvalInt(Ctx&) const override { Fail(); }
@@ -355,7 +355,7 @@ public:
         if (r->K == RoutineInfo::External)
             RaiseScriptError(erCouldNotCallProc,
                              QStringLiteral("Cannot call '%1' of the library '%2': outside libraries cannot be loaded on this platform")
-                                 .arg(r->LibraryName, r->Library),
+                                 .arg(r->Lib->Name, r->Lib->Library),
                              Pos);
         quint8* block = c.L + BlockOff;
         const FrameLayout& layout = r->K == RoutineInfo::Import ? c.R->Prog->Imports[size_t(r->ImportIndex)].Layout : r->Layout;

@@ -311,8 +311,34 @@ ExprP MakeCopyArray(ExprP a, ExprP index, ExprP count, const SrcPos& pos)
     return std::make_unique<CopyArrayNode>(std::move(a), std::move(index), std::move(count), pos);
 }
 
+namespace {
+
+// Inc(i) and Dec(i) of a local Integer, the step of most hand-written loops: the variable's slot
+// is known, so neither its address nor a step is evaluated.
+class IncDecLocalInt32Stmt final : public Stmt {
+public:
+    IncDecLocalInt32Stmt(ExprP v, bool inc, const SrcPos& pos)
+        : Stmt(pos), V(std::move(v)), Off(V->LocalOffset()), Step(inc ? 1u : quint32(-1))
+    {
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        auto* p = reinterpret_cast<qint32*>(c.L + Off);
+        *p = qint32(quint32(*p) + Step);
+        return Flow::Normal;
+    }
+    ExprP V;
+    int Off;
+    quint32 Step;
+};
+
+}  // namespace
+
 StmtP MakeIncDec(ExprP var, ExprP amount, bool inc, const SrcPos& pos)
 {
+    if (!amount && var->LocalOffset() >= 0 && var->T->IsOrdinal() && var->T->Int == IntKind::S32)
+        return std::make_unique<IncDecLocalInt32Stmt>(std::move(var), inc, pos);
     return std::make_unique<IncDecStmt>(std::move(var), std::move(amount), inc, pos);
 }
 

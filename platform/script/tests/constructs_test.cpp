@@ -16,6 +16,12 @@ TEST(ScriptConstructs, Arithmetic)
         {"int64", "var i: Int64; begin i := 2147483647; i := i + 1; Print(i); i := High(Int64); Print(i); end.",
          "2147483648|9223372036854775807"},
         {"byte wraps", "var b: Byte; begin b := 255; Inc(b); Print(b); b := Byte(300); Print(b); end.", "0|44"},
+        {"local integer steps wrap",
+         "function F: Integer; var i: Integer; begin i := 2147483647; Inc(i); Result := i; end;"
+         "function G: Integer; var i: Integer; begin i := -2147483647; Dec(i); Dec(i); Inc(i); Dec(i); Result := i; end;"
+         "function H(i: Integer): Integer; begin Inc(i); Inc(i, 3); Dec(i, 2); Result := i; end;"
+         "begin Print(F); Print(G); Print(H(10)); end.",
+         "-2147483648|2147483647|12"},
         {"cardinal and integer", "var c: Cardinal; i: Integer; begin c := 4000000000; i := -1; Print(c + i); end.", "3999999999"},
         {"shifts and bits", "begin Print(1 shl 4); Print($F0 shr 4); Print(6 and 3); Print(6 or 3); Print(6 xor 3); Print(not 0); end.",
          "16|15|2|7|5|-1"},
