@@ -225,6 +225,38 @@ TEST(VtXMLClass, AddingNodes)
     EXPECT_TRUE(second->Attributes().isEmpty());
 }
 
+TEST(VtXMLClass, AfterADeleteEveryNodeKnowsItsPlace)
+{
+    struct Row {
+        const char* name;
+        int deleted;
+        QStringList left;
+    } rows[] = {
+        {"First", 0, {"b", "c", "d"}},
+        {"Middle", 2, {"a", "b", "d"}},
+        {"Last", 3, {"a", "b", "c"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TVtXMLClass xml;
+        xml.LoadFromText("<r a=\"1\" b=\"2\" c=\"3\" d=\"4\"><a/><b/><c/><d/></r>");
+        TVtXMLNode* root = xml.RootNode();
+        delete root->GetChildNode(row.deleted);
+        delete root->GetAttribute(row.deleted);
+        for (const QList<TVtXMLNode*>& list : {root->ChildNodes(), root->Attributes()}) {
+            QStringList names;
+            for (int i = 0; i < list.size(); ++i) {
+                names << list[i]->NodeName();
+                EXPECT_EQ(list[i]->Index(), i) << list[i]->NodeName().toStdString();
+            }
+            EXPECT_EQ(names, row.left);
+        }
+        // A node added afterwards takes the next place.
+        EXPECT_EQ(root->AddChild("e", "", "", ntElement)->Index(), 3);
+        EXPECT_EQ(root->AddAttributes("e", "5")->Index(), 3);
+    }
+}
+
 TEST(VtXMLClass, InvisibleNodesAreLeftOut)
 {
     TVtXMLClass xml;
