@@ -357,11 +357,15 @@ QString TVtGridExport::Text(const QString& ADosyaAdi, quint16 AAcilis, const QSt
 
     for (QString& line : lines)
         line.replace(QStringLiteral("₺"), QStringLiteral("TL"));
-    // Numbered names: a file the spreadsheet still holds is passed over for the next number.
+    // Numbered names: a file the spreadsheet still holds is passed over for the next number. Here
+    // nothing stops a write over a file Calc has open, so its lock file is what says so; the
+    // probe comes after that check, as it empties the file.
     const QString folder = QFileInfo(ADosyaAdi).absolutePath();
     QString fileName;
     for (int n = 1; n <= MaxNumbered && fileName.isEmpty(); ++n) {
         const QString candidate = ADosyaAdi + QString::number(n) + QStringLiteral(".txt");
+        if (win::SpreadsheetHoldsFile(candidate))
+            continue;
         QFile probe(candidate);
         if (probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
             fileName = candidate;
