@@ -12,6 +12,7 @@
 #include "platform/vcl/sstatusbar.h"
 #include "platform/win/shellrunner.h"
 #include "platform/win/spreadsheetlauncher.h"
+#include "platform/xml/xmlchars.h"
 #include "vtlib/controls/ivtgenel.h"
 #include "vtlib/controls/ivtgridsheet.h"
 #include "vtlib/controls/vtdetachedwalk_p.h"
@@ -458,8 +459,9 @@ QString TVtGridExport::Xml(const QString& ADosyaAdi)
     WalkRecords(dataSet, &progress, [&] {
         lines.append(QStringLiteral("<ROW>"));
         for (const TExportColumn& column : columns) {
-            // A value that holds the end of a CDATA section goes on in a second one.
-            QString value = MarkupCell(column.Field);
+            // A value that holds the end of a CDATA section goes on in a second one; characters
+            // XML does not allow (a control character in a memo, say) are left out.
+            QString value = XmlAllowedText(MarkupCell(column.Field));
             value.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
             lines.append(QStringLiteral("<%1><![CDATA[%2]]></%1>").arg(column.FieldName(), value));
         }

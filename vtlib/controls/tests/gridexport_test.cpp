@@ -457,6 +457,23 @@ TEST_F(GridExportTest, TheXmlFileHoldsEveryValueInItsOwnCdata)
     EXPECT_EQ(shell.Calls[0].Params, QString());
 }
 
+TEST_F(GridExportTest, TheXmlFileLeavesOutWhatXmlDoesNotAllow)
+{
+    table.SetRecNo(2);
+    table.Edit();
+    table.FieldByName(QStringLiteral("AD"))->SetAsString(QString::fromUtf16(u"a\u0001b\uFFFEc\uFFFF"));
+    table.Post();
+    grid->ExportToXML(base);
+    QXmlStreamReader xml(ReadAll(base + QStringLiteral(".xml")));
+    QStringList names;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"AD")
+            names.append(xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(names, (QStringList{"Ali \"Usta\"", "abc", "@x", "₺ 5 <b>"}));
+}
+
 TEST_F(GridExportTest, TheHtmlPageAndTheMailTextEscapeWhatTheyShow)
 {
     Column("AD")->SetAlignment(vcl::taCenter);

@@ -195,6 +195,30 @@ TEST(VtXMLClass, ATreeWithSpecialCharactersLoadsBackTheSame)
     EXPECT_EQ(loaded.XMLText(), text);
 }
 
+TEST(VtXMLClass, CharactersXmlDoesNotAllowAreLeftOutAndTheTextLoads)
+{
+    // Unit by unit: QString::fromUtf16 would take a leading U+FFFE for a byte-order mark.
+    const auto u16 = [](const char16_t* AText) { return QStringView(AText).toString(); };
+    for (const bool cdata : {false, true}) {
+        SCOPED_TRACE(cdata ? "CDATA" : "escaped");
+        TVtXMLClass xml;
+        xml.NewXML("r");
+        TVtXMLNode* root = xml.RootNode();
+        root->AddChild("v", u16(u"a\u0001b\uFFFEc\uFFFFd\xD800" u"e"), "", ntElement)->AddAttributes("k", u16(u"x\u0001y\uFFFF"));
+        root->AddChild("", u16(u"not\u0002e"), "", ntComment);
+        root->AddChild("ok", u16(u"\uFFFD\U0001F600\u0085"), "", ntElement);
+        xml.SetCData(cdata);
+        const QString text = xml.XMLText();
+
+        TVtXMLClass loaded;
+        loaded.LoadFromText(text);
+        const QString leaf = cdata ? QStringLiteral("4 ") : QStringLiteral("1 ");
+        EXPECT_EQ(Dump(loaded), QStringList({"1 r=", "  " + leaf + "v=abcde [2 k=xy]", "  8 =note",
+                                             "  " + leaf + "ok=" + u16(u"\uFFFD\U0001F600\u0085")}))
+            << text.toStdString();
+    }
+}
+
 TEST(VtXMLClass, AddingNodes)
 {
     TVtXMLClass xml;
