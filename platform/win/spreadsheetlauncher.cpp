@@ -4,6 +4,7 @@
 #include "platform/win/process.h"
 #include "platform/win/shellrunner.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -67,6 +68,12 @@ QString SpreadsheetOffice()
 void SetSpreadsheetOffice(const QString& AProgram)
 {
     OfficeSetting() = AProgram;
+}
+
+bool SpreadsheetHoldsFile(const QString& AFileName)
+{
+    const QFileInfo file(AFileName);
+    return QFileInfo::exists(file.dir().filePath(QStringLiteral(".~lock.") + file.fileName() + u'#'));
 }
 
 }  // namespace vt::win

@@ -32,4 +32,8 @@ QString SpreadsheetOffice();
 // means none is installed).
 void SetSpreadsheetOffice(const QString& AProgram);
 
+// True when the office holds AFileName open. Calc marks such a file with ".~lock.<name>#" beside
+// it and does not lock the file itself, so nothing stops another program writing over it.
+bool SpreadsheetHoldsFile(const QString& AFileName);
+
 }  // namespace vt::win

@@ -1,6 +1,7 @@
 #include "platform/xml/xmldocument.h"
 
 #include "platform/rtl/files.h"
+#include "platform/xml/xmlchars.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,34 +63,41 @@ QString DecodeXmlBytes(const QByteArray& ABytes)
     return text;
 }
 
+// Values set by callers may hold characters XML does not allow; they are left out, as no
+// parser would take the text back with them.
+QString AllowedValue(const TXMLNode& ANode)
+{
+    return XmlAllowedText(ANode.NodeValue());
+}
+
 void WriteNode(QXmlStreamWriter& AWriter, const TXMLNode& ANode)
 {
     switch (ANode.NodeType()) {
     case ntElement:
         AWriter.writeStartElement(ANode.NodeName());
         for (int i = 0; i < ANode.AttributeCount(); ++i)
-            AWriter.writeAttribute(ANode.Attribute(i)->NodeName(), ANode.Attribute(i)->NodeValue());
+            AWriter.writeAttribute(ANode.Attribute(i)->NodeName(), AllowedValue(*ANode.Attribute(i)));
         for (int i = 0; i < ANode.ChildCount(); ++i)
             WriteNode(AWriter, *ANode.Child(i));
         AWriter.writeEndElement();
         break;
     case ntText:
-        AWriter.writeCharacters(ANode.NodeValue());
+        AWriter.writeCharacters(AllowedValue(ANode));
         break;
     case ntCData:
-        AWriter.writeCDATA(ANode.NodeValue());
+        AWriter.writeCDATA(AllowedValue(ANode));
         break;
     case ntComment:
-        AWriter.writeComment(ANode.NodeValue());
+        AWriter.writeComment(AllowedValue(ANode));
         break;
     case ntProcessingInstr:
-        AWriter.writeProcessingInstruction(ANode.LocalName(), ANode.NodeValue());
+        AWriter.writeProcessingInstruction(ANode.LocalName(), AllowedValue(ANode));
         break;
     case ntEntityRef:
         AWriter.writeEntityReference(ANode.LocalName());
         break;
     case ntDocType:
-        AWriter.writeDTD(ANode.NodeValue());
+        AWriter.writeDTD(AllowedValue(ANode));
         break;
     default:
         break;

@@ -12,6 +12,7 @@
 #include "platform/vcl/sstatusbar.h"
 #include "platform/win/shellrunner.h"
 #include "platform/win/spreadsheetlauncher.h"
+#include "platform/xml/xmlchars.h"
 #include "vtlib/controls/ivtgenel.h"
 #include "vtlib/controls/ivtgridsheet.h"
 #include "vtlib/controls/vtdetachedwalk_p.h"
@@ -357,11 +358,15 @@ QString TVtGridExport::Text(const QString& ADosyaAdi, quint16 AAcilis, const QSt
 
     for (QString& line : lines)
         line.replace(QStringLiteral("₺"), QStringLiteral("TL"));
-    // Numbered names: a file the spreadsheet still holds is passed over for the next number.
+    // Numbered names: a file the spreadsheet still holds is passed over for the next number. Here
+    // nothing stops a write over a file Calc has open, so its lock file is what says so; the
+    // probe comes after that check, as it empties the file.
     const QString folder = QFileInfo(ADosyaAdi).absolutePath();
     QString fileName;
     for (int n = 1; n <= MaxNumbered && fileName.isEmpty(); ++n) {
         const QString candidate = ADosyaAdi + QString::number(n) + QStringLiteral(".txt");
+        if (win::SpreadsheetHoldsFile(candidate))
+            continue;
         QFile probe(candidate);
         if (probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
             fileName = candidate;
@@ -454,8 +459,9 @@ QString TVtGridExport::Xml(const QString& ADosyaAdi)
     WalkRecords(dataSet, &progress, [&] {
         lines.append(QStringLiteral("<ROW>"));
         for (const TExportColumn& column : columns) {
-            // A value that holds the end of a CDATA section goes on in a second one.
-            QString value = MarkupCell(column.Field);
+            // A value that holds the end of a CDATA section goes on in a second one; characters
+            // XML does not allow (a control character in a memo, say) are left out.
+            QString value = XmlAllowedText(MarkupCell(column.Field));
             value.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
             lines.append(QStringLiteral("<%1><![CDATA[%2]]></%1>").arg(column.FieldName(), value));
         }

@@ -15,6 +15,7 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/popupmenu.h"
+#include "platform/win/spreadsheetlauncher.h"
 #include "vtlib/controls/detailgrids.h"
 #include "vtlib/controls/vtrxdbgrid.h"
 #include "vtlib/controls/vtrxdbgridpopup.h"
@@ -139,7 +140,7 @@ QString FormattedExportFileName(const QString& AFolder)
         const QString path = folder + name;
         // Linux lets anyone write over a workbook the office still holds open: its lock file or a
         // lock on the file itself says it is in use.
-        if (QFileInfo::exists(folder + QStringLiteral(".~lock.") + name + u'#') || TUtils::IsFileInUse(path))
+        if (win::SpreadsheetHoldsFile(path) || TUtils::IsFileInUse(path))
             continue;
         QFile probe(path);
         if (probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) {

@@ -3,6 +3,7 @@
 #include "vtlib/vtrapor/vtxmlnode.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/component.h"
+#include "platform/xml/xmlchars.h"
 #include "platform/xml/xmldocument.h"
 
 #include <QStringList>
@@ -168,7 +169,9 @@ QString TVtXMLClass::XMLText() const
 {
     QStringList lines{Declaration(FVersion, FEncoding)};
     WriteNode(*FRootNode, FCData, lines);
-    return lines.join(LineBreak) + LineBreak;
+    // Scripts may give names and values characters that XML does not allow (a control character
+    // read from a file, say); they are left out, or no parser would take the text.
+    return XmlAllowedText(lines.join(LineBreak) + LineBreak);
 }
 
 void TVtXMLClass::Clear()

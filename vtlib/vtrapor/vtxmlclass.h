@@ -50,7 +50,7 @@ public:
     // in it); EXMLDocError "No active document" before any.
     void SaveToFile(const QString& AFileName);
     // The tree as text: the declaration, then the visible nodes one per line, each line ended by
-    // CR LF.
+    // CR LF. Characters XML 1.0 does not allow are left out.
     QString XMLText() const;
     // Frees the tree and starts a new empty root; the document stays as it is.
     void Clear();

@@ -37,9 +37,20 @@ TVtXMLNode::~TVtXMLNode()
     qDeleteAll(std::exchange(FChildNodes, {}));
     qDeleteAll(std::exchange(FAttributes, {}));
     if (FOwnerNode) {
-        FOwnerNode->FChildNodes.removeOne(this);
-        FOwnerNode->FAttributes.removeOne(this);
+        RemoveFrom(FOwnerNode->FChildNodes);
+        RemoveFrom(FOwnerNode->FAttributes);
     }
+}
+
+void TVtXMLNode::RemoveFrom(QList<TVtXMLNode*>& AList)
+{
+    const qsizetype at = AList.indexOf(this);
+    if (at < 0)
+        return;
+    AList.removeAt(at);
+    // The nodes behind move up one place, and their Index with them.
+    for (qsizetype i = at; i < AList.size(); ++i)
+        AList[i]->FIndex = int(i);
 }
 
 TVtXMLNode* TVtXMLNode::Append(QList<TVtXMLNode*>& AList, const QString& ANodeName, const QString& ANodeValue,

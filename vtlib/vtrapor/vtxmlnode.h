@@ -20,7 +20,8 @@ class TVtXMLNode : public QObject {
 public:
     // A node of AVtXMLClass owned by AOwner (nullptr for a root node).
     TVtXMLNode(TVtXMLNode* AOwner, TVtXMLClass* AVtXMLClass);
-    // Frees the child and attribute nodes; a node freed on its own leaves its owner's list.
+    // Frees the child and attribute nodes; a node freed on its own leaves its owner's list, and
+    // the nodes after it in that list move up (their Index too).
     ~TVtXMLNode() override;
 
     // An invisible node is left out of TVtXMLClass::XMLText with its whole subtree.
@@ -71,6 +72,8 @@ private:
     friend class TVtXMLClass;
     TVtXMLNode* Append(QList<TVtXMLNode*>& AList, const QString& ANodeName, const QString& ANodeValue,
                        const QString& ANodePrefix, TNodeType ANodeType);
+    // Takes this node out of AList (when it is there) and renumbers the nodes after it.
+    void RemoveFrom(QList<TVtXMLNode*>& AList);
 
     TVtXMLNode* FOwnerNode;
     TVtXMLClass* FVtXMLClass;

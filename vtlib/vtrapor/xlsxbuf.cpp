@@ -1,29 +1,87 @@
 #include "vtlib/vtrapor/xlsxbuf.h"
 
 #include "vtlib/vtrapor/xlsxerror.h"
+#include "platform/xml/xmlchars.h"
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 
 namespace vt {
 
-int XlsxFormatFloat(double AValue, char* ABuffer)
+namespace {
+
+void CheckFinite(double AValue)
 {
     if (!std::isfinite(AValue)) {
         const char* name = std::isnan(AValue) ? "NaN" : (AValue > 0 ? "INF" : "-INF");
         throw EVtXlsxError(QStringLiteral("VtXlsxWriter: gecersiz sayi degeri (%1) yazilamaz")
                                .arg(QLatin1StringView(name)));
     }
+}
+
+bool IsWholeInt64(double AValue)
+{
+    return AValue >= -9.2e18 && AValue <= 9.2e18 && std::trunc(AValue) == AValue;
+}
+
+}  // namespace
+
+int XlsxFormatFloat(double AValue, char* ABuffer)
+{
+    CheckFinite(AValue);
     char* const end = ABuffer + XlsxFloatTextMax;
+    if (IsWholeInt64(AValue))
+        return int(std::to_chars(ABuffer, end, static_cast<qint64>(AValue)).ptr - ABuffer);
+
+    // The fewest digits that read back as the same double (a cut to 15 digits changes values:
+    // the largest double would come back as infinity), laid out as the general notation does for
+    // that many digits: plain from 1e-4 up to the last digit, else with an exponent.
+    char buffer[XlsxFloatTextMax];
+    const char* const sci = buffer;
+    const char* const sciEnd = std::to_chars(buffer, buffer + sizeof buffer, AValue, std::chars_format::scientific).ptr;
+    const char* const e = std::find(sci, sciEnd, 'e');
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+'), sciEnd, exponent);
+    char* out = ABuffer;
+    const char* digit = sci;
+    if (*digit == '-')
+        *out++ = *digit++;
+    char digits[20];
+    int count = 0;
+    for (; digit != e; ++digit)
+        if (*digit != '.')
+            digits[count++] = *digit;
+    if (exponent < -4 || exponent >= count) {
+        out = std::copy(sci, sciEnd, ABuffer);
+    } else if (exponent < 0) {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -exponent - 1, '0');
+        out = std::copy(digits, digits + count, out);
+    } else {
+        out = std::copy(digits, digits + exponent + 1, out);
+        if (exponent + 1 < count) {
+            *out++ = '.';
+            out = std::copy(digits + exponent + 1, digits + count, out);
+        }
+    }
+    return int(out - ABuffer);
+}
+
+int XlsxFloatDisplayLength(double AValue)
+{
+    CheckFinite(AValue);
+    char text[XlsxFloatTextMax];
     std::to_chars_result r;
-    if (AValue >= -9.2e18 && AValue <= 9.2e18 && std::trunc(AValue) == AValue)
-        r = std::to_chars(ABuffer, end, static_cast<qint64>(AValue));
+    if (IsWholeInt64(AValue))
+        r = std::to_chars(text, text + sizeof text, static_cast<qint64>(AValue));
     else
-        r = std::to_chars(ABuffer, end, AValue, std::chars_format::general, 15);
-    return int(r.ptr - ABuffer);
+        r = std::to_chars(text, text + sizeof text, AValue, std::chars_format::general, 15);
+    return int(r.ptr - text);
 }
 
 TXlsxBuf::TXlsxBuf() : FBuf(new char[BlockSize]) {}
@@ -102,7 +160,7 @@ void TXlsxBuf::AddXml(QStringView AText)
             case '>': AddA("&gt;"); break;
             case '\t': case '\n': case '\r': Put(char(u)); break;
             default:
-                if (u >= 0x20)
+                if (IsXmlChar(u))
                     Put(char(u));
             }
         } else if (u < 0x800) {
@@ -120,7 +178,7 @@ void TXlsxBuf::AddXml(QStringView AText)
             }
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             // A low surrogate without its high half is no character.
-        } else {
+        } else if (IsXmlChar(u)) {  // not U+FFFE or U+FFFF, with which no reader takes the part
             Put(char(0xE0 | (u >> 12)));
             Put(char(0x80 | ((u >> 6) & 0x3F)));
             Put(char(0x80 | (u & 0x3F)));

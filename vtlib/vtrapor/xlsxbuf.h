@@ -40,8 +40,9 @@ public:
     // Appends a finite number as XlsxFormatFloat writes it; NaN and the infinities raise
     // EVtXlsxError, and nothing is added.
     void AddFloat(double AValue);
-    // Appends the text as UTF-8 with the five XML entities; control characters other than tab,
-    // line feed and carriage return, and unpaired surrogates, are dropped.
+    // Appends the text as UTF-8 with the five XML entities; what XML 1.0 does not allow (control
+    // characters other than tab, line feed and carriage return, U+FFFE, U+FFFF and unpaired
+    // surrogates) is dropped.
     void AddXml(QStringView AText);
 
     // Every byte ever added, across flushes and targets.
@@ -67,8 +68,12 @@ private:
 inline constexpr int XlsxFloatTextMax = 32;
 // Writes a finite number into ABuffer (XlsxFloatTextMax bytes) and returns its length: a whole
 // number within +-9.2e18 as a 64-bit integer ("3", "-7", "0" for -0.0), anything else in the
-// general notation with at most 15 significant digits and "." as decimal separator, whatever
-// the regional settings. NaN and the infinities raise EVtXlsxError.
+// general notation with the fewest significant digits that read back as the same double (at
+// most 17) and "." as decimal separator, whatever the regional settings. NaN and the infinities
+// raise EVtXlsxError.
 int XlsxFormatFloat(double AValue, char* ABuffer);
+// The length of the number as a spreadsheet shows it at most (15 significant digits), which is
+// what a column is made wide for; NaN and the infinities raise EVtXlsxError.
+int XlsxFloatDisplayLength(double AValue);
 
 }  // namespace vt

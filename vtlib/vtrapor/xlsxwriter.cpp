@@ -5,6 +5,7 @@
 #include "vtlib/vtrapor/xlsxzip.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/xml/xmlchars.h"
 
 #include <QFile>
 
@@ -92,7 +93,7 @@ QByteArray TXlsxWriter::ColumnLetters(qint32 ACol)
 
 QString TXlsxWriter::SheetNameAsWritten(const QString& AName)
 {
-    QString name = AName;
+    QString name = XmlAllowedText(AName);
     for (QChar& ch : name) {
         switch (ch.unicode()) {
         case '*': case '/': case ':': case '?': case '[': case '\\': case ']':
@@ -321,7 +322,10 @@ void TXlsxWriter::WriteEmptyCell(qint32 ACol, const TXlsxStyle& AStyle)
 
 void TXlsxWriter::WriteText(qint32 ACol, const QString& AText, const TXlsxStyle& AStyle)
 {
-    if (AText.isEmpty()) {
+    // What XML does not allow is left out here already, so that the shared string, its blanks
+    // at either end and the column width are those of the text that is written.
+    const QString text = XmlAllowedText(AText);
+    if (text.isEmpty()) {
         WriteEmptyCell(ACol, AStyle);
         return;
     }
@@ -329,16 +333,16 @@ void TXlsxWriter::WriteText(qint32 ACol, const QString& AText, const TXlsxStyle&
     CommitCell(ACol);
     const qint32 xf = ResolveStyle(AStyle);
     ++FStrRefs;
-    auto it = FStrKey.constFind(AText);
+    auto it = FStrKey.constFind(text);
     if (it == FStrKey.cend()) {
-        it = FStrKey.insert(AText, qint32(FStrList.size()));
-        FStrList.append(AText);
+        it = FStrKey.insert(text, qint32(FStrList.size()));
+        FStrList.append(text);
     }
     CellStart(ACol, xf, true);
     FRowBuf->AddA("><v>");
     FRowBuf->AddInt(*it);
     FRowBuf->AddA("</v></c>");
-    Candidate(ACol, qint32(AText.size()));
+    Candidate(ACol, qint32(text.size()));
 }
 
 void TXlsxWriter::WriteNumberCell(qint32 ACol, double AValue, const TXlsxStyle& AStyle, qint32 AWidth)
@@ -351,7 +355,8 @@ void TXlsxWriter::WriteNumberCell(qint32 ACol, double AValue, const TXlsxStyle& 
     FRowBuf->AddA("><v>");
     FRowBuf->AddRaw(text, length);
     FRowBuf->AddA("</v></c>");
-    Candidate(ACol, AWidth < 0 ? length + 2 : AWidth);
+    // The column is made wide for the digits the spreadsheet shows, not for the full stored form.
+    Candidate(ACol, AWidth < 0 ? XlsxFloatDisplayLength(AValue) + 2 : AWidth);
 }
 
 void TXlsxWriter::WriteNumber(qint32 ACol, double AValue, const TXlsxStyle& AStyle)

@@ -1,9 +1,12 @@
 // The XML document model: what a parse keeps and drops, its errors, values of elements, the
 // text written anew after a change, and files in their encodings.
+#include "platform/xml/xmlchars.h"
 #include "platform/xml/xmldocument.h"
 
 #include "tests/support/raised.h"
 #include "tests/support/tempdir.h"
+
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +155,62 @@ TEST(XmlDocument, AChangedTreeIsWrittenAnew)
                          "</r>\n");
     EXPECT_EQ(doc.Encoding(), "UTF-8");
     EXPECT_FALSE(doc.Modified());
+}
+
+TEST(XmlChars, OnlyWhatXml10AllowsIsKept)
+{
+    const auto u16 = [](const char16_t* AText, qsizetype ASize) { return QString::fromUtf16(AText, ASize); };
+    struct Row {
+        const char* name;
+        QString text;
+        QString kept;
+    } rows[] = {
+        {"Plain", "abc şğ", "abc şğ"},
+        {"Whitespace", "a\tb\nc\rd", "a\tb\nc\rd"},
+        {"Controls", u16(u"\0a\u0001b\u0008\u000B\u000C\u001F", 8), "ab"},
+        {"DeleteAndC1AreAllowed", u16(u"\u007F\u0085\u009F", 3), u16(u"\u007F\u0085\u009F", 3)},
+        {"Noncharacters", u16(u"x\uFFFEy\uFFFFz\uFFFD", 6), u16(u"xyz\uFFFD", 4)},
+        {"EdgesOfTheRanges", u16(u"\uD7FF\uE000", 2), u16(u"\uD7FF\uE000", 2)},
+        {"SurrogatePair", u16(u"\U0001F600\U0010FFFF", 4), u16(u"\U0001F600\U0010FFFF", 4)},
+        {"LoneHighAtTheEnd", u16(u"a\xD83D", 2), "a"},
+        {"LoneLow", u16(u"\xDE00" u"b", 2), "b"},
+        {"TwoHighsThenALow", u16(u"\xD83D\xD83D\xDE00", 3), u16(u"\U0001F600", 2)},
+        {"Empty", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(XmlAllowedText(row.text), row.kept);
+        // A parser takes the kept text as an element's content.
+        QXmlStreamReader reader(QStringLiteral("<a>") + row.kept.toHtmlEscaped() + QStringLiteral("</a>"));
+        while (!reader.atEnd())
+            reader.readNext();
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    }
+    EXPECT_TRUE(IsXmlChar(0x10FFFF));
+    EXPECT_FALSE(IsXmlChar(0x110000));
+    EXPECT_FALSE(IsXmlChar(0xD800));
+}
+
+TEST(XmlDocument, AChangedTreeLeavesOutWhatXmlDoesNotAllow)
+{
+    TXMLDocument doc;
+    doc.SetXML("<r a=\"1\"><t>x</t><c><![CDATA[y]]></c><!--n--></r>");
+    doc.SetActive(true);
+    TXMLNode* r = doc.DocumentElement();
+    r->Attribute(0)->SetNodeValue(QString::fromUtf16(u"1\u0001\uFFFF2"));
+    r->FindChild("t")->SetNodeValue(QString::fromUtf16(u"a\u0002b\uFFFEc"));
+    r->FindChild("c")->SetNodeValue(QString::fromUtf16(u"d\u0003e"));
+    r->Child(2)->SetNodeValue(QString::fromUtf16(u"n\u0004o"));
+    const QString text = doc.XML();
+
+    TXMLDocument back;
+    back.SetXML(text);
+    back.SetActive(true);
+    QStringList out;
+    Dump(*back.DocumentElement(), 0, out);
+    EXPECT_EQ(out, QStringList({"1 r a=12", "  1 t", "    3 #text=abc", "  1 c", "    4 #cdata-section=de",
+                                "  8 #comment=no"}))
+        << text.toStdString();
 }
 
 TEST(XmlNames, ValidNames)

@@ -295,6 +295,38 @@ TEST_F(GridExportTest, NumberedNamesMovePastAFileThatCannotBeWritten)
     EXPECT_EQ(launcher.Calls.size(), 1);
 }
 
+TEST_F(GridExportTest, NumberedNamesPassOverAFileCalcHoldsOpen)
+{
+    // Calc holds Rapor1.txt open: it has put its lock file beside it and keeps the file unlocked.
+    grid->ExcelAktar(base, 0, 3, QString());
+    const QString first = base + QStringLiteral("1.txt");
+    const QByteArray shown = ReadAll(first);
+    const QString lockFile = QFileInfo(first).dir().filePath(QStringLiteral(".~lock.Rapor1.txt#"));
+    {
+        QFile lock(lockFile);
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write("Calc");
+    }
+    table.First();
+    table.Edit();
+    table.FieldByName(QStringLiteral("AD"))->SetAsString(QStringLiteral("Yeni"));
+    table.Post();
+    grid->ExcelAktar(base, 0, 3, QString());
+    const QString second = base + QStringLiteral("2.txt");
+    EXPECT_EQ(ReadAll(first), shown);
+    const QByteArray written = ReadAll(second);
+    ASSERT_TRUE(written.startsWith(Utf16File({Header()})));
+    EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(written.constData()), written.size() / 2)
+                    .contains(QStringLiteral("\tYeni\t")));
+    EXPECT_EQ(launcher.Calls.last(), QStringLiteral("scalc.exe -o \"%1\"").arg(second));
+
+    // Once Calc lets it go, the first name is free again.
+    ASSERT_TRUE(QFile::remove(lockFile));
+    grid->ExcelAktar(base, 0, 3, QString());
+    EXPECT_EQ(launcher.Calls.last(), QStringLiteral("scalc.exe -o \"%1\"").arg(first));
+    EXPECT_NE(ReadAll(first), shown);
+}
+
 TEST_F(GridExportTest, AFailedLaunchIsReportedAndTheFileStays)
 {
     launcher.Result = false;
@@ -423,6 +455,23 @@ TEST_F(GridExportTest, TheXmlFileHoldsEveryValueInItsOwnCdata)
     EXPECT_EQ(shell.Calls[0].Verb, QStringLiteral("open"));
     EXPECT_EQ(shell.Calls[0].File, file);
     EXPECT_EQ(shell.Calls[0].Params, QString());
+}
+
+TEST_F(GridExportTest, TheXmlFileLeavesOutWhatXmlDoesNotAllow)
+{
+    table.SetRecNo(2);
+    table.Edit();
+    table.FieldByName(QStringLiteral("AD"))->SetAsString(QString::fromUtf16(u"a\u0001b\uFFFEc\uFFFF"));
+    table.Post();
+    grid->ExportToXML(base);
+    QXmlStreamReader xml(ReadAll(base + QStringLiteral(".xml")));
+    QStringList names;
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"AD")
+            names.append(xml.readElementText());
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(names, (QStringList{"Ali \"Usta\"", "abc", "@x", "₺ 5 <b>"}));
 }
 
 TEST_F(GridExportTest, TheHtmlPageAndTheMailTextEscapeWhatTheyShow)

@@ -195,6 +195,30 @@ TEST(VtXMLClass, ATreeWithSpecialCharactersLoadsBackTheSame)
     EXPECT_EQ(loaded.XMLText(), text);
 }
 
+TEST(VtXMLClass, CharactersXmlDoesNotAllowAreLeftOutAndTheTextLoads)
+{
+    // Unit by unit: QString::fromUtf16 would take a leading U+FFFE for a byte-order mark.
+    const auto u16 = [](const char16_t* AText) { return QStringView(AText).toString(); };
+    for (const bool cdata : {false, true}) {
+        SCOPED_TRACE(cdata ? "CDATA" : "escaped");
+        TVtXMLClass xml;
+        xml.NewXML("r");
+        TVtXMLNode* root = xml.RootNode();
+        root->AddChild("v", u16(u"a\u0001b\uFFFEc\uFFFFd\xD800" u"e"), "", ntElement)->AddAttributes("k", u16(u"x\u0001y\uFFFF"));
+        root->AddChild("", u16(u"not\u0002e"), "", ntComment);
+        root->AddChild("ok", u16(u"\uFFFD\U0001F600\u0085"), "", ntElement);
+        xml.SetCData(cdata);
+        const QString text = xml.XMLText();
+
+        TVtXMLClass loaded;
+        loaded.LoadFromText(text);
+        const QString leaf = cdata ? QStringLiteral("4 ") : QStringLiteral("1 ");
+        EXPECT_EQ(Dump(loaded), QStringList({"1 r=", "  " + leaf + "v=abcde [2 k=xy]", "  8 =note",
+                                             "  " + leaf + "ok=" + u16(u"\uFFFD\U0001F600\u0085")}))
+            << text.toStdString();
+    }
+}
+
 TEST(VtXMLClass, AddingNodes)
 {
     TVtXMLClass xml;
@@ -223,6 +247,38 @@ TEST(VtXMLClass, AddingNodes)
     EXPECT_EQ(root->ChildNodes().size(), 2);
     delete attribute;
     EXPECT_TRUE(second->Attributes().isEmpty());
+}
+
+TEST(VtXMLClass, AfterADeleteEveryNodeKnowsItsPlace)
+{
+    struct Row {
+        const char* name;
+        int deleted;
+        QStringList left;
+    } rows[] = {
+        {"First", 0, {"b", "c", "d"}},
+        {"Middle", 2, {"a", "b", "d"}},
+        {"Last", 3, {"a", "b", "c"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TVtXMLClass xml;
+        xml.LoadFromText("<r a=\"1\" b=\"2\" c=\"3\" d=\"4\"><a/><b/><c/><d/></r>");
+        TVtXMLNode* root = xml.RootNode();
+        delete root->GetChildNode(row.deleted);
+        delete root->GetAttribute(row.deleted);
+        for (const QList<TVtXMLNode*>& list : {root->ChildNodes(), root->Attributes()}) {
+            QStringList names;
+            for (int i = 0; i < list.size(); ++i) {
+                names << list[i]->NodeName();
+                EXPECT_EQ(list[i]->Index(), i) << list[i]->NodeName().toStdString();
+            }
+            EXPECT_EQ(names, row.left);
+        }
+        // A node added afterwards takes the next place.
+        EXPECT_EQ(root->AddChild("e", "", "", ntElement)->Index(), 3);
+        EXPECT_EQ(root->AddAttributes("e", "5")->Index(), 3);
+    }
 }
 
 TEST(VtXMLClass, InvisibleNodesAreLeftOut)

@@ -1,4 +1,4 @@
-// The XLSX output buffer: escaped UTF-8, numbers in a fixed form, and the 64 KB block.
+// The XLSX output buffer: escaped UTF-8, numbers that read back exactly, and the 64 KB block.
 #include "vtlib/vtrapor/xlsxbuf.h"
 #include "vtlib/vtrapor/xlsxerror.h"
 
@@ -7,8 +7,11 @@
 #include <QBuffer>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace vt {
 namespace {
@@ -50,7 +53,8 @@ TEST(XlsxBuf, AddXmlEscapesAndEncodes)
          "&lt;a href=&quot;x&quot;&gt;Tom &amp; &apos;Jerry&apos;&lt;/a&gt;"},
         {"TwoByte", U16(u"\u00E7\u011F\u0130\u0131\u015F\u07FF"), "\xC3\xA7\xC4\x9F\xC4\xB0\xC4\xB1\xC5\x9F\xDF\xBF"},
         {"ThreeByte", U16(u"\u0800\u20AC\uD7FF"), "\xE0\xA0\x80\xE2\x82\xAC\xED\x9F\xBF"},
-        {"PrivateUseAndLast", U16(u"\uE000\uFFFF"), "\xEE\x80\x80\xEF\xBF\xBF"},
+        // U+FFFE and U+FFFF are no XML characters; U+FFFD is the last one below the surrogates' plane.
+        {"PrivateUseAndLast", U16(u"\uE000\uFFFD\uFFFE\uFFFF"), "\xEE\x80\x80\xEF\xBF\xBD"},
         {"SurrogatePair", U16(u"x\U0001F600y"), "x\xF0\x9F\x98\x80y"},
         {"HighSurrogateAtEnd", U16(u"ab\xD83D"), "ab"},
         {"HighSurrogateBeforeLetter", U16(u"\xD83Dz"), "z"},
@@ -72,19 +76,27 @@ TEST(XlsxBuf, NumbersInFixedForm)
         double value;
         const char* expected;
     };
+    // The shortest forms that read back exactly, as Python's repr() gives them.
     const Row rows[] = {
         {2.5, "2.5"},
         {-7.0, "-7"},
         {3.0, "3"},
         {-0.0, "0"},
         {0.1, "0.1"},
-        {1.0 / 3.0, "0.333333333333333"},
+        {1.0 / 3.0, "0.3333333333333333"},
         {123456.789, "123456.789"},
         {9.2e18, "9200000000000000000"},
         {-9.2e18, "-9200000000000000000"},
         {1.0e19, "1e+19"},
         {1.5e-7, "1.5e-07"},
-        {0.1 + 0.2, "0.3"},
+        {0.1 + 0.2, "0.30000000000000004"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+        {-123456789.12345679, "-123456789.12345679"},
+        {1234567.5, "1234567.5"},
+        {1.0e15 + 0.5, "1000000000000000.5"},
+        {-1.0e-4 / 3.0, "-3.3333333333333335e-05"},
+        {1.0e-4 / 3.0 * 3.0, "0.0001"},
     };
     // The regional separators must not matter.
     TFormatSettings saved = FormatSettings();
@@ -105,6 +117,33 @@ TEST(XlsxBuf, NumbersInFixedForm)
     ints.Buf.AddA(" ");
     ints.Buf.AddInt64(std::numeric_limits<qint64>::min());
     EXPECT_EQ(ints.Out(), QByteArray("0 -2147483648 -9223372036854775808"));
+}
+
+TEST(XlsxBuf, NumbersReadBackToTheLastBit)
+{
+    // Every power of two with its neighbours (where the gaps between doubles change), then any
+    // bit pattern of a finite double; the text must fit the buffer and parse to the same bits.
+    QList<double> values;
+    for (int e = -1074; e <= 1023; ++e) {
+        const double p = std::ldexp(1.0, e);
+        values << p << std::nextafter(p, 0.0) << std::nextafter(p, HUGE_VAL) << -p;
+    }
+    std::mt19937_64 bits(20261213);
+    while (values.size() < 30000) {
+        const double value = std::bit_cast<double>(bits());
+        if (std::isfinite(value))
+            values << value;
+    }
+    for (const double value : values) {
+        char text[XlsxFloatTextMax];
+        const int length = XlsxFormatFloat(value, text);
+        ASSERT_LE(length, XlsxFloatTextMax);
+        double back = 0;
+        const auto r = std::from_chars(text, text + length, back);
+        ASSERT_EQ(r.ptr, text + length) << std::string(text, size_t(length));
+        ASSERT_EQ(std::bit_cast<quint64>(back), std::bit_cast<quint64>(value) & ~(quint64(value == 0) << 63))
+            << std::string(text, size_t(length));
+    }
 }
 
 TEST(XlsxBuf, NonFiniteNumbersAreRefused)

@@ -524,6 +524,64 @@ TEST_F(XlsxWriterTest, FilesThatCannotBeWritten)
     EXPECT_FALSE(QFile::exists(dropped + ".body.tmp"));
 }
 
+TEST_F(XlsxWriterTest, OpenpyxlReadsEveryTextAndNumberBack)
+{
+    // Unit by unit: QString::fromUtf16 would take a leading U+FFFE for a byte-order mark.
+    const auto u16 = [](const char16_t* AText) { return QStringView(AText).toString(); };
+    struct TextRow {
+        const char* name;
+        QString text;
+        QString read;  // "": an empty cell
+    };
+    const TextRow texts[] = {
+        {"Noncharacters", u16(u"a\uFFFEb\uFFFFc"), QStringLiteral("abc")},
+        {"Controls", u16(u"\u0001x\u0008\u001F"), QStringLiteral("x")},
+        {"BlankAfterADroppedOne", u16(u"\uFFFF lead"), QStringLiteral(" lead")},
+        {"LoneSurrogates", u16(u"p\xD800q\xDC00r"), QStringLiteral("pqr")},
+        {"AllowedAtTheEdges", u16(u"\uFFFD\U0001F600\u0085"), u16(u"\uFFFD\U0001F600\u0085")},
+        {"NothingLeft", u16(u"\uFFFE\u0002"), QString()},
+    };
+    // Each must come back to the last bit, the largest and the smallest doubles too.
+    const double numbers[] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+                              std::numeric_limits<double>::min(), std::numeric_limits<double>::denorm_min(),
+                              0.1 + 0.2, 1.0 / 3.0, -123456789.12345679, 1.0e19, 2.5e-310, 4.35, 1e-5};
+    const QString file = Path("readback.xlsx");
+    {
+        auto w = CreateXlsxWriter(file);
+        w->SheetName(u16(u"Veri\uFFFF\u0001"));
+        for (const TextRow& row : texts) {
+            w->BeginRow();
+            w->WriteText(0, row.text, TXlsxStyle());
+        }
+        for (double v : numbers) {
+            w->BeginRow();
+            w->WriteNumber(1, v, TXlsxStyle());
+        }
+        w->BeginRow();
+        w->WriteNumber(2, 1.0 / 3.0, TXlsxStyle());
+        w->Close();
+    }
+    const QByteArray sheet = Sheet(file);
+    EXPECT_TRUE(sheet.contains("<v>0.3333333333333333</v>"));
+    EXPECT_TRUE(sheet.contains(R"(<c r="A6" s="0"/>)"));
+    // The column is made wide for the 15 digits a spreadsheet shows: "0.333333333333333" (17), 2
+    // more for a number and the 2 every column gets.
+    EXPECT_TRUE(sheet.contains(R"(<col min="3" max="3" width="21" customWidth="1"/>)")) << sheet.toStdString();
+
+    VT_OPENPYXL_DUMP(dump, file, false);
+    EXPECT_EQ(dump["sheets"].toArray(), QJsonArray{QStringLiteral("Veri")});
+    const QJsonObject cells = dump["cells"].toObject();
+    int row = 0;
+    for (const TextRow& r : texts) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(cells[QStringLiteral("A%1").arg(++row)].toObject()["value"].toString(), r.read);
+    }
+    for (double v : numbers) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(cells[QStringLiteral("B%1").arg(++row)].toObject()["value"].toDouble(), v);
+    }
+}
+
 TEST_F(XlsxWriterTest, ExistingFilesAreOverwritten)
 {
     const QString file = WriteFile("old.xlsx", QByteArray(100000, 'o'));
