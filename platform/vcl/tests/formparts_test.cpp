@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -367,6 +368,82 @@ TEST(EditActions, WorkOnTheirControlAndAreEnabledOnlyWhereTheyCanAct)
     EXPECT_EQ(all.Target(), nullptr);
     all.Update();
     EXPECT_FALSE(all.isEnabled());
+}
+
+// The two document edits take every action the way a line edit does.
+template <class TDocumentEdit>
+class DocumentEditActions : public testing::Test {};
+using TDocumentEdits = testing::Types<QPlainTextEdit, QTextEdit>;
+TYPED_TEST_SUITE(DocumentEditActions, TDocumentEdits);
+
+TYPED_TEST(DocumentEditActions, WorkOnTheEditAndAreEnabledOnlyWhereTheyCanAct)
+{
+    TypeParam edit;
+    TEditCut cut;
+    TEditCopy copy;
+    TEditPaste paste;
+    TEditDelete del;
+    TEditSelectAll all;
+    TEditUndo undo;
+    const QList<TEditAction*> actions{&cut, &copy, &paste, &del, &all, &undo};
+    for (TEditAction* a : actions) {
+        a->SetControl(&edit);
+        a->Update();
+    }
+    EXPECT_EQ(all.Target(), &edit);
+    EXPECT_FALSE(all.isEnabled()) << "nothing to select";
+    EXPECT_FALSE(copy.isEnabled()) << "no selection";
+    EXPECT_FALSE(undo.isEnabled()) << "nothing to undo";
+
+    edit.setPlainText(QStringLiteral("Tamrix Kurulum"));
+    all.Update();
+    ASSERT_TRUE(all.isEnabled());
+    all.Execute();
+    EXPECT_EQ(edit.textCursor().selectedText(), QStringLiteral("Tamrix Kurulum"));
+    copy.Update();
+    ASSERT_TRUE(copy.isEnabled());
+    copy.Execute();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Tamrix Kurulum"));
+
+    QTextCursor cursor = edit.textCursor();
+    cursor.setPosition(0);
+    cursor.setPosition(7, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    del.Update();
+    ASSERT_TRUE(del.isEnabled());
+    del.Execute();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Kurulum"));
+    undo.Update();
+    ASSERT_TRUE(undo.isEnabled());
+    undo.Execute();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Tamrix Kurulum"));
+
+    cursor = edit.textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(14, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+    cut.Update();
+    ASSERT_TRUE(cut.isEnabled());
+    cut.Execute();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Tamrix"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" Kurulum"));
+    edit.moveCursor(QTextCursor::End);
+    paste.Update();
+    ASSERT_TRUE(paste.isEnabled());
+    paste.Execute();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Tamrix Kurulum"));
+
+    // Read-only: what would change the text is disabled; copying and selecting stay.
+    edit.setReadOnly(true);
+    edit.selectAll();
+    for (TEditAction* a : actions)
+        a->Update();
+    EXPECT_FALSE(cut.isEnabled());
+    EXPECT_FALSE(paste.isEnabled());
+    EXPECT_FALSE(del.isEnabled());
+    EXPECT_FALSE(undo.isEnabled());
+    EXPECT_TRUE(copy.isEnabled());
+    EXPECT_TRUE(all.isEnabled());
 }
 
 TEST(Application, AWorkAreaSetForTestsIsAnsweredUntilCleared)
