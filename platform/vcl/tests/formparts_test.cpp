@@ -395,42 +395,34 @@ TYPED_TEST(DocumentEditActions, WorkOnTheEditAndAreEnabledOnlyWhereTheyCanAct)
     EXPECT_FALSE(copy.isEnabled()) << "no selection";
     EXPECT_FALSE(undo.isEnabled()) << "nothing to undo";
 
+    // Each action must be enabled where it is run.
+    const auto run = [](TEditAction& AAction) {
+        AAction.Update();
+        EXPECT_TRUE(AAction.isEnabled()) << AAction.Caption().toStdString();
+        AAction.Execute();
+    };
+    const auto select = [&edit](int AFrom, int ATo) {
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(AFrom);
+        cursor.setPosition(ATo, QTextCursor::KeepAnchor);
+        edit.setTextCursor(cursor);
+    };
     edit.setPlainText(QStringLiteral("Tamrix Kurulum"));
-    all.Update();
-    ASSERT_TRUE(all.isEnabled());
-    all.Execute();
+    run(all);
     EXPECT_EQ(edit.textCursor().selectedText(), QStringLiteral("Tamrix Kurulum"));
-    copy.Update();
-    ASSERT_TRUE(copy.isEnabled());
-    copy.Execute();
+    run(copy);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Tamrix Kurulum"));
-
-    QTextCursor cursor = edit.textCursor();
-    cursor.setPosition(0);
-    cursor.setPosition(7, QTextCursor::KeepAnchor);
-    edit.setTextCursor(cursor);
-    del.Update();
-    ASSERT_TRUE(del.isEnabled());
-    del.Execute();
+    select(0, 7);
+    run(del);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("Kurulum"));
-    undo.Update();
-    ASSERT_TRUE(undo.isEnabled());
-    undo.Execute();
+    run(undo);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("Tamrix Kurulum"));
-
-    cursor = edit.textCursor();
-    cursor.setPosition(6);
-    cursor.setPosition(14, QTextCursor::KeepAnchor);
-    edit.setTextCursor(cursor);
-    cut.Update();
-    ASSERT_TRUE(cut.isEnabled());
-    cut.Execute();
+    select(6, 14);
+    run(cut);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("Tamrix"));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" Kurulum"));
     edit.moveCursor(QTextCursor::End);
-    paste.Update();
-    ASSERT_TRUE(paste.isEnabled());
-    paste.Execute();
+    run(paste);
     EXPECT_EQ(edit.toPlainText(), QStringLiteral("Tamrix Kurulum"));
 
     // Read-only: what would change the text is disabled; copying and selecting stay.
