@@ -1,14 +1,15 @@
 #include "platform/vcl/sdbcheckbox.h"
 
-#include "platform/db/datasource.h"
 #include "platform/db/fields.h"
+#include "platform/vcl/dbfieldcontrol_p.h"
 #include "platform/vcl/handleexception.h"
-#include "platform/vcl/windowmessage.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace vt::vcl {
+
+template class TDBFieldControl<TsCheckBox>;
 
 namespace {
 
@@ -23,56 +24,10 @@ bool InList(const QString& AText, const QString& AList)
 
 }  // namespace
 
-TsDBCheckBox::TsDBCheckBox(QWidget* AParent) : TsCheckBox(AParent), FDataLink(std::make_unique<db::TFieldDataLink>())
+TsDBCheckBox::TsDBCheckBox(QWidget* AParent) : TDBFieldControl(AParent)
 {
     setTristate(true);
     setCheckState(Qt::PartiallyChecked);
-    FDataLink->OnDataChange = [this](db::TFieldDataLink&) { DataChange(); };
-    FDataLink->OnUpdateData = [this](db::TFieldDataLink&) { UpdateData(); };
-}
-
-TsDBCheckBox::~TsDBCheckBox()
-{
-    QObject::disconnect(FSourceGone);
-    FDataLink->SetDataSource(nullptr);
-}
-
-QString TsDBCheckBox::DataField() const
-{
-    return FDataLink->FieldName();
-}
-
-void TsDBCheckBox::SetDataField(const QString& AValue)
-{
-    FDataLink->SetFieldName(AValue);
-}
-
-db::TDataSource* TsDBCheckBox::DataSource() const
-{
-    return FDataLink->DataSource();
-}
-
-void TsDBCheckBox::SetDataSource(db::TDataSource* AValue)
-{
-    QObject::disconnect(FSourceGone);
-    FDataLink->SetDataSource(AValue);
-    if (AValue)
-        FSourceGone = connect(AValue, &QObject::destroyed, this, [this] { FDataLink->SetDataSource(nullptr); });
-}
-
-bool TsDBCheckBox::ReadOnly() const
-{
-    return FDataLink->ReadOnly();
-}
-
-void TsDBCheckBox::SetReadOnly(bool AValue)
-{
-    FDataLink->SetReadOnly(AValue);
-}
-
-db::TField* TsDBCheckBox::Field() const
-{
-    return FDataLink->Field();
 }
 
 void TsDBCheckBox::SetValueChecked(const QString& AValue)
@@ -89,7 +44,7 @@ void TsDBCheckBox::SetValueUnchecked(const QString& AValue)
 
 Qt::CheckState TsDBCheckBox::FieldState() const
 {
-    const db::TField* field = FDataLink->Field();
+    const db::TField* field = DataLink()->Field();
     if (!field || field->IsNull())
         return Qt::PartiallyChecked;
     if (field->DataType() == db::ftBoolean)
@@ -109,7 +64,7 @@ void TsDBCheckBox::DataChange()
 
 void TsDBCheckBox::UpdateData()
 {
-    db::TField* field = FDataLink->Field();
+    db::TField* field = DataLink()->Field();
     if (checkState() == Qt::PartiallyChecked) {
         field->Clear();
     } else if (field->DataType() == db::ftBoolean) {
@@ -122,17 +77,17 @@ void TsDBCheckBox::UpdateData()
 
 void TsDBCheckBox::nextCheckState()
 {
-    if (!FDataLink->Edit())
+    if (!DataLink()->Edit())
         return;
     // A click goes between checked and unchecked only; greyed is the field's null.
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
-    FDataLink->Modified();
+    DataLink()->Modified();
 }
 
 void TsDBCheckBox::CMExit()
 {
     try {
-        FDataLink->UpdateRecord();
+        DataLink()->UpdateRecord();
     } catch (const std::exception& error) {
         ExitFailedFor(this, error);
     }
@@ -141,8 +96,8 @@ void TsDBCheckBox::CMExit()
 void TsDBCheckBox::keyPressEvent(QKeyEvent* AEvent)
 {
     // Escape drops a change not yet written: the field's state comes back.
-    if (AEvent->key() == Qt::Key_Escape && FDataLink->IsModified()) {
-        FDataLink->Reset();
+    if (AEvent->key() == Qt::Key_Escape && DataLink()->IsModified()) {
+        DataLink()->Reset();
         AEvent->accept();
         return;
     }
@@ -154,15 +109,6 @@ void TsDBCheckBox::focusOutEvent(QFocusEvent* AEvent)
     TsCheckBox::focusOutEvent(AEvent);
     if (AEvent->reason() != Qt::ActiveWindowFocusReason && AEvent->reason() != Qt::PopupFocusReason)
         CMExit();
-}
-
-bool TsDBCheckBox::event(QEvent* AEvent)
-{
-    if (TWindowMessageEvent* message = TWindowMessageEvent::From(AEvent); message && message->Msg() == CM_GETDATALINK) {
-        message->SetResult(qintptr(FDataLink.get()));
-        return true;
-    }
-    return TsCheckBox::event(AEvent);
 }
 
 }  // namespace vt::vcl

@@ -4,23 +4,18 @@
 // ";"-separated ValueChecked texts, unchecked for one of ValueUnchecked, greyed otherwise (and
 // for null). A click asks the data set to edit first (refused, the state stays); the new state
 // is written when the record is: the field becomes True or False, or the first ValueChecked or
-// ValueUnchecked text.
+// ValueUnchecked text. A read-only box shows the field and never changes it.
 
+#include "platform/vcl/dbfieldcontrol.h"
 #include "platform/vcl/scheckbox.h"
-
-#include <memory>
 
 Q_MOC_INCLUDE("platform/db/datasource.h")
 
-namespace vt::db {
-class TDataSource;
-class TField;
-class TFieldDataLink;
-}
-
 namespace vt::vcl {
 
-class TsDBCheckBox : public TsCheckBox {
+extern template class TDBFieldControl<TsCheckBox>;
+
+class TsDBCheckBox : public TDBFieldControl<TsCheckBox> {
     Q_OBJECT
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(vt::db::TDataSource* DataSource READ DataSource WRITE SetDataSource)
@@ -31,19 +26,7 @@ class TsDBCheckBox : public TsCheckBox {
 public:
     // A greyed check box with the value texts "True" and "False".
     explicit TsDBCheckBox(QWidget* AParent = nullptr);
-    ~TsDBCheckBox() override;
 
-    QString DataField() const;
-    void SetDataField(const QString& AValue);
-    // The source goes to nullptr when it is freed.
-    db::TDataSource* DataSource() const;
-    void SetDataSource(db::TDataSource* AValue);
-    // The data link's read-only flag: a read-only box shows the field and never changes it.
-    bool ReadOnly() const;
-    void SetReadOnly(bool AValue);
-    // The field shown, or nullptr.
-    db::TField* Field() const;
-    db::TFieldDataLink* DataLink() const { return FDataLink.get(); }
     // The texts of a checked and an unchecked field; a new value shows the field again.
     QString ValueChecked() const { return FValueChecked; }
     void SetValueChecked(const QString& AValue);
@@ -52,24 +35,20 @@ public:
 
 protected:
     // The field changed: its state is shown.
-    virtual void DataChange();
+    void DataChange() override;
     // The record is written: the field takes the state.
-    virtual void UpdateData();
+    void UpdateData() override;
     // The focus goes to another control of the form: the record is written from the box (a
     // failure keeps the focus here).
     virtual void CMExit();
     // A click changes the state only when the data set edits.
     void nextCheckState() override;
-    // Answers CM_GETDATALINK with the data link.
-    bool event(QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     void focusOutEvent(QFocusEvent* AEvent) override;
 
 private:
     Qt::CheckState FieldState() const;
 
-    std::unique_ptr<db::TFieldDataLink> FDataLink;
-    QMetaObject::Connection FSourceGone;
     QString FValueChecked = QStringLiteral("True");
     QString FValueUnchecked = QStringLiteral("False");
 };

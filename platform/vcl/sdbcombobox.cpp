@@ -1,10 +1,9 @@
 #include "platform/vcl/sdbcombobox.h"
 
-#include "platform/db/datasource.h"
 #include "platform/db/fields.h"
+#include "platform/vcl/dbfieldcontrol_p.h"
 #include "platform/vcl/handleexception.h"
 #include "platform/vcl/shortcut.h"
-#include "platform/vcl/windowmessage.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -14,57 +13,11 @@
 
 namespace vt::vcl {
 
-TsDBComboBox::TsDBComboBox(QWidget* AParent)
-    : TsComboBox(AParent), FDataLink(std::make_unique<db::TFieldDataLink>())
+template class TDBFieldControl<TsComboBox>;
+
+TsDBComboBox::TsDBComboBox(QWidget* AParent) : TDBFieldControl(AParent)
 {
-    FDataLink->OnDataChange = [this](db::TFieldDataLink&) { DataChange(); };
-    FDataLink->OnEditingChange = [this](db::TFieldDataLink&) { EditingChange(); };
-    FDataLink->OnUpdateData = [this](db::TFieldDataLink&) { UpdateData(); };
     EditingChange();
-}
-
-TsDBComboBox::~TsDBComboBox()
-{
-    QObject::disconnect(FSourceGone);
-    FDataLink->SetDataSource(nullptr);
-}
-
-QString TsDBComboBox::DataField() const
-{
-    return FDataLink->FieldName();
-}
-
-void TsDBComboBox::SetDataField(const QString& AValue)
-{
-    FDataLink->SetFieldName(AValue);
-}
-
-db::TDataSource* TsDBComboBox::DataSource() const
-{
-    return FDataLink->DataSource();
-}
-
-void TsDBComboBox::SetDataSource(db::TDataSource* AValue)
-{
-    QObject::disconnect(FSourceGone);
-    FDataLink->SetDataSource(AValue);
-    if (AValue)
-        FSourceGone = connect(AValue, &QObject::destroyed, this, [this] { FDataLink->SetDataSource(nullptr); });
-}
-
-bool TsDBComboBox::ReadOnly() const
-{
-    return FDataLink->ReadOnly();
-}
-
-void TsDBComboBox::SetReadOnly(bool AValue)
-{
-    FDataLink->SetReadOnly(AValue);
-}
-
-db::TField* TsDBComboBox::Field() const
-{
-    return FDataLink->Field();
 }
 
 QString TsDBComboBox::ComboText() const
@@ -88,30 +41,30 @@ void TsDBComboBox::DataChange()
 {
     if (view() && view()->isVisible())
         return;
-    db::TField* field = FDataLink->Field();
+    db::TField* field = DataLink()->Field();
     SetComboText(field ? field->Text() : QString());
 }
 
 void TsDBComboBox::EditingChange()
 {
     if (lineEdit())
-        lineEdit()->setReadOnly(!FDataLink->Editing());
+        lineEdit()->setReadOnly(!DataLink()->Editing());
 }
 
 void TsDBComboBox::UpdateData()
 {
-    FDataLink->Field()->SetText(ComboText());
+    DataLink()->Field()->SetText(ComboText());
 }
 
 void TsDBComboBox::Change()
 {
     // A choice the data set cannot take (it cannot edit, or there is no field) is undone.
-    if (!FDataLink->Edit()) {
-        FDataLink->Reset();
+    if (!DataLink()->Edit()) {
+        DataLink()->Reset();
         return;
     }
     TsComboBox::Change();
-    FDataLink->Modified();
+    DataLink()->Modified();
 }
 
 void TsDBComboBox::KeyPress(QChar& Key)
@@ -121,10 +74,10 @@ void TsDBComboBox::KeyPress(QChar& Key)
     if (Key.isNull())
         return;
     if (Key == u'\b' || Key.unicode() == 22 || Key.unicode() == 24 || Key.unicode() >= 32) {
-        FDataLink->Edit();
-    } else if (Key.unicode() == 27 && FDataLink->IsModified()) {
+        DataLink()->Edit();
+    } else if (Key.unicode() == 27 && DataLink()->IsModified()) {
         // Escape drops the change: the field's text comes back. Unchanged, the form hears it.
-        FDataLink->Reset();
+        DataLink()->Reset();
         if (lineEdit())
             lineEdit()->selectAll();
         Key = QChar();
@@ -134,7 +87,7 @@ void TsDBComboBox::KeyPress(QChar& Key)
 void TsDBComboBox::CMExit()
 {
     try {
-        FDataLink->UpdateRecord();
+        DataLink()->UpdateRecord();
     } catch (const std::exception& error) {
         if (lineEdit())
             lineEdit()->selectAll();
@@ -147,15 +100,15 @@ void TsDBComboBox::CMExit()
 
 void TsDBComboBox::showPopup()
 {
-    FDataLink->Edit();
+    DataLink()->Edit();
     TsComboBox::showPopup();
 }
 
 void TsDBComboBox::hidePopup()
 {
     TsComboBox::hidePopup();
-    if (!FDataLink->Editing())
-        FDataLink->Reset();
+    if (!DataLink()->Editing())
+        DataLink()->Reset();
 }
 
 void TsDBComboBox::keyPressEvent(QKeyEvent* AEvent)
@@ -168,7 +121,7 @@ void TsDBComboBox::keyPressEvent(QKeyEvent* AEvent)
     case Qt::Key_PageDown:
     case Qt::Key_Home:
     case Qt::Key_End:
-        if (!(AEvent->modifiers() & Qt::AltModifier) && !FDataLink->Edit()) {
+        if (!(AEvent->modifiers() & Qt::AltModifier) && !DataLink()->Edit()) {
             AEvent->accept();
             return;
         }
@@ -189,7 +142,7 @@ void TsDBComboBox::keyPressEvent(QKeyEvent* AEvent)
 
 void TsDBComboBox::wheelEvent(QWheelEvent* AEvent)
 {
-    if (!FDataLink->Edit()) {
+    if (!DataLink()->Edit()) {
         AEvent->ignore();
         return;
     }
@@ -201,15 +154,6 @@ void TsDBComboBox::focusOutEvent(QFocusEvent* AEvent)
     TsComboBox::focusOutEvent(AEvent);
     if (AEvent->reason() != Qt::ActiveWindowFocusReason && AEvent->reason() != Qt::PopupFocusReason)
         CMExit();
-}
-
-bool TsDBComboBox::event(QEvent* AEvent)
-{
-    if (TWindowMessageEvent* message = TWindowMessageEvent::From(AEvent); message && message->Msg() == CM_GETDATALINK) {
-        message->SetResult(qintptr(FDataLink.get()));
-        return true;
-    }
-    return TsComboBox::event(AEvent);
 }
 
 }  // namespace vt::vcl

@@ -5,21 +5,16 @@
 // typing ask the data set to edit first (the data set's edit re-reads the field); a choice the
 // data set cannot take is undone.
 
+#include "platform/vcl/dbfieldcontrol.h"
 #include "platform/vcl/scombobox.h"
-
-#include <memory>
 
 Q_MOC_INCLUDE("platform/db/datasource.h")
 
-namespace vt::db {
-class TDataSource;
-class TField;
-class TFieldDataLink;
-}
-
 namespace vt::vcl {
 
-class TsDBComboBox : public TsComboBox {
+extern template class TDBFieldControl<TsComboBox>;
+
+class TsDBComboBox : public TDBFieldControl<TsComboBox> {
     Q_OBJECT
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(vt::db::TDataSource* DataSource READ DataSource WRITE SetDataSource)
@@ -27,19 +22,7 @@ class TsDBComboBox : public TsComboBox {
 
 public:
     explicit TsDBComboBox(QWidget* AParent = nullptr);
-    ~TsDBComboBox() override;
 
-    QString DataField() const;
-    void SetDataField(const QString& AValue);
-    // The source goes to nullptr when it is freed.
-    db::TDataSource* DataSource() const;
-    void SetDataSource(db::TDataSource* AValue);
-    // The data link's read-only flag.
-    bool ReadOnly() const;
-    void SetReadOnly(bool AValue);
-    // The field shown, or nullptr.
-    db::TField* Field() const;
-    db::TFieldDataLink* DataLink() const { return FDataLink.get(); }
     // The value the control stands for: the text with an edit part, else the chosen item's
     // caption (empty without one).
     QString ComboText() const;
@@ -54,11 +37,11 @@ public:
 protected:
     // The field changed (the link's data-change handler): its text is shown (nothing while the
     // list is open).
-    virtual void DataChange();
+    void DataChange() override;
     // The edit part can be typed in while the link edits.
-    virtual void EditingChange();
+    void EditingChange() override;
     // The record is written: the field's text becomes ComboText.
-    virtual void UpdateData();
+    void UpdateData() override;
     // A character typed; the default asks the link to edit for characters that change the text
     // and fires OnKeyPress.
     virtual void KeyPress(QChar& Key);
@@ -71,15 +54,9 @@ protected:
     // A change the data set cannot take is undone; otherwise OnChange and the link is modified.
     void Change() override;
 
-    // Answers CM_GETDATALINK with the data link.
-    bool event(QEvent* AEvent) override;
     void keyPressEvent(QKeyEvent* AEvent) override;
     void wheelEvent(QWheelEvent* AEvent) override;
     void focusOutEvent(QFocusEvent* AEvent) override;
-
-private:
-    std::unique_ptr<db::TFieldDataLink> FDataLink;
-    QMetaObject::Connection FSourceGone;
 };
 
 }  // namespace vt::vcl

@@ -1,84 +1,36 @@
 #include "platform/vcl/sdbdateedit.h"
 
-#include "platform/db/datasource.h"
 #include "platform/db/fields.h"
+#include "platform/vcl/dbfieldcontrol_p.h"
 #include "platform/vcl/shortcut.h"
-#include "platform/vcl/windowmessage.h"
 
 #include <cmath>
 
 namespace vt::vcl {
 
-TsDBDateEdit::TsDBDateEdit(QWidget* AParent)
-    : TsDateEdit(AParent), FDataLink(std::make_unique<db::TFieldDataLink>())
+template class TDBFieldControl<TsDateEdit>;
+
+TsDBDateEdit::TsDBDateEdit(QWidget* AParent) : TDBFieldControl(AParent)
 {
-    FDataLink->OnDataChange = [this](db::TFieldDataLink&) { DataChange(); };
-    FDataLink->OnEditingChange = [this](db::TFieldDataLink&) { EditingChange(); };
-    FDataLink->OnUpdateData = [this](db::TFieldDataLink&) { UpdateData(); };
     setReadOnly(true);
-}
-
-TsDBDateEdit::~TsDBDateEdit()
-{
-    QObject::disconnect(FSourceGone);
-    // The link leaves its source now: its notifications must not reach a half-destroyed edit.
-    FDataLink->SetDataSource(nullptr);
-}
-
-QString TsDBDateEdit::DataField() const
-{
-    return FDataLink->FieldName();
-}
-
-void TsDBDateEdit::SetDataField(const QString& AValue)
-{
-    FDataLink->SetFieldName(AValue);
-}
-
-db::TDataSource* TsDBDateEdit::DataSource() const
-{
-    return FDataLink->DataSource();
-}
-
-void TsDBDateEdit::SetDataSource(db::TDataSource* AValue)
-{
-    QObject::disconnect(FSourceGone);
-    FDataLink->SetDataSource(AValue);
-    if (AValue)
-        FSourceGone = connect(AValue, &QObject::destroyed, this, [this] { FDataLink->SetDataSource(nullptr); });
-}
-
-bool TsDBDateEdit::ReadOnly() const
-{
-    return FDataLink->ReadOnly();
-}
-
-void TsDBDateEdit::SetReadOnly(bool AValue)
-{
-    FDataLink->SetReadOnly(AValue);
-}
-
-db::TField* TsDBDateEdit::Field() const
-{
-    return FDataLink->Field();
 }
 
 void TsDBDateEdit::DataChange()
 {
-    db::TField* field = FDataLink->Field();
+    db::TField* field = DataLink()->Field();
     SetDate(field && !field->IsNull() ? field->AsDateTime() : 0);
 }
 
 void TsDBDateEdit::EditingChange()
 {
-    setReadOnly(!FDataLink->Editing());
+    setReadOnly(!DataLink()->Editing());
 }
 
 void TsDBDateEdit::UpdateData()
 {
     ValidateEdit();
     CheckValidDate();
-    db::TField* field = FDataLink->Field();
+    db::TField* field = DataLink()->Field();
     const TDateTime date = Date();
     if (date == 0) {
         field->Clear();
@@ -96,7 +48,7 @@ void TsDBDateEdit::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TsDateEdit::KeyDown(Key, Shift);
     if (Key == VK_DELETE || (Key == VK_INSERT && (Shift & Qt::ShiftModifier)))
-        FDataLink->Edit();
+        DataLink()->Edit();
 }
 
 void TsDBDateEdit::KeyPress(QChar& Key)
@@ -105,10 +57,10 @@ void TsDBDateEdit::KeyPress(QChar& Key)
     if (Key.isNull())
         return;
     if (Key == u'\b' || Key.unicode() == 22 || Key.unicode() == 24 || Key.unicode() >= 32)
-        FDataLink->Edit();
-    else if (Key.unicode() == 27 && FDataLink->IsModified()) {
+        DataLink()->Edit();
+    else if (Key.unicode() == 27 && DataLink()->IsModified()) {
         // Escape drops what was typed: the field's value comes back. Unchanged, the form hears it.
-        FDataLink->Reset();
+        DataLink()->Reset();
         selectAll();
         Key = QChar();
     }
@@ -116,14 +68,14 @@ void TsDBDateEdit::KeyPress(QChar& Key)
 
 void TsDBDateEdit::Change()
 {
-    FDataLink->Modified();
+    DataLink()->Modified();
     TsDateEdit::Change();
 }
 
 void TsDBDateEdit::CMExit()
 {
     try {
-        FDataLink->UpdateRecord();
+        DataLink()->UpdateRecord();
     } catch (const std::exception& error) {
         ExitFailed(error);
         return;
@@ -134,17 +86,8 @@ void TsDBDateEdit::CMExit()
 
 void TsDBDateEdit::PasteText(const QString& AText)
 {
-    FDataLink->Edit();
+    DataLink()->Edit();
     TsDateEdit::PasteText(AText);
-}
-
-bool TsDBDateEdit::event(QEvent* AEvent)
-{
-    if (TWindowMessageEvent* message = TWindowMessageEvent::From(AEvent); message && message->Msg() == CM_GETDATALINK) {
-        message->SetResult(qintptr(FDataLink.get()));
-        return true;
-    }
-    return TsDateEdit::event(AEvent);
 }
 
 }  // namespace vt::vcl

@@ -5,21 +5,16 @@
 // typing, Delete, Shift+Insert and pasting ask the data set to edit. An invalid date is refused
 // with an error when the record is written (leaving the edit or posting), never taken as empty.
 
+#include "platform/vcl/dbfieldcontrol.h"
 #include "platform/vcl/sdateedit.h"
-
-#include <memory>
 
 Q_MOC_INCLUDE("platform/db/datasource.h")
 
-namespace vt::db {
-class TDataSource;
-class TField;
-class TFieldDataLink;
-}
-
 namespace vt::vcl {
 
-class TsDBDateEdit : public TsDateEdit {
+extern template class TDBFieldControl<TsDateEdit>;
+
+class TsDBDateEdit : public TDBFieldControl<TsDateEdit> {
     Q_OBJECT
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(vt::db::TDataSource* DataSource READ DataSource WRITE SetDataSource)
@@ -28,28 +23,15 @@ class TsDBDateEdit : public TsDateEdit {
 public:
     // An empty edit, read-only until a data link edits.
     explicit TsDBDateEdit(QWidget* AParent = nullptr);
-    ~TsDBDateEdit() override;
-
-    QString DataField() const;
-    void SetDataField(const QString& AValue);
-    // The source goes to nullptr when it is freed.
-    db::TDataSource* DataSource() const;
-    void SetDataSource(db::TDataSource* AValue);
-    // The data link's read-only flag (the edit's own follows the editing state).
-    bool ReadOnly() const;
-    void SetReadOnly(bool AValue);
-    // The field shown, or nullptr.
-    db::TField* Field() const;
-    db::TFieldDataLink* DataLink() const { return FDataLink.get(); }
 
 protected:
     // The field changed: its day, or an empty date for a null field or none.
-    virtual void DataChange();
+    void DataChange() override;
     // The edit can be typed in while the link edits.
-    virtual void EditingChange();
+    void EditingChange() override;
     // The record is written: a valid date into the field with the field's time of day kept, an
     // empty one clears it; raises for an invalid date or a blank required place.
-    virtual void UpdateData();
+    void UpdateData() override;
 
     void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void KeyPress(QChar& Key) override;
@@ -57,12 +39,6 @@ protected:
     // Writes the record from the edit; a failure keeps the focus here with the text selected.
     void CMExit() override;
     void PasteText(const QString& AText) override;
-    // Answers CM_GETDATALINK with the data link.
-    bool event(QEvent* AEvent) override;
-
-private:
-    std::unique_ptr<db::TFieldDataLink> FDataLink;
-    QMetaObject::Connection FSourceGone;
 };
 
 }  // namespace vt::vcl

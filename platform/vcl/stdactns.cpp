@@ -10,40 +10,46 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include <type_traits>
+
 namespace vt::vcl {
 
 namespace {
 
-// What the actions ask of the three kinds of edit control Qt has.
-struct TEdit {
-    QLineEdit* Line = nullptr;
-    QPlainTextEdit* Plain = nullptr;
-    QTextEdit* Rich = nullptr;
+// Hands AControl to AOperation as the kind of edit control Qt has that it is: a line edit, or a
+// plain or rich text edit (the two document edits answer alike). Another control gets the
+// result's default: false, or nothing done.
+template <class F>
+auto OnEdit(const QWidget* AControl, F AOperation)
+{
+    using R = std::invoke_result_t<F&, QLineEdit*>;
+    QWidget* control = const_cast<QWidget*>(AControl);
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        return AOperation(line);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(control))
+        return AOperation(plain);
+    if (auto* rich = qobject_cast<QTextEdit*>(control))
+        return AOperation(rich);
+    return R();
+}
 
-    explicit TEdit(const QWidget* AControl)
-        : Line(qobject_cast<QLineEdit*>(const_cast<QWidget*>(AControl))),
-          Plain(qobject_cast<QPlainTextEdit*>(const_cast<QWidget*>(AControl))),
-          Rich(qobject_cast<QTextEdit*>(const_cast<QWidget*>(AControl)))
-    {
-    }
+template <class E>
+constexpr bool IsLineEdit = std::is_same_v<E, QLineEdit*>;
 
-    bool ReadOnly() const { return Line ? Line->isReadOnly() : Plain ? Plain->isReadOnly() : Rich && Rich->isReadOnly(); }
-    bool HasSelection() const
-    {
-        return Line ? Line->hasSelectedText()
-                    : Plain ? Plain->textCursor().hasSelection() : Rich && Rich->textCursor().hasSelection();
-    }
-    bool HasText() const
-    {
-        return Line ? !Line->text().isEmpty()
-                    : Plain ? !Plain->document()->isEmpty() : Rich && !Rich->document()->isEmpty();
-    }
-    bool CanUndo() const
-    {
-        return Line ? Line->isUndoAvailable()
-                    : Plain ? Plain->document()->isUndoAvailable() : Rich && Rich->document()->isUndoAvailable();
-    }
-};
+bool ReadOnly(const QWidget* AControl)
+{
+    return OnEdit(AControl, [](auto* AEdit) { return AEdit->isReadOnly(); });
+}
+
+bool HasSelection(const QWidget* AControl)
+{
+    return OnEdit(AControl, [](auto* AEdit) {
+        if constexpr (IsLineEdit<decltype(AEdit)>)
+            return AEdit->hasSelectedText();
+        else
+            return AEdit->textCursor().hasSelection();
+    });
+}
 
 bool ClipboardHasText()
 {
@@ -63,8 +69,7 @@ TEditAction::TEditAction(QObject* AOwner) : TAction(AOwner)
 
 bool TEditAction::IsEdit(const QWidget* AControl)
 {
-    const TEdit edit(AControl);
-    return edit.Line || edit.Plain || edit.Rich;
+    return OnEdit(AControl, [](auto*) { return true; });
 }
 
 QWidget* TEditAction::Target() const
@@ -89,19 +94,17 @@ TEditUndo::TEditUndo(QObject* AOwner) : TEditAction(AOwner)
 
 void TEditUndo::ExecuteTarget(QWidget* ATarget)
 {
-    const TEdit edit(ATarget);
-    if (edit.Line)
-        edit.Line->undo();
-    else if (edit.Plain)
-        edit.Plain->undo();
-    else if (edit.Rich)
-        edit.Rich->undo();
+    OnEdit(ATarget, [](auto* AEdit) { AEdit->undo(); });
 }
 
 bool TEditUndo::CanExecute(const QWidget* ATarget) const
 {
-    const TEdit edit(ATarget);
-    return !edit.ReadOnly() && edit.CanUndo();
+    return !ReadOnly(ATarget) && OnEdit(ATarget, [](auto* AEdit) {
+        if constexpr (IsLineEdit<decltype(AEdit)>)
+            return AEdit->isUndoAvailable();
+        else
+            return AEdit->document()->isUndoAvailable();
+    });
 }
 
 TEditCut::TEditCut(QObject* AOwner) : TEditAction(AOwner)
@@ -112,19 +115,12 @@ TEditCut::TEditCut(QObject* AOwner) : TEditAction(AOwner)
 
 void TEditCut::ExecuteTarget(QWidget* ATarget)
 {
-    const TEdit edit(ATarget);
-    if (edit.Line)
-        edit.Line->cut();
-    else if (edit.Plain)
-        edit.Plain->cut();
-    else if (edit.Rich)
-        edit.Rich->cut();
+    OnEdit(ATarget, [](auto* AEdit) { AEdit->cut(); });
 }
 
 bool TEditCut::CanExecute(const QWidget* ATarget) const
 {
-    const TEdit edit(ATarget);
-    return !edit.ReadOnly() && edit.HasSelection();
+    return !ReadOnly(ATarget) && HasSelection(ATarget);
 }
 
 TEditCopy::TEditCopy(QObject* AOwner) : TEditAction(AOwner)
@@ -135,18 +131,12 @@ TEditCopy::TEditCopy(QObject* AOwner) : TEditAction(AOwner)
 
 void TEditCopy::ExecuteTarget(QWidget* ATarget)
 {
-    const TEdit edit(ATarget);
-    if (edit.Line)
-        edit.Line->copy();
-    else if (edit.Plain)
-        edit.Plain->copy();
-    else if (edit.Rich)
-        edit.Rich->copy();
+    OnEdit(ATarget, [](auto* AEdit) { AEdit->copy(); });
 }
 
 bool TEditCopy::CanExecute(const QWidget* ATarget) const
 {
-    return TEdit(ATarget).HasSelection();
+    return HasSelection(ATarget);
 }
 
 TEditPaste::TEditPaste(QObject* AOwner) : TEditAction(AOwner)
@@ -157,18 +147,12 @@ TEditPaste::TEditPaste(QObject* AOwner) : TEditAction(AOwner)
 
 void TEditPaste::ExecuteTarget(QWidget* ATarget)
 {
-    const TEdit edit(ATarget);
-    if (edit.Line)
-        edit.Line->paste();
-    else if (edit.Plain)
-        edit.Plain->paste();
-    else if (edit.Rich)
-        edit.Rich->paste();
+    OnEdit(ATarget, [](auto* AEdit) { AEdit->paste(); });
 }
 
 bool TEditPaste::CanExecute(const QWidget* ATarget) const
 {
-    return !TEdit(ATarget).ReadOnly() && ClipboardHasText();
+    return !ReadOnly(ATarget) && ClipboardHasText();
 }
 
 TEditDelete::TEditDelete(QObject* AOwner) : TEditAction(AOwner)
@@ -179,24 +163,20 @@ TEditDelete::TEditDelete(QObject* AOwner) : TEditAction(AOwner)
 
 void TEditDelete::ExecuteTarget(QWidget* ATarget)
 {
-    const TEdit edit(ATarget);
-    if (edit.Line)
-        edit.Line->del();
-    else if (edit.Plain) {
-        QTextCursor cursor = edit.Plain->textCursor();
-        cursor.removeSelectedText();
-        edit.Plain->setTextCursor(cursor);
-    } else if (edit.Rich) {
-        QTextCursor cursor = edit.Rich->textCursor();
-        cursor.removeSelectedText();
-        edit.Rich->setTextCursor(cursor);
-    }
+    OnEdit(ATarget, [](auto* AEdit) {
+        if constexpr (IsLineEdit<decltype(AEdit)>) {
+            AEdit->del();
+        } else {
+            QTextCursor cursor = AEdit->textCursor();
+            cursor.removeSelectedText();
+            AEdit->setTextCursor(cursor);
+        }
+    });
 }
 
 bool TEditDelete::CanExecute(const QWidget* ATarget) const
 {
-    const TEdit edit(ATarget);
-    return !edit.ReadOnly() && edit.HasSelection();
+    return !ReadOnly(ATarget) && HasSelection(ATarget);
 }
 
 TEditSelectAll::TEditSelectAll(QObject* AOwner) : TEditAction(AOwner)
@@ -207,18 +187,17 @@ TEditSelectAll::TEditSelectAll(QObject* AOwner) : TEditAction(AOwner)
 
 void TEditSelectAll::ExecuteTarget(QWidget* ATarget)
 {
-    const TEdit edit(ATarget);
-    if (edit.Line)
-        edit.Line->selectAll();
-    else if (edit.Plain)
-        edit.Plain->selectAll();
-    else if (edit.Rich)
-        edit.Rich->selectAll();
+    OnEdit(ATarget, [](auto* AEdit) { AEdit->selectAll(); });
 }
 
 bool TEditSelectAll::CanExecute(const QWidget* ATarget) const
 {
-    return TEdit(ATarget).HasText();
+    return OnEdit(ATarget, [](auto* AEdit) {
+        if constexpr (IsLineEdit<decltype(AEdit)>)
+            return !AEdit->text().isEmpty();
+        else
+            return !AEdit->document()->isEmpty();
+    });
 }
 
 }  // namespace vt::vcl

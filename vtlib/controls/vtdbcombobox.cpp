@@ -19,18 +19,13 @@ TVtDBComboBox::TVtDBComboBox(QWidget* AParent)
 TVtDBComboBox::~TVtDBComboBox()
 {
     FValues->OnChange = nullptr;
-    // The base box's link lets go of its field after this part is gone.
-    if (FDataLink)
-        FDataLink->OnDataChange = nullptr;
 }
 
 void TVtDBComboBox::Loaded()
 {
     if (vcl::ComponentState(this) & vcl::csDesigning)
         return;
-    FDataLink = reinterpret_cast<db::TFieldDataLink*>(vcl::SendWindowMessage(this, vcl::CM_GETDATALINK));
-    if (FDataLink)
-        FDataLink->OnDataChange = [this](db::TFieldDataLink&) { RefreshData(); };
+    FDataLink = DataLink();
     FValues->OnChange = [this](TStringList*) { RefreshData(); };
     RefreshData();
 }
@@ -73,6 +68,14 @@ void TVtDBComboBox::SetItemIndex(int AValue)
 {
     if (FSetChange)
         vcl::TsDBComboBox::SetItemIndex(AValue);
+}
+
+void TVtDBComboBox::DataChange()
+{
+    if (FDataLink)
+        RefreshData();
+    else
+        vcl::TsDBComboBox::DataChange();
 }
 
 void TVtDBComboBox::RefreshData()

@@ -32,9 +32,9 @@ public:
     explicit TVtDBComboBox(QWidget* AParent = nullptr);
     ~TVtDBComboBox() override;
 
-    // Outside design time: fetches the data link (CM_GETDATALINK), puts the combo's own
-    // data-change handling on it, makes every change of Values show the field again, and shows
-    // it now.
+    // Outside design time: takes the base's data link, whose changes of the field the combo shows
+    // its own way from now on (RefreshData), makes every change of Values show the field again,
+    // and shows it now.
     void Loaded() override;
 
     // The stored value of each item (used with EnableValues).
@@ -69,6 +69,8 @@ public:
     void SetItemIndex(int AValue) override;
 
 protected:
+    // Once loaded, RefreshData; before, the base's.
+    void DataChange() override;
     // After the base: the chosen item's stored value (or caption), or the typed text, goes into
     // the field while the data set edits.
     void Change() override;
@@ -90,6 +92,7 @@ private:
     vcl::TColor FColor = vcl::clRed;
     std::unique_ptr<TStringList> FValues;
     bool FEnableValues = false;
+    // The base's link once loaded (none at design time).
     db::TFieldDataLink* FDataLink = nullptr;
     bool FSetChange = true;
     vcl::TColor FOutItemColor = vcl::clRed;

@@ -1,65 +1,18 @@
 #include "vtlib/controls/vtdbtimeedit.h"
 
-#include "platform/db/datasource.h"
 #include "platform/db/fields.h"
+#include "platform/vcl/dbfieldcontrol_p.h"
 #include "platform/vcl/shortcut.h"
-#include "platform/vcl/windowmessage.h"
 
 #include <cmath>
 
 namespace vt {
 
-TVtDBTimeEdit::TVtDBTimeEdit(QWidget* AParent)
-    : TVtTimeEdit(AParent), FDataLink(std::make_unique<db::TFieldDataLink>())
+template class vcl::TDBFieldControl<TVtTimeEdit>;
+
+TVtDBTimeEdit::TVtDBTimeEdit(QWidget* AParent) : TDBFieldControl(AParent)
 {
-    FDataLink->OnDataChange = [this](db::TFieldDataLink&) { DataChange(); };
-    FDataLink->OnEditingChange = [this](db::TFieldDataLink&) { EditingChange(); };
-    FDataLink->OnUpdateData = [this](db::TFieldDataLink&) { UpdateData(); };
     setReadOnly(true);
-}
-
-TVtDBTimeEdit::~TVtDBTimeEdit()
-{
-    QObject::disconnect(FSourceGone);
-    FDataLink->SetDataSource(nullptr);
-}
-
-QString TVtDBTimeEdit::DataField() const
-{
-    return FDataLink->FieldName();
-}
-
-void TVtDBTimeEdit::SetDataField(const QString& AValue)
-{
-    FDataLink->SetFieldName(AValue);
-}
-
-db::TDataSource* TVtDBTimeEdit::DataSource() const
-{
-    return FDataLink->DataSource();
-}
-
-void TVtDBTimeEdit::SetDataSource(db::TDataSource* AValue)
-{
-    QObject::disconnect(FSourceGone);
-    FDataLink->SetDataSource(AValue);
-    if (AValue)
-        FSourceGone = connect(AValue, &QObject::destroyed, this, [this] { FDataLink->SetDataSource(nullptr); });
-}
-
-bool TVtDBTimeEdit::ReadOnly() const
-{
-    return FDataLink->ReadOnly();
-}
-
-void TVtDBTimeEdit::SetReadOnly(bool AValue)
-{
-    FDataLink->SetReadOnly(AValue);
-}
-
-db::TField* TVtDBTimeEdit::Field() const
-{
-    return FDataLink->Field();
 }
 
 bool TVtDBTimeEdit::TextHasDigit(const QString& AText)
@@ -72,7 +25,7 @@ bool TVtDBTimeEdit::TextHasDigit(const QString& AText)
 
 void TVtDBTimeEdit::DataChange()
 {
-    db::TField* field = FDataLink->Field();
+    db::TField* field = DataLink()->Field();
     if (!field || field->IsNull()) {
         SetTime(1.0);
         return;
@@ -84,13 +37,13 @@ void TVtDBTimeEdit::DataChange()
 
 void TVtDBTimeEdit::EditingChange()
 {
-    setReadOnly(!FDataLink->Editing());
+    setReadOnly(!DataLink()->Editing());
 }
 
 void TVtDBTimeEdit::UpdateData()
 {
     ValidateEdit();
-    db::TField* field = FDataLink->Field();
+    db::TField* field = DataLink()->Field();
     const QString text = Text();
     const TDateTime time = TimeOfText(text);
     if (!TextHasDigit(text) || time == 1.0) {
@@ -104,18 +57,18 @@ void TVtDBTimeEdit::UpdateData()
 void TVtDBTimeEdit::KeyDown(int& Key, Qt::KeyboardModifiers Shift)
 {
     TVtTimeEdit::KeyDown(Key, Shift);
-    if (!FDataLink->ReadOnly() && (Key == vcl::VK_DELETE || (Key == vcl::VK_INSERT && (Shift & Qt::ShiftModifier))))
-        FDataLink->Edit();
+    if (!DataLink()->ReadOnly() && (Key == vcl::VK_DELETE || (Key == vcl::VK_INSERT && (Shift & Qt::ShiftModifier))))
+        DataLink()->Edit();
 }
 
 void TVtDBTimeEdit::KeyPress(QChar& Key)
 {
     const char16_t c = Key.unicode();
     if (c == u'\b' || c == 22 || c == 24 || (c >= u'0' && c <= u'9')) {
-        FDataLink->Edit();
+        DataLink()->Edit();
     } else if (c == u'T' || c == u't') {
-        FDataLink->Edit();
-        if (db::TDataSet* dataSet = FDataLink->DataSet())
+        DataLink()->Edit();
+        if (db::TDataSet* dataSet = DataLink()->DataSet())
             dataSet->FieldByName(DataField())->SetAsDateTime(Now());
         Key = QChar();
         return;
@@ -125,7 +78,7 @@ void TVtDBTimeEdit::KeyPress(QChar& Key)
 
 void TVtDBTimeEdit::Change()
 {
-    FDataLink->Modified();
+    DataLink()->Modified();
     TVtTimeEdit::Change();
 }
 
@@ -133,23 +86,13 @@ void TVtDBTimeEdit::CMExit()
 {
     NormalizeTimeText();
     try {
-        FDataLink->UpdateRecord();
+        DataLink()->UpdateRecord();
     } catch (const std::exception& error) {
         ExitFailed(error);
         return;
     }
     CheckCursor();
     DoExit();
-}
-
-bool TVtDBTimeEdit::event(QEvent* AEvent)
-{
-    if (vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent);
-        message && message->Msg() == vcl::CM_GETDATALINK) {
-        message->SetResult(qintptr(FDataLink.get()));
-        return true;
-    }
-    return TVtTimeEdit::event(AEvent);
 }
 
 }  // namespace vt

@@ -5,21 +5,16 @@
 // edits; typing, Delete and Shift+Insert ask the data set to edit, and "T" puts the current date
 // and time into the field. The grid's in-cell time editor derives from it.
 
+#include "platform/vcl/dbfieldcontrol.h"
 #include "vtlib/controls/vttimeedit.h"
-
-#include <memory>
 
 Q_MOC_INCLUDE("platform/db/datasource.h")
 
-namespace vt::db {
-class TDataSource;
-class TField;
-class TFieldDataLink;
-}
-
 namespace vt {
 
-class TVtDBTimeEdit : public TVtTimeEdit {
+extern template class vcl::TDBFieldControl<TVtTimeEdit>;
+
+class TVtDBTimeEdit : public vcl::TDBFieldControl<TVtTimeEdit> {
     Q_OBJECT
     Q_PROPERTY(QString DataField READ DataField WRITE SetDataField)
     Q_PROPERTY(vt::db::TDataSource* DataSource READ DataSource WRITE SetDataSource)
@@ -28,32 +23,19 @@ class TVtDBTimeEdit : public TVtTimeEdit {
 public:
     // An empty editor, read-only until its data link edits.
     explicit TVtDBTimeEdit(QWidget* AParent = nullptr);
-    ~TVtDBTimeEdit() override;
-
-    QString DataField() const;
-    void SetDataField(const QString& AValue);
-    // The source goes to nullptr when it is freed.
-    db::TDataSource* DataSource() const;
-    void SetDataSource(db::TDataSource* AValue);
-    // The data link's read-only flag (the editor's own follows the editing state).
-    bool ReadOnly() const;
-    void SetReadOnly(bool AValue);
-    // The field shown, or nullptr.
-    db::TField* Field() const;
-    db::TFieldDataLink* DataLink() const { return FDataLink.get(); }
 
     // Whether AText holds a digit.
     static bool TextHasDigit(const QString& AText);
 
 protected:
     // The field's time of day; an empty editor for a null field or none.
-    virtual void DataChange();
+    void DataChange() override;
     // The editor can be typed in while the link edits.
-    virtual void EditingChange();
+    void EditingChange() override;
     // The record is written: with a digit typed and a time, the field becomes its date (day 0
     // for a null field) plus the time; otherwise it is cleared. Raises EConvertError for a time
     // out of range.
-    virtual void UpdateData();
+    void UpdateData() override;
 
     void KeyDown(int& Key, Qt::KeyboardModifiers Shift) override;
     void KeyPress(QChar& Key) override;
@@ -61,12 +43,6 @@ protected:
     // Normalises, then writes the record; a failure keeps the focus here with the text selected
     // and is shown. Otherwise the caret goes back onto an input place and OnExit fires.
     void CMExit() override;
-    // Answers CM_GETDATALINK with the data link.
-    bool event(QEvent* AEvent) override;
-
-private:
-    std::unique_ptr<db::TFieldDataLink> FDataLink;
-    QMetaObject::Connection FSourceGone;
 };
 
 }  // namespace vt

@@ -1,16 +1,22 @@
 // The skinned data-aware check box and memo: what they show of their field, how a change asks
 // the data set to edit first and reaches the field when the record is written, and read-only.
+// For every skinned data-aware control: the published link properties, and a data source or a
+// control freed before the other.
 
 #include "platform/db/datasource.h"
 #include "platform/db/fields.h"
 #include "platform/db/memtable.h"
 #include "platform/vcl/sdbcheckbox.h"
+#include "platform/vcl/sdbcombobox.h"
+#include "platform/vcl/sdbdateedit.h"
 #include "platform/vcl/sdbmemo.h"
 #include "platform/vcl/windowmessage.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace vt::vcl {
 namespace {
@@ -109,6 +115,68 @@ TEST(TsDBMemo, ShowsTheTextAndTypingEditsTheRecord)
     EXPECT_FALSE(memo.isReadOnly());
     t.Table.Close();
     EXPECT_TRUE(memo.isReadOnly());
+}
+
+// A field each kind of control can show: a day, empty in both records.
+struct TDayTable {
+    TDayTable()
+    {
+        Table.FieldDefs().Add(QStringLiteral("GUN"), db::ftDate);
+        Table.CreateDataSet();
+        Table.AppendRecord({Null()});
+        Table.AppendRecord({Null()});
+        Table.First();
+        Source.SetDataSet(&Table);
+    }
+    db::TField* Day() { return Table.FieldByName(QStringLiteral("GUN")); }
+
+    db::TMemTable Table;
+    db::TDataSource Source;
+};
+
+template <class TControl>
+class DBFieldControl : public testing::Test {};
+using TDBFieldControls = testing::Types<TsDBCheckBox, TsDBComboBox, TsDBDateEdit, TsDBMemo>;
+TYPED_TEST_SUITE(DBFieldControl, TDBFieldControls);
+
+TYPED_TEST(DBFieldControl, PublishesItsLinkAndOutlivesItsSource)
+{
+    TDayTable t;
+    auto source = std::make_unique<db::TDataSource>();
+    source->SetDataSet(&t.Table);
+    TypeParam control;
+    // The published properties reach the link.
+    EXPECT_TRUE(control.setProperty("DataSource", QVariant::fromValue(source.get())));
+    EXPECT_TRUE(control.setProperty("DataField", QStringLiteral("GUN")));
+    EXPECT_TRUE(control.setProperty("ReadOnly", true));
+    EXPECT_EQ(control.DataLink()->DataSource(), source.get());
+    EXPECT_EQ(control.DataLink()->FieldName(), "GUN");
+    EXPECT_TRUE(control.DataLink()->ReadOnly());
+    EXPECT_EQ(control.property("DataSource").template value<db::TDataSource*>(), source.get());
+    EXPECT_EQ(control.property("DataField").toString(), "GUN");
+    EXPECT_TRUE(control.property("ReadOnly").toBool());
+    EXPECT_EQ(control.Field(), t.Day());
+    EXPECT_EQ(SendWindowMessage(&control, CM_GETDATALINK), qintptr(control.DataLink()));
+
+    // A freed source lets go of the control: no source, no field, and the data set moves on.
+    source.reset();
+    EXPECT_EQ(control.DataSource(), nullptr);
+    EXPECT_EQ(control.Field(), nullptr);
+    EXPECT_FALSE(control.DataLink()->Active());
+    t.Table.Next();
+
+    // A control freed first leaves its source, which keeps serving the others.
+    auto linked = std::make_unique<TypeParam>();
+    linked->SetDataSource(&t.Source);
+    linked->SetDataField(QStringLiteral("GUN"));
+    EXPECT_EQ(linked->Field(), t.Day());
+    TypeParam other;
+    other.SetDataSource(&t.Source);
+    other.SetDataField(QStringLiteral("GUN"));
+    linked.reset();
+    t.Table.Next();
+    EXPECT_EQ(other.Field(), t.Day());
+    EXPECT_EQ(t.Table.State(), db::dsBrowse);
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QFontDialog>
 #include <QLineEdit>
+#include <QTextEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -367,6 +368,74 @@ TEST(EditActions, WorkOnTheirControlAndAreEnabledOnlyWhereTheyCanAct)
     EXPECT_EQ(all.Target(), nullptr);
     all.Update();
     EXPECT_FALSE(all.isEnabled());
+}
+
+// The two document edits take every action the way a line edit does.
+template <class TDocumentEdit>
+class DocumentEditActions : public testing::Test {};
+using TDocumentEdits = testing::Types<QPlainTextEdit, QTextEdit>;
+TYPED_TEST_SUITE(DocumentEditActions, TDocumentEdits);
+
+TYPED_TEST(DocumentEditActions, WorkOnTheEditAndAreEnabledOnlyWhereTheyCanAct)
+{
+    TypeParam edit;
+    TEditCut cut;
+    TEditCopy copy;
+    TEditPaste paste;
+    TEditDelete del;
+    TEditSelectAll all;
+    TEditUndo undo;
+    const QList<TEditAction*> actions{&cut, &copy, &paste, &del, &all, &undo};
+    for (TEditAction* a : actions) {
+        a->SetControl(&edit);
+        a->Update();
+    }
+    EXPECT_EQ(all.Target(), &edit);
+    EXPECT_FALSE(all.isEnabled()) << "nothing to select";
+    EXPECT_FALSE(copy.isEnabled()) << "no selection";
+    EXPECT_FALSE(undo.isEnabled()) << "nothing to undo";
+
+    // Each action must be enabled where it is run.
+    const auto run = [](TEditAction& AAction) {
+        AAction.Update();
+        EXPECT_TRUE(AAction.isEnabled()) << AAction.Caption().toStdString();
+        AAction.Execute();
+    };
+    const auto select = [&edit](int AFrom, int ATo) {
+        QTextCursor cursor = edit.textCursor();
+        cursor.setPosition(AFrom);
+        cursor.setPosition(ATo, QTextCursor::KeepAnchor);
+        edit.setTextCursor(cursor);
+    };
+    edit.setPlainText(QStringLiteral("Tamrix Kurulum"));
+    run(all);
+    EXPECT_EQ(edit.textCursor().selectedText(), QStringLiteral("Tamrix Kurulum"));
+    run(copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Tamrix Kurulum"));
+    select(0, 7);
+    run(del);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Kurulum"));
+    run(undo);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Tamrix Kurulum"));
+    select(6, 14);
+    run(cut);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Tamrix"));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(" Kurulum"));
+    edit.moveCursor(QTextCursor::End);
+    run(paste);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Tamrix Kurulum"));
+
+    // Read-only: what would change the text is disabled; copying and selecting stay.
+    edit.setReadOnly(true);
+    edit.selectAll();
+    for (TEditAction* a : actions)
+        a->Update();
+    EXPECT_FALSE(cut.isEnabled());
+    EXPECT_FALSE(paste.isEnabled());
+    EXPECT_FALSE(del.isEnabled());
+    EXPECT_FALSE(undo.isEnabled());
+    EXPECT_TRUE(copy.isEnabled());
+    EXPECT_TRUE(all.isEnabled());
 }
 
 TEST(Application, AWorkAreaSetForTestsIsAnsweredUntilCleared)
