@@ -27,7 +27,7 @@ QString TVtFiltreEdit::GetFilterCode(const QString& FieldName, const QString& Fi
     if (FFiltreGrubu != FiltreGrubu)
         return QString();
     if (!Trim(FSQLCode).isEmpty() && !Trim(text()).isEmpty())
-        return FilterSqlTemplate(FSQLCode, FCollate, text());
+        return FilterSqlTemplate(FSQLCode, FCollate, text(), FFieldType);
     return BuildEditFilterCondition(FieldName.isEmpty() ? FFieldName : FieldName, Trim(text()), QString(FAyirac),
                                     FUpperType, FFilterType, FFieldType);
 }
@@ -38,9 +38,8 @@ std::unique_ptr<TVtFilterServiceCriteria> TVtFiltreEdit::GetFilterCodeEx(const Q
     if (FFiltreGrubu != FilterGroup)
         return nullptr;
     if (!Trim(FSQLCode).isEmpty() && !Trim(text()).isEmpty()) {
-        QString code = FSQLCode;
-        code.replace(QStringLiteral("%v"), FilterQuotedValue(text()).toLower(), Qt::CaseInsensitive);
-        return BuildFilterServiceCriteria(QString(), code, QString(), ftSQLCode);
+        return BuildFilterServiceCriteria(QString(), FillTemplateValue(FSQLCode, text().toLower(), FFieldType),
+                                          QString(), ftSQLCode);
     }
     return BuildFilterServiceCriteria(FieldName.isEmpty() ? FFieldName : FieldName, text(), QString(FAyirac),
                                       FFilterType);
