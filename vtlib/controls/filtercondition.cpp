@@ -93,6 +93,26 @@ QString ValueCondition(const QString& AField, const QString& AValue, TVTFSQLUppe
     }
 }
 
+// What a "%v" outside quotes becomes. A number (a whole number for an integer field), a list of
+// them as an IN (...) takes, or one complete string literal goes in as typed, so the templates
+// written for such input give what they always gave; anything else goes in as a quoted literal,
+// which can only be compared, never run.
+QString BareTemplateValue(const QString& AText, TVtFFieldType AFieldType)
+{
+    static const QRegularExpression numbers(
+        QStringLiteral("^ *[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+) *(, *[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+) *)*$"));
+    static const QRegularExpression wholeNumbers(QStringLiteral("^ *[+-]?[0-9]+ *(, *[+-]?[0-9]+ *)*$"));
+    static const QRegularExpression literal(QStringLiteral("^ *'([^']|'')*' *$"));
+    if ((AFieldType == ftInteger ? wholeNumbers : numbers).match(AText).hasMatch())
+        return AText;
+    if (AFieldType != ftInteger) {
+        const QString unmarked = RemoveFilterMarkers(AText);
+        if (literal.match(unmarked).hasMatch())
+            return unmarked;
+    }
+    return u'\'' + FilterQuotedValue(AText) + u'\'';
+}
+
 }  // namespace
 
 QString RemoveFilterMarkers(const QString& AValue)
@@ -152,12 +172,85 @@ QString BuildEditFilterCondition(const QString& AFieldName, const QString& AText
     return result + u')';
 }
 
-QString FilterSqlTemplate(const QString& ATemplate, const QString& ACollate, const QString& AText)
+QString FilterSqlTemplate(const QString& ATemplate, const QString& ACollate, const QString& AText,
+                          TVtFFieldType AFieldType)
 {
     QString result = ATemplate;
     result.replace(QStringLiteral("%c"), QStringLiteral(" COLLATE ") + ACollate, Qt::CaseInsensitive);
-    result.replace(QStringLiteral("%v"), FilterQuotedValue(AText), Qt::CaseInsensitive);
-    return u' ' + result;
+    return u' ' + FillTemplateValue(result, AText, AFieldType);
+}
+
+QString FillTemplateValue(const QString& ATemplate, const QString& AText, TVtFFieldType AFieldType)
+{
+    enum class Place { Code, Text, Name, LineComment, BlockComment };
+    Place place = Place::Code;
+    QString result;
+    const QStringView text(ATemplate);
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text[i];
+        const QChar next = i + 1 < text.size() ? text[i + 1] : QChar();
+        if (c == u'%' && (next == u'v' || next == u'V')) {
+            switch (place) {
+            case Place::Code: {
+                const QString value = BareTemplateValue(AText, AFieldType);
+                // "-" and a negative number would read as the start of a comment.
+                if (result.endsWith(u'-') && value.startsWith(u'-'))
+                    result += u' ';
+                result += value;
+                break;
+            }
+            case Place::Text:
+                result += FilterQuotedValue(AText);
+                break;
+            case Place::Name:
+                result += RemoveFilterMarkers(AText).replace(u'"', QStringLiteral("\"\""));
+                break;
+            case Place::LineComment:
+            case Place::BlockComment:
+                // A comment does not need the value, and a line break in it would end the comment.
+                break;
+            }
+            i += 2;
+            continue;
+        }
+        switch (place) {
+        case Place::Code:
+            if (c == u'\'')
+                place = Place::Text;
+            else if (c == u'"')
+                place = Place::Name;
+            else if (c == u'-' && next == u'-')
+                place = Place::LineComment;
+            else if (c == u'/' && next == u'*') {
+                place = Place::BlockComment;
+                result += c;
+                ++i;
+            }
+            break;
+        case Place::Text:
+            // A doubled apostrophe leaves the literal and enters it again.
+            if (c == u'\'')
+                place = Place::Code;
+            break;
+        case Place::Name:
+            if (c == u'"')
+                place = Place::Code;
+            break;
+        case Place::LineComment:
+            if (c == u'\n' || c == u'\r')
+                place = Place::Code;
+            break;
+        case Place::BlockComment:
+            if (c == u'*' && next == u'/') {
+                place = Place::Code;
+                result += c;
+                ++i;
+            }
+            break;
+        }
+        result += text[i++];
+    }
+    return result;
 }
 
 bool IsNumericText(const QString& AText)

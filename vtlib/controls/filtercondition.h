@@ -7,7 +7,8 @@
 //
 // What a user types is data: apostrophes in it are doubled, the markers "#001" to "#005" are
 // taken out of it (the query classes would act on them), and an integer-kind value that is not a
-// whole number goes in as quoted text, which the server refuses rather than runs.
+// whole number goes in as quoted text, which the server refuses rather than runs. The same holds
+// for a designer's template: where its "%v" stands outside quotes, only a number goes in bare.
 
 #include "platform/rtl/datetime.h"
 #include "vtlib/controls/vtfiltretypes.h"
@@ -25,8 +26,15 @@ QString BuildEditFilterCondition(const QString& AFieldName, const QString& AText
                                  TVTFSQLUpperType AUpperType, TFilterType AFilterType, TVtFFieldType AFieldType);
 
 // A designer's SQL template filled: " " and ATemplate with every "%c" (any case) replaced by
-// " COLLATE " and ACollate, then every "%v" by AText made safe (see above).
-QString FilterSqlTemplate(const QString& ATemplate, const QString& ACollate, const QString& AText);
+// " COLLATE " and ACollate, then every "%v" as FillTemplateValue puts it.
+QString FilterSqlTemplate(const QString& ATemplate, const QString& ACollate, const QString& AText,
+                          TVtFFieldType AFieldType = FtString);
+// ATemplate with every "%v" (any case) replaced by AText as a value, whatever the template does
+// around it. Between apostrophes AText is made safe as above; between double quotes its double
+// quotes are doubled; in a comment it is left out. Elsewhere a number, or a comma list of them,
+// goes in as typed (only whole numbers for an integer field), and so does one complete string
+// literal for a text field; any other text goes in as a quoted literal.
+QString FillTemplateValue(const QString& ATemplate, const QString& AText, TVtFFieldType AFieldType);
 
 // A typed value made safe to stand between single quotes: markers taken out, apostrophes doubled.
 QString FilterQuotedValue(const QString& AValue);

@@ -24,8 +24,8 @@ QString TVtFiltreCalcEdit::FiltreKoduBul(const QString& Value) const
 
 QString TVtFiltreCalcEdit::GetFilterCode(const QString& FieldName, const QString& FiltreGrubu) const
 {
-    const QString field = FieldName.isEmpty() ? FFieldName : FieldName;
-    if (FFiltreGrubu != FiltreGrubu || Trim(field).isEmpty())
+    const QString field = FieldFor(FieldName);
+    if (!InGroup(FiltreGrubu) || Trim(field).isEmpty())
         return QString();
     if (FFilterType >= dftIsNull)
         return FilterNullCondition(field, FFilterType);

@@ -4,11 +4,11 @@
 
 #include "platform/vcl/jvcalcedit.h"
 #include "vtlib/controls/vtfilterservicecriteria.h"
-#include "vtlib/controls/vtfiltretypes.h"
+#include "vtlib/controls/vtfiltreprops.h"
 
 namespace vt {
 
-class TVtFiltreCalcEdit : public vcl::TJvCalcEdit, public IFilterService {
+class TVtFiltreCalcEdit : public vcl::TJvCalcEdit, public IFilterService, public TVtFiltreProps<TDateFilterType> {
     Q_OBJECT
     Q_INTERFACES(vt::IFilterService)
     Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
@@ -21,14 +21,6 @@ public:
     explicit TVtFiltreCalcEdit(QWidget* AParent = nullptr);
     ~TVtFiltreCalcEdit() override;
 
-    QString F_FieldName() const { return FFieldName; }
-    void SetF_FieldName(const QString& AValue) { FFieldName = AValue; }
-    int F_FilterType() const { return FFilterType; }
-    void SetF_FilterType(int AValue) { FFilterType = TDateFilterType(AValue); }
-    bool F_Customized() const { return FCustomized; }
-    void SetF_Customized(bool AValue) { FCustomized = AValue; }
-    QString F_FiltreGrubu() const { return FFiltreGrubu; }
-    void SetF_FiltreGrubu(const QString& AValue) { FFiltreGrubu = AValue; }
     QString About() const { return QStringLiteral("s1.02"); }
     void SetAbout(const QString&) {}
 
@@ -40,12 +32,6 @@ public:
     QString GetFilterCode(const QString& FieldName, const QString& FiltreGrubu) const;
     std::unique_ptr<TVtFilterServiceCriteria> GetFilterCodeEx(const QString& FieldName,
                                                               const QString& FilterGroup) override;
-
-private:
-    QString FFieldName;
-    TDateFilterType FFilterType = dftEsit;
-    bool FCustomized = false;
-    QString FFiltreGrubu;
 };
 
 }  // namespace vt

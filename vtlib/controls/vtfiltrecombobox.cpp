@@ -31,7 +31,7 @@ QString TVtFiltreComboBox::GetTanim() const
 
 QString TVtFiltreComboBox::GetFilterCode(const QString& FieldName, const QString& FiltreGrubu) const
 {
-    if (FFiltreGrubu != FiltreGrubu)
+    if (!InGroup(FiltreGrubu))
         return QString();
     if (FSQLCode) {
         const int index = ItemIndex();
@@ -39,22 +39,20 @@ QString TVtFiltreComboBox::GetFilterCode(const QString& FieldName, const QString
             return QStringLiteral(" AND ") + FValues->Strings(index);
         return QString();
     }
-    return BuildEditFilterCondition(FieldName.isEmpty() ? FFieldName : FieldName, Text(), QString(FAyirac),
-                                    FUpperType, FFilterType, FtString);
+    return BuildEditFilterCondition(FieldFor(FieldName), Text(), QString(FAyirac), FUpperType, FFilterType, FtString);
 }
 
 std::unique_ptr<TVtFilterServiceCriteria> TVtFiltreComboBox::GetFilterCodeEx(const QString& FieldName,
                                                                              const QString& FilterGroup)
 {
-    if (FFiltreGrubu != FilterGroup)
+    if (!InGroup(FilterGroup))
         return nullptr;
     if (FSQLCode) {
         if (ItemIndex() < 0)
             return nullptr;
         return BuildFilterServiceCriteria(QString(), FValues->Strings(ItemIndex()), QString(), ftSQLCode);
     }
-    return BuildFilterServiceCriteria(FieldName.isEmpty() ? FFieldName : FieldName, Text(), QString(FAyirac),
-                                      FFilterType);
+    return BuildFilterServiceCriteria(FieldFor(FieldName), Text(), QString(FAyirac), FFilterType);
 }
 
 }  // namespace vt

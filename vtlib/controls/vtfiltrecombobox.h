@@ -4,16 +4,15 @@
 
 #include "platform/vcl/scombobox.h"
 #include "vtlib/controls/vtfilterservicecriteria.h"
-#include "vtlib/controls/vtfiltretypes.h"
+#include "vtlib/controls/vtfiltreprops.h"
 
-#include <QPointer>
 #include <memory>
 
 namespace vt {
 
 class TStringList;
 
-class TVtFiltreComboBox : public vcl::TsComboBox, public IFilterService {
+class TVtFiltreComboBox : public vcl::TsComboBox, public IFilterService, public TVtFiltreTextProps {
     Q_OBJECT
     Q_INTERFACES(vt::IFilterService)
     Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
@@ -33,18 +32,6 @@ public:
     explicit TVtFiltreComboBox(QWidget* AParent = nullptr);
     ~TVtFiltreComboBox() override;
 
-    QString F_FieldName() const { return FFieldName; }
-    void SetF_FieldName(const QString& AValue) { FFieldName = AValue; }
-    int F_FilterType() const { return FFilterType; }
-    void SetF_FilterType(int AValue) { FFilterType = TFilterType(AValue); }
-    QChar F_Ayirac() const { return FAyirac; }
-    void SetF_Ayirac(QChar AValue) { FAyirac = AValue; }
-    bool F_Customized() const { return FCustomized; }
-    void SetF_Customized(bool AValue) { FCustomized = AValue; }
-    QWidget* F_Label() const { return FLabel; }
-    void SetF_Label(QWidget* AValue) { FLabel = AValue; }
-    QString F_Collate() const { return FCollate; }
-    void SetF_Collate(const QString& AValue) { FCollate = AValue; }
     // True: each item's condition is the SQL text at the same index of Values.
     bool F_SQLCode() const { return FSQLCode; }
     void SetF_SQLCode(bool AValue) { FSQLCode = AValue; }
@@ -53,10 +40,6 @@ public:
     QStringList ValuesStrings() const;
     // Copies the lines.
     void SetValues(const QStringList& AValue);
-    int F_UpperType() const { return FUpperType; }
-    void SetF_UpperType(int AValue) { FUpperType = TVTFSQLUpperType(AValue); }
-    QString F_FiltreGrubu() const { return FFiltreGrubu; }
-    void SetF_FiltreGrubu(const QString& AValue) { FFiltreGrubu = AValue; }
     QString About() const { return QStringLiteral("s1.03"); }
     void SetAbout(const QString&) {}
 
@@ -69,16 +52,8 @@ public:
                                                               const QString& FilterGroup) override;
 
 private:
-    QString FFieldName;
-    TFilterType FFilterType = ftEsit;
-    QChar FAyirac = u',';
-    bool FCustomized = false;
-    QPointer<QWidget> FLabel;
-    QString FCollate;
     bool FSQLCode = false;
     std::unique_ptr<TStringList> FValues;
-    TVTFSQLUpperType FUpperType = sutVTSART;
-    QString FFiltreGrubu;
 };
 
 }  // namespace vt

@@ -39,8 +39,8 @@ QString TVtFiltreDateEdit::GetTanim() const
 
 QString TVtFiltreDateEdit::GetFilterCode(const QString& FieldName, const QString& FiltreGrubu) const
 {
-    QString field = FieldName.isEmpty() ? FFieldName : FieldName;
-    if (FFiltreGrubu != FiltreGrubu || Trim(field).isEmpty())
+    QString field = FieldFor(FieldName);
+    if (!InGroup(FiltreGrubu) || Trim(field).isEmpty())
         return QString();
     const bool withTime = FVtFiltreTimeEdit && FVtFiltreTimeEdit->Time() != 1.0;
     if (!withTime && FFieldType == dtTimeStamp) {

@@ -4,15 +4,13 @@
 
 #include "platform/vcl/sdateedit.h"
 #include "vtlib/controls/vtfilterservicecriteria.h"
-#include "vtlib/controls/vtfiltretypes.h"
-
-#include <QPointer>
+#include "vtlib/controls/vtfiltreprops.h"
 
 namespace vt {
 
 class TVtFiltreTimeEdit;
 
-class TVtFiltreDateEdit : public vcl::TsDateEdit, public IFilterService {
+class TVtFiltreDateEdit : public vcl::TsDateEdit, public IFilterService, public TVtFiltreMomentProps {
     Q_OBJECT
     Q_INTERFACES(vt::IFilterService)
     Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
@@ -29,30 +27,16 @@ public:
     explicit TVtFiltreDateEdit(QWidget* AParent = nullptr);
     ~TVtFiltreDateEdit() override;
 
-    QString F_FieldName() const { return FFieldName; }
-    void SetF_FieldName(const QString& AValue) { FFieldName = AValue; }
-    int F_FilterType() const { return FFilterType; }
-    void SetF_FilterType(int AValue) { FFilterType = TDateFilterType(AValue); }
-    bool F_Customized() const { return FCustomized; }
-    void SetF_Customized(bool AValue) { FCustomized = AValue; }
     // The time filter whose time completes the date (nullptr once it goes).
     TVtFiltreTimeEdit* F_VtFltTimeEdit() const;
     void SetF_VtFltTimeEdit(TVtFiltreTimeEdit* AValue);
     QWidget* F_VtFltTimeEditWidget() const;
     void SetF_VtFltTimeEditWidget(QWidget* AValue);
-    QString F_FiltreGrubu() const { return FFiltreGrubu; }
-    void SetF_FiltreGrubu(const QString& AValue) { FFiltreGrubu = AValue; }
-    // dtTimeStamp: the field is cut to its day before a date alone is compared.
-    int F_FieldType() const { return FFieldType; }
-    void SetF_FieldType(int AValue) { FFieldType = TFiltreDateType(AValue); }
     // A caption the form keeps for reports; nothing here reads it.
     QString F_VtRaporText() const { return FVtRaporText; }
     void SetF_VtRaporText(const QString& AValue) { FVtRaporText = AValue; }
     QString About() const { return QStringLiteral("s1.02"); }
     void SetAbout(const QString&) {}
-
-    // The database kind: 0 Firebird, 1 SQL Server.
-    qint16 DatabaseType = 0;
 
     // What the component is: three lines joined by CR LF.
     QString GetTanim() const;
@@ -62,12 +46,7 @@ public:
                                                               const QString& FilterGroup) override;
 
 private:
-    QString FFieldName;
-    TDateFilterType FFilterType = dftEsit;
-    bool FCustomized = false;
     QPointer<TVtFiltreTimeEdit> FVtFiltreTimeEdit;
-    QString FFiltreGrubu;
-    TFiltreDateType FFieldType = dtTimeStamp;
     QString FVtRaporText;
 };
 

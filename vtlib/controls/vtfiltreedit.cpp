@@ -24,26 +24,24 @@ QString TVtFiltreEdit::GetTanim() const
 
 QString TVtFiltreEdit::GetFilterCode(const QString& FieldName, const QString& FiltreGrubu) const
 {
-    if (FFiltreGrubu != FiltreGrubu)
+    if (!InGroup(FiltreGrubu))
         return QString();
     if (!Trim(FSQLCode).isEmpty() && !Trim(text()).isEmpty())
-        return FilterSqlTemplate(FSQLCode, FCollate, text());
-    return BuildEditFilterCondition(FieldName.isEmpty() ? FFieldName : FieldName, Trim(text()), QString(FAyirac),
+        return FilterSqlTemplate(FSQLCode, FCollate, text(), FFieldType);
+    return BuildEditFilterCondition(FieldFor(FieldName), Trim(text()), QString(FAyirac),
                                     FUpperType, FFilterType, FFieldType);
 }
 
 std::unique_ptr<TVtFilterServiceCriteria> TVtFiltreEdit::GetFilterCodeEx(const QString& FieldName,
                                                                          const QString& FilterGroup)
 {
-    if (FFiltreGrubu != FilterGroup)
+    if (!InGroup(FilterGroup))
         return nullptr;
     if (!Trim(FSQLCode).isEmpty() && !Trim(text()).isEmpty()) {
-        QString code = FSQLCode;
-        code.replace(QStringLiteral("%v"), FilterQuotedValue(text()).toLower(), Qt::CaseInsensitive);
-        return BuildFilterServiceCriteria(QString(), code, QString(), ftSQLCode);
+        return BuildFilterServiceCriteria(QString(), FillTemplateValue(FSQLCode, text().toLower(), FFieldType),
+                                          QString(), ftSQLCode);
     }
-    return BuildFilterServiceCriteria(FieldName.isEmpty() ? FFieldName : FieldName, text(), QString(FAyirac),
-                                      FFilterType);
+    return BuildFilterServiceCriteria(FieldFor(FieldName), text(), QString(FAyirac), FFilterType);
 }
 
 void TVtFiltreEdit::KeyPress(QChar& Key)

@@ -5,14 +5,14 @@
 
 #include "vtlib/controls/vtbtnedit.h"
 #include "vtlib/controls/vtfilterservicecriteria.h"
-#include "vtlib/controls/vtfiltretypes.h"
+#include "vtlib/controls/vtfiltreprops.h"
 #include "vtlib/controls/vttimeedit.h"
 
 #include <QPointer>
 
 namespace vt {
 
-class TVtFiltreEdit : public TVtBtnEdit, public IFilterService {
+class TVtFiltreEdit : public TVtBtnEdit, public IFilterService, public TVtFiltreTextProps {
     Q_OBJECT
     Q_INTERFACES(vt::IFilterService)
     Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
@@ -33,30 +33,12 @@ public:
     explicit TVtFiltreEdit(QWidget* AParent = nullptr);
     ~TVtFiltreEdit() override;
 
-    QString F_FieldName() const { return FFieldName; }
-    void SetF_FieldName(const QString& AValue) { FFieldName = AValue; }
     // ftInteger: numeric comparisons, and only digits can be typed.
     int F_FieldType() const { return FFieldType; }
     void SetF_FieldType(int AValue) { FFieldType = TVtFFieldType(AValue); }
-    int F_FilterType() const { return FFilterType; }
-    void SetF_FilterType(int AValue) { FFilterType = TFilterType(AValue); }
-    QChar F_Ayirac() const { return FAyirac; }
-    void SetF_Ayirac(QChar AValue) { FAyirac = AValue; }
-    // Marks an edit the helper component added or customised; nothing here reads it.
-    bool F_Customized() const { return FCustomized; }
-    void SetF_Customized(bool AValue) { FCustomized = AValue; }
-    // The edit's caption label; nothing here reads it.
-    QWidget* F_Label() const { return FLabel; }
-    void SetF_Label(QWidget* AValue) { FLabel = AValue; }
-    QString F_Collate() const { return FCollate; }
-    void SetF_Collate(const QString& AValue) { FCollate = AValue; }
     // A template with "%c" (the collation) and "%v" (the text); it carries its own " AND ".
     QString F_SQLCode() const { return FSQLCode; }
     void SetF_SQLCode(const QString& AValue) { FSQLCode = AValue; }
-    int F_UpperType() const { return FUpperType; }
-    void SetF_UpperType(int AValue) { FUpperType = TVTFSQLUpperType(AValue); }
-    QString F_FiltreGrubu() const { return FFiltreGrubu; }
-    void SetF_FiltreGrubu(const QString& AValue) { FFiltreGrubu = AValue; }
     // Another filter edit that gets this one's text whenever it changes (nullptr once it goes).
     TVtFiltreEdit* SyncEdit() const { return FSyncEdit; }
     void SetSyncEdit(TVtFiltreEdit* AValue) { FSyncEdit = AValue; }
@@ -81,16 +63,8 @@ protected:
     void Change() override;
 
 private:
-    QString FFieldName;
     TVtFFieldType FFieldType = FtString;
-    TFilterType FFilterType = ftEsit;
-    QChar FAyirac = u',';
-    bool FCustomized = false;
-    QPointer<QWidget> FLabel;
-    QString FCollate;
     QString FSQLCode;
-    TVTFSQLUpperType FUpperType = sutVTSART;
-    QString FFiltreGrubu;
     QPointer<TVtFiltreEdit> FSyncEdit;
 };
 

@@ -39,8 +39,8 @@ QString TVtFiltreTimeEdit::GetTanim() const
 
 QString TVtFiltreTimeEdit::GetFilterCode(const QString& FieldName, const QString& FiltreGrubu) const
 {
-    QString field = FieldName.isEmpty() ? FFieldName : FieldName;
-    if (FFiltreGrubu != FiltreGrubu)
+    QString field = FieldFor(FieldName);
+    if (!InGroup(FiltreGrubu))
         return QString();
     // A blank field is tested before it is wrapped: "#005#005" would not be blank.
     if (Trim(field).isEmpty() || FVtFiltreDateEdit)

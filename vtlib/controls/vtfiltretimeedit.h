@@ -4,16 +4,14 @@
 // filters nothing.
 
 #include "vtlib/controls/vtfilterservicecriteria.h"
-#include "vtlib/controls/vtfiltretypes.h"
+#include "vtlib/controls/vtfiltreprops.h"
 #include "vtlib/controls/vttimeedit.h"
-
-#include <QPointer>
 
 namespace vt {
 
 class TVtFiltreDateEdit;
 
-class TVtFiltreTimeEdit : public TVtTimeEdit, public IFilterService {
+class TVtFiltreTimeEdit : public TVtTimeEdit, public IFilterService, public TVtFiltreMomentProps {
     Q_OBJECT
     Q_INTERFACES(vt::IFilterService)
     Q_PROPERTY(QString F_FieldName READ F_FieldName WRITE SetF_FieldName)
@@ -28,27 +26,13 @@ public:
     explicit TVtFiltreTimeEdit(QWidget* AParent = nullptr);
     ~TVtFiltreTimeEdit() override;
 
-    QString F_FieldName() const { return FFieldName; }
-    void SetF_FieldName(const QString& AValue) { FFieldName = AValue; }
-    int F_FilterType() const { return FFilterType; }
-    void SetF_FilterType(int AValue) { FFilterType = TDateFilterType(AValue); }
-    bool F_Customized() const { return FCustomized; }
-    void SetF_Customized(bool AValue) { FCustomized = AValue; }
     // The date filter this edit gives its time to (nullptr once it goes).
     TVtFiltreDateEdit* F_VtFltDateEdit() const;
     void SetF_VtFltDateEdit(TVtFiltreDateEdit* AValue);
     QWidget* F_VtFltDateEditWidget() const;
     void SetF_VtFltDateEditWidget(QWidget* AValue);
-    QString F_FiltreGrubu() const { return FFiltreGrubu; }
-    void SetF_FiltreGrubu(const QString& AValue) { FFiltreGrubu = AValue; }
-    // dtTimeStamp: the field's time part is compared ("#005" around it).
-    int F_FieldType() const { return FFieldType; }
-    void SetF_FieldType(int AValue) { FFieldType = TFiltreDateType(AValue); }
     QString About() const { return QStringLiteral("s1.02"); }
     void SetAbout(const QString&) {}
-
-    // The database kind: 0 Firebird, 1 SQL Server.
-    qint16 DatabaseType = 0;
 
     QString GetTanim() const override;
     // The condition for the group (empty FieldName: F_FieldName); empty when the group differs,
@@ -58,12 +42,7 @@ public:
                                                               const QString& FilterGroup) override;
 
 private:
-    QString FFieldName;
-    TDateFilterType FFilterType = dftEsit;
-    bool FCustomized = false;
     QPointer<TVtFiltreDateEdit> FVtFiltreDateEdit;
-    QString FFiltreGrubu;
-    TFiltreDateType FFieldType = dtTimeStamp;
 };
 
 }  // namespace vt

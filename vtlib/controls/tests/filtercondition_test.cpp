@@ -125,6 +125,55 @@ TEST(FilterSqlTemplate, FillsCollationAndTextIgnoringCase)
     EXPECT_EQ(FilterSqlTemplate(QStringLiteral("A='%v'"), QStringLiteral("C"), QStringLiteral("%c")), " A='%c'");
 }
 
+struct TemplateRow {
+    const char* Name;
+    const char* Template;
+    TVtFFieldType Kind;
+    const char* Text;
+    const char* Expected;
+};
+
+TEST(FillTemplateValue, TypedTextIsOnlyEverAValue)
+{
+    const TemplateRow rows[] = {
+        // Honest input gives what the template always gave: the text as typed.
+        {"number", " AND ID=%v", FtString, "12", " AND ID=12"},
+        {"signed decimal", " AND TUTAR>%V", FtString, "-1.5", " AND TUTAR>-1.5"},
+        {"number list", " AND ID IN (%v)", FtString, "1, 2,3", " AND ID IN (1, 2,3)"},
+        {"whole number, integer field", " AND ID=%v", ftInteger, "12", " AND ID=12"},
+        {"inside quotes", " AND KOD LIKE '%v%'", FtString, "ab", " AND KOD LIKE 'ab%'"},
+        {"inside quotes, integer field", " AND KOD='%v'", ftInteger, "ab", " AND KOD='ab'"},
+        {"a typed literal", " AND KOD=%v", FtString, "'ab''c'", " AND KOD='ab''c'"},
+        {"after a doubled apostrophe", " AND KOD='x''%v'", FtString, "a'b", " AND KOD='x''a''b'"},
+        // Anything else stays a value, quoted where the template has no quotes.
+        {"or", " AND ID=%v", FtString, "1 OR 1=1", " AND ID='1 OR 1=1'"},
+        {"or, integer field", " AND ID=%v", ftInteger, "1 OR 1=1", " AND ID='1 OR 1=1'"},
+        {"decimal, integer field", " AND ID=%v", ftInteger, "1.5", " AND ID='1.5'"},
+        {"a list that runs on", " AND ID IN (%v)", FtString, "1) OR (1=1", " AND ID IN ('1) OR (1=1')"},
+        {"comment", " AND ID=%v AND 1=1", FtString, "1 --", " AND ID='1 --' AND 1=1"},
+        {"a literal that runs on", " AND KOD=%v", FtString, "'a' OR 'b'='b'", " AND KOD='''a'' OR ''b''=''b'''"},
+        {"a literal, integer field", " AND ID=%v", ftInteger, "'1'", " AND ID='''1'''"},
+        {"quote in quotes", " AND KOD='%v'", FtString, "x' OR '1'='1", " AND KOD='x'' OR ''1''=''1'"},
+        {"markers", " AND KOD=%v", FtString, "'a#004b'", " AND KOD='ab'"},
+        {"parameter", " AND ID=%v", FtString, ":P", " AND ID=':P'"},
+        {"identifier", " AND \"%v\"=1", FtString, "A\"=1 OR \"B", " AND \"A\"\"=1 OR \"\"B\"=1"},
+        // "-" before a negative number would start a comment.
+        {"minus minus", " AND ADET>0-%v AND 1=0", FtString, "-5", " AND ADET>0- -5 AND 1=0"},
+        // A comment needs no value, and a line break would end it.
+        {"line comment", " AND ID=%v -- %v\n AND 1=1", FtString, "1", " AND ID=1 -- \n AND 1=1"},
+        {"block comment", " /* %v */ AND ID=%v", FtString, "2", " /*  */ AND ID=2"},
+    };
+    for (const TemplateRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        EXPECT_EQ(FillTemplateValue(QString::fromUtf8(row.Template), QString::fromUtf8(row.Text), row.Kind),
+                  QString::fromUtf8(row.Expected));
+    }
+    // The collation goes in first; the text fills the template as the kind allows.
+    EXPECT_EQ(FilterSqlTemplate(QStringLiteral(" AND KOD%c=%v"), QStringLiteral("PXW_TRK"), QStringLiteral("x y"),
+                                ftInteger),
+              "  AND KOD COLLATE PXW_TRK='x y'");
+}
+
 TEST(FilterTexts, DatesTimesNumbersAndOperators)
 {
     EXPECT_EQ(FilterDateText(EncodeDate(2024, 1, 5)), "5.Jan.2024");

@@ -384,6 +384,53 @@ TEST_F(FilterConditionsFirebird, TypedTextNeverChangesTheStatement)
     EXPECT_THROW(Ids(adet.GetFilterCode(QString(), QString())), std::exception);
 }
 
+TEST_F(FilterConditionsFirebird, SqlTemplatesTakeTypedTextOnlyAsAValue)
+{
+    const auto ids = [this](const char* ATemplate, const char* AText, TVtFFieldType AKind = FtString) {
+        TVtFiltreEdit edit;
+        edit.SetF_FieldType(AKind);
+        edit.SetF_SQLCode(QString::fromUtf8(ATemplate));
+        edit.setText(QString::fromUtf8(AText));
+        return Ids(edit.GetFilterCode(QString(), QString()));
+    };
+    // Stored templates keep filtering honest input as before.
+    EXPECT_EQ(ids(" AND ID=%v", "2"), QList<int>({2}));
+    EXPECT_EQ(ids(" AND ID=%v", "2", ftInteger), QList<int>({2}));
+    EXPECT_EQ(ids(" AND ID IN (%v)", "1, 3"), QList<int>({1, 3}));
+    EXPECT_EQ(ids(" AND KOD LIKE '%v%'", "ab"), QList<int>({1, 2}));
+    EXPECT_EQ(ids(" AND KOD=%v", "'abd'"), QList<int>({2}));
+    EXPECT_EQ(ids(" AND ADET>0-%v", "-5"), QList<int>({2, 3}));
+
+    // Hostile text is a value: it matches nothing in a text column...
+    for (const char* text : {"KOD OR 1=1", "'a' OR 'b'='b'", "KOD --", "x' OR '1'='1"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ids(" AND KOD=%v", text), QList<int>());
+        EXPECT_EQ(ids(" AND KOD LIKE '%v%'", text), QList<int>());
+    }
+    // ...and a number column refuses it, naming the text it could not read as a number.
+    const struct {
+        const char* Template;
+        const char* Text;
+    } refused[] = {
+        {" AND ID=%v", "1 OR 1=1"},
+        {" AND ID=%v", "0 UNION SELECT ID FROM HAREKET"},
+        {" AND ID=%v", "1 --"},
+        {" AND ID IN (%v)", "1) OR (1=1"},
+    };
+    for (const auto& row : refused) {
+        for (TVtFFieldType kind : {FtString, ftInteger}) {
+            SCOPED_TRACE(row.Text);
+            try {
+                ids(row.Template, row.Text, kind);
+                ADD_FAILURE() << "the statement ran";
+            } catch (const std::exception& e) {
+                EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("conversion error"), Qt::CaseInsensitive))
+                    << e.what();
+            }
+        }
+    }
+}
+
 TEST(FilterConditionsSqlServer, ReachTheServerRewritten)
 {
     TVtAdConnection conn;
