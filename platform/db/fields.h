@@ -381,12 +381,12 @@ private:
     QString FEditFormat;
 };
 
-// Delphi's TIntegerField and its narrower kinds: a 32-bit integer within MinValue..MaxValue
-// (the kind's own range while both are 0).
-class TIntegerField : public TNumericField {
-    VT_FIELD_CLASS(TIntegerField)
+// What the integer field classes share, whatever their width: a whole number within the kind's
+// range, or within MinValue..MaxValue while either is not 0, kept as a 64-bit integer. A kind whose
+// range fits 32 bits reads text as a 32-bit integer, as Delphi's Longint fields do; a wider kind
+// reads 64-bit text and refuses AsInteger for a value beyond 32 bits.
+class TIntegerFieldBase : public TNumericField {
 public:
-    TIntegerField();
     qint64 MinValue() const { return FMinValue; }
     void SetMinValue(qint64 value) { FMinValue = value; }
     qint64 MaxValue() const { return FMaxValue; }
@@ -402,27 +402,43 @@ public:
     void SetAsLargeInt(qint64 value) override;
     double AsFloat() const override;
     void SetAsFloat(double value) override;
+    // Exact for every whole amount Currency holds; a value beyond its range raises EConvertError.
     Currency AsCurrency() const override;
     void SetAsCurrency(Currency value) override;
     QString GetText(bool displayText) const override;
     QVariant ToStored(const QVariant& driverValue) const override;
     QVariant ToDriver(const QVariant& stored) const override;
+    // Takes MinValue and MaxValue from any integer field as well.
     void AssignProperties(const TField& source) override;
 
 protected:
-    TIntegerField(TFieldType dataType, qint64 low, qint64 high);
-    int DefaultWidth() const override { return 11; }
+    TIntegerFieldBase(TFieldType dataType, qint64 low, qint64 high);
     QString DefaultValidChars() const override;
     // Checks the range and stores.
     void StoreInteger(qint64 value);
-    // The Variant kind the class gives (varInteger, varSmallint, ...).
-    virtual Variant MakeVariant(qint64 value) const { return Variant(int(value)); }
+    // The Variant kind the class gives (varInteger, varSmallint, varInt64, ...).
+    virtual Variant MakeVariant(qint64 value) const = 0;
 
 private:
+    // The kind's range passes 32 bits.
+    bool Wide() const;
+
     qint64 FLow;
     qint64 FHigh;
     qint64 FMinValue = 0;
     qint64 FMaxValue = 0;
+};
+
+// Delphi's TIntegerField and its narrower kinds: a 32-bit integer.
+class TIntegerField : public TIntegerFieldBase {
+    VT_FIELD_CLASS(TIntegerField)
+public:
+    TIntegerField();
+
+protected:
+    TIntegerField(TFieldType dataType, qint64 low, qint64 high);
+    int DefaultWidth() const override { return 11; }
+    Variant MakeVariant(qint64 value) const override { return Variant(int(value)); }
 };
 
 class TSmallintField : public TIntegerField {
@@ -472,43 +488,15 @@ public:
 };
 
 // Delphi's TLargeintField: a 64-bit integer.
-class TLargeintField : public TNumericField {
+class TLargeintField : public TIntegerFieldBase {
     VT_FIELD_CLASS(TLargeintField)
 public:
     TLargeintField();
-    qint64 MinValue() const { return FMinValue; }
-    void SetMinValue(qint64 value) { FMinValue = value; }
-    qint64 MaxValue() const { return FMaxValue; }
-    void SetMaxValue(qint64 value) { FMaxValue = value; }
-
-    QString AsString() const override;
-    void SetAsString(const QString& value) override;
-    Variant ToVariant(const QVariant& stored) const override;
-    void SetAsVariant(const Variant& value) override;
-    int AsInteger() const override;
-    void SetAsInteger(int value) override;
-    qint64 AsLargeInt() const override;
-    void SetAsLargeInt(qint64 value) override;
-    double AsFloat() const override;
-    void SetAsFloat(double value) override;
-    Currency AsCurrency() const override;
-    void SetAsCurrency(Currency value) override;
-    QString GetText(bool displayText) const override;
-    QVariant ToStored(const QVariant& driverValue) const override;
-    QVariant ToDriver(const QVariant& stored) const override;
 
 protected:
     TLargeintField(TFieldType dataType, qint64 low, qint64 high);
     int DefaultWidth() const override { return 15; }
-    QString DefaultValidChars() const override;
-    void StoreLarge(qint64 value);
-    virtual Variant MakeVariant(qint64 value) const { return Variant(value); }
-
-private:
-    qint64 FLow;
-    qint64 FHigh;
-    qint64 FMinValue = 0;
-    qint64 FMaxValue = 0;
+    Variant MakeVariant(qint64 value) const override { return Variant(value); }
 };
 
 // Delphi's TLongWordField: 0 .. 4294967295.
