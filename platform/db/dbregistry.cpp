@@ -8,6 +8,7 @@
 #include "platform/db/dbconsts.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/ibdataset.h"
 #include "platform/db/ibquery.h"
 #include "platform/db/ibx.h"

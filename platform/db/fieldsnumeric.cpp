@@ -1,6 +1,6 @@
 // The integer field classes and what every numeric field shares: display and edit formats.
 
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 
 #include "platform/db/fields_p.h"
 #include "platform/db/dbconsts.h"

@@ -1,4 +1,4 @@
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 
 #include "platform/db/memtable.h"
 #include "platform/db/tests/dbtestdata.h"
