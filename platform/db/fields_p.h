@@ -2,7 +2,7 @@
 // What the files of the field classes share and nobody else needs: how driver values and Variants
 // are read alike by several kinds.
 
-#include "platform/db/fieldclasses.h"
+#include "platform/db/fields.h"
 #include "platform/rtl/formatsettings.h"
 
 #include <QVariant>
