@@ -15,7 +15,7 @@
 // with the controls disabled, median of seven runs each. Target: at most 1.5 times the loop.
 #include "platform/db/datasetmodel.h"
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/vcl/bookmarklist.h"
 #include "platform/vcl/column.h"

@@ -9,6 +9,7 @@
 // calls would take at the steady rate (marked "projected").
 #include "platform/db/adquery.h"
 #include "platform/db/connection.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 
 #include <QCoreApplication>

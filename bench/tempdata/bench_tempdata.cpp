@@ -11,7 +11,7 @@
 #include "vtlib/genel/vtgenelcmp.h"
 #include "vtlib/genel/vttempdata.h"
 
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/variant.h"
 

@@ -4,6 +4,7 @@
 #include "platform/db/dataset_p.h"
 #include "platform/db/dbcell_p.h"
 #include "platform/db/dbconsts.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
 

@@ -2,6 +2,7 @@
 #include "platform/db/dataset.h"
 
 #include "platform/db/dataset_p.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>

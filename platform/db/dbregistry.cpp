@@ -8,6 +8,7 @@
 #include "platform/db/dbconsts.h"
 #include "platform/db/dberror.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/ibdataset.h"
 #include "platform/db/ibquery.h"
 #include "platform/db/ibx.h"
@@ -318,9 +319,8 @@ void FloatProperties(rtti::TClassBuilder<F>&& AClass)
 template <class F>
 void IntegerRange(rtti::TClassBuilder<F>&& AClass)
 {
-    using Range = std::conditional_t<std::is_base_of_v<TIntegerField, F>, TIntegerField, TLargeintField>;
-    AClass.Property("MaxValue", &Range::MaxValue, &Range::SetMaxValue)
-        .Property("MinValue", &Range::MinValue, &Range::SetMinValue);
+    AClass.Property("MaxValue", &TIntegerFieldBase::MaxValue, &TIntegerFieldBase::SetMaxValue)
+        .Property("MinValue", &TIntegerFieldBase::MinValue, &TIntegerFieldBase::SetMinValue);
 }
 
 void DescribeFields(rtti::TRegistrar& r)

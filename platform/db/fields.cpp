@@ -1,4 +1,4 @@
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 
 #include "platform/db/dataset.h"
 #include "platform/db/dbconsts.h"

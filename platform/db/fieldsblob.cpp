@@ -1,6 +1,6 @@
 // The binary fields, the blob fields (memo and graphic among them) and the stream over a blob.
 
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 
 #include "platform/db/fields_p.h"
 #include "platform/rtl/exception.h"

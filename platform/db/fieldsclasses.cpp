@@ -1,7 +1,7 @@
 // The field classes: each keeps its values in one stored form and converts with Delphi's rules.
 // Here the text, boolean and variant kinds; numbers, dates and binary data have files of their own.
 
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 
 #include "platform/db/fields_p.h"
 #include "platform/db/dbconsts.h"

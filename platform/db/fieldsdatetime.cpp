@@ -1,6 +1,6 @@
 // The date and time fields: a TDateTime cut down to what the field's type keeps.
 
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 
 #include "platform/db/fields_p.h"
 #include "platform/rtl/formatsettings.h"

@@ -1,6 +1,6 @@
 // The floating-point fields and the BCD field, which keeps its value exact as a scaled Currency.
 
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 
 #include "platform/db/fields_p.h"
 #include "platform/db/dbconsts.h"

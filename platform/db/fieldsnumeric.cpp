@@ -1,6 +1,6 @@
 // The integer field classes and what every numeric field shares: display and edit formats.
 
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 
 #include "platform/db/fields_p.h"
 #include "platform/db/dbconsts.h"
@@ -47,17 +47,19 @@ void TNumericField::AssignProperties(const TField& source)
     }
 }
 
-// --- TIntegerField ---------------------------------------------------------------------------
+// --- the integer fields ----------------------------------------------------------------------
+
+TIntegerFieldBase::TIntegerFieldBase(TFieldType dataType, qint64 low, qint64 high)
+    : TNumericField(dataType), FLow(low), FHigh(high)
+{
+}
 
 TIntegerField::TIntegerField()
     : TIntegerField(ftInteger, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max())
 {
 }
 
-TIntegerField::TIntegerField(TFieldType dataType, qint64 low, qint64 high)
-    : TNumericField(dataType), FLow(low), FHigh(high)
-{
-}
+TIntegerField::TIntegerField(TFieldType dataType, qint64 low, qint64 high) : TIntegerFieldBase(dataType, low, high) {}
 
 TSmallintField::TSmallintField() : TIntegerField(ftSmallint, -32768, 32767) {}
 TShortintField::TShortintField() : TIntegerField(ftShortint, -128, 127) {}
@@ -68,12 +70,29 @@ TAutoIncField::TAutoIncField()
 {
 }
 
-QString TIntegerField::DefaultValidChars() const
+TLargeintField::TLargeintField()
+    : TLargeintField(ftLargeint, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())
+{
+}
+
+TLargeintField::TLargeintField(TFieldType dataType, qint64 low, qint64 high)
+    : TIntegerFieldBase(dataType, low, high)
+{
+}
+
+TLongWordField::TLongWordField() : TLargeintField(ftLongWord, 0, 4294967295LL) {}
+
+bool TIntegerFieldBase::Wide() const
+{
+    return FLow < std::numeric_limits<qint32>::min() || FHigh > std::numeric_limits<qint32>::max();
+}
+
+QString TIntegerFieldBase::DefaultValidChars() const
 {
     return QStringLiteral("+-0123456789");
 }
 
-void TIntegerField::StoreInteger(qint64 value)
+void TIntegerFieldBase::StoreInteger(qint64 value)
 {
     const bool own = FMinValue != 0 || FMaxValue != 0;
     const qint64 low = own ? FMinValue : FLow;
@@ -83,30 +102,39 @@ void TIntegerField::StoreInteger(qint64 value)
     SetData(qlonglong(value));
 }
 
-QString TIntegerField::AsString() const
+QString TIntegerFieldBase::AsString() const
 {
     const QVariant v = GetData();
     return v.isNull() ? QString() : IntToStr(v.toLongLong());
 }
 
-void TIntegerField::SetAsString(const QString& value)
+void TIntegerFieldBase::SetAsString(const QString& value)
 {
     if (value.isEmpty()) {
         Clear();
         return;
     }
-    int parsed = 0;
-    if (!TryStrToInt(value, parsed))
+    // Text too long for a 32-bit kind is no integer to it, not a value out of range.
+    qint64 parsed = 0;
+    bool ok = false;
+    if (Wide()) {
+        ok = TryStrToInt64(value, parsed);
+    } else {
+        int narrow = 0;
+        ok = TryStrToInt(value, narrow);
+        parsed = narrow;
+    }
+    if (!ok)
         DatabaseError(QString::fromLatin1(SInvalidIntegerValue).arg(value, DisplayName()));
     StoreInteger(parsed);
 }
 
-Variant TIntegerField::ToVariant(const QVariant& stored) const
+Variant TIntegerFieldBase::ToVariant(const QVariant& stored) const
 {
     return stored.isNull() ? Null() : MakeVariant(stored.toLongLong());
 }
 
-void TIntegerField::SetAsVariant(const Variant& value)
+void TIntegerFieldBase::SetAsVariant(const Variant& value)
 {
     if (Empty(value))
         Clear();
@@ -114,32 +142,35 @@ void TIntegerField::SetAsVariant(const Variant& value)
         StoreInteger(value.ToInt64());
 }
 
-int TIntegerField::AsInteger() const
+int TIntegerFieldBase::AsInteger() const
 {
-    return int(GetData().toLongLong());
+    const qint64 v = GetData().toLongLong();
+    if (Wide() && (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max()))
+        RangeError(double(v), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
+    return int(v);
 }
 
-void TIntegerField::SetAsInteger(int value)
+void TIntegerFieldBase::SetAsInteger(int value)
 {
     StoreInteger(value);
 }
 
-qint64 TIntegerField::AsLargeInt() const
+qint64 TIntegerFieldBase::AsLargeInt() const
 {
     return GetData().toLongLong();
 }
 
-void TIntegerField::SetAsLargeInt(qint64 value)
+void TIntegerFieldBase::SetAsLargeInt(qint64 value)
 {
     StoreInteger(value);
 }
 
-double TIntegerField::AsFloat() const
+double TIntegerFieldBase::AsFloat() const
 {
     return double(GetData().toLongLong());
 }
 
-void TIntegerField::SetAsFloat(double value)
+void TIntegerFieldBase::SetAsFloat(double value)
 {
     qint64 rounded = 0;
     if (!RoundToInt64(value, rounded))
@@ -147,17 +178,23 @@ void TIntegerField::SetAsFloat(double value)
     StoreInteger(rounded);
 }
 
-Currency TIntegerField::AsCurrency() const
+Currency TIntegerFieldBase::AsCurrency() const
 {
-    return Currency::FromInt(GetData().toLongLong());
+    // Scaling the integer keeps every digit; a detour through floating point is exact only
+    // where the scaled amount fits the mantissa (a double holds 2^53, not 2^63).
+    constexpr qint64 whole = std::numeric_limits<qint64>::max() / 10000;
+    const qint64 v = GetData().toLongLong();
+    if (v < -whole || v > whole)
+        return FloatToCurr(double(v));  // raises: Currency cannot hold it
+    return Currency::FromInt(v);
 }
 
-void TIntegerField::SetAsCurrency(Currency value)
+void TIntegerFieldBase::SetAsCurrency(Currency value)
 {
     SetAsFloat(value.ToDouble());
 }
 
-QString TIntegerField::GetText(bool displayText) const
+QString TIntegerFieldBase::GetText(bool displayText) const
 {
     const QVariant v = GetData();
     if (v.isNull())
@@ -166,7 +203,7 @@ QString TIntegerField::GetText(bool displayText) const
     return format.isEmpty() ? IntToStr(v.toLongLong()) : FormatFloat(format, double(v.toLongLong()));
 }
 
-QVariant TIntegerField::ToStored(const QVariant& driverValue) const
+QVariant TIntegerFieldBase::ToStored(const QVariant& driverValue) const
 {
     if (driverValue.isNull())
         return QVariant();
@@ -183,155 +220,18 @@ QVariant TIntegerField::ToStored(const QVariant& driverValue) const
     return value;
 }
 
-QVariant TIntegerField::ToDriver(const QVariant& stored) const
+QVariant TIntegerFieldBase::ToDriver(const QVariant& stored) const
 {
     return stored.isNull() ? QVariant() : QVariant(stored.toLongLong());
 }
 
-void TIntegerField::AssignProperties(const TField& source)
+void TIntegerFieldBase::AssignProperties(const TField& source)
 {
     TNumericField::AssignProperties(source);
-    if (const auto* integer = dynamic_cast<const TIntegerField*>(&source)) {
+    if (const auto* integer = dynamic_cast<const TIntegerFieldBase*>(&source)) {
         FMinValue = integer->FMinValue;
         FMaxValue = integer->FMaxValue;
     }
-}
-
-// --- TLargeintField --------------------------------------------------------------------------
-
-TLargeintField::TLargeintField()
-    : TLargeintField(ftLargeint, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())
-{
-}
-
-TLargeintField::TLargeintField(TFieldType dataType, qint64 low, qint64 high)
-    : TNumericField(dataType), FLow(low), FHigh(high)
-{
-}
-
-TLongWordField::TLongWordField() : TLargeintField(ftLongWord, 0, 4294967295LL) {}
-
-QString TLargeintField::DefaultValidChars() const
-{
-    return QStringLiteral("+-0123456789");
-}
-
-void TLargeintField::StoreLarge(qint64 value)
-{
-    const bool own = FMinValue != 0 || FMaxValue != 0;
-    const qint64 low = own ? FMinValue : FLow;
-    const qint64 high = own ? FMaxValue : FHigh;
-    if (value < low || value > high)
-        RangeError(double(value), double(low), double(high));
-    SetData(qlonglong(value));
-}
-
-QString TLargeintField::AsString() const
-{
-    const QVariant v = GetData();
-    return v.isNull() ? QString() : IntToStr(v.toLongLong());
-}
-
-void TLargeintField::SetAsString(const QString& value)
-{
-    if (value.isEmpty()) {
-        Clear();
-        return;
-    }
-    qint64 parsed = 0;
-    if (!TryStrToInt64(value, parsed))
-        DatabaseError(QString::fromLatin1(SInvalidIntegerValue).arg(value, DisplayName()));
-    StoreLarge(parsed);
-}
-
-Variant TLargeintField::ToVariant(const QVariant& stored) const
-{
-    return stored.isNull() ? Null() : MakeVariant(stored.toLongLong());
-}
-
-void TLargeintField::SetAsVariant(const Variant& value)
-{
-    if (Empty(value))
-        Clear();
-    else
-        StoreLarge(value.ToInt64());
-}
-
-int TLargeintField::AsInteger() const
-{
-    const qint64 v = GetData().toLongLong();
-    if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-        RangeError(double(v), std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max());
-    return int(v);
-}
-
-void TLargeintField::SetAsInteger(int value)
-{
-    StoreLarge(value);
-}
-
-qint64 TLargeintField::AsLargeInt() const
-{
-    return GetData().toLongLong();
-}
-
-void TLargeintField::SetAsLargeInt(qint64 value)
-{
-    StoreLarge(value);
-}
-
-double TLargeintField::AsFloat() const
-{
-    return double(GetData().toLongLong());
-}
-
-void TLargeintField::SetAsFloat(double value)
-{
-    qint64 rounded = 0;
-    if (!RoundToInt64(value, rounded))
-        RangeError(value, double(FLow), double(FHigh));
-    StoreLarge(rounded);
-}
-
-Currency TLargeintField::AsCurrency() const
-{
-    return FloatToCurr(double(GetData().toLongLong()));
-}
-
-void TLargeintField::SetAsCurrency(Currency value)
-{
-    SetAsFloat(value.ToDouble());
-}
-
-QString TLargeintField::GetText(bool displayText) const
-{
-    const QVariant v = GetData();
-    if (v.isNull())
-        return QString();
-    const QString& format = FormatFor(displayText);
-    return format.isEmpty() ? IntToStr(v.toLongLong()) : FormatFloat(format, double(v.toLongLong()));
-}
-
-QVariant TLargeintField::ToStored(const QVariant& driverValue) const
-{
-    if (driverValue.isNull())
-        return QVariant();
-    bool ok = false;
-    qlonglong value = driverValue.toLongLong(&ok);
-    if (!ok) {
-        const double d = driverValue.toDouble(&ok);
-        qint64 rounded = 0;
-        ok = ok && RoundToInt64(d, rounded);
-        value = rounded;
-    }
-    if (!ok)
-        DatabaseError(QString::fromLatin1(SInvalidIntegerValue).arg(driverValue.toString(), DisplayName()));
-    return value;
-}
-
-QVariant TLargeintField::ToDriver(const QVariant& stored) const
-{
-    return stored.isNull() ? QVariant() : QVariant(stored.toLongLong());
 }
 
 }  // namespace vt::db

@@ -12,6 +12,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/ibx.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/exception.h"

@@ -1,7 +1,7 @@
 #include "vtlib/controls/vtdg_finddialogf.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/vcl/actionlist.h"  // before action.h, whose inline members need it
 #include "platform/vcl/action.h"
 #include "platform/vcl/application.h"

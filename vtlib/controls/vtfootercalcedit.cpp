@@ -1,7 +1,7 @@
 #include "vtlib/controls/vtfootercalcedit.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/column.h"

@@ -1,7 +1,7 @@
 #include "vtlib/controls/vtgridexport.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/formatsettings.h"

@@ -1,7 +1,7 @@
 #include "vtlib/controls/vtrxdbgrid.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/vcl/bookmarklist.h"
 #include "platform/vcl/font.h"
 #include "platform/vcl/popupmenu.h"

@@ -1,7 +1,7 @@
 #include "vtlib/controls/vtsummaryfooter.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/component.h"
 #include "vtlib/controls/vt_summaryfootercollection.h"

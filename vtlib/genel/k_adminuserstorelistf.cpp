@@ -5,7 +5,7 @@
 #include "vtlib/genel/vtadminuser.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/action.h"

@@ -11,7 +11,7 @@
 #include "vtlib/core/data/vtmemorydata.h"
 
 #include "platform/db/dataset.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"

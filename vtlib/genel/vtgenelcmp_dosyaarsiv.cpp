@@ -5,7 +5,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/dbrtti.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"

@@ -15,7 +15,7 @@
 #include "vtlib/vtrtdesigner/vtrtdesigner.h"
 
 #include "platform/db/dataset.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classbuilder.h"

@@ -7,7 +7,7 @@
 
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"

@@ -7,7 +7,7 @@
 #include "vtlib/vtrapor/xlsxwriter.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
 #include "platform/vcl/color.h"

@@ -2,7 +2,7 @@
 
 #include "platform/db/adquery.h"
 #include "platform/db/dataset.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/dateutils.h"

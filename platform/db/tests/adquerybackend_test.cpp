@@ -1,6 +1,7 @@
 // The AnyDAC query on one back end: SQLite's dates kept as text, autoincrement keys and indexes;
 // Firebird's generators and quoted names.
 #include "platform/db/adquery.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/script.h"
 #include "platform/db/tests/dbtestdata.h"
 #include "platform/db/tests/querydbtest.h"

@@ -1,5 +1,6 @@
 #include "platform/db/dataset.h"
 
+#include "platform/db/fieldclasses.h"
 #include "platform/db/tests/dbtestdata.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/exception.h"

@@ -1,10 +1,12 @@
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 
 #include "platform/db/memtable.h"
 #include "platform/db/tests/dbtestdata.h"
 #include "platform/rtl/exception.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace vt;
 using namespace vt::db;
@@ -167,6 +169,41 @@ TEST_F(FieldsTest, ConversionsAndTheirErrors)
     EXPECT_TRUE(F("D")->AsVariant().IsNull());
     EXPECT_EQ(ErrorOf([&] { (void)F("S")->AsInteger(); }),
               "EConvertError: '' is not a valid integer value");
+}
+
+// Every whole amount Currency holds (up to 922337203685477) comes out of an integer field
+// exactly, whatever the field's width; a larger value is no Currency and raises.
+TEST_F(FieldsTest, IntegerFieldsAsCurrency)
+{
+    auto* integer = static_cast<TIntegerField*>(F("I"));
+    integer->SetMinValue(std::numeric_limits<qint64>::min());
+    integer->SetMaxValue(std::numeric_limits<qint64>::max());
+    struct Case {
+        const char* name;
+        const char* field;
+        qint64 value;
+        qint64 scaled;  // Currency's internal value; 0 when the conversion raises
+    };
+    const Case cases[] = {
+        {"integer", "I", 2147483647, 21474836470000},
+        {"integer widened to the top whole amount", "I", 922337203685477, 9223372036854770000},
+        {"integer widened above 2^53", "I", 9007199254740993, 0},
+        {"largeint top whole amount", "L", 922337203685477, 9223372036854770000},
+        {"largeint bottom whole amount", "L", -922337203685477, -9223372036854770000},
+        {"largeint one past the top", "L", 922337203685478, 0},
+        {"largeint above 2^53", "L", 9007199254740993, 0},
+        {"largeint at the bottom of Int64", "L", std::numeric_limits<qint64>::min(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TField* f = F(c.field);
+        f->SetAsLargeInt(c.value);
+        ASSERT_EQ(f->AsLargeInt(), c.value);
+        if (c.scaled != 0)
+            EXPECT_EQ(f->AsCurrency().Scaled(), c.scaled);
+        else
+            EXPECT_TRUE(ErrorOf([&] { (void)f->AsCurrency(); }).startsWith("EConvertError: "));
+    }
 }
 
 TEST_F(FieldsTest, VariantKindsAndBinaryValues)
@@ -363,6 +400,31 @@ TEST(FieldReplacement, AnotherClassKeepsThePropertiesAndPosition)
     text.SetSize(40);
     bcd.AssignProperties(text);
     EXPECT_EQ(bcd.Size(), 4);
+}
+
+// MinValue and MaxValue are published by every integer class, so a copy keeps them, also
+// between the 32-bit and the 64-bit kinds.
+TEST(FieldReplacement, IntegerRangesGoOverToAnyIntegerClass)
+{
+    TLargeintField large;
+    large.SetMinValue(-5);
+    large.SetMaxValue(5000000000);
+    TLargeintField copy;
+    copy.AssignProperties(large);
+    EXPECT_EQ(copy.MinValue(), -5);
+    EXPECT_EQ(copy.MaxValue(), 5000000000);
+
+    TSmallintField small;
+    small.SetMinValue(1);
+    small.SetMaxValue(9);
+    TLongWordField word;
+    word.AssignProperties(small);
+    EXPECT_EQ(word.MinValue(), 1);
+    EXPECT_EQ(word.MaxValue(), 9);
+    TIntegerField integer;
+    integer.AssignProperties(word);
+    EXPECT_EQ(integer.MinValue(), 1);
+    EXPECT_EQ(integer.MaxValue(), 9);
 }
 
 TEST(FieldProperties, ReadAndWrittenByName)

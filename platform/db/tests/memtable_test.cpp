@@ -1,5 +1,6 @@
 #include "platform/db/memtable.h"
 
+#include "platform/db/fieldclasses.h"
 #include "platform/db/tests/dbtestdata.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "platform/db/datasetmodel.h"
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/vcl/bookmarklist.h"
 #include "platform/vcl/column.h"

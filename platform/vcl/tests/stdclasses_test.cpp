@@ -1,6 +1,6 @@
 // The object list, the clipboard, the data-aware memo and the tool button's click.
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/exception.h"
 #include "platform/vcl/clipboard.h"

@@ -7,7 +7,7 @@
 #include "vtlib/controls/vtrxdbgrid.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/datetime.h"
 #include "platform/vcl/column.h"

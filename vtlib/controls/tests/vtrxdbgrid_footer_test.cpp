@@ -4,6 +4,7 @@
 
 #include "vtlib/controls/tests/gridfixture.h"
 
+#include "platform/db/fieldclasses.h"
 #include "vtlib/controls/k_vtrxdbgridgenelbasef.h"
 #include "vtlib/controls/vt_summaryfootercollection.h"
 #include "vtlib/controls/vtfootercalcedit.h"

@@ -12,7 +12,7 @@
 
 #include "platform/db/datasetmodel.h"
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"

@@ -7,7 +7,7 @@
 #include "vtlib/core/data/vtibquery.h"
 #include "vtlib/core/data/vtmemorydata.h"
 
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/ibx.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/variant.h"

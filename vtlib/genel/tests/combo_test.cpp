@@ -3,6 +3,7 @@
 // kept in a field and edited with the two-list chooser.
 #include "vtlib/genel/tests/sqlfixture.h"
 
+#include "platform/db/fieldclasses.h"
 #include "vtlib/controls/vtdbcombobox.h"
 #include "vtlib/controls/vtduallistboxf.h"
 #include "vtlib/core/data/vtmemorydata.h"

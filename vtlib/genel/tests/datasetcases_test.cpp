@@ -4,7 +4,7 @@
 
 #include "vtlib/genel/vttempdata.h"
 
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/stringlist.h"
 
 #include <QFile>

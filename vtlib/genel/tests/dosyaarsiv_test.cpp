@@ -7,7 +7,7 @@
 #include "platform/db/adquery.h"
 #include "platform/db/connection.h"
 #include "platform/db/dbrtti.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/db/script.h"
 #include "platform/db/tests/dbtestutil.h"

@@ -10,7 +10,7 @@
 #include "vtlib/genel/customcontextmenu.h"
 #include "vtlib/vtrtdesigner/vtrtdesigner.h"
 
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/exception.h"
 #include "platform/vcl/application.h"

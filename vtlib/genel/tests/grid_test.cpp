@@ -9,7 +9,7 @@
 #include "vtlib/core/base/vtexception.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/actionlist.h"

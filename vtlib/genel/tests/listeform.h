@@ -15,7 +15,7 @@
 #include "vtlib/genel/vtgenelcmp_kriterseti.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/actionlist.h"

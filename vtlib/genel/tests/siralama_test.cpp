@@ -4,6 +4,7 @@
 #include "vtlib/genel/tests/genelfixture.h"
 #include "vtlib/genel/tests/listeform.h"
 
+#include "platform/db/fieldclasses.h"
 #include "vtlib/controls/vtlangcombobox.h"
 #include "vtlib/core/data/vtadconnection.h"
 #include "vtlib/core/data/vtadquery.h"

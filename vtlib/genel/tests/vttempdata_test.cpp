@@ -8,7 +8,7 @@
 #include "vtlib/core/data/vtmemorydata.h"
 
 #include "platform/db/connection.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 

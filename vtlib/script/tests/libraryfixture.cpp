@@ -1,7 +1,7 @@
 #include "libraryfixture.h"
 
 #include "platform/db/dbrtti.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/exception.h"
 #include "platform/script/exec.h"
 #include "platform/script/script.h"

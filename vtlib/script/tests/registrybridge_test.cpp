@@ -10,7 +10,7 @@
 #include "platform/db/adquery.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dbtypes.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classregistry.h"
 #include "platform/rtti/rttiproperty.h"

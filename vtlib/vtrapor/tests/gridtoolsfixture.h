@@ -10,7 +10,7 @@
 #include "vtlib/vtrapor/k_vtrxdbgridgenelf.h"
 
 #include "platform/db/datasource.h"
-#include "platform/db/fields.h"
+#include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
 #include "platform/rtl/datetime.h"
 #include "platform/vcl/column.h"
