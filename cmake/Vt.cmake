@@ -1,14 +1,31 @@
 # Helpers shared by every folder: one static library per folder, one GoogleTest binary per library.
 
+# The warnings every target of the project is built with; CI builds with
+# CMAKE_COMPILE_WARNING_AS_ERROR=ON, so the tree stays free of them.
+add_library(vt_warnings INTERFACE)
+target_compile_options(vt_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+
 set(VT_PCH_QT
   <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QStringList>
   <QtCore/QMap> <QtCore/QHash> <QtCore/QVariant> <QtCore/QDateTime>
   <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo>
   <functional> <memory> <string> <vector> <mutex> <atomic>)
 
-# One precompiled header for every library and one for every test binary, each made once by a
-# small target of its own and reused by the others: a header per target cost a few hundred
-# megabytes of disk and some seconds of compiling each.
+# What the form and control code of the widget libraries includes nearly everywhere: parsing
+# these took a second or two of every such source.
+set(VT_PCH_WIDGETS
+  <QtCore/QObject> <QtCore/QPointer> <QtCore/QTimer> <QtCore/QRegularExpression>
+  <QtGui/QPainter> <QtGui/QKeyEvent> <QtGui/QMouseEvent> <QtGui/QFontMetrics>
+  <QtGui/QImage> <QtGui/QPixmap>
+  <QtWidgets/QWidget> <QtWidgets/QApplication> <QtWidgets/QFrame> <QtWidgets/QLayout>
+  <QtWidgets/QStyle> <QtWidgets/QLabel> <QtWidgets/QLineEdit> <QtWidgets/QComboBox>
+  <QtWidgets/QPushButton> <QtWidgets/QToolButton> <QtWidgets/QScrollBar> <QtWidgets/QMenu>
+  <QtWidgets/QAbstractItemView> <QtWidgets/QHeaderView> <QtWidgets/QDialog>
+  <QtWidgets/QMessageBox>)
+
+# Four precompiled headers: for libraries and for test binaries, each without and with Qt Widgets.
+# Each is made once by a small target of its own and reused by the others: a header per target
+# cost a few hundred megabytes of disk and some seconds of compiling each.
 function(vt_pch_owner owner)
   if(TARGET ${owner})
     return()
@@ -18,24 +35,44 @@ function(vt_pch_owner owner)
     file(WRITE "${src}" "// The owner of a shared precompiled header; it has nothing of its own.\n")
   endif()
   add_library(${owner} STATIC "${src}")
-  target_compile_options(${owner} PRIVATE -Wall -Wextra -Wno-unused-parameter)
-  if(owner STREQUAL "vt_pch_tests")
-    target_link_libraries(${owner} PRIVATE Qt6::Core GTest::gtest GTest::gmock)
-    target_precompile_headers(${owner} PRIVATE ${VT_PCH_QT} <gtest/gtest.h>
-                              "${PROJECT_SOURCE_DIR}/tests/support/printers.h")
-  else()
-    target_link_libraries(${owner} PRIVATE Qt6::Core)
-    target_precompile_headers(${owner} PRIVATE ${VT_PCH_QT})
+  target_link_libraries(${owner} PRIVATE vt_warnings Qt6::Core)
+  set(headers ${VT_PCH_QT})
+  if(owner MATCHES "_widgets$")
+    target_link_libraries(${owner} PRIVATE Qt6::Gui Qt6::Widgets)
+    list(APPEND headers ${VT_PCH_WIDGETS})
   endif()
+  if(owner MATCHES "^vt_pch_tests")
+    target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
+    list(APPEND headers <gtest/gtest.h> "${PROJECT_SOURCE_DIR}/tests/support/printers.h")
+  endif()
+  target_precompile_headers(${owner} PRIVATE ${headers})
 endfunction()
 
 # vt_use_pch(<target> [TESTS])
-# Gives a target the shared precompiled header of the libraries, or with TESTS that of the tests.
+# Gives a target the shared precompiled header of the libraries, or with TESTS that of the tests;
+# a target that links Qt Widgets, itself or through one of our libraries, gets the one with the
+# widgets. Call it after the target's links are set.
 function(vt_use_pch target)
-  if(ARGN STREQUAL "TESTS")
+  cmake_parse_arguments(ARG "TESTS" "" "" ${ARGN})
+  set(widgets OFF)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  foreach(lib IN LISTS libs)
+    if(lib STREQUAL "Qt6::Widgets")
+      set(widgets ON)
+    elseif(lib MATCHES "^vt_" AND TARGET ${lib})
+      get_target_property(linked ${lib} VT_WIDGETS)
+      if(linked)
+        set(widgets ON)
+      endif()
+    endif()
+  endforeach()
+  set_property(TARGET ${target} PROPERTY VT_WIDGETS ${widgets})
+  set(owner vt_pch)
+  if(ARG_TESTS)
     set(owner vt_pch_tests)
-  else()
-    set(owner vt_pch)
+  endif()
+  if(widgets)
+    string(APPEND owner _widgets)
   endif()
   vt_pch_owner(${owner})
   target_precompile_headers(${target} REUSE_FROM ${owner})
@@ -53,8 +90,7 @@ function(vt_add_library target)
   file(GLOB srcs CONFIGURE_DEPENDS ${globs})
   add_library(${target} STATIC ${srcs})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS} vt_warnings)
   vt_use_pch(${target})
 endfunction()
 
@@ -74,8 +110,8 @@ function(vt_add_tests target)
   file(GLOB srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.h)
   add_executable(${target} ${srcs})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPS} vt_test_support GTest::gtest GTest::gmock)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPS} vt_test_support GTest::gtest GTest::gmock
+                        vt_warnings)
   # Where the tests' data files are; __FILE__ may be relative to the build (ccache's base_dir).
   target_compile_definitions(${target} PRIVATE VT_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   # The Qt printers go into every test source: a source that saw gtest's default printer for

@@ -13,7 +13,6 @@
 // (it never points at a freed object), and the next component created takes it.
 
 #include "vtlib/controls/vtfiltretypes.h"
-#include "vtlib/core/helpers/utils_ui.h"
 #include "vtlib/genel/vtgenelcmp_admin.h"
 #include "vtlib/genel/vtgenelcmp_aktarim.h"
 #include "vtlib/genel/vtgenelcmp_alan.h"

@@ -11,7 +11,7 @@
 // named "genel_<family>" that extends TVtGenelCmp, and defines the family's constructor, which
 // keeps that block linked into every program that makes a component.
 
-#include "vtlib/core/helpers/utils_ui.h"
+#include "vtlib/core/helpers/msgdlgtype.h"
 
 #include <QList>
 #include <QString>

@@ -2,6 +2,7 @@
 // TUtils' tray notices, and the unit's helpers for controls and dialogs.
 
 #include "platform/rtl/stringlist.h"
+#include "vtlib/core/helpers/msgdlgtype.h"
 
 #include <QFileDialog>
 #include <QList>
@@ -12,9 +13,6 @@ class QObject;
 class QWidget;
 
 namespace vt {
-
-// The kinds of a message dialog.
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // One notice shown by TUtils::NotifiyMsg, as shown (title and text already cut).
 struct TTrayNotice {
