@@ -6,6 +6,7 @@
 #include "platform/script/scriptref.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <limits>
 
@@ -17,6 +18,37 @@ QHash<qint32, TToIntClass*>& Boxes()
 {
     static auto* boxes = new QHash<qint32, TToIntClass*>;
     return *boxes;
+}
+
+// The live boxes by address, so that an argument's pointer is only ever read as a box it names.
+QSet<const void*>& BoxAddresses()
+{
+    static auto* addresses = new QSet<const void*>;
+    return *addresses;
+}
+
+bool IsIntegerKind(TVarType AType)
+{
+    switch (AType) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64: return true;
+    default: return false;
+    }
+}
+
+// The box's content as a typed value; the box is freed.
+rtti::TValue TakeContent(TToIntClass* ABox)
+{
+    rtti::TValue content = ABox->DataType == achDTObject ? ObjectValue(ABox->ObjectData())
+                                                         : rtti::TValue::FromVariant(Variant::FromPointer(ABox->PointerData));
+    delete ABox;
+    return content;
 }
 
 struct TObjectHandles {
@@ -33,8 +65,8 @@ TObjectHandles& Handles()
 }  // namespace
 
 // Handles start far above the numbers scripts count, number rows and pass as arguments with, as
-// the addresses of the program's objects did: ExecEvent takes an integer that equals a live box's
-// handle for the box, so a handle must not be a number a script could mean as a number.
+// the addresses of the program's objects did: a script's integer that equals a live box's handle
+// is taken for the box, so a handle should not be a number a script could mean as a number.
 constexpr qint32 kFirstScriptHandle = 0x10000000;
 
 qint32 NewScriptHandle()
@@ -48,11 +80,13 @@ qint32 NewScriptHandle()
 TToIntClass::TToIntClass() : FHandle(NewScriptHandle())
 {
     Boxes().insert(FHandle, this);
+    BoxAddresses().insert(this);
 }
 
 TToIntClass::~TToIntClass()
 {
     Boxes().remove(FHandle);
+    BoxAddresses().remove(this);
     script::NotifyObjectFreed(this);
 }
 
@@ -94,29 +128,34 @@ bool TToIntClass::Unbox(qint64 AHandle, rtti::TValue& AContent)
     TToIntClass* box = FromHandle(AHandle);
     if (!box)
         return false;
-    AContent = box->DataType == achDTObject ? ObjectValue(box->ObjectData())
-                                            : rtti::TValue::FromVariant(Variant::FromPointer(box->PointerData));
-    delete box;
+    AContent = TakeContent(box);
     return true;
+}
+
+Variant TToIntClass::AsArgument() const
+{
+    return Variant::FromPointer(const_cast<TToIntClass*>(this));
 }
 
 rtti::TValue UnboxedArgument(const Variant& AValue)
 {
-    switch (AValue.VarType()) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case varUInt64:
-        if (rtti::TValue content; TToIntClass::Unbox(AValue.ToInt64(), content))
-            return content;
-        break;
-    default: break;
+    if (AValue.IsByRef()) {
+        void* p = AValue.ToPointer();
+        if (BoxAddresses().contains(p))
+            return TakeContent(static_cast<TToIntClass*>(p));
     }
     return ValueOfScriptVariant(AValue);
+}
+
+QList<Variant> ScriptArguments(const QList<Variant>& AParams)
+{
+    QList<Variant> result;
+    result.reserve(AParams.size());
+    for (const Variant& p : AParams) {
+        TToIntClass* box = IsIntegerKind(p.VarType()) ? TToIntClass::FromHandle(p.ToInt64()) : nullptr;
+        result.append(box ? box->AsArgument() : p);
+    }
+    return result;
 }
 
 qint32 ObjectHandle(const rtti::TObjectRef& AObject)

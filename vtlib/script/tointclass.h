@@ -34,6 +34,9 @@ public:
     static bool Unbox(qint64 AHandle, rtti::TValue& AContent);
 
     qint32 Handle() const { return FHandle; }
+    // The argument that stands for this box in ExecEvent, ExecEvent1 and THelperValue.Exec: the
+    // call unboxes it and frees the box. A number, whatever its value, stays a number there.
+    Variant AsArgument() const;
 
     // The boxed object; nil once it is freed, through whichever reference a script freed it.
     rtti::TObjectRef ObjectData() const;
@@ -49,10 +52,16 @@ private:
     script::TScriptRef FObjectData;
 };
 
-// An argument a script passes on as a Variant: when it is an integer naming a live box, the box's
-// content (the box freed); otherwise its value, a by-address Variant of an object scripts hold
-// being that object.
+// An argument of ExecEvent, ExecEvent1 or THelperValue.Exec as a typed value: a box's argument
+// (AsArgument) or the box itself as an object gives the box's content and frees the box; anything
+// else its value, a by-address Variant of an object scripts hold being that object. Integers
+// are integers here, even one equal to a live box's handle.
 rtti::TValue UnboxedArgument(const Variant& AValue);
+
+// A script holds a box only as the Integer _Pobject gave it, so where a script's arguments reach
+// those calls an integer naming a live box is that box: each such integer becomes the box's
+// argument, every other value stays as it is.
+QList<Variant> ScriptArguments(const QList<Variant>& AParams);
 
 // A number no handle of scripts has had: boxes, object numbers and text cells draw from this one
 // counter, so that no number names two of them.

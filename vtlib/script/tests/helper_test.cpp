@@ -184,7 +184,7 @@ TEST_F(HelperTest, ExecCallsMethodsAndEventsAndUnboxesObjects)
     TToIntClass* box = TToIntClass::NewObject(TObjectRef::Of(&other));
     const qint32 handle = box->Handle();
     const THelper helper(TObjectRef::Of(&Probe));
-    EXPECT_TRUE(helper.Methods(QStringLiteral("Adopt"))->Exec({Variant(handle)}).IsEmpty());
+    EXPECT_TRUE(helper.Methods(QStringLiteral("Adopt"))->Exec({box->AsArgument()}).IsEmpty());
     EXPECT_EQ(Probe.Next, &other);
     EXPECT_EQ(TToIntClass::FromHandle(handle), nullptr);  // the box went with the call
 

@@ -4,6 +4,8 @@
 #include "hosttest.h"
 #include "probe.h"
 
+#include "vtlib/script/helper.h"
+#include "vtlib/script/helpervalue.h"
 #include "vtlib/script/scriptobject.h"
 #include "vtlib/script/tointclass.h"
 #include "vtlib/script/vtcalchelperevent.h"
@@ -143,10 +145,10 @@ TEST_F(HostEventTest, ExecEventRunsProceduresHandlersAndMethods)
     EXPECT_TRUE(h.ExecEvent(TObjectRef::Of(twice.get()), QString(), {Variant(5)}).IsEmpty());  // a record without a result type
     EXPECT_EQ(T->Out, QStringList{u"changed TScriptProbe"_s});
 
-    // A live box stands for its object and goes; any other number stays a number.
+    // A box's argument stands for its object and the box goes; a number stays a number.
     TToIntClass* box = TToIntClass::NewObject(probe);
     const qint32 handle = box->Handle();
-    h.ExecEvent(TObjectRef(), QStringLiteral("Named"), {Variant(handle)});
+    h.ExecEvent(TObjectRef(), QStringLiteral("Named"), {box->AsArgument()});
     EXPECT_EQ(TToIntClass::FromHandle(handle), nullptr);
     EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(handle)}).ToInteger(), handle * 2);
     EXPECT_EQ(T->Out.last(), u"TScriptProbe");
@@ -185,6 +187,62 @@ TEST_F(HostEventTest, NumbersAreNeverTakenForBoxes)
     T->Host->ExecEvent(TObjectRef(), QStringLiteral("Numbers"), {script::VariantOf(ScriptRefOf(probe))});
     EXPECT_EQ(T->Out, (QStringList{u"0"_s, u"2"_s, u"TStringList"_s, u"True"_s, u"True"_s}));
     EXPECT_EQ(Probe.Next, &Probe);
+}
+
+// The host's callers say what each argument is: an Integer is an Integer even when it equals a
+// live box's handle (the box stays), and only a box's own argument stands for what it holds.
+TEST_F(HostEventTest, ANumberEqualToALiveHandleStaysANumber)
+{
+    TVtPascalScript& h = *T->Host;
+    const TObjectRef probe = TObjectRef::Of(&Probe);
+    test::TScriptProbe other;
+    TToIntClass* box = TToIntClass::NewObject(probe);
+    const qint32 handle = box->Handle();
+    EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(handle)}), Variant(handle * 2));
+    EXPECT_EQ(h.ExecEvent1(TObjectRef(), QStringLiteral("Twice"), {Variant(handle)}, rtti::tkInteger), Variant(handle * 2));
+    EXPECT_EQ(THelper(probe).Methods(QStringLiteral("Add"))->Exec({Variant(handle)}), Variant(handle + 1));
+    EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(qint64(handle))}), Variant(handle * 2));
+    ASSERT_EQ(TToIntClass::FromHandle(handle), box);
+    TToIntClass* second = TToIntClass::NewObject(probe);
+    const qint32 secondHandle = second->Handle();
+    EXPECT_EQ(h.ExecEvent1(TObjectRef(), QStringLiteral("Twice"), {Variant(secondHandle)}, rtti::tkVariant),
+              Variant(secondHandle * 2));
+    ASSERT_EQ(TToIntClass::FromHandle(secondHandle), second);
+    EXPECT_TRUE(T->Out.isEmpty());
+
+    // Each of the three takes the box's argument for the object and frees the box.
+    h.ExecEvent(TObjectRef(), QStringLiteral("Named"), {box->AsArgument()});
+    EXPECT_EQ(TToIntClass::FromHandle(handle), nullptr);
+    h.ExecEvent1(TObjectRef(), QStringLiteral("Named"), {second->AsArgument()}, rtti::tkVariant);
+    EXPECT_EQ(TToIntClass::FromHandle(secondHandle), nullptr);
+    box = TToIntClass::NewObject(TObjectRef::Of(&other));
+    const qint32 third = box->Handle();
+    EXPECT_TRUE(THelper(probe).Methods(QStringLiteral("Adopt"))->Exec({box->AsArgument()}).IsEmpty());
+    EXPECT_EQ(Probe.Next, &other);
+    EXPECT_EQ(TToIntClass::FromHandle(third), nullptr);
+    EXPECT_EQ(T->Out, (QStringList{u"TScriptProbe"_s, u"TScriptProbe"_s}));
+}
+
+// A script holds a box as the Integer _Pobject gave it, so an Integer a script passes that names a
+// live box is that box, also when the script calls through the host object's own methods.
+TEST_F(HostEventTest, AScriptsHandleIsItsBoxThroughTheHostsMethods)
+{
+    T->Compile(kEvents + QStringLiteral(
+        "procedure ViaHost(S: TVtPascalScript; P: TObject);\n"
+        "var Keep: Integer;\n"
+        "begin\n"
+        "  Keep := _Pobject(P);\n"
+        "  S.ExecEvent(nil, 'Named', [Keep]);\n"
+        "  Print(_PobjectToObj(Keep) = nil);\n"
+        "  Keep := _Pobject(P);\n"
+        "  S.ExecEvent1(nil, 'Named', [Keep], Ord(tkVariant));\n"
+        "  Print(_PobjectToObj(Keep) = nil);\n"
+        "  Print(IntToStr(S.ExecEvent(nil, 'Twice', [21])));\n"
+        "end;\n"));
+    const TObjectRef probe = TObjectRef::Of(&Probe);
+    T->Host->ExecEvent(TObjectRef(), QStringLiteral("ViaHost"),
+                       {script::VariantOf(ScriptRefOf(TObjectRef::Of(T->Host))), script::VariantOf(ScriptRefOf(probe))});
+    EXPECT_EQ(T->Out, (QStringList{u"TScriptProbe"_s, u"True"_s, u"TScriptProbe"_s, u"True"_s, u"42"_s}));
 }
 
 // A record that holds no handler names a member of its object, which runs as ExecEvent would run
