@@ -29,7 +29,6 @@
 #include <functional>
 #include <mutex>
 #include <thread>
-#include <utility>
 
 namespace vt {
 
@@ -100,8 +99,7 @@ void AdviseLarge(void* AData, qint64 ABytes)
 // gives for the whole block; a large content is never held as bytes beside its text. AES runs as
 // a stream; a byte cipher takes whole turns of its key at a time, so that every piece starts at
 // the key's first byte. The UTF-8 goes to the text in pieces that end on a whole character, so
-// that each converts as it would within the whole. A large block converts on a second thread, a
-// piece behind the reading and deciphering of the next.
+// that each converts as it would within the whole.
 class TBlockReader {
 public:
     // The block of ASize bytes at the device's position; false when it does not decipher to a
@@ -132,7 +130,6 @@ public:
         }
         if (!reader.FMarked)
             return false;
-        reader.StopConverter();
         reader.FinishText();
         AText = std::move(reader.FText);
         return true;
@@ -144,90 +141,6 @@ private:
     TBlockReader(const QByteArray& AKey, TCryptoStream::TCryptoAlgo AAlgo, qint64 ASize)
         : FKey(AKey), FAlgo(AAlgo), FSize(ASize)
     {
-    }
-
-    ~TBlockReader()
-    {
-        try {
-            StopConverter();
-        } catch (...) {
-        }
-    }
-
-    // Lets the second thread convert what it was given and waits for it.
-    void StopConverter()
-    {
-        if (!FThread.joinable())
-            return;
-        {
-            std::lock_guard<std::mutex> lock(FMutex);
-            FStop = true;
-        }
-        FReady.notify_one();
-        FThread.join();
-        if (FError)
-            std::rethrow_exception(std::exchange(FError, nullptr));
-    }
-
-    void Convert()
-    {
-        try {
-            ConvertQueued();
-        } catch (...) {
-            std::lock_guard<std::mutex> lock(FMutex);
-            FError = std::current_exception();
-        }
-        FRoom.notify_one();
-    }
-
-    void ConvertQueued()
-    {
-        for (;;) {
-            QByteArray bytes;
-            {
-                std::unique_lock<std::mutex> lock(FMutex);
-                FReady.wait(lock, [this] { return !FQueue.empty() || FStop; });
-                if (FQueue.empty())
-                    return;
-                bytes = std::move(FQueue.front());
-                FQueue.pop_front();
-            }
-            FRoom.notify_one();
-            Utf8(bytes);
-            std::lock_guard<std::mutex> lock(FMutex);
-            FSpare = std::move(bytes);
-        }
-    }
-
-    // Marked bytes on their way to the text: converted here, or queued for the second thread.
-    void Emit(QByteArray ABytes)
-    {
-        if (!FThread.joinable()) {
-            Utf8(ABytes);
-            FSpare = std::move(ABytes);
-            return;
-        }
-        {
-            std::unique_lock<std::mutex> lock(FMutex);
-            FRoom.wait(lock, [this] { return FQueue.size() < 2 || FError; });
-            if (FError)
-                return;
-            FQueue.push_back(std::move(ABytes));
-        }
-        FReady.notify_one();
-    }
-
-    // A buffer of at least ASize bytes, one the conversion is done with when there is one.
-    QByteArray Buffer(qsizetype ASize)
-    {
-        QByteArray buffer;
-        {
-            std::lock_guard<std::mutex> lock(FMutex);
-            buffer = std::move(FSpare);
-            FSpare = QByteArray();
-        }
-        buffer.resize(ASize);
-        return buffer;
     }
 
     template <typename F>
@@ -253,19 +166,16 @@ private:
         FText.resize(qsizetype(FSize));
         FOut = FText.data();
         AdviseLarge(FOut, FSize * qint64(sizeof(QChar)));
-        if (FSize > 4 * PieceBytes)
-            FThread = std::thread([this] { Convert(); });
     }
 
     void Decipher(QByteArrayView APiece, bool ALast)
     {
         if (FAes) {
-            QByteArray plain = Buffer(APiece.size() + 16);
-            qsizetype n = FAes->Update(APiece.data(), APiece.size(), plain.data());
+            FPlain.resize(APiece.size() + 16);
+            qsizetype n = FAes->Update(APiece.data(), APiece.size(), FPlain.data());
             if (ALast)
-                n += FAes->Final(plain.data() + n);
-            plain.truncate(n);
-            Plain(std::move(plain), ALast);
+                n += FAes->Final(FPlain.data() + n);
+            Plain(QByteArrayView(FPlain.constData(), n), ALast);
             return;
         }
         FPending.append(APiece);
@@ -273,16 +183,16 @@ private:
         const qsizetype ready = ALast || turn == 0 ? FPending.size() : FPending.size() / turn * turn;
         if (ready == 0)
             return;
-        QByteArray plain = TCryptoStream::CipherBytes(FPending.first(ready), FKey, FAlgo, false);
+        const QByteArray plain = TCryptoStream::CipherBytes(FPending.first(ready), FKey, FAlgo, false);
         FPending.remove(0, ready);
-        Plain(std::move(plain), ALast);
+        Plain(plain, ALast);
     }
 
     // The next deciphered bytes: the marker and an optional byte-order mark first, then text.
-    void Plain(QByteArray ABytes, bool ALast)
+    void Plain(QByteArrayView ABytes, bool ALast)
     {
         if (FMarked) {
-            Emit(std::move(ABytes));
+            Utf8(ABytes);
             return;
         }
         FHead.append(ABytes);
@@ -296,7 +206,7 @@ private:
         QByteArrayView body = QByteArrayView(FHead).sliced(BlockMarker.size());
         if (body.startsWith(Utf8Bom))
             body = body.sliced(Utf8Bom.size());
-        Emit(body.toByteArray());
+        Utf8(body);
         FHead.clear();
     }
 
@@ -379,6 +289,7 @@ private:
     TCryptoStream::TCryptoAlgo FAlgo;
     qint64 FSize;
     std::unique_ptr<crypto::TAes128CbcDecryptor> FAes;
+    QByteArray FPlain;
     QByteArray FPending;
     QByteArray FHead;
     bool FMarked = false;
@@ -387,15 +298,6 @@ private:
     QStringDecoder FDecoder{QStringDecoder::Utf8};
     QString FText;
     QChar* FOut = nullptr;
-    // The second thread and what it is handed.
-    std::mutex FMutex;
-    std::condition_variable FReady;
-    std::condition_variable FRoom;
-    std::deque<QByteArray> FQueue;
-    QByteArray FSpare;
-    bool FStop = false;
-    std::exception_ptr FError;
-    std::thread FThread;
 };
 
 QByteArray MarkedBlock(const QString& AText)

@@ -333,7 +333,7 @@ TEST_F(VtkContainer, OpenReadsTheContentAsTheWholeBlocksText)
     for (int i = 0; mixed.size() < 2 * 1024 * 1024 + 100; ++i)
         mixed += pieces[(i * 7 + i / 3) % 10];
     QByteArray ascii(1024 * 1024 - 2, 'x');
-    // Large enough that its text is converted beside the reading.
+    // Six pieces: more edges, among them one after a cut-off sequence and before a four-byte character.
     const QByteArray large = mixed + mixed + mixed;
     struct Row {
         const char* name;
