@@ -231,12 +231,36 @@ private:
         FTail.append(ABytes.sliced(whole));
     }
 
-    // How many of the bytes end on a whole character (or on a byte no character can continue).
+    // How many of the bytes end on a whole character: the cut falls before a byte that starts one
+    // and after an ASCII byte or a character of all its bytes, so that the converter holds nothing
+    // back at it (a cut-off sequence before the next character's start would convert differently
+    // than within the whole).
     static qsizetype WholeCharacters(QByteArrayView ABytes)
     {
         const qsizetype n = ABytes.size();
+        const auto at = [&](qsizetype i) { return static_cast<unsigned char>(ABytes[i]); };
+        const auto starts = [&](qsizetype i) { return i >= n || at(i) < 0x80 || at(i) >= 0xC0; };
+        for (qsizetype cut = n; cut > 0 && cut >= n - 64; --cut) {
+            if (!starts(cut))
+                continue;
+            if (at(cut - 1) < 0x80)
+                return cut;
+            // The character before the cut: its lead byte and every byte it asks for.
+            for (qsizetype back = 1; back <= 4 && back <= cut; ++back) {
+                const unsigned char b = at(cut - back);
+                if (b < 0x80)
+                    break;
+                if (b >= 0xC0) {
+                    const qsizetype length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+                    if (length == back)
+                        return cut;
+                    break;
+                }
+            }
+        }
+        // Then before the last character's start when it is cut off.
         for (qsizetype back = 1; back <= 3 && back <= n; ++back) {
-            const auto b = static_cast<unsigned char>(ABytes[n - back]);
+            const unsigned char b = at(n - back);
             if (b < 0x80)
                 return n;
             if (b >= 0xC0) {

@@ -333,6 +333,8 @@ TEST_F(VtkContainer, OpenReadsTheContentAsTheWholeBlocksText)
     for (int i = 0; mixed.size() < 2 * 1024 * 1024 + 100; ++i)
         mixed += pieces[(i * 7 + i / 3) % 10];
     QByteArray ascii(1024 * 1024 - 2, 'x');
+    // Six pieces: more edges, among them one after a cut-off sequence and before a four-byte character.
+    const QByteArray large = mixed + mixed + mixed;
     struct Row {
         const char* name;
         QByteArray body;  // after "VT1"
@@ -347,6 +349,7 @@ TEST_F(VtkContainer, OpenReadsTheContentAsTheWholeBlocksText)
         {"mixed with a byte-order mark", "\xEF\xBB\xBF" + mixed},
         {"a character on the piece's edge", ascii + "\xF0\x9F\x98\x80\xC3\xA7" + ascii},
         {"a cut character on the piece's edge", ascii + "\xF0\x9F\x98" + ascii},
+        {"mixed, over six pieces, cut at the end", large + "\xF0\x9F"},
     };
     const Algo algos[] = {TCryptoStream::caAES128, TCryptoStream::caVigenere, TCryptoStream::caXOR};
     const QByteArray key = "k3y";
@@ -363,7 +366,7 @@ TEST_F(VtkContainer, OpenReadsTheContentAsTheWholeBlocksText)
         }
     }
     // Blocks that do not decipher to a marked one, short or long.
-    const QByteArray unmarked[] = {"VT", "VT2", "vt1" + mixed};
+    const QByteArray unmarked[] = {"VT", "VT2", "vt1" + mixed, "vt1" + large};
     for (const QByteArray& plain : unmarked) {
         for (const Algo algo : algos) {
             SCOPED_TRACE(plain.left(3).toStdString() + ", algorithm " + std::to_string(int(algo)));

@@ -13,9 +13,11 @@
 #include "vtlib/core/data/vtadconnection.h"
 #include "vtlib/core/data/vtmemorydata.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 
+#include <functional>
 #include <mutex>
 
 namespace vt {
@@ -219,6 +221,53 @@ TEST_F(VtAdQueryTest, DebugFileFollowsTheMarkerFileAndNeverHoldsParameterValues)
     QFile::remove(DebugFile());
     ASSERT_TRUE(QDir().mkpath(DebugFile()));
     EXPECT_NO_THROW(Query.ExecSQL());
+}
+
+// The marker counts while it stands in the program folder: every change to it, made in any way,
+// is seen by the next question, as an open asks it.
+TEST_F(VtAdQueryTest, DebugMarkerIsSeenAsItStandsAtEachQuestion)
+{
+    const QString folder = Path(QString());
+    const QString marker = Path(QLatin1String(SqlDebugMarkerFile));
+    const QString elsewhere = Path(QStringLiteral("elsewhere/target.txt"));
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        bool on;
+    } steps[] = {
+        {"none yet", [] {}, false},
+        {"written", [&] { WriteFile(QLatin1String(SqlDebugMarkerFile), "ALLSQL=0\r\n"); }, true},
+        {"asked again", [] {}, true},
+        {"removed", [&] { QFile::remove(marker); }, false},
+        {"a folder of that name", [&] { QDir().mkpath(marker); }, false},
+        {"the folder removed, a file renamed in",
+         [&] {
+             QDir(marker).removeRecursively();
+             WriteFile(QStringLiteral("other.txt"), "x");
+             QFile::rename(Path(QStringLiteral("other.txt")), marker);
+         },
+         true},
+        {"the program folder moved away and made anew, empty",
+         [&] {
+             QDir().rename(folder, folder + QStringLiteral(".old"));
+             QDir().mkpath(folder);
+         },
+         false},
+        {"a link to a file elsewhere", [&] {
+             WriteFile(QStringLiteral("elsewhere/target.txt"), "x");
+             QFile::link(elsewhere, marker);
+         }, true},
+        {"the link's target removed", [&] { QFile::remove(elsewhere); }, false},
+        {"the link's target made again", [&] { WriteFile(QStringLiteral("elsewhere/target.txt"), "x"); }, true},
+        {"another program folder", [&] { SetProgramExeFile(Path(QStringLiteral("elsewhere/program"))); }, false},
+        {"its marker written", [&] { WriteFile(QStringLiteral("elsewhere/sqldebug.txt"), "x"); }, true},
+        {"back to the first folder", [&] { SetProgramExeFile(Path(QStringLiteral("program"))); }, true},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        EXPECT_EQ(SqlDebugOn(), s.on) << s.step;
+    }
+    QDir(folder + QStringLiteral(".old")).removeRecursively();
 }
 
 TEST_F(VtAdQueryTest, RefreshCarriesTheCurrentKeyIntoTheKeyParameter)
