@@ -80,6 +80,48 @@ TEST_F(SqliteQueryTest, EveryStorageClassReadsBackAsTheEngineHoldsIt)
     EXPECT_EQ(F("N")->AsFloat(), 7.0);
 }
 
+// Texts come back as SQLite holds them whatever their characters, on every row (the first comes
+// through the driver, the rest are read from the engine), and an ASCII text read that way edits
+// and posts like any other.
+TEST_F(SqliteQueryTest, TextsOfAnyCharactersReadBackAsStored)
+{
+    Conn.ExecSQL(QStringLiteral("CREATE TABLE TXT (ID INTEGER NOT NULL PRIMARY KEY, T VARCHAR(60))"));
+    const QString texts[] = {
+        QStringLiteral("first row"),
+        QStringLiteral("plain ASCII, longer than eight bytes"),
+        QStringLiteral("12345678"),
+        QStringLiteral("1234567\u00e9"),
+        QStringLiteral("abcdefgh\u011f"),
+        QStringLiteral("caf\u00e9 cr\u00e8me"),
+        QStringLiteral("\u00c7a\u011f \u2013 \u00fcr\u00fcn"),
+        QString::fromUtf8("emoji \xF0\x9F\x98\x80 after"),
+        QStringLiteral("x"),
+        QString(),
+    };
+    int id = 0;
+    for (const QString& text : texts) {
+        QString literal = text;
+        literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+        Conn.ExecSQL(QStringLiteral("INSERT INTO TXT VALUES (%1, '%2')").arg(++id).arg(literal));
+    }
+    SetSql(QStringLiteral("SELECT ID, T FROM TXT ORDER BY ID"));
+    Q.Open();
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_FALSE(F("T")->IsNull());
+        EXPECT_EQ(F("T")->AsString(), text);
+        Q.Next();
+    }
+    Q.First();
+    Q.Next();
+    Q.Edit();
+    F("T")->SetAsString(F("T")->AsString() + QStringLiteral(" \u011f"));
+    Q.Post();
+    EXPECT_EQ(F("T")->AsString(), QStringLiteral("plain ASCII, longer than eight bytes \u011f"));
+    Q.Next();
+    EXPECT_EQ(F("T")->AsString(), QStringLiteral("12345678"));
+}
+
 // An error the engine meets after the first row ends the open with the engine's message.
 TEST_F(SqliteQueryTest, AnErrorAfterTheFirstRowFailsTheOpen)
 {

@@ -110,8 +110,9 @@ TEST(TWebPImage, RoundTripsLosslesslyInAllFourLayouts)
             ASSERT_EQ(to[0], rgbOrder ? from[2] : from[0]) << i;
             ASSERT_EQ(to[1], from[1]) << i;
             ASSERT_EQ(to[2], rgbOrder ? from[0] : from[2]) << i;
-            if (bytes == 4)
+            if (bytes == 4) {
                 ASSERT_EQ(to[3], from[3]) << i;
+            }
         }
         // Saved again in its own layout and read back as BGRA: the same pixels (RGB and BGR
         // lose only the alpha).

@@ -488,9 +488,11 @@ TEST_F(VtGrafikFTest, TheEmbeddedHeaderNeverCoversItsSwitches)
             EXPECT_TRUE(header.contains(pageSwitch->geometry()));
         }
         EXPECT_TRUE(header.contains(bar));
-        for (int i = 0; i < Form->ToolBar2->ButtonCount(); ++i)
-            if (!Form->ToolBar2->Buttons(i)->isHidden())
+        for (int i = 0; i < Form->ToolBar2->ButtonCount(); ++i) {
+            if (!Form->ToolBar2->Buttons(i)->isHidden()) {
                 EXPECT_TRUE(Form->ToolBar2->rect().contains(Form->ToolBar2->Buttons(i)->geometry())) << i;
+            }
+        }
         EXPECT_GT(Form->PageControlData->geometry().top(), Form->PanelHeader->geometry().bottom());
         EXPECT_TRUE(Form->MainPanel->rect().contains(Form->PanelHeader->geometry()));
         SavePicture(Owner.get(), QStringLiteral("vtgrafikf_header_%1.png").arg(width));
