@@ -237,14 +237,16 @@ public:
 };
 
 // An element of a dynamic array. The array variable is read in place when it is a local or a
-// global (the commonest shapes); an element of Integer is read without going through its type.
+// global (the commonest shapes), and so is a local Integer index; an element of Integer is read
+// without going through its type.
 enum class DynBase : quint8 { Any, Local, Global };
 
-template <DynBase B, bool I32>
+template <DynBase B, bool I32, bool LocalIdx>
 class DynIndexNode final : public AddrNode {
 public:
     DynIndexNode(ExprP base, ExprP index, int off, const SrcPos& pos)
-        : AddrNode(base->T->Elem, pos, true), Base(std::move(base)), Index(std::move(index)), Off(off)
+        : AddrNode(base->T->Elem, pos, true), Base(std::move(base)), Index(std::move(index)), Off(off),
+          IdxOff(Index->LocalOffset())
     {
     }
     DynArray* Array(Ctx& c) const
@@ -256,10 +258,17 @@ public:
         else
             return *static_cast<DynArray**>(Base->Address(c));
     }
+    qint64 IndexValue(Ctx& c) const
+    {
+        if constexpr (LocalIdx)
+            return *reinterpret_cast<const qint32*>(c.L + IdxOff);
+        else
+            return Index->EvalInt(c);
+    }
     void* Address(Ctx& c) const override
     {
         DynArray* a = Array(c);
-        const qint64 i = Index->EvalInt(c);
+        const qint64 i = IndexValue(c);
         if (!a || quint64(i) >= quint64(a->Length))
             RaiseScriptError(ErOutOfRange, TextIndexOutOfRange(i), Pos);
         return static_cast<char*>(a->Data()) + i * T->Size;
@@ -268,7 +277,7 @@ public:
     {
         if constexpr (I32) {
             DynArray* a = Array(c);
-            const qint64 i = Index->EvalInt(c);
+            const qint64 i = IndexValue(c);
             if (!a || quint64(i) >= quint64(a->Length))
                 RaiseScriptError(ErOutOfRange, TextIndexOutOfRange(i), Pos);
             return static_cast<const qint32*>(a->Data())[i];
@@ -282,16 +291,25 @@ public:
         out.push_back(Base.get());
     }
     ExprP Base, Index;
-    int Off;
+    int Off, IdxOff;
 };
+
+template <DynBase B, bool I32>
+ExprP MakeDynIndexE(ExprP base, ExprP index, int off, const SrcPos& pos)
+{
+    const Expr& i = *index;
+    if (i.LocalOffset() >= 0 && i.T->IsOrdinal() && i.T->Int == IntKind::S32)
+        return std::make_unique<DynIndexNode<B, I32, true>>(std::move(base), std::move(index), off, pos);
+    return std::make_unique<DynIndexNode<B, I32, false>>(std::move(base), std::move(index), off, pos);
+}
 
 template <DynBase B>
 ExprP MakeDynIndexB(ExprP base, ExprP index, int off, const SrcPos& pos)
 {
     const Type* e = base->T->Elem;
     if (e->IsOrdinal() && e->Int == IntKind::S32)
-        return std::make_unique<DynIndexNode<B, true>>(std::move(base), std::move(index), off, pos);
-    return std::make_unique<DynIndexNode<B, false>>(std::move(base), std::move(index), off, pos);
+        return MakeDynIndexE<B, true>(std::move(base), std::move(index), off, pos);
+    return MakeDynIndexE<B, false>(std::move(base), std::move(index), off, pos);
 }
 
 class OpenIndexNode final : public AddrNode {
