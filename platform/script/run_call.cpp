@@ -165,15 +165,41 @@ public:
         : ResultReader(t, pos), R(r)
     {
         Args = Writers(args, &AnyPins);
+        IntOnly = !AnyPins && t->IsOrdinal() && t->Int == IntKind::S32;
+        for (const ArgW& a : Args)
+            IntOnly = IntOnly && a.K == ArgW::Int32;
     }
     template <typename F>
     auto Run(Ctx& c, F&& take) const
     {
         return RunScript(c, R, Args, AnyPins, Pos, take);
     }
+    // Integer arguments by value and an Integer result (recursive arithmetic, helpers called in
+    // loops): the arguments go straight into the frame and the result straight out of it.
+    qint64 EvalInt(Ctx& c) const override
+    {
+        if (!IntOnly)
+            return ResultReader::EvalInt(c);
+        Runner& run = *c.R;
+        run.EnterCall(Pos);
+        struct Leave {
+            Runner& R;
+            ~Leave() { R.LeaveCall(); }
+        } leave{run};
+        const FrameLayout& layout = R->Layout;
+        FrameGuard frame(run, layout, layout.Size);
+        const int* off = layout.ParamOffsets.data();
+        for (const ArgW& a : Args)
+            *reinterpret_cast<qint32*>(frame.F + *off++) = qint32(a.E->EvalInt(c));
+        Ctx callee{frame.F, c.G, &run};
+        R->Body->Exec(callee);
+        run.At = &Pos;
+        return *reinterpret_cast<const qint32*>(frame.F + layout.ResultOffset);
+    }
     const RoutineInfo* R;
     std::vector<ArgW> Args;
     bool AnyPins = false;
+    bool IntOnly = false;
 };
 
 // Calls a host binding: the current member for property helpers, and the forwarding rules for
