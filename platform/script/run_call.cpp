@@ -165,15 +165,58 @@ public:
         : ResultReader(t, pos), R(r)
     {
         Args = Writers(args, &AnyPins);
+        IntArgs = !AnyPins;
+        for (const ArgW& a : Args)
+            IntArgs = IntArgs && a.K == ArgW::Int32;
+        IntResult = t->IsOrdinal() && t->Int == IntKind::S32;
     }
     template <typename F>
     auto Run(Ctx& c, F&& take) const
     {
         return RunScript(c, R, Args, AnyPins, Pos, take);
     }
+    // Integer arguments by value and an Integer result or none (recursive arithmetic, helpers
+    // and recursive procedures called in loops): the arguments go straight into the frame and the
+    // result straight out of it.
+    qint64 EvalInt(Ctx& c) const override
+    {
+        if (!IntArgs || !IntResult)
+            return ResultReader::EvalInt(c);
+        return RunIntArgs<true>(c);
+    }
+    void EvalInto(Ctx& c, void* dst) const override
+    {
+        if (!IntArgs || T->Kind != TypeKind::Void)
+            return ResultReader::EvalInto(c, dst);
+        RunIntArgs<false>(c);
+    }
+    template <bool Result>
+    qint64 RunIntArgs(Ctx& c) const
+    {
+        Runner& run = *c.R;
+        run.EnterCall(Pos);
+        struct Leave {
+            Runner& R;
+            ~Leave() { R.LeaveCall(); }
+        } leave{run};
+        const FrameLayout& layout = R->Layout;
+        FrameGuard frame(run, layout, layout.Size);
+        const int* off = layout.ParamOffsets.data();
+        for (const ArgW& a : Args)
+            *reinterpret_cast<qint32*>(frame.F + *off++) = qint32(a.E->EvalInt(c));
+        Ctx callee{frame.F, c.G, &run};
+        R->Body->Exec(callee);
+        run.At = &Pos;
+        if constexpr (Result)
+            return *reinterpret_cast<const qint32*>(frame.F + layout.ResultOffset);
+        else
+            return 0;
+    }
     const RoutineInfo* R;
     std::vector<ArgW> Args;
     bool AnyPins = false;
+    bool IntArgs = false;
+    bool IntResult = false;
 };
 
 // Calls a host binding: the current member for property helpers, and the forwarding rules for

@@ -263,6 +263,16 @@ ExprP MakeRetype(ExprP a, const Type* t)
     return std::make_unique<RetypeNode>(std::move(a), t);
 }
 
+ExprP PeelRetype(ExprP e)
+{
+    while (auto* r = dynamic_cast<RetypeNode*>(e.get())) {
+        if (!r->T->IsOrdinal() || !r->A->T->IsOrdinal())
+            break;
+        e = std::move(r->A);
+    }
+    return e;
+}
+
 ExprP MakeToVariant(ExprP a, const Type* t)
 {
     return std::make_unique<ToVariantNode>(std::move(a), t);

@@ -395,32 +395,102 @@ public:
     ExprP A, B;
 };
 
-// An integer comparison with a constant right operand, and with a local Integer on the left.
+// Integer comparisons, one node class per relation so that evaluating one does not dispatch on
+// the operator; a local Integer operand is read in place, and a constant right operand is kept.
+enum class Rel : quint8 { Eq, Ne, Lt, Gt, Le, Ge };
+
+template <Rel R>
+inline bool Holds(qint64 a, qint64 b)
+{
+    if constexpr (R == Rel::Eq)
+        return a == b;
+    else if constexpr (R == Rel::Ne)
+        return a != b;
+    else if constexpr (R == Rel::Lt)
+        return a < b;
+    else if constexpr (R == Rel::Gt)
+        return a > b;
+    else if constexpr (R == Rel::Le)
+        return a <= b;
+    else
+        return a >= b;
+}
+
 template <bool Local>
-class CmpIntConstNode final : public Expr {
+inline qint64 IntOperand(Ctx& c, const Expr& e, int off)
+{
+    if constexpr (Local)
+        return *reinterpret_cast<const qint32*>(c.L + off);
+    else
+        return e.EvalInt(c);
+}
+
+template <Rel R, bool LocalA, bool LocalB>
+class CmpIntNode final : public Expr {
 public:
-    CmpIntConstNode(Tok op, ExprP a, qint64 k, const Type* t, const SrcPos& pos)
-        : Expr(t, pos), Op(op), A(std::move(a)), Off(A->LocalOffset()), K(k)
+    CmpIntNode(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), A(std::move(a)), B(std::move(b)), OffA(A->LocalOffset()), OffB(B->LocalOffset())
     {
     }
     qint64 EvalInt(Ctx& c) const override
     {
-        const qint64 a = Local ? *reinterpret_cast<const qint32*>(c.L + Off) : A->EvalInt(c);
-        switch (Op) {
-        case Tok::Eq: return a == K;
-        case Tok::NotEq: return a != K;
-        case Tok::Less: return a < K;
-        case Tok::Greater: return a > K;
-        case Tok::LessEq: return a <= K;
-        default: return a >= K;
-        }
+        const qint64 a = IntOperand<LocalA>(c, *A, OffA);
+        return Holds<R>(a, IntOperand<LocalB>(c, *B, OffB));
     }
+    bool IsConst() const override { return A->IsConst() && B->IsConst(); }
+    ExprP A, B;
+    int OffA, OffB;
+};
+
+template <Rel R, bool Local>
+class CmpIntConstNode final : public Expr {
+public:
+    CmpIntConstNode(ExprP a, qint64 k, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), A(std::move(a)), Off(A->LocalOffset()), K(k)
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override { return Holds<R>(IntOperand<Local>(c, *A, Off), K); }
     bool IsConst() const override { return A->IsConst(); }
-    Tok Op;
     ExprP A;
     int Off;
     qint64 K;
 };
+
+template <Rel R>
+ExprP MakeCmpIntR(ExprP a, ExprP b, const Type* boolT, const SrcPos& pos)
+{
+    const bool la = IsLocalInt32(*a);
+    if (b->IsConst()) {
+        Runner r;
+        Ctx c{nullptr, nullptr, &r};
+        const qint64 k = b->EvalInt(c);
+        if (la)
+            return std::make_unique<CmpIntConstNode<R, true>>(std::move(a), k, boolT, pos);
+        return std::make_unique<CmpIntConstNode<R, false>>(std::move(a), k, boolT, pos);
+    }
+    const bool lb = IsLocalInt32(*b);
+    if (la && lb)
+        return std::make_unique<CmpIntNode<R, true, true>>(std::move(a), std::move(b), boolT, pos);
+    if (la)
+        return std::make_unique<CmpIntNode<R, true, false>>(std::move(a), std::move(b), boolT, pos);
+    if (lb)
+        return std::make_unique<CmpIntNode<R, false, true>>(std::move(a), std::move(b), boolT, pos);
+    return std::make_unique<CmpIntNode<R, false, false>>(std::move(a), std::move(b), boolT, pos);
+}
+
+ExprP MakeCmpInt(Tok op, ExprP a, ExprP b, const Type* boolT, const SrcPos& pos)
+{
+    a = PeelRetype(std::move(a));
+    b = PeelRetype(std::move(b));
+    switch (op) {
+    case Tok::Eq: return MakeCmpIntR<Rel::Eq>(std::move(a), std::move(b), boolT, pos);
+    case Tok::NotEq: return MakeCmpIntR<Rel::Ne>(std::move(a), std::move(b), boolT, pos);
+    case Tok::Less: return MakeCmpIntR<Rel::Lt>(std::move(a), std::move(b), boolT, pos);
+    case Tok::Greater: return MakeCmpIntR<Rel::Gt>(std::move(a), std::move(b), boolT, pos);
+    case Tok::LessEq: return MakeCmpIntR<Rel::Le>(std::move(a), std::move(b), boolT, pos);
+    default: return MakeCmpIntR<Rel::Ge>(std::move(a), std::move(b), boolT, pos);
+    }
+}
 
 class ConcatNode final : public Expr {
 public:
@@ -685,14 +755,8 @@ ExprP MakeCurrNeg(ExprP a, const SrcPos& pos)
 
 ExprP MakeCompare(Tok op, ExprP a, ExprP b, CmpKind kind, const Type* boolT, const SrcPos& pos)
 {
-    if (kind == CmpKind::Int && b->IsConst()) {
-        Runner r;
-        Ctx c{nullptr, nullptr, &r};
-        const qint64 k = b->EvalInt(c);
-        if (IsLocalInt32(*a))
-            return std::make_unique<CmpIntConstNode<true>>(op, std::move(a), k, boolT, pos);
-        return std::make_unique<CmpIntConstNode<false>>(op, std::move(a), k, boolT, pos);
-    }
+    if (kind == CmpKind::Int)
+        return MakeCmpInt(op, std::move(a), std::move(b), boolT, pos);
     switch (kind) {
     case CmpKind::Int: return std::make_unique<CmpNode<CmpKind::Int>>(op, std::move(a), std::move(b), boolT, pos);
     case CmpKind::UInt: return std::make_unique<CmpNode<CmpKind::UInt>>(op, std::move(a), std::move(b), boolT, pos);

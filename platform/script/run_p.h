@@ -28,6 +28,10 @@ private:
     bool FLValue;
 };
 
+// What a reader of EvalInt alone may take in place of e: a retyped ordinal reads the same number
+// as what it retypes, so the widening Integer -> Int64 around an index or an operand drops out.
+ExprP PeelRetype(ExprP e);
+
 // The engine's texts for its run-time errors.
 QString TextIndexOutOfRange(qint64 index);
 QString TextNilObject();

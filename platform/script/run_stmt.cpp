@@ -51,6 +51,20 @@ public:
     ExprP T, V;
 };
 
+// An Integer stored through an address (an element, a field, a global).
+class AssignInt32Stmt final : public Stmt {
+public:
+    AssignInt32Stmt(ExprP t, ExprP v, const SrcPos& pos) : Stmt(pos), T(std::move(t)), V(std::move(v)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const qint64 v = V->EvalInt(c);
+        *static_cast<qint32*>(T->Address(c)) = qint32(v);
+        return Flow::Normal;
+    }
+    ExprP T, V;
+};
+
 class AssignLocalInt32Stmt final : public Stmt {
 public:
     AssignLocalInt32Stmt(int off, ExprP v, const SrcPos& pos) : Stmt(pos), Off(off), V(std::move(v)) {}
@@ -508,6 +522,8 @@ StmtP MakeAssign(ExprP target, ExprP value, const SrcPos& pos)
         const int off = target->LocalOffset();
         if (off >= 0 && t->Int == IntKind::S32)
             return std::make_unique<AssignLocalInt32Stmt>(off, std::move(value), pos);
+        if (t->Int == IntKind::S32)
+            return std::make_unique<AssignInt32Stmt>(std::move(target), std::move(value), pos);
         return std::make_unique<AssignOrdStmt>(std::move(target), std::move(value), pos);
     }
     if (t->Kind == TypeKind::Float)

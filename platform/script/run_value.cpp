@@ -236,30 +236,54 @@ public:
     ExprP Base, Index;
 };
 
+// An element of a dynamic array. The array variable is read in place when it is a local or a
+// global (the commonest shapes), and so is a local Integer index; an element of Integer is read
+// without going through its type.
+enum class DynBase : quint8 { Any, Local, Global };
+
+template <DynBase B, bool I32, bool LocalIdx>
 class DynIndexNode final : public AddrNode {
 public:
-    DynIndexNode(ExprP base, ExprP index, const SrcPos& pos)
-        : AddrNode(base->T->Elem, pos, true), Base(std::move(base)), Index(std::move(index))
+    DynIndexNode(ExprP base, ExprP index, int off, const SrcPos& pos)
+        : AddrNode(base->T->Elem, pos, true), Base(std::move(base)), Index(std::move(index)), Off(off),
+          IdxOff(Index->LocalOffset())
     {
+    }
+    DynArray* Array(Ctx& c) const
+    {
+        if constexpr (B == DynBase::Local)
+            return *reinterpret_cast<DynArray**>(c.L + Off);
+        else if constexpr (B == DynBase::Global)
+            return *reinterpret_cast<DynArray**>(c.G + Off);
+        else
+            return *static_cast<DynArray**>(Base->Address(c));
+    }
+    qint64 IndexValue(Ctx& c) const
+    {
+        if constexpr (LocalIdx)
+            return *reinterpret_cast<const qint32*>(c.L + IdxOff);
+        else
+            return Index->EvalInt(c);
     }
     void* Address(Ctx& c) const override
     {
-        DynArray* a = *static_cast<DynArray**>(Base->Address(c));
-        const qint64 i = Index->EvalInt(c);
-        if (!a || i < 0 || i >= a->Length)
+        DynArray* a = Array(c);
+        const qint64 i = IndexValue(c);
+        if (!a || quint64(i) >= quint64(a->Length))
             RaiseScriptError(ErOutOfRange, TextIndexOutOfRange(i), Pos);
         return static_cast<char*>(a->Data()) + i * T->Size;
     }
     qint64 EvalInt(Ctx& c) const override
     {
-        if (T->Int == IntKind::S32 && T->IsOrdinal()) {
-            DynArray* a = *static_cast<DynArray**>(Base->Address(c));
-            const qint64 i = Index->EvalInt(c);
+        if constexpr (I32) {
+            DynArray* a = Array(c);
+            const qint64 i = IndexValue(c);
             if (!a || quint64(i) >= quint64(a->Length))
                 RaiseScriptError(ErOutOfRange, TextIndexOutOfRange(i), Pos);
             return static_cast<const qint32*>(a->Data())[i];
+        } else {
+            return AddrNode::EvalInt(c);
         }
-        return AddrNode::EvalInt(c);
     }
     void DynBases(std::vector<const Expr*>& out) const override
     {
@@ -267,7 +291,26 @@ public:
         out.push_back(Base.get());
     }
     ExprP Base, Index;
+    int Off, IdxOff;
 };
+
+template <DynBase B, bool I32>
+ExprP MakeDynIndexE(ExprP base, ExprP index, int off, const SrcPos& pos)
+{
+    const Expr& i = *index;
+    if (i.LocalOffset() >= 0 && i.T->IsOrdinal() && i.T->Int == IntKind::S32)
+        return std::make_unique<DynIndexNode<B, I32, true>>(std::move(base), std::move(index), off, pos);
+    return std::make_unique<DynIndexNode<B, I32, false>>(std::move(base), std::move(index), off, pos);
+}
+
+template <DynBase B>
+ExprP MakeDynIndexB(ExprP base, ExprP index, int off, const SrcPos& pos)
+{
+    const Type* e = base->T->Elem;
+    if (e->IsOrdinal() && e->Int == IntKind::S32)
+        return MakeDynIndexE<B, true>(std::move(base), std::move(index), off, pos);
+    return MakeDynIndexE<B, false>(std::move(base), std::move(index), off, pos);
+}
 
 class OpenIndexNode final : public AddrNode {
 public:
@@ -409,7 +452,12 @@ ExprP MakeStaticIndex(ExprP base, ExprP index, const SrcPos& pos)
 
 ExprP MakeDynIndex(ExprP base, ExprP index, const SrcPos& pos)
 {
-    return std::make_unique<DynIndexNode>(std::move(base), std::move(index), pos);
+    index = PeelRetype(std::move(index));
+    if (const auto* v = dynamic_cast<const VarNode<VarWhere::Local>*>(base.get()))
+        return MakeDynIndexB<DynBase::Local>(std::move(base), std::move(index), v->Off, pos);
+    if (const auto* v = dynamic_cast<const VarNode<VarWhere::Global>*>(base.get()))
+        return MakeDynIndexB<DynBase::Global>(std::move(base), std::move(index), v->Off, pos);
+    return MakeDynIndexB<DynBase::Any>(std::move(base), std::move(index), -1, pos);
 }
 
 ExprP MakeOpenIndex(ExprP base, ExprP index, const SrcPos& pos)

@@ -34,6 +34,17 @@ TEST(ScriptConstructs, Arithmetic)
         {"constant folding", "const A = 6; B = A * 7; C = 'x' + 'y'; begin Print(B); Print(C); end.", "42|xy"},
         {"succ pred ord chr", "begin Print(Succ(4)); Print(Pred('b')); Print(Ord('A')); Print(Chr(66)); end.", "5|a|65|B"},
         {"comparisons", "begin Print(1 < 2); Print('abc' < 'abd'); Print(2.5 >= 2); Print('a' = 'a'); end.", "True|True|True|True"},
+        {"integer relations of locals, elements, globals and constants",
+         "var G: Integer; A: array of Integer;\n"
+         "procedure P; var i, j: Integer; b: array of Integer; begin i := 3; j := 5; SetLength(b, 2); b[0] := 5; b[1] := -1;\n"
+         "  Print(i < j); Print(i > j); Print(i <= 3); Print(j >= 6); Print(i = j); Print(i <> j);\n"
+         "  Print(b[0] = j); Print(b[1] < i); Print(j <= b[0]); Print(G > b[1]); Print(A[1] >= G); Print(A[0] <> b[0]); end;\n"
+         "begin G := -7; SetLength(A, 2); A[0] := 5; A[1] := -7; P; end.",
+         "True|False|True|False|False|True|True|True|True|False|True|False"},
+        {"integer against wider and unsigned operands",
+         "var i: Integer; c: Cardinal; w: Int64; begin i := -1; c := 4000000000; w := 2147483648;\n"
+         "  Print(i < c); Print(c > i); Print(i < w); Print(w > 2147483647); Print(c = 4000000000); end.",
+         "True|True|True|True|True"},
         {"boolean short-circuit", "var s: String; begin s := ''; if (Length(s) > 0) and (s[1] = 'x') then Print('no') else Print('ok'); end.",
          "ok"},
     });
@@ -93,6 +104,20 @@ TEST(ScriptConstructs, RoutinesAndTypes)
     RunSnippetTable({
         {"recursion", "function Fib(n: Integer): Integer; begin if n < 2 then Result := n else Result := Fib(n-1) + Fib(n-2); end; begin Print(Fib(20)); end.",
          "6765"},
+        {"integer functions of integer arguments",
+         "function Add(a, b: Integer): Integer; begin Result := a + b; end;\n"
+         "function Pick(a: Integer; b: Byte; c: Int64): Integer; begin Result := a + b + c; end;\n"
+         "function Depth(n: Integer): Integer; begin if n = 0 then Result := 0 else Result := 1 + Depth(n - 1); end;\n"
+         "var x: Integer; begin x := 2147483647; Print(Add(x, 1)); Print(Add(-5, 3)); Print(Pick(1, 255, 10)); Print(Depth(1000)); end.",
+         "-2147483648|-2|266|1000"},
+        {"integer elements of dynamic arrays",
+         "var G: array of Integer;\n"
+         "function Sum(n: Integer): Integer; var i, k: Integer; L: array of Integer; begin SetLength(L, n); SetLength(G, n);\n"
+         "  for i := 0 to n - 1 do begin L[i] := i * 10; G[i] := L[i] + 1; end;\n"
+         "  k := n - 1; G[k] := G[k] + L[k]; L[0] := 2147483647; L[0] := L[0] + 1;\n"
+         "  Result := 0; for i := 0 to n - 1 do Result := Result + G[i]; Print(L[0]); end;\n"
+         "begin Print(Sum(4)); Print(G[3]); end.",
+         "-2147483648|94|61"},
         {"var and out params",
          "procedure Swap(var a, b: Integer); var t: Integer; begin t := a; a := b; b := t; end; var x, y: Integer; begin x := 1; y := 2; Swap(x, y); Print(x); Print(y); end.",
          "2|1"},
