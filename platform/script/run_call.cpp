@@ -161,37 +161,43 @@ public:
 
 class CallScriptNode final : public ResultReader<CallScriptNode> {
 public:
-    CallScriptNode(const RoutineInfo* r, std::vector<ArgSpec> args, const Type* t, const SrcPos& pos)
-        : ResultReader(t, pos), R(r)
+    CallScriptNode(const RoutineInfo* r, std::vector<ArgW> args, bool anyPins, const Type* t, const SrcPos& pos)
+        : ResultReader(t, pos), R(r), Args(std::move(args)), AnyPins(anyPins)
     {
-        Args = Writers(args, &AnyPins);
-        IntArgs = !AnyPins;
-        for (const ArgW& a : Args)
-            IntArgs = IntArgs && a.K == ArgW::Int32;
-        IntResult = t->IsOrdinal() && t->Int == IntKind::S32;
     }
     template <typename F>
     auto Run(Ctx& c, F&& take) const
     {
         return RunScript(c, R, Args, AnyPins, Pos, take);
     }
-    // Integer arguments by value and an Integer result or none (recursive arithmetic, helpers
-    // and recursive procedures called in loops): the arguments go straight into the frame and the
-    // result straight out of it.
-    qint64 EvalInt(Ctx& c) const override
+    const RoutineInfo* R;
+    std::vector<ArgW> Args;
+    bool AnyPins = false;
+};
+
+// A routine of Integer arguments by value and an Integer result or none (recursive arithmetic,
+// helpers and recursive procedures called in loops): the arguments go straight into the frame
+// and the result straight out of it, in a node of its own so that the call path carries nothing
+// the general one needs.
+class CallScriptIntNode final : public Expr {
+public:
+    CallScriptIntNode(const RoutineInfo* r, std::vector<ArgW> args, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), R(r), Layout(r->Layout)
     {
-        if (!IntArgs || !IntResult)
-            return ResultReader::EvalInt(c);
-        return RunIntArgs<true>(c);
+        Args.reserve(args.size());
+        for (ArgW& a : args)
+            Args.push_back(std::move(a.E));
     }
+    qint64 EvalInt(Ctx& c) const override { return Run<true>(c); }
     void EvalInto(Ctx& c, void* dst) const override
     {
-        if (!IntArgs || T->Kind != TypeKind::Void)
-            return ResultReader::EvalInto(c, dst);
-        RunIntArgs<false>(c);
+        if (T->Kind == TypeKind::Void)
+            Run<false>(c);
+        else
+            *static_cast<qint32*>(dst) = qint32(Run<true>(c));
     }
     template <bool Result>
-    qint64 RunIntArgs(Ctx& c) const
+    qint64 Run(Ctx& c) const
     {
         Runner& run = *c.R;
         run.EnterCall(Pos);
@@ -199,24 +205,21 @@ public:
             Runner& R;
             ~Leave() { R.LeaveCall(); }
         } leave{run};
-        const FrameLayout& layout = R->Layout;
-        FrameGuard frame(run, layout, layout.Size);
-        const int* off = layout.ParamOffsets.data();
-        for (const ArgW& a : Args)
-            *reinterpret_cast<qint32*>(frame.F + *off++) = qint32(a.E->EvalInt(c));
+        FrameGuard frame(run, Layout, Layout.Size);
+        const int* off = Layout.ParamOffsets.data();
+        for (const ExprP& a : Args)
+            *reinterpret_cast<qint32*>(frame.F + *off++) = qint32(a->EvalInt(c));
         Ctx callee{frame.F, c.G, &run};
         R->Body->Exec(callee);
         run.At = &Pos;
         if constexpr (Result)
-            return *reinterpret_cast<const qint32*>(frame.F + layout.ResultOffset);
+            return *reinterpret_cast<const qint32*>(frame.F + Layout.ResultOffset);
         else
             return 0;
     }
     const RoutineInfo* R;
-    std::vector<ArgW> Args;
-    bool AnyPins = false;
-    bool IntArgs = false;
-    bool IntResult = false;
+    const FrameLayout& Layout;
+    std::vector<ExprP> Args;
 };
 
 // Calls a host binding: the current member for property helpers, and the forwarding rules for
@@ -470,7 +473,15 @@ ExprP MakeOutArg(ExprP var)
 
 ExprP MakeCallScript(const RoutineInfo* r, std::vector<ArgSpec> args, const Type* t, const SrcPos& pos)
 {
-    return std::make_unique<CallScriptNode>(r, std::move(args), t, pos);
+    bool anyPins = false;
+    std::vector<ArgW> w = Writers(args, &anyPins);
+    bool intArgs = !anyPins;
+    for (const ArgW& a : w)
+        intArgs = intArgs && a.K == ArgW::Int32;
+    const bool intResult = t->Kind == TypeKind::Void || (t->IsOrdinal() && t->Int == IntKind::S32);
+    if (intArgs && intResult)
+        return std::make_unique<CallScriptIntNode>(r, std::move(w), t, pos);
+    return std::make_unique<CallScriptNode>(r, std::move(w), anyPins, t, pos);
 }
 
 ExprP MakeCallImport(const Program& prog, int import, ExprP self, std::vector<ArgSpec> args, int blockOffset,

@@ -416,66 +416,35 @@ inline bool Holds(qint64 a, qint64 b)
         return a >= b;
 }
 
-template <bool Local>
-inline qint64 IntOperand(Ctx& c, const Expr& e, int off)
-{
-    if constexpr (Local)
-        return *reinterpret_cast<const qint32*>(c.L + off);
-    else
-        return e.EvalInt(c);
-}
-
-template <Rel R, bool LocalA, bool LocalB>
+// The operands are read in place where they are locals, constants or Integer elements indexed by
+// a local (while A[i] < p do ...), the left one first as always.
+template <Rel R, IntSrc SA, IntSrc SB>
 class CmpIntNode final : public Expr {
 public:
-    CmpIntNode(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
-        : Expr(t, pos), A(std::move(a)), B(std::move(b)), OffA(A->LocalOffset()), OffB(B->LocalOffset())
-    {
-    }
+    CmpIntNode(IntRead a, IntRead b, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)), B(std::move(b)) {}
     qint64 EvalInt(Ctx& c) const override
     {
-        const qint64 a = IntOperand<LocalA>(c, *A, OffA);
-        return Holds<R>(a, IntOperand<LocalB>(c, *B, OffB));
+        const qint64 a = ReadInt<SA>(c, A);
+        return Holds<R>(a, ReadInt<SB>(c, B));
     }
-    bool IsConst() const override { return A->IsConst() && B->IsConst(); }
-    ExprP A, B;
-    int OffA, OffB;
-};
-
-template <Rel R, bool Local>
-class CmpIntConstNode final : public Expr {
-public:
-    CmpIntConstNode(ExprP a, qint64 k, const Type* t, const SrcPos& pos)
-        : Expr(t, pos), A(std::move(a)), Off(A->LocalOffset()), K(k)
-    {
-    }
-    qint64 EvalInt(Ctx& c) const override { return Holds<R>(IntOperand<Local>(c, *A, Off), K); }
-    bool IsConst() const override { return A->IsConst(); }
-    ExprP A;
-    int Off;
-    qint64 K;
+    bool IsConst() const override { return A.E->IsConst() && (SB == IntSrc::Const || B.E->IsConst()); }
+    IntRead A, B;
 };
 
 template <Rel R>
 ExprP MakeCmpIntR(ExprP a, ExprP b, const Type* boolT, const SrcPos& pos)
 {
-    const bool la = IsLocalInt32(*a);
-    if (b->IsConst()) {
-        Runner r;
-        Ctx c{nullptr, nullptr, &r};
-        const qint64 k = b->EvalInt(c);
-        if (la)
-            return std::make_unique<CmpIntConstNode<R, true>>(std::move(a), k, boolT, pos);
-        return std::make_unique<CmpIntConstNode<R, false>>(std::move(a), k, boolT, pos);
-    }
-    const bool lb = IsLocalInt32(*b);
-    if (la && lb)
-        return std::make_unique<CmpIntNode<R, true, true>>(std::move(a), std::move(b), boolT, pos);
-    if (la)
-        return std::make_unique<CmpIntNode<R, true, false>>(std::move(a), std::move(b), boolT, pos);
-    if (lb)
-        return std::make_unique<CmpIntNode<R, false, true>>(std::move(a), std::move(b), boolT, pos);
-    return std::make_unique<CmpIntNode<R, false, false>>(std::move(a), std::move(b), boolT, pos);
+    // A constant on the left is rare: it evaluates itself.
+    const bool leftConst = a->IsConst();
+    IntRead ra, rb;
+    const IntSrc sa = leftConst ? (ra.E = std::move(a), IntSrc::Any) : IntSource(std::move(a), ra, false);
+    const IntSrc sb = IntSource(std::move(b), rb, true);
+    return WithIntSrc<false>(sa, [&](auto ka) {
+        return WithIntSrc(sb, [&](auto kb) -> ExprP {
+            return std::make_unique<CmpIntNode<R, decltype(ka)::value, decltype(kb)::value>>(std::move(ra), std::move(rb),
+                                                                                             boolT, pos);
+        });
+    });
 }
 
 ExprP MakeCmpInt(Tok op, ExprP a, ExprP b, const Type* boolT, const SrcPos& pos)

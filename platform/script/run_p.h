@@ -11,6 +11,7 @@
 #include "platform/rtl/variant.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace vt::script {
 
@@ -31,6 +32,69 @@ private:
 // What a reader of EvalInt alone may take in place of e: a retyped ordinal reads the same number
 // as what it retypes, so the widening Integer -> Int64 around an index or an operand drops out.
 ExprP PeelRetype(ExprP e);
+
+// Where an Integer operand comes from, for the nodes that read their operands in place instead
+// of through a call: a local variable, a constant, or an Integer element of a dynamic array that
+// is a global (ElemG) or a local (ElemL), indexed by a local Integer (A[i] in loops). Any: the
+// operand evaluates itself.
+enum class IntSrc : quint8 { Any, Local, Const, ElemG, ElemL };
+struct IntRead {
+    ExprP E;  // the operand; null for a constant
+    union {
+        struct {
+            qint32 Off;     // the local; the array variable
+            qint32 IdxOff;  // the local index
+        } At;
+        qint64 K;  // the constant
+    };
+};
+// How e can be read in place; r takes e (a constant drops it). Only a literal counts as a
+// constant unless allowConst, which takes any expression that needs no frame.
+IntSrc IntSource(ExprP e, IntRead& r, bool allowConst);
+
+[[noreturn]] void RaiseIndexOutOfRange(qint64 index, const SrcPos& pos);
+
+template <IntSrc S>
+inline qint32* IntElemAddress(Ctx& c, const IntRead& r)
+{
+    static_assert(S == IntSrc::ElemG || S == IntSrc::ElemL);
+    const DynArray* a = *reinterpret_cast<DynArray* const*>((S == IntSrc::ElemG ? c.G : c.L) + r.At.Off);
+    const qint64 i = *reinterpret_cast<const qint32*>(c.L + r.At.IdxOff);
+    if (!a || quint64(i) >= quint64(a->Length)) [[unlikely]]
+        RaiseIndexOutOfRange(i, r.E->Pos);
+    return static_cast<qint32*>(const_cast<DynArray*>(a)->Data()) + i;
+}
+
+template <IntSrc S>
+inline qint64 ReadInt(Ctx& c, const IntRead& r)
+{
+    if constexpr (S == IntSrc::Local)
+        return *reinterpret_cast<const qint32*>(c.L + r.At.Off);
+    else if constexpr (S == IntSrc::Const)
+        return r.K;
+    else if constexpr (S == IntSrc::ElemG || S == IntSrc::ElemL)
+        return *IntElemAddress<S>(c, r);
+    else
+        return r.E->EvalInt(c);
+}
+
+// Calls make with the source as a compile-time constant (std::integral_constant); without
+// WithConst a constant is taken as Any (for places that never see one).
+template <bool WithConst = true, typename F>
+inline auto WithIntSrc(IntSrc s, F&& make)
+{
+    switch (s) {
+    case IntSrc::Local: return make(std::integral_constant<IntSrc, IntSrc::Local>{});
+    case IntSrc::Const:
+        if constexpr (WithConst)
+            return make(std::integral_constant<IntSrc, IntSrc::Const>{});
+        else
+            return make(std::integral_constant<IntSrc, IntSrc::Any>{});
+    case IntSrc::ElemG: return make(std::integral_constant<IntSrc, IntSrc::ElemG>{});
+    case IntSrc::ElemL: return make(std::integral_constant<IntSrc, IntSrc::ElemL>{});
+    default: return make(std::integral_constant<IntSrc, IntSrc::Any>{});
+    }
+}
 
 // The engine's texts for its run-time errors.
 QString TextIndexOutOfRange(qint64 index);

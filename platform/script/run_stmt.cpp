@@ -65,17 +65,34 @@ public:
     ExprP T, V;
 };
 
+// An Integer local given a value read in place where it can be (a local, a literal, an element).
+template <IntSrc S>
 class AssignLocalInt32Stmt final : public Stmt {
 public:
-    AssignLocalInt32Stmt(int off, ExprP v, const SrcPos& pos) : Stmt(pos), Off(off), V(std::move(v)) {}
+    AssignLocalInt32Stmt(int off, IntRead v, const SrcPos& pos) : Stmt(pos), Off(off), V(std::move(v)) {}
     Flow Exec(Ctx& c) const override
     {
         c.R->At = &Pos;
-        *reinterpret_cast<qint32*>(c.L + Off) = qint32(V->EvalInt(c));
+        *reinterpret_cast<qint32*>(c.L + Off) = qint32(ReadInt<S>(c, V));
         return Flow::Normal;
     }
     int Off;
-    ExprP V;
+    IntRead V;
+};
+
+// An Integer element indexed by a local (A[i] := ...): the value first, then the index check.
+template <IntSrc T, IntSrc S>
+class AssignElemInt32Stmt final : public Stmt {
+public:
+    AssignElemInt32Stmt(IntRead t, IntRead v, const SrcPos& pos) : Stmt(pos), Target(std::move(t)), V(std::move(v)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const qint32 v = qint32(ReadInt<S>(c, V));
+        *IntElemAddress<T>(c, Target) = v;
+        return Flow::Normal;
+    }
+    IntRead Target, V;
 };
 
 class AssignFloatStmt final : public Stmt {
@@ -520,10 +537,29 @@ StmtP MakeAssign(ExprP target, ExprP value, const SrcPos& pos)
     const Type* t = target->T;
     if (t->IsOrdinal()) {
         const int off = target->LocalOffset();
-        if (off >= 0 && t->Int == IntKind::S32)
-            return std::make_unique<AssignLocalInt32Stmt>(off, std::move(value), pos);
-        if (t->Int == IntKind::S32)
-            return std::make_unique<AssignInt32Stmt>(std::move(target), std::move(value), pos);
+        if (off >= 0 && t->Int == IntKind::S32) {
+            IntRead v;
+            const IntSrc s = IntSource(PeelRetype(std::move(value)), v, false);
+            return WithIntSrc(s, [&](auto k) -> StmtP {
+                return std::make_unique<AssignLocalInt32Stmt<decltype(k)::value>>(off, std::move(v), pos);
+            });
+        }
+        if (t->Int == IntKind::S32) {
+            IntRead at;
+            const IntSrc st = IntSource(std::move(target), at, false);
+            if (st == IntSrc::ElemG || st == IntSrc::ElemL) {
+                IntRead v;
+                const IntSrc s = IntSource(PeelRetype(std::move(value)), v, false);
+                return WithIntSrc(s, [&](auto k) -> StmtP {
+                    if (st == IntSrc::ElemG)
+                        return std::make_unique<AssignElemInt32Stmt<IntSrc::ElemG, decltype(k)::value>>(std::move(at),
+                                                                                                      std::move(v), pos);
+                    return std::make_unique<AssignElemInt32Stmt<IntSrc::ElemL, decltype(k)::value>>(std::move(at),
+                                                                                                  std::move(v), pos);
+                });
+            }
+            return std::make_unique<AssignInt32Stmt>(std::move(at.E), std::move(value), pos);
+        }
         return std::make_unique<AssignOrdStmt>(std::move(target), std::move(value), pos);
     }
     if (t->Kind == TypeKind::Float)

@@ -77,6 +77,11 @@ QString TextIndexOutOfRange(qint64 index)
     return QStringLiteral("Index out of range (%1)").arg(index);
 }
 
+void RaiseIndexOutOfRange(qint64 index, const SrcPos& pos)
+{
+    RaiseScriptError(ErOutOfRange, TextIndexOutOfRange(index), pos);
+}
+
 QString TextNilObject()
 {
     return QStringLiteral("Object reference is nil");
@@ -270,7 +275,7 @@ public:
         DynArray* a = Array(c);
         const qint64 i = IndexValue(c);
         if (!a || quint64(i) >= quint64(a->Length))
-            RaiseScriptError(ErOutOfRange, TextIndexOutOfRange(i), Pos);
+            RaiseIndexOutOfRange(i, Pos);
         return static_cast<char*>(a->Data()) + i * T->Size;
     }
     qint64 EvalInt(Ctx& c) const override
@@ -279,7 +284,7 @@ public:
             DynArray* a = Array(c);
             const qint64 i = IndexValue(c);
             if (!a || quint64(i) >= quint64(a->Length))
-                RaiseScriptError(ErOutOfRange, TextIndexOutOfRange(i), Pos);
+                RaiseIndexOutOfRange(i, Pos);
             return static_cast<const qint32*>(a->Data())[i];
         } else {
             return AddrNode::EvalInt(c);
@@ -394,6 +399,35 @@ public:
 };
 
 }  // namespace
+
+IntSrc IntSource(ExprP e, IntRead& r, bool allowConst)
+{
+    r.E = nullptr;
+    r.K = 0;
+    if (const auto* k = dynamic_cast<const ConstIntNode*>(e.get())) {
+        r.K = k->V;
+        return IntSrc::Const;
+    }
+    if (allowConst && e->IsConst()) {
+        Runner run;
+        Ctx c{nullptr, nullptr, &run};
+        r.K = e->EvalInt(c);
+        return IntSrc::Const;
+    }
+    IntSrc s = IntSrc::Any;
+    if (e->LocalOffset() >= 0 && e->T->IsOrdinal() && e->T->Int == IntKind::S32) {
+        r.At = {e->LocalOffset(), -1};
+        s = IntSrc::Local;
+    } else if (const auto* d = dynamic_cast<const DynIndexNode<DynBase::Global, true, true>*>(e.get())) {
+        r.At = {d->Off, d->IdxOff};
+        s = IntSrc::ElemG;
+    } else if (const auto* l = dynamic_cast<const DynIndexNode<DynBase::Local, true, true>*>(e.get())) {
+        r.At = {l->Off, l->IdxOff};
+        s = IntSrc::ElemL;
+    }
+    r.E = std::move(e);
+    return s;
+}
 
 ExprP MakeConstInt(const Type* t, qint64 v, const SrcPos& pos)
 {

@@ -21,8 +21,15 @@ void Runner::NextChunk(qint64 need)
         FTotal += chunkSize;
         next = FChunks.size() - 1;
     }
-    FChunk = next;
+    EnterChunk(next);
     FTop = 0;
+}
+
+void Runner::EnterChunk(size_t chunk)
+{
+    FChunk = chunk;
+    FBase = FChunks[chunk].Mem.get();
+    FLimit = FChunks[chunk].Size;
 }
 
 void Runner::Fail(TPSError code, const QString& text, const SrcPos& pos)

@@ -52,21 +52,33 @@ public:
         size_t Chunk;
         qint64 Top;
     };
-    // Frame memory: zeroed, valid until PopFrame with the mark the push filled in.
+    // Frame memory: zeroed, valid until PopFrame with the mark the push filled in. The chunk
+    // that frames are cut from now is kept at hand (FBase, FLimit), so that a call touches the
+    // chunk list only when it crosses into another chunk.
     quint8* PushFrame(int size, FrameMark& mark)
     {
         const qint64 need = (qint64(size) + 15) & ~qint64(15);
         mark = FrameMark{FChunk, FTop};
-        if (FChunks.empty() || FTop + need > FChunks[FChunk].Size)
+        if (FTop + need > FLimit)
             NextChunk(need);
-        quint8* f = FChunks[FChunk].Mem.get() + FTop;
+        quint8* f = FBase + FTop;
         FTop += need;
-        std::memset(f, 0, size_t(need));
+        // The frames of small routines (a few Integer parameters and locals) are cleared with
+        // stores of a known width instead of a call.
+        switch (need >> 4) {
+        case 4: std::memset(f + 48, 0, 16); [[fallthrough]];
+        case 3: std::memset(f + 32, 0, 16); [[fallthrough]];
+        case 2: std::memset(f + 16, 0, 16); [[fallthrough]];
+        case 1: std::memset(f, 0, 16); [[fallthrough]];
+        case 0: break;
+        default: std::memset(f, 0, size_t(need)); break;
+        }
         return f;
     }
     void PopFrame(const FrameMark& mark)
     {
-        FChunk = mark.Chunk;
+        if (mark.Chunk != FChunk)
+            EnterChunk(mark.Chunk);
         FTop = mark.Top;
     }
 
@@ -110,6 +122,9 @@ private:
     std::vector<Chunk> FChunks;
     size_t FChunk = 0;
     qint64 FTop = 0;
+    // The memory and size of chunk FChunk; no chunk yet: a limit no frame fits under.
+    quint8* FBase = nullptr;
+    qint64 FLimit = -1;
     qint64 FTotal = 0;
     int FPoll = kPollEvery;
     QElapsedTimer FClock;
@@ -117,6 +132,7 @@ private:
 
     void Poll();
     void NextChunk(qint64 need);
+    void EnterChunk(size_t chunk);
     [[noreturn]] void StackOverflow(const SrcPos& pos);
 };
 
