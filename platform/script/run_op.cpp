@@ -418,17 +418,37 @@ inline bool Holds(qint64 a, qint64 b)
 
 // The operands are read in place where they are locals, constants or Integer elements indexed by
 // a local (while A[i] < p do ...), the left one first as always.
+template <Rel R>
+constexpr quint8 RelMask()
+{
+    constexpr quint8 lt = 1, eq = 2, gt = 4;
+    if constexpr (R == Rel::Eq)
+        return eq;
+    else if constexpr (R == Rel::Ne)
+        return lt | gt;
+    else if constexpr (R == Rel::Lt)
+        return lt;
+    else if constexpr (R == Rel::Gt)
+        return gt;
+    else if constexpr (R == Rel::Le)
+        return lt | eq;
+    else
+        return gt | eq;
+}
+
 template <Rel R, IntSrc SA, IntSrc SB>
-class CmpIntNode final : public Expr {
+class CmpIntNode final : public CmpIntBase {
 public:
-    CmpIntNode(IntRead a, IntRead b, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)), B(std::move(b)) {}
+    CmpIntNode(IntRead a, IntRead b, const Type* t, const SrcPos& pos)
+        : CmpIntBase(std::move(a), std::move(b), SA, SB, RelMask<R>(), t, pos)
+    {
+    }
     qint64 EvalInt(Ctx& c) const override
     {
         const qint64 a = ReadInt<SA>(c, A);
         return Holds<R>(a, ReadInt<SB>(c, B));
     }
     bool IsConst() const override { return A.E->IsConst() && (SB == IntSrc::Const || B.E->IsConst()); }
-    IntRead A, B;
 };
 
 template <Rel R>

@@ -96,6 +96,28 @@ inline auto WithIntSrc(IntSrc s, F&& make)
     }
 }
 
+// An Integer comparison whose operands are read in place (the node classes are per relation and
+// per source). Mask holds the outcomes for which the relation holds: bit 0 for a < b, bit 1 for
+// a = b, bit 2 for a > b, so that statements that test one directly need no node per relation.
+class CmpIntBase : public Expr {
+public:
+    CmpIntBase(IntRead a, IntRead b, IntSrc sa, IntSrc sb, quint8 mask, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), A(std::move(a)), B(std::move(b)), SrcA(sa), SrcB(sb), Mask(mask)
+    {
+    }
+    IntRead A, B;
+    IntSrc SrcA, SrcB;
+    quint8 Mask;
+};
+
+template <IntSrc SA, IntSrc SB>
+inline bool TestInt(Ctx& c, const CmpIntBase& k)
+{
+    const qint64 a = ReadInt<SA>(c, k.A);
+    const qint64 b = ReadInt<SB>(c, k.B);
+    return (k.Mask >> (int(a > b) - int(a < b) + 1)) & 1;
+}
+
 // The engine's texts for its run-time errors.
 QString TextIndexOutOfRange(qint64 index);
 QString TextNilObject();

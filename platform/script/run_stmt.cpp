@@ -223,6 +223,94 @@ public:
     ExprP Cond;
 };
 
+// If, while and repeat over an Integer comparison test it in place: no call for the condition.
+template <IntSrc SA, IntSrc SB>
+class IfCmpStmt final : public Stmt {
+public:
+    IfCmpStmt(ExprP cond, StmtP t, StmtP e, const SrcPos& pos)
+        : Stmt(pos), Cond(std::move(cond)), Then(std::move(t)), Else(std::move(e))
+    {
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        if (TestInt<SA, SB>(c, K()))
+            return Then ? Then->Exec(c) : Flow::Normal;
+        return Else ? Else->Exec(c) : Flow::Normal;
+    }
+    ExprP Cond;
+    const CmpIntBase& K() const { return static_cast<const CmpIntBase&>(*Cond); }
+    StmtP Then, Else;
+};
+
+template <IntSrc SA, IntSrc SB>
+class WhileCmpStmt final : public Stmt {
+public:
+    WhileCmpStmt(ExprP cond, StmtP body, const SrcPos& pos)
+        : Stmt(pos), Cond(std::move(cond)), Body(std::move(body))
+    {
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        for (;;) {
+            c.R->Tick();
+            c.R->At = &Pos;
+            if (!TestInt<SA, SB>(c, K()))
+                return Flow::Normal;
+            if (Body) {
+                const Flow f = Body->Exec(c);
+                if (f == Flow::Break)
+                    return Flow::Normal;
+                if (f == Flow::Exit)
+                    return f;
+            }
+        }
+    }
+    ExprP Cond;
+    const CmpIntBase& K() const { return static_cast<const CmpIntBase&>(*Cond); }
+    StmtP Body;
+};
+
+template <IntSrc SA, IntSrc SB>
+class RepeatCmpStmt final : public Stmt {
+public:
+    RepeatCmpStmt(StmtP body, ExprP cond, const SrcPos& pos)
+        : Stmt(pos), Body(std::move(body)), Cond(std::move(cond))
+    {
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        for (;;) {
+            c.R->Tick();
+            const Flow f = Body->Exec(c);
+            if (f == Flow::Break)
+                return Flow::Normal;
+            if (f == Flow::Exit)
+                return f;
+            c.R->At = &Cond->Pos;
+            if (TestInt<SA, SB>(c, K()))
+                return Flow::Normal;
+        }
+    }
+    StmtP Body;
+    ExprP Cond;
+    const CmpIntBase& K() const { return static_cast<const CmpIntBase&>(*Cond); }
+};
+
+// Makes S<SA, SB> for an Integer comparison cond; null when cond is not one.
+template <template <IntSrc, IntSrc> class S, typename... A>
+StmtP MakeOnCompare(const ExprP& cond, A&&... args)
+{
+    const auto* k = dynamic_cast<const CmpIntBase*>(cond.get());
+    if (!k)
+        return nullptr;
+    return WithIntSrc<false>(k->SrcA, [&](auto ka) {
+        return WithIntSrc(k->SrcB, [&](auto kb) -> StmtP {
+            return std::make_unique<S<decltype(ka)::value, decltype(kb)::value>>(std::forward<A>(args)...);
+        });
+    });
+}
+
 class ForStmt final : public Stmt {
 public:
     ForStmt(ExprP v, ExprP from, ExprP to, bool down, StmtP body, const SrcPos& pos)
@@ -581,16 +669,22 @@ StmtP MakeExprStmt(ExprP e, const SrcPos& pos)
 
 StmtP MakeIf(ExprP cond, StmtP then, StmtP otherwise, const SrcPos& pos)
 {
+    if (dynamic_cast<const CmpIntBase*>(cond.get()))
+        return MakeOnCompare<IfCmpStmt>(cond, std::move(cond), std::move(then), std::move(otherwise), pos);
     return std::make_unique<IfStmt>(std::move(cond), std::move(then), std::move(otherwise), pos);
 }
 
 StmtP MakeWhile(ExprP cond, StmtP body, const SrcPos& pos)
 {
+    if (dynamic_cast<const CmpIntBase*>(cond.get()))
+        return MakeOnCompare<WhileCmpStmt>(cond, std::move(cond), std::move(body), pos);
     return std::make_unique<WhileStmt>(std::move(cond), std::move(body), pos);
 }
 
 StmtP MakeRepeat(StmtP body, ExprP cond, const SrcPos& pos)
 {
+    if (dynamic_cast<const CmpIntBase*>(cond.get()))
+        return MakeOnCompare<RepeatCmpStmt>(cond, std::move(body), std::move(cond), pos);
     return std::make_unique<RepeatStmt>(std::move(body), std::move(cond), pos);
 }
 
