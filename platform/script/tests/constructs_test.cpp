@@ -96,6 +96,25 @@ TEST(ScriptConstructs, ControlFlow)
         {"exit with value", "function F(x: Integer): String; begin if x > 0 then Exit('pos'); Result := 'neg'; end; begin Print(F(1) + F(-1)); end.",
          "posneg"},
         {"function name as result", "function F: Integer; begin F := 5; end; begin Print(F); end.", "5"},
+        {"integer conditions of every relation and operand",
+         "var G: array of Integer;\n"
+         "procedure P; var a, b, k: Integer; w: Int64; L: array of Integer; s: String;\n"
+         "begin SetLength(L, 3); SetLength(G, 3); L[0] := 1; L[1] := 2; L[2] := 3; G[0] := 1; G[1] := 2; G[2] := 3;\n"
+         "  b := 2; s := '';\n"
+         "  for a := 1 to 3 do begin if a < b then s := s + '<'; if a <= b then s := s + 'l'; if a = b then s := s + '=';\n"
+         "    if a <> b then s := s + '#'; if a >= b then s := s + 'g'; if a > b then s := s + '>'; s := s + ','; end;\n"
+         "  Print(s);\n"
+         "  k := 0; while L[k] < 3 do Inc(k); Print(k);\n"
+         "  k := 0; while G[k] <= b do Inc(k); Print(k);\n"
+         "  k := 2; repeat Dec(k) until L[k] = G[0]; Print(k);\n"
+         "  k := 0; repeat Inc(k) until b < L[k]; Print(k);\n"
+         "  if k * 1 > G[1] then Print('any') else Print('none');\n"
+         "  if G[k] >= 3 then Print('ge');\n"
+         "  a := 5; while a <> 0 do a := a - 1; Print(a);\n"
+         "  w := 4294967296; if L[2] < w then Print('wide'); if w <= G[2] then Print('narrow');\n"
+         "end;\n"
+         "begin P; end.",
+         "<l#,l=g,#g>,|2|2|0|2|none|ge|0|wide"},
     });
 }
 
@@ -110,6 +129,22 @@ TEST(ScriptConstructs, RoutinesAndTypes)
          "function Depth(n: Integer): Integer; begin if n = 0 then Result := 0 else Result := 1 + Depth(n - 1); end;\n"
          "var x: Integer; begin x := 2147483647; Print(Add(x, 1)); Print(Add(-5, 3)); Print(Pick(1, 255, 10)); Print(Depth(1000)); end.",
          "-2147483648|-2|266|1000"},
+        {"integer routines in every use of their result",
+         "var G: Integer; W: Int64; D: Double;\n"
+         "function Twice(n: Integer): Integer; begin Result := n * 2; end;\n"
+         "procedure Note(n: Integer); begin G := G + n; end;\n"
+         "function Count(n: Integer): Integer; begin G := G + 1; Result := n; end;\n"
+         "begin G := 0; Note(5); Note(-2); Count(7); Print(G);\n"
+         "  W := Twice(1500000000); Print(W); D := Twice(3) / 4; Print(FloatToStr(D)); Print(Twice(Twice(5))); end.",
+         "4|-1294967296|1,5|20"},
+        {"deep frames and unwinding",
+         "function Deep(n: Integer): Integer; var big: array[0..9999] of Integer;\n"
+         "begin big[n mod 10000] := n; if n = 0 then Result := 0 else Result := Deep(n - 1) + big[n mod 10000]; end;\n"
+         "function Boom(n: Integer): Integer; var big: array[0..9999] of Integer;\n"
+         "begin big[0] := n; if n = 0 then raise Exception.Create('bottom'); Result := Boom(n - 1) + big[0]; end;\n"
+         "var i: Integer;\n"
+         "begin for i := 1 to 3 do begin try Boom(40); except on E: Exception do Print(E.Message); end; Print(Deep(40)); end; end.",
+         "bottom|820|bottom|820|bottom|820"},
         {"integer elements of dynamic arrays",
          "var G: array of Integer;\n"
          "function Sum(n: Integer): Integer; var i, k: Integer; L: array of Integer; begin SetLength(L, n); SetLength(G, n);\n"
