@@ -531,7 +531,9 @@ public:
         bool pins;
         Args = Writers(args, &pins);
     }
-    Flow Exec(Ctx& c) const override
+    // Out of line: as the only statement of this file, it is the compiler's guess for every
+    // routine body the calls above run, and inlined there it would weigh down every call.
+    [[gnu::noinline]] Flow Exec(Ctx& c) const override
     {
         c.R->At = &Pos;
         quint8* block = c.L + BlockOff;

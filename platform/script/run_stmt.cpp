@@ -311,12 +311,15 @@ StmtP MakeOnCompare(const ExprP& cond, A&&... args)
     });
 }
 
+// One class per direction and per kind of control variable, so that a turn of the loop decides
+// nothing but whether to go on.
+template <bool Down, bool Local32>
 class ForStmt final : public Stmt {
 public:
-    ForStmt(ExprP v, ExprP from, ExprP to, bool down, StmtP body, const SrcPos& pos)
-        : Stmt(pos), V(std::move(v)), From(std::move(from)), To(std::move(to)), Down(down), Body(std::move(body))
+    ForStmt(ExprP v, ExprP from, ExprP to, StmtP body, const SrcPos& pos)
+        : Stmt(pos), V(std::move(v)), From(std::move(from)), To(std::move(to)), Body(std::move(body)),
+          Off(V->LocalOffset())
     {
-        Local32 = V->T->IsOrdinal() && V->T->Int == IntKind::S32 ? V->LocalOffset() : -1;
     }
     Flow Exec(Ctx& c) const override
     {
@@ -327,8 +330,8 @@ public:
             return Flow::Normal;
         for (qint64 i = from;; Down ? --i : ++i) {
             c.R->Tick();
-            if (Local32 >= 0)
-                *reinterpret_cast<qint32*>(c.L + Local32) = qint32(i);
+            if constexpr (Local32)
+                *reinterpret_cast<qint32*>(c.L + Off) = qint32(i);
             else
                 WriteOrd(V->T, V->Address(c), i);
             if (Body) {
@@ -343,9 +346,8 @@ public:
         }
     }
     ExprP V, From, To;
-    bool Down;
     StmtP Body;
-    int Local32;
+    int Off;
 };
 
 class CaseOrdStmt final : public Stmt {
@@ -690,7 +692,14 @@ StmtP MakeRepeat(StmtP body, ExprP cond, const SrcPos& pos)
 
 StmtP MakeFor(ExprP var, ExprP from, ExprP to, bool downto, StmtP body, const SrcPos& pos)
 {
-    return std::make_unique<ForStmt>(std::move(var), std::move(from), std::move(to), downto, std::move(body), pos);
+    const bool local32 = var->T->IsOrdinal() && var->T->Int == IntKind::S32 && var->LocalOffset() >= 0;
+    if (local32 && downto)
+        return std::make_unique<ForStmt<true, true>>(std::move(var), std::move(from), std::move(to), std::move(body), pos);
+    if (local32)
+        return std::make_unique<ForStmt<false, true>>(std::move(var), std::move(from), std::move(to), std::move(body), pos);
+    if (downto)
+        return std::make_unique<ForStmt<true, false>>(std::move(var), std::move(from), std::move(to), std::move(body), pos);
+    return std::make_unique<ForStmt<false, false>>(std::move(var), std::move(from), std::move(to), std::move(body), pos);
 }
 
 StmtP MakeCaseOrd(ExprP sel, std::vector<CaseArm> arms, StmtP otherwise, const SrcPos& pos)
