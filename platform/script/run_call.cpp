@@ -175,10 +175,11 @@ public:
     bool AnyPins = false;
 };
 
-// A routine of Integer arguments by value and an Integer result or none (recursive arithmetic,
-// helpers and recursive procedures called in loops): the arguments go straight into the frame
-// and the result straight out of it, in a node of its own so that the call path carries nothing
-// the general one needs.
+// A routine of Integer arguments by value and an Integer result (Result) or none (recursive
+// arithmetic, helpers and recursive procedures called in loops): the arguments go straight into
+// the frame and the result straight out of it, in a node of its own so that the call path
+// carries nothing the general one needs.
+template <bool Result>
 class CallScriptIntNode final : public Expr {
 public:
     CallScriptIntNode(const RoutineInfo* r, std::vector<ArgW> args, const Type* t, const SrcPos& pos)
@@ -188,15 +189,14 @@ public:
         for (ArgW& a : args)
             Args.push_back(std::move(a.E));
     }
-    qint64 EvalInt(Ctx& c) const override { return Run<true>(c); }
+    qint64 EvalInt(Ctx& c) const override { return Run(c); }
     void EvalInto(Ctx& c, void* dst) const override
     {
-        if (T->Kind == TypeKind::Void)
-            Run<false>(c);
+        if constexpr (Result)
+            *static_cast<qint32*>(dst) = qint32(Run(c));
         else
-            *static_cast<qint32*>(dst) = qint32(Run<true>(c));
+            Run(c);
     }
-    template <bool Result>
     qint64 Run(Ctx& c) const
     {
         Runner& run = *c.R;
@@ -478,9 +478,10 @@ ExprP MakeCallScript(const RoutineInfo* r, std::vector<ArgSpec> args, const Type
     bool intArgs = !anyPins;
     for (const ArgW& a : w)
         intArgs = intArgs && a.K == ArgW::Int32;
-    const bool intResult = t->Kind == TypeKind::Void || (t->IsOrdinal() && t->Int == IntKind::S32);
-    if (intArgs && intResult)
-        return std::make_unique<CallScriptIntNode>(r, std::move(w), t, pos);
+    if (intArgs && t->Kind == TypeKind::Void)
+        return std::make_unique<CallScriptIntNode<false>>(r, std::move(w), t, pos);
+    if (intArgs && t->IsOrdinal() && t->Int == IntKind::S32)
+        return std::make_unique<CallScriptIntNode<true>>(r, std::move(w), t, pos);
     return std::make_unique<CallScriptNode>(r, std::move(w), anyPins, t, pos);
 }
 
