@@ -335,6 +335,16 @@ public:
 
 }  // namespace
 
+bool IsLocalStep(const Stmt& s, int& off, quint32& step)
+{
+    const auto* d = dynamic_cast<const IncDecLocalInt32Stmt*>(&s);
+    if (!d)
+        return false;
+    off = d->Off;
+    step = d->Step;
+    return true;
+}
+
 StmtP MakeIncDec(ExprP var, ExprP amount, bool inc, const SrcPos& pos)
 {
     if (!amount && var->LocalOffset() >= 0 && var->T->IsOrdinal() && var->T->Int == IntKind::S32)

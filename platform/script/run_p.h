@@ -118,6 +118,9 @@ inline bool TestInt(Ctx& c, const CmpIntBase& k)
     return (k.Mask >> (int(a > b) - int(a < b) + 1)) & 1;
 }
 
+// A statement that only steps an Integer local by one (Inc(i), Dec(j)): its offset and step.
+bool IsLocalStep(const Stmt& s, int& off, quint32& step);
+
 // The engine's texts for its run-time errors.
 QString TextIndexOutOfRange(qint64 index);
 QString TextNilObject();

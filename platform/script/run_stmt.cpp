@@ -271,6 +271,34 @@ public:
     StmtP Body;
 };
 
+// while <Integer comparison> do Inc(i) (or Dec): the scan of an array for a bound, stepped in
+// place.
+template <IntSrc SA, IntSrc SB>
+class WhileCmpStepStmt final : public Stmt {
+public:
+    WhileCmpStepStmt(ExprP cond, StmtP body, int off, quint32 step, const SrcPos& pos)
+        : Stmt(pos), Cond(std::move(cond)), Body(std::move(body)), Off(off), Step(step)
+    {
+    }
+    Flow Exec(Ctx& c) const override
+    {
+        const CmpIntBase& k = static_cast<const CmpIntBase&>(*Cond);
+        for (;;) {
+            c.R->Tick();
+            c.R->At = &Pos;
+            if (!TestInt<SA, SB>(c, k))
+                return Flow::Normal;
+            c.R->At = &Body->Pos;
+            auto* p = reinterpret_cast<qint32*>(c.L + Off);
+            *p = qint32(quint32(*p) + Step);
+        }
+    }
+    ExprP Cond;
+    StmtP Body;
+    int Off;
+    quint32 Step;
+};
+
 template <IntSrc SA, IntSrc SB>
 class RepeatCmpStmt final : public Stmt {
 public:
@@ -678,6 +706,10 @@ StmtP MakeIf(ExprP cond, StmtP then, StmtP otherwise, const SrcPos& pos)
 
 StmtP MakeWhile(ExprP cond, StmtP body, const SrcPos& pos)
 {
+    int off = -1;
+    quint32 step = 0;
+    if (dynamic_cast<const CmpIntBase*>(cond.get()) && body && IsLocalStep(*body, off, step))
+        return MakeOnCompare<WhileCmpStepStmt>(cond, std::move(cond), std::move(body), off, step, pos);
     if (dynamic_cast<const CmpIntBase*>(cond.get()))
         return MakeOnCompare<WhileCmpStmt>(cond, std::move(cond), std::move(body), pos);
     return std::make_unique<WhileStmt>(std::move(cond), std::move(body), pos);

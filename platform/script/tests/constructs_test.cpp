@@ -106,6 +106,7 @@ TEST(ScriptConstructs, ControlFlow)
          "  Print(s);\n"
          "  k := 0; while L[k] < 3 do Inc(k); Print(k);\n"
          "  k := 0; while G[k] <= b do Inc(k); Print(k);\n"
+         "  k := 2; while L[k] > 1 do Dec(k); Print(k);\n"
          "  k := 2; repeat Dec(k) until L[k] = G[0]; Print(k);\n"
          "  k := 0; repeat Inc(k) until b < L[k]; Print(k);\n"
          "  if k * 1 > G[1] then Print('any') else Print('none');\n"
@@ -114,7 +115,7 @@ TEST(ScriptConstructs, ControlFlow)
          "  w := 4294967296; if L[2] < w then Print('wide'); if w <= G[2] then Print('narrow');\n"
          "end;\n"
          "begin P; end.",
-         "<l#,l=g,#g>,|2|2|0|2|none|ge|0|wide"},
+         "<l#,l=g,#g>,|2|2|0|0|2|none|ge|0|wide"},
     });
 }
 

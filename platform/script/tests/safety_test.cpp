@@ -110,6 +110,26 @@ TEST(ScriptSafety, TimeLimitEndsARun)
     EXPECT_TRUE(e.RunScript()) << e.LastErrorText().toStdString();
 }
 
+// Loops over Integer comparisons of locals look at the time limit on every turn as any loop does.
+TEST(ScriptSafety, TimeLimitEndsLoopsOverIntegerComparisons)
+{
+    const char* const scripts[] = {
+        "procedure P; var i, n: Integer; begin n := 1; while n > 0 do Inc(i); end; begin P; end.",
+        "procedure P; var i, n: Integer; begin n := 1; while i < n do Dec(i); end; begin P; end.",
+        "procedure P; var i, n: Integer; begin n := 1; while n > 0 do i := i + 1; end; begin P; end.",
+        "procedure P; var i, n: Integer; begin n := 1; repeat Inc(i) until n < 0; end; begin P; end.",
+    };
+    for (const char* script : scripts) {
+        TPSPascalCompiler c;
+        ASSERT_TRUE(c.Compile(QString::fromUtf8(script))) << script;
+        TPSExec e;
+        ASSERT_TRUE(e.LoadData(c.GetOutput()));
+        e.SetTimeLimit(1);
+        EXPECT_FALSE(e.RunScript()) << script;
+        EXPECT_EQ(e.ExceptionCode(), erStopped) << script;
+    }
+}
+
 // A script cannot catch the host's stop request: its handlers do not see it.
 TEST(ScriptSafety, StopIsNotCatchable)
 {
