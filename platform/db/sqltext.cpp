@@ -142,8 +142,13 @@ QStringList BindParamNames(const QString& sql)
 
 QString SqlLeadingKeyword(const QString& sql)
 {
-    const QList<TWord> words = CodeWords(sql, 1);
-    return words.isEmpty() ? QString() : words.first().Text;
+    // Asked of every statement the connection runs: the walk stops at the first word.
+    QString keyword;
+    ScanSqlWords(QStringView(sql), [&](const TSqlWord& w) {
+        keyword = QStringView(sql).mid(w.Start, w.End - w.Start).toString().toUpper();
+        return false;
+    });
+    return keyword;
 }
 
 TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params, bool nullLiterals)

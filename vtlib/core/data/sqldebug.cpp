@@ -2,12 +2,13 @@
 
 #include "platform/db/sqltext.h"
 #include "platform/rtl/exception.h"
-#include "platform/rtl/files.h"
 #include "platform/rtl/stringlist.h"
 #include "vtlib/core/product/tamrixapp.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 namespace vt {
 
@@ -18,7 +19,21 @@ QString SqlDebugPath(const QString& AFileName)
 
 bool SqlDebugOn()
 {
-    return FileExists(SqlDebugPath(QLatin1String(SqlDebugMarkerFile)));
+    // Asked before every statement, so the question is a single stat of the marker, as
+    // FileExists answers it (a regular file, through links). Only the encoded path is kept
+    // between questions, and only while the program folder is the one it was made for.
+    struct TMarkerPath {
+        QString Folder;
+        QByteArray Native;
+    };
+    thread_local TMarkerPath marker;
+    const QString folder = FolderPath(0);
+    if (marker.Native.isEmpty() || folder != marker.Folder) {
+        marker.Folder = folder;
+        marker.Native = QFile::encodeName(folder + QLatin1String(SqlDebugMarkerFile));
+    }
+    struct stat info;
+    return ::stat(marker.Native.constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 bool IsSqlTextParam(const db::TParam& AParam)

@@ -17,8 +17,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <condition_variable>
 #include <functional>
+#include <future>
 #include <mutex>
+#include <thread>
 
 namespace vt {
 namespace {
@@ -223,6 +226,53 @@ TEST_F(VtAdQueryTest, DebugFileFollowsTheMarkerFileAndNeverHoldsParameterValues)
     EXPECT_NO_THROW(Query.ExecSQL());
 }
 
+// One thread that runs the questions it is given, one at a time, until it goes.
+class TWorker {
+public:
+    TWorker()
+        : FThread([this] {
+              std::unique_lock lock(FLock);
+              for (;;) {
+                  FWake.wait(lock, [this] { return FStop || FTask.valid(); });
+                  if (!FTask.valid())
+                      return;
+                  std::packaged_task<bool()> task = std::move(FTask);
+                  lock.unlock();
+                  task();
+                  lock.lock();
+              }
+          })
+    {
+    }
+    ~TWorker()
+    {
+        {
+            std::lock_guard lock(FLock);
+            FStop = true;
+        }
+        FWake.notify_all();
+        FThread.join();
+    }
+    bool Run(std::function<bool()> AQuestion)
+    {
+        std::future<bool> answer;
+        {
+            std::lock_guard lock(FLock);
+            FTask = std::packaged_task<bool()>(std::move(AQuestion));
+            answer = FTask.get_future();
+        }
+        FWake.notify_all();
+        return answer.get();
+    }
+
+private:
+    std::mutex FLock;
+    std::condition_variable FWake;
+    std::packaged_task<bool()> FTask;
+    bool FStop = false;
+    std::thread FThread;
+};
+
 // The marker counts while it stands in the program folder: every change to it, made in any way,
 // is seen by the next question, as an open asks it.
 TEST_F(VtAdQueryTest, DebugMarkerIsSeenAsItStandsAtEachQuestion)
@@ -263,9 +313,12 @@ TEST_F(VtAdQueryTest, DebugMarkerIsSeenAsItStandsAtEachQuestion)
         {"its marker written", [&] { WriteFile(QStringLiteral("elsewhere/sqldebug.txt"), "x"); }, true},
         {"back to the first folder", [&] { SetProgramExeFile(Path(QStringLiteral("program"))); }, true},
     };
+    // A worker thread that lives through all the steps asks too: queries also open on threads.
+    TWorker worker;
     for (const auto& s : steps) {
         s.change();
         EXPECT_EQ(SqlDebugOn(), s.on) << s.step;
+        EXPECT_EQ(worker.Run([] { return SqlDebugOn(); }), s.on) << s.step << " (worker thread)";
     }
     QDir(folder + QStringLiteral(".old")).removeRecursively();
 }
