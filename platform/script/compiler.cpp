@@ -199,7 +199,7 @@ bool TPSPascalCompiler::CompileScript(const QString& AScript, Checker& checker)
             }
     };
 
-    Lexer lex(FMsgs, LexerOptions{UsePreprocessor, Defines, OnNeedFile});
+    Lexer lex(FMsgs, LexerOptions{UsePreprocessor, Defines, OnNeedFile, SourceMap::Packing()});
     AStmtP main;
     try {
         lex.Start(AScript);

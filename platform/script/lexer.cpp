@@ -195,6 +195,8 @@ void Lexer::Push(const QString* text, QString own, int module, int depth)
     f->Size = int(t.size());
     f->Module = module;
     f->Depth = depth;
+    if (FOpt.Map)
+        f->Lines = FOpt.Map->BeginModule(module, f->Size);
     FStack.push_back(std::move(f));
     FTotalChars += FStack.back()->Size;
     if (FTotalChars > kMaxTotalChars)
@@ -214,6 +216,10 @@ void Lexer::Next(Token& AToken)
             if (f.AtEnd()) {
                 if (f.Module == 0)
                     FEnd = f.Here();
+                if (f.Lines) {
+                    f.Lines->push_back(quint32(f.Size) + 1);
+                    f.Lines = nullptr;
+                }
                 FStack.pop_back();
                 if (FStack.empty() && !FConds.empty())
                     Fail(FConds.back().Pos, QStringLiteral("Missing {$ENDIF}"));

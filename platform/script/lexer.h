@@ -26,6 +26,8 @@ struct LexerOptions {
     bool UsePreprocessor = true;
     QStringList Defines;
     TIncludeLoader LoadInclude;
+    // Where the rows of the modules read are recorded; none when null.
+    SourceMap* Map = nullptr;
 };
 
 class Lexer {
@@ -84,6 +86,7 @@ private:
         int I = 0;
         int Row = 1;
         int Col = 1;
+        std::vector<quint32>* Lines = nullptr;  // the module's rows, while they are recorded
 
         bool AtEnd() const { return I >= Size; }
         QChar Peek(int ahead = 0) const { return I + ahead < Size ? S[I + ahead] : QChar(); }
@@ -94,6 +97,8 @@ private:
             if (c == u'\n' || (c == u'\r' && Peek() != u'\n')) {
                 ++Row;
                 Col = 1;
+                if (Lines)
+                    Lines->push_back(quint32(I));
             } else if (c != u'\r') {
                 ++Col;
             }

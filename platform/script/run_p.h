@@ -17,7 +17,7 @@ namespace vt::script {
 // A node whose value lies at an address; evaluation reads it from there.
 class AddrNode : public Expr {
 public:
-    AddrNode(const Type* t, const SrcPos& pos, bool lvalue) : Expr(t, pos), FLValue(lvalue) {}
+    AddrNode(const Type* t, CodePos pos, bool lvalue) : Expr(t, pos), FLValue(lvalue) {}
     bool IsLValue() const override { return FLValue; }
     qint64 EvalInt(Ctx& c) const override { return ReadOrd(T, Address(c)); }
     double EvalFloat(Ctx& c) const override;
@@ -38,7 +38,7 @@ QString TextNilObject();
 QString TextFreedObject();
 
 // The object a reference holds; raises for nil and for freed objects.
-void* LiveObject(Ctx& c, const void* refSlot, const SrcPos& pos);
+void* LiveObject(Ctx& c, const void* refSlot, CodePos pos);
 
 class TScriptRef;
 // The class name of a live object as scripts see it.
