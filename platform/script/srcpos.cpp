@@ -4,24 +4,6 @@
 
 namespace vt::script {
 
-CodePos::CodePos(const SrcPos& pos)
-{
-    if (SourceMap* map = SourceMap::Packing())
-        *this = map->Pack(pos);
-}
-
-SourceMap*& SourceMap::Packing()
-{
-    thread_local SourceMap* map = nullptr;
-    return map;
-}
-
-const SourceMap*& SourceMap::Reading()
-{
-    thread_local const SourceMap* map = nullptr;
-    return map;
-}
-
 std::vector<quint32>* SourceMap::BeginModule(int module, qint64 size)
 {
     if (module != int(FModules.size()) || size < 0 || qint64(FNextBase) + size + 1 >= qint64(kOther))
@@ -35,16 +17,14 @@ std::vector<quint32>* SourceMap::BeginModule(int module, qint64 size)
     return &m.Lines;
 }
 
-CodePos SourceMap::Pack(const SrcPos& pos)
+// Only a row whose end is already known proves the column: a later row start could otherwise
+// still come before the offset. The size of the module ends its last row.
+CodePos SourceMap::PackElsewhere(const SrcPos& pos)
 {
-    if (pos.Module >= 0 && size_t(pos.Module) < FModules.size() && pos.Row >= 1 && pos.Col >= 1 && pos.Pos >= 0) {
-        const Module& m = FModules[size_t(pos.Module)];
-        const size_t row = size_t(pos.Row);
-        // Only a row whose end is already known proves the column: a later row start could
-        // otherwise still come before the offset.
-        if (row < m.Lines.size() && quint32(pos.Pos) <= m.Size && m.Lines[row - 1] + quint32(pos.Col) - 1 == quint32(pos.Pos) &&
-            quint32(pos.Pos) < m.Lines[row])
-            return CodePos::FromRaw(m.Base + quint32(pos.Pos));
+    if (pos.Module >= 0 && size_t(pos.Module) < FModules.size() && pos.Module != FHotIndex) {
+        FHot = &FModules[size_t(pos.Module)];
+        FHotIndex = pos.Module;
+        return Pack(pos);  // comes back here only for a position the module cannot take
     }
     if (pos.Pos == 0 && pos.Row == 0 && pos.Col == 0 && pos.Module == 0)
         return CodePos();
@@ -70,7 +50,19 @@ SrcPos SourceMap::Unpack(CodePos pos) const
         return SrcPos();
     --mod;
     const quint32 off = v - mod->Base;
-    auto line = std::upper_bound(mod->Lines.begin(), mod->Lines.end(), off);
+    // Positions asked for while compiling lie near the last row read: the search narrows from
+    // the end, in steps that double.
+    const std::vector<quint32>& lines = mod->Lines;
+    size_t lo = 0;
+    size_t hi = lines.size();
+    for (size_t step = 1; step < hi; step *= 2) {
+        if (lines[hi - step] <= off) {
+            lo = hi - step;
+            break;
+        }
+        hi -= step;
+    }
+    auto line = std::upper_bound(lines.begin() + qsizetype(lo), lines.begin() + qsizetype(hi), off);
     const qint32 row = qint32(line - mod->Lines.begin());
     return SrcPos{qint32(off), row, qint32(off - *(line - 1)) + 1, qint32(mod - FModules.begin())};
 }

@@ -50,13 +50,33 @@ public:
     // adds the offset of each row after the first, and size + 1 once the text is read to its
     // end, so that the last row has a known end too.
     std::vector<quint32>* BeginModule(int module, qint64 size);
-    CodePos Pack(const SrcPos& pos);
+    CodePos Pack(const SrcPos& pos)
+    {
+        // Nodes are made in the order of the text, so nearly every position lies in the module
+        // of the one before.
+        if (pos.Module == FHotIndex && pos.Row >= 1 && pos.Col >= 1 && pos.Pos >= 0) {
+            const std::vector<quint32>& lines = FHot->Lines;
+            const size_t row = size_t(pos.Row);
+            const quint32 off = quint32(pos.Pos);
+            if (row < lines.size() && off <= FHot->Size && lines[row - 1] + quint32(pos.Col) - 1 == off && off < lines[row])
+                return CodePos::FromRaw(FHot->Base + off);
+        }
+        return PackElsewhere(pos);
+    }
     SrcPos Unpack(CodePos pos) const;
 
     // The map positions are packed into on this thread (the compile in progress), and the one
     // they are read from (that compile's, or the program's that runs); null when none.
-    static SourceMap*& Packing();
-    static const SourceMap*& Reading();
+    static SourceMap*& Packing()
+    {
+        thread_local SourceMap* map = nullptr;
+        return map;
+    }
+    static const SourceMap*& Reading()
+    {
+        thread_local const SourceMap* map = nullptr;
+        return map;
+    }
 
 private:
     static constexpr quint32 kOther = 0x80000000u;
@@ -66,9 +86,19 @@ private:
         std::vector<quint32> Lines;  // offsets where rows start; the first is 0
     };
     std::deque<Module> FModules;  // a module's row list stays put while later ones are added
+    const Module* FHot = nullptr;
+    int FHotIndex = -1;
     quint32 FNextBase = 0;
     std::vector<SrcPos> FOther;
+
+    CodePos PackElsewhere(const SrcPos& pos);
 };
+
+inline CodePos::CodePos(const SrcPos& pos)
+{
+    if (SourceMap* map = SourceMap::Packing())
+        *this = map->Pack(pos);
+}
 
 // Makes a map the one of the compile for a scope (positions are packed into it and read from
 // it), and the previous ones again after it.
