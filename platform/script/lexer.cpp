@@ -138,6 +138,11 @@ const QString& Lexer::Intern(QStringView word)
     auto it = FNames.find(word);
     if (it != FNames.end())
         return it->second;
+    // The names of one stretch of text repeat; a script of thousands of routines would
+    // otherwise keep every name it ever read in the table. The tokens, and whatever took their
+    // names, keep their own references.
+    if (FNames.size() >= kMaxNames)
+        FNames.clear();
     // The key views the stored string's own characters, which stay put when the string moves in.
     QString copy = word.toString();
     const QStringView key(copy);

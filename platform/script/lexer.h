@@ -70,6 +70,7 @@ private:
         }
     };
     std::unordered_map<QStringView, QString, ViewHash> FNames;
+    static constexpr size_t kMaxNames = 4096;
     const QString& Intern(QStringView word);
     qint64 FTotalChars = 0;
     SrcPos FEnd{0, 1, 1, 0};  // just past the script's last character
