@@ -13,6 +13,49 @@
 
 namespace vt::script {
 
+// Memory for the syntax tree's nodes. A script's tree lives one global declaration at a time and
+// is made of many small nodes that die together, over and over: while a compile reads its script
+// (AstPoolScope), the nodes its parser makes are cut from the compile's own blocks and their
+// memory is kept for the next declaration's nodes, instead of each going through the heap. Nodes
+// made otherwise (host declaration texts, which may be kept for later compiles) come from the
+// heap.
+struct AstMemory {
+    static void* New(size_t size);
+    static void Delete(void* p, size_t size) noexcept;
+};
+
+// The compile's blocks for its script's syntax tree, for the scope of the compile; every node
+// made from them must be gone before the scope ends.
+class AstPoolScope {
+public:
+    AstPoolScope();
+    ~AstPoolScope();
+    AstPoolScope(const AstPoolScope&) = delete;
+    AstPoolScope& operator=(const AstPoolScope&) = delete;
+
+    struct Pool;
+
+    // Nodes made until Pause ends (the script's declarations are being checked, and host texts
+    // may be parsed meanwhile) come from the heap.
+    class Pause {
+    public:
+        Pause();
+        ~Pause();
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+    private:
+        bool FSaved;
+    };
+
+private:
+    std::unique_ptr<Pool> FPool;
+    Pool* FOuter;
+};
+#define VT_AST_MEMORY                                                                              \
+    static void* operator new(size_t size) { return AstMemory::New(size); }                        \
+    static void operator delete(void* p, size_t size) noexcept { AstMemory::Delete(p, size); }
+
 struct AType;
 struct AExpr;
 struct AStmt;
@@ -33,6 +76,7 @@ struct AType {
         Record,      // record Fields end
         Proc,        // procedure(...) / function(...): R [of object]
     };
+    VT_AST_MEMORY
     Kind K = Named;
     SrcPos Pos;
     QString Name;                   // Named
@@ -94,6 +138,7 @@ struct AExpr {
         RecordConst,// (Name: Kids; ...) in a typed constant; field names in Names
         Inherited,  // inherited [Name]
     };
+    VT_AST_MEMORY
     Kind K = Ident;
     SrcPos Pos;
     Tok Op = Tok::Eof;
@@ -125,6 +170,7 @@ struct AStmt {
         Empty, Compound, Assign, Expr, If, Case, For, While, Repeat, With, TryExcept, TryFinally,
         Raise, Break, Continue, Exit,
     };
+    VT_AST_MEMORY
     Kind K = Empty;
     SrcPos Pos;
     std::vector<AStmtP> Body;     // Compound, Repeat, Try parts, handler else
@@ -179,6 +225,8 @@ struct ARoutine {
     std::vector<ADecl> Decls;  // local constants, types and variables
     AStmtP Body;               // begin ... end; none for forward and external declarations
 };
+
+#undef VT_AST_MEMORY
 
 struct AProgram {
     QString Name;

@@ -26,7 +26,7 @@ bool SameParams(const Signature& a, const Signature& b)
 }
 
 Checker::Checker(TPSPascalCompiler& ACompiler, Program& AProgram, MessageList& AMessages)
-    : FComp(ACompiler), FProg(AProgram), TS(*AProgram.Types), FMsgs(AMessages)
+    : FComp(ACompiler), FProg(AProgram), TS(*AProgram.Types), FMsgs(AMessages), FSourceScope(AProgram.Source)
 {
     FHost.Parent = &FSystem;
     FGlobal.Parent = &FHost;
@@ -698,7 +698,7 @@ bool Checker::EndProgram(const AStmt& main)
         FProg.Main = CheckStmt(main);
         for (const auto& r : FProg.Routines)
             if (r->K == RoutineInfo::Script && !r->Defined)
-                Fail(r->Pos, QStringLiteral("Unsatisfied forward declaration: '%1'").arg(r->Name));
+                Fail(FProg.Source.Unpack(r->Pos), QStringLiteral("Unsatisfied forward declaration: '%1'").arg(r->Name));
     } catch (const CompileAbort&) {
         return false;
     }

@@ -163,6 +163,7 @@ private:
     QHash<QString, int> FImportIndex;
     const Type* FArrayOfConst = nullptr;
     NodeArena* FOuterArena = nullptr;
+    SourceMapScope FSourceScope;  // the nodes' positions go to the program's map
     // The parameter lists of the script's routines, one of each shape (see SharedSignature).
     std::unordered_multimap<size_t, std::shared_ptr<Signature>> FSignatures;
 

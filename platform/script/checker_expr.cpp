@@ -270,7 +270,7 @@ ExprP Checker::CheckBinary(const AExpr& e, const Type* expected)
                 ansi = ansi && (p->T->Kind == TypeKind::AnsiChar || (p->T->Kind == TypeKind::String && p->T->Str == StrKind::Ansi));
             const Type* rt = ansi ? TS.TAnsiString : TS.TString;
             for (ExprP& p : parts) {
-                const SrcPos at = p->Pos;
+                const SrcPos at = FProg.Source.Unpack(p->Pos);
                 p = Coerce(std::move(p), rt, at);
             }
             return Fold(MakeConcat(std::move(parts), rt, e.Pos));

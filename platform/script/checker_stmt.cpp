@@ -220,7 +220,7 @@ StmtP Checker::CheckAssign(const AStmt& s)
                 }
                 if (allStr) {
                     for (ExprP& p : parts) {
-                        const SrcPos at = p->Pos;
+                        const SrcPos at = FProg.Source.Unpack(p->Pos);
                         p = Coerce(std::move(p), dt, at);
                     }
                     return MakeAppend(std::move(dst), std::move(parts), pos);

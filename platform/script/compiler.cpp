@@ -199,7 +199,9 @@ bool TPSPascalCompiler::CompileScript(const QString& AScript, Checker& checker)
             }
     };
 
-    Lexer lex(FMsgs, LexerOptions{UsePreprocessor, Defines, OnNeedFile});
+    Lexer lex(FMsgs, LexerOptions{UsePreprocessor, Defines, OnNeedFile, SourceMap::Packing()});
+    // Before the tree's root, so that it outlives every node.
+    const AstPoolScope astPool;
     AStmtP main;
     try {
         lex.Start(AScript);
@@ -223,6 +225,7 @@ bool TPSPascalCompiler::CompileScript(const QString& AScript, Checker& checker)
         std::rethrow_exception(sink.Thrown);
     if (sink.Failed)
         return false;
+    const AstPoolScope::Pause pause;
     return checker.EndProgram(*main);
 }
 

@@ -248,6 +248,7 @@ bool TPSExec::RunScript()
         Runner& R;
         ~End() { R.EndRun(); }
     } end{r};
+    const SourceReadScope source(FProg->Source);
     try {
         FrameGuard frame(r, FProg->MainLayout, FProg->MainLayout.Size);
         Ctx c{frame.F, FGlobals.get(), &r};
@@ -414,6 +415,7 @@ Variant TPSExec::Invoke(const RoutineInfo* r, const QList<Variant>& args, QList<
         Runner& R;
         ~End() { R.EndRun(); }
     } end{run};
+    const SourceReadScope source(FProg->Source);
     run.EnterCall(r->Pos);
     struct Leave {
         Runner& R;

@@ -138,6 +138,11 @@ const QString& Lexer::Intern(QStringView word)
     auto it = FNames.find(word);
     if (it != FNames.end())
         return it->second;
+    // The names of one stretch of text repeat; a script of thousands of routines would
+    // otherwise keep every name it ever read in the table. The tokens, and whatever took their
+    // names, keep their own references.
+    if (FNames.size() >= kMaxNames)
+        FNames.clear();
     // The key views the stored string's own characters, which stay put when the string moves in.
     QString copy = word.toString();
     const QStringView key(copy);
@@ -195,6 +200,8 @@ void Lexer::Push(const QString* text, QString own, int module, int depth)
     f->Size = int(t.size());
     f->Module = module;
     f->Depth = depth;
+    if (FOpt.Map)
+        f->Lines = FOpt.Map->BeginModule(module, f->Size);
     FStack.push_back(std::move(f));
     FTotalChars += FStack.back()->Size;
     if (FTotalChars > kMaxTotalChars)
@@ -214,6 +221,10 @@ void Lexer::Next(Token& AToken)
             if (f.AtEnd()) {
                 if (f.Module == 0)
                     FEnd = f.Here();
+                if (f.Lines) {
+                    f.Lines->push_back(quint32(f.Size) + 1);
+                    f.Lines = nullptr;
+                }
                 FStack.pop_back();
                 if (FStack.empty() && !FConds.empty())
                     Fail(FConds.back().Pos, QStringLiteral("Missing {$ENDIF}"));

@@ -26,6 +26,8 @@ struct LexerOptions {
     bool UsePreprocessor = true;
     QStringList Defines;
     TIncludeLoader LoadInclude;
+    // Where the rows of the modules read are recorded; none when null.
+    SourceMap* Map = nullptr;
 };
 
 class Lexer {
@@ -68,6 +70,7 @@ private:
         }
     };
     std::unordered_map<QStringView, QString, ViewHash> FNames;
+    static constexpr size_t kMaxNames = 4096;
     const QString& Intern(QStringView word);
     qint64 FTotalChars = 0;
     SrcPos FEnd{0, 1, 1, 0};  // just past the script's last character
@@ -84,6 +87,7 @@ private:
         int I = 0;
         int Row = 1;
         int Col = 1;
+        std::vector<quint32>* Lines = nullptr;  // the module's rows, while they are recorded
 
         bool AtEnd() const { return I >= Size; }
         QChar Peek(int ahead = 0) const { return I + ahead < Size ? S[I + ahead] : QChar(); }
@@ -94,6 +98,8 @@ private:
             if (c == u'\n' || (c == u'\r' && Peek() != u'\n')) {
                 ++Row;
                 Col = 1;
+                if (Lines)
+                    Lines->push_back(quint32(I));
             } else if (c != u'\r') {
                 ++Col;
             }

@@ -14,11 +14,11 @@ namespace vt::script {
 class TPSCompileTimeClass;
 
 // ---- values --------------------------------------------------------------------------------
-ExprP MakeConstInt(const Type* t, qint64 v, const SrcPos& pos);
-ExprP MakeConstFloat(const Type* t, double v, const SrcPos& pos);
-ExprP MakeConstStr(const Type* t, const QString& v, const SrcPos& pos);
-ExprP MakeConstValue(std::shared_ptr<TypedValue> v, const SrcPos& pos);
-ExprP MakeNil(const Type* t, const SrcPos& pos);
+ExprP MakeConstInt(const Type* t, qint64 v, CodePos pos);
+ExprP MakeConstFloat(const Type* t, double v, CodePos pos);
+ExprP MakeConstStr(const Type* t, const QString& v, CodePos pos);
+ExprP MakeConstValue(std::shared_ptr<TypedValue> v, CodePos pos);
+ExprP MakeNil(const Type* t, CodePos pos);
 // Evaluates a constant expression into a value of its type.
 std::shared_ptr<TypedValue> EvalConst(const Expr& e);
 

@@ -137,7 +137,10 @@ AStmtP Parser::ParseProgram(ProgramSink& ASink)
             } while (Accept(Tok::Comma));
             Expect(Tok::Semicolon);
         }
-        ASink.Uses(uses, usesPos);
+        {
+            const AstPoolScope::Pause pause;
+            ASink.Uses(uses, usesPos);
+        }
         std::vector<ADecl> decls;
         ParseDecls(decls, true);
         if (!Is(Tok::KwBegin))
@@ -180,6 +183,7 @@ void Parser::ParseDecls(std::vector<ADecl>& out, bool global)
 {
     for (;;) {
         if (global && FSink) {
+            const AstPoolScope::Pause pause;
             for (const ADecl& d : out)
                 FSink->Decl(d);
             out.clear();

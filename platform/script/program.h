@@ -70,7 +70,7 @@ struct Ctx {
 // be stored into memory holding a value of its type with EvalInto.
 class Expr {
 public:
-    Expr(const Type* t, const SrcPos& pos) : T(t), Pos(pos) {}
+    Expr(const Type* t, CodePos pos) : T(t), Pos(pos) {}
     virtual ~Expr();
     Expr(const Expr&) = delete;
     Expr& operator=(const Expr&) = delete;
@@ -78,7 +78,7 @@ public:
     static void operator delete(void* p, size_t size) noexcept { NodeArena::Delete(p, size); }
 
     const Type* T;
-    SrcPos Pos;
+    CodePos Pos;
 
     virtual qint64 EvalInt(Ctx& c) const;
     virtual double EvalFloat(Ctx& c) const;
@@ -101,14 +101,14 @@ enum class Flow : quint8 { Normal, Break, Continue, Exit };
 
 class Stmt {
 public:
-    explicit Stmt(const SrcPos& pos) : Pos(pos) {}
+    explicit Stmt(CodePos pos) : Pos(pos) {}
     virtual ~Stmt();
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
     static void* operator new(size_t size) { return NodeArena::New(size); }
     static void operator delete(void* p, size_t size) noexcept { NodeArena::Delete(p, size); }
 
-    SrcPos Pos;
+    CodePos Pos;
     virtual Flow Exec(Ctx& c) const = 0;
 };
 using StmtP = std::unique_ptr<Stmt>;
@@ -168,7 +168,7 @@ struct RoutineInfo {
 
     QString Name;
     std::shared_ptr<Signature> Sig;
-    SrcPos Pos;
+    CodePos Pos;
     // Script
     FrameLayout Layout;
     StmtP Body;
@@ -197,6 +197,8 @@ public:
 
     // First, so that it outlives every node of the program.
     NodeArena Arena;
+    // The rows of the program's text, for the positions its nodes keep.
+    SourceMap Source;
     std::shared_ptr<TypeStore> Types;
     std::vector<std::unique_ptr<RoutineInfo>> Routines;
     std::deque<ImportDecl> Imports;  // nodes keep references: a deque does not move them

@@ -100,7 +100,7 @@ std::vector<ArgW> Writers(std::vector<ArgSpec>& args, bool* anyPins)
 
 // Runs a script routine with the arguments and hands its result slot to take.
 template <typename F>
-auto RunScript(Ctx& c, const RoutineInfo* r, const std::vector<ArgW>& args, bool anyPins, const SrcPos& pos, F&& take)
+auto RunScript(Ctx& c, const RoutineInfo* r, const std::vector<ArgW>& args, bool anyPins, CodePos pos, F&& take)
 {
     Runner& run = *c.R;
     run.EnterCall(pos);
@@ -261,7 +261,7 @@ void CallHost(Ctx& c, int import, const ImportDecl& d, TPSCallContext& ctx)
     ScriptErrorForwarding = true;
 }
 
-TScriptRef LiveSelf(Ctx& c, const Expr& self, const SrcPos& pos)
+TScriptRef LiveSelf(Ctx& c, const Expr& self, CodePos pos)
 {
     TScriptRef r;
     self.EvalInto(c, &r);

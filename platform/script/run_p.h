@@ -18,7 +18,7 @@ namespace vt::script {
 // A node whose value lies at an address; evaluation reads it from there.
 class AddrNode : public Expr {
 public:
-    AddrNode(const Type* t, const SrcPos& pos, bool lvalue) : Expr(t, pos), FLValue(lvalue) {}
+    AddrNode(const Type* t, CodePos pos, bool lvalue) : Expr(t, pos), FLValue(lvalue) {}
     bool IsLValue() const override { return FLValue; }
     qint64 EvalInt(Ctx& c) const override { return ReadOrd(T, Address(c)); }
     double EvalFloat(Ctx& c) const override;
@@ -52,7 +52,7 @@ struct IntRead {
 // constant unless allowConst, which takes any expression that needs no frame.
 IntSrc IntSource(ExprP e, IntRead& r, bool allowConst);
 
-[[noreturn]] void RaiseIndexOutOfRange(qint64 index, const SrcPos& pos);
+[[noreturn]] void RaiseIndexOutOfRange(qint64 index, CodePos pos);
 
 template <IntSrc S>
 inline qint32* IntElemAddress(Ctx& c, const IntRead& r)
@@ -127,7 +127,7 @@ QString TextNilObject();
 QString TextFreedObject();
 
 // The object a reference holds; raises for nil and for freed objects.
-void* LiveObject(Ctx& c, const void* refSlot, const SrcPos& pos);
+void* LiveObject(Ctx& c, const void* refSlot, CodePos pos);
 
 class TScriptRef;
 // The class name of a live object as scripts see it.

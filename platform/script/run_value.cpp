@@ -77,7 +77,7 @@ QString TextIndexOutOfRange(qint64 index)
     return QStringLiteral("Index out of range (%1)").arg(index);
 }
 
-void RaiseIndexOutOfRange(qint64 index, const SrcPos& pos)
+void RaiseIndexOutOfRange(qint64 index, CodePos pos)
 {
     RaiseScriptError(ErOutOfRange, TextIndexOutOfRange(index), pos);
 }
@@ -92,7 +92,7 @@ QString TextFreedObject()
     return QStringLiteral("Object has been freed");
 }
 
-void* LiveObject(Ctx&, const void* refSlot, const SrcPos& pos)
+void* LiveObject(Ctx&, const void* refSlot, CodePos pos)
 {
     const TScriptRef& r = *static_cast<const TScriptRef*>(refSlot);
     if (void* p = r.Get())
@@ -106,7 +106,7 @@ namespace {
 
 class ConstIntNode final : public Expr {
 public:
-    ConstIntNode(const Type* t, qint64 v, const SrcPos& pos) : Expr(t, pos), V(v) {}
+    ConstIntNode(const Type* t, qint64 v, CodePos pos) : Expr(t, pos), V(v) {}
     qint64 EvalInt(Ctx&) const override { return V; }
     double EvalFloat(Ctx&) const override { return double(V); }
     bool IsConst() const override { return true; }
@@ -115,7 +115,7 @@ public:
 
 class ConstFloatNode final : public Expr {
 public:
-    ConstFloatNode(const Type* t, double v, const SrcPos& pos) : Expr(t, pos), V(v) {}
+    ConstFloatNode(const Type* t, double v, CodePos pos) : Expr(t, pos), V(v) {}
     double EvalFloat(Ctx&) const override { return V; }
     bool IsConst() const override { return true; }
     double V;
@@ -123,7 +123,7 @@ public:
 
 class ConstStrNode final : public Expr {
 public:
-    ConstStrNode(const Type* t, const QString& v, const SrcPos& pos) : Expr(t, pos), V(v) {}
+    ConstStrNode(const Type* t, const QString& v, CodePos pos) : Expr(t, pos), V(v) {}
     QString EvalStr(Ctx&) const override { return V; }
     void EvalInto(Ctx&, void* dst) const override { *static_cast<QString*>(dst) = V; }
     bool IsConst() const override { return true; }
@@ -132,7 +132,7 @@ public:
 
 class ConstValueNode final : public AddrNode {
 public:
-    ConstValueNode(std::shared_ptr<TypedValue> v, const SrcPos& pos) : AddrNode(v->T, pos, false), V(std::move(v)) {}
+    ConstValueNode(std::shared_ptr<TypedValue> v, CodePos pos) : AddrNode(v->T, pos, false), V(std::move(v)) {}
     void* Address(Ctx&) const override { return const_cast<void*>(V->Data()); }
     bool IsConst() const override { return true; }
     std::shared_ptr<TypedValue> V;
@@ -153,7 +153,7 @@ public:
 // ---- variables ----
 
 template <VarWhere W>
-inline void* VarAddress(Ctx& c, int off, const SrcPos& pos)
+inline void* VarAddress(Ctx& c, int off, CodePos pos)
 {
     if constexpr (W == VarWhere::Local)
         return c.L + off;
@@ -429,27 +429,27 @@ IntSrc IntSource(ExprP e, IntRead& r, bool allowConst)
     return s;
 }
 
-ExprP MakeConstInt(const Type* t, qint64 v, const SrcPos& pos)
+ExprP MakeConstInt(const Type* t, qint64 v, CodePos pos)
 {
     return std::make_unique<ConstIntNode>(t, v, pos);
 }
 
-ExprP MakeConstFloat(const Type* t, double v, const SrcPos& pos)
+ExprP MakeConstFloat(const Type* t, double v, CodePos pos)
 {
     return std::make_unique<ConstFloatNode>(t, v, pos);
 }
 
-ExprP MakeConstStr(const Type* t, const QString& v, const SrcPos& pos)
+ExprP MakeConstStr(const Type* t, const QString& v, CodePos pos)
 {
     return std::make_unique<ConstStrNode>(t, v, pos);
 }
 
-ExprP MakeConstValue(std::shared_ptr<TypedValue> v, const SrcPos& pos)
+ExprP MakeConstValue(std::shared_ptr<TypedValue> v, CodePos pos)
 {
     return std::make_unique<ConstValueNode>(std::move(v), pos);
 }
 
-ExprP MakeNil(const Type* t, const SrcPos& pos)
+ExprP MakeNil(const Type* t, CodePos pos)
 {
     return std::make_unique<NilNode>(t, pos);
 }

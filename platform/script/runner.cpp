@@ -32,9 +32,17 @@ void Runner::EnterChunk(size_t chunk)
     FLimit = FChunks[chunk].Size;
 }
 
-void Runner::Fail(TPSError code, const QString& text, const SrcPos& pos)
+// A runner without a program evaluates constants for a compile, whose map is current.
+SrcPos Runner::Pos() const
 {
-    RaiseScriptError(code, text, pos);
+    const SourceMap* map = Prog ? &Prog->Source : SourceMap::Reading();
+    return map ? map->Unpack(*At) : SrcPos();
+}
+
+void Runner::Fail(TPSError code, const QString& text, CodePos pos)
+{
+    const SourceMap* map = Prog ? &Prog->Source : SourceMap::Reading();
+    RaiseScriptError(code, text, map ? map->Unpack(pos) : SrcPos());
 }
 
 void Runner::BeginRun()
@@ -63,10 +71,10 @@ void Runner::Poll()
         throw ScriptStopped{};
 }
 
-void Runner::StackOverflow(const SrcPos& pos)
+void Runner::StackOverflow(CodePos pos)
 {
     --Depth;
-    RaiseScriptError(erOutOfStackRange, QStringLiteral("Stack overflow"), pos);
+    Fail(erOutOfStackRange, QStringLiteral("Stack overflow"), pos);
 }
 
 }  // namespace vt::script

@@ -43,9 +43,9 @@ public:
     std::vector<ImportBinding> Imports;
     std::vector<void*> PointerVars;
     // What runs now (a node's position), for error reports.
-    const SrcPos* At = &kNowhere;
-    SrcPos Pos() const { return *At; }
-    static inline const SrcPos kNowhere{};
+    const CodePos* At = &kNowhere;
+    SrcPos Pos() const;
+    static inline const CodePos kNowhere{};
 
     // Where the frame stack stood before a push.
     struct FrameMark {
@@ -83,7 +83,7 @@ public:
     }
 
     // Counts a call; raises a stack overflow when too deep for the machine stack.
-    void EnterCall(const SrcPos& pos)
+    void EnterCall(CodePos pos)
     {
         char probe;
         if (++Depth > kMaxDepth || CStackBase - &probe > kMaxCStack)
@@ -98,7 +98,7 @@ public:
         if (--FPoll <= 0)
             Poll();
     }
-    [[noreturn]] void Fail(TPSError code, const QString& text, const SrcPos& pos);
+    [[noreturn]] void Fail(TPSError code, const QString& text, CodePos pos);
 
     // Marks the machine stack's start for the outermost run.
     void BeginRun();
@@ -133,7 +133,7 @@ private:
     void Poll();
     void NextChunk(qint64 need);
     void EnterChunk(size_t chunk);
-    [[noreturn]] void StackOverflow(const SrcPos& pos);
+    [[noreturn]] void StackOverflow(CodePos pos);
 };
 
 // Frees a routine's frame however the call ends: finalises its managed values and pops it.

@@ -34,4 +34,10 @@ void RaiseScriptError(TPSError ACode, const QString& AMsg, const SrcPos& APos)
     }
 }
 
+void RaiseScriptError(TPSError ACode, const QString& AMsg, CodePos APos)
+{
+    const SourceMap* map = SourceMap::Reading();
+    RaiseScriptError(ACode, AMsg, map ? map->Unpack(APos) : SrcPos());
+}
+
 }  // namespace vt::script

@@ -65,6 +65,8 @@ TPSError ErrorCodeOf(const std::exception& e);
 
 // Raises the engine's error of that code (in its class) with the text at pos.
 [[noreturn]] void RaiseScriptError(TPSError ACode, const QString& AMsg, const SrcPos& APos);
+// The same at a node's position, read from the map of the program that runs.
+[[noreturn]] void RaiseScriptError(TPSError ACode, const QString& AMsg, CodePos APos);
 
 // Thrown (not as an exception a script can catch) to end a run the host stopped.
 struct ScriptStopped {};
