@@ -160,7 +160,91 @@ void EncodeUtf8(QStringView text, char* out)
     }
 }
 
+constexpr quint64 HighBits = 0x8080808080808080ULL;
+
+bool Continuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// Decodes UTF-8 that ScanUtf8 took into units of Unit (Latin-1 bytes or UTF-16).
+template <typename Unit>
+void DecodeUtf8(const unsigned char* p, qsizetype bytes, Unit* out)
+{
+    qsizetype i = 0;
+    while (i < bytes) {
+        if (i + 8 <= bytes) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            if ((w & HighBits) == 0) {
+                for (int k = 0; k < 8; ++k)
+                    out[k] = Unit(p[i + k]);
+                out += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            *out++ = Unit(b);
+            i += 1;
+        } else if (b < 0xE0) {
+            *out++ = Unit((b & 0x1F) << 6 | (p[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            *out++ = Unit((b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F));
+            i += 3;
+        }
+    }
+}
+
 }  // namespace
+
+bool ScanUtf8(const char* data, qsizetype bytes, TUtf8Form& form)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    qsizetype units = 0;
+    bool latin1 = true;
+    qsizetype i = 0;
+    while (i < bytes) {
+        if (i + 8 <= bytes) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            if ((w & HighBits) == 0) {
+                i += 8;
+                units += 8;
+                continue;
+            }
+        }
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            i += 1;
+        } else if (b < 0xC2) {
+            // A continuation byte out of place, or an overlong lead.
+            return false;
+        } else if (b < 0xE0) {
+            if (i + 1 >= bytes || !Continuation(p[i + 1]))
+                return false;
+            latin1 = latin1 && b <= 0xC3;
+            i += 2;
+        } else if (b < 0xF0) {
+            if (i + 2 >= bytes || !Continuation(p[i + 1]) || !Continuation(p[i + 2]))
+                return false;
+            const unsigned char b1 = p[i + 1];
+            if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 >= 0xA0) ||
+                (b == 0xEF && b1 == 0xBF && p[i + 2] >= 0xBE))
+                return false;
+            latin1 = false;
+            i += 3;
+        } else {
+            return false;
+        }
+        ++units;
+    }
+    form.Units = units;
+    form.Latin1 = latin1;
+    return true;
+}
 
 // The memory texts and byte strings live in: chunks filled from the front (the first ones small,
 // each twice the one before up to ChunkBytes), and an allocation of its own for each large entry.
@@ -557,6 +641,30 @@ bool TRowStore::StoreText(TColumn& column, quint32 slot, QStringView text, bool 
     return true;
 }
 
+bool TRowStore::StoreUtf8(TColumn& column, quint32 slot, const char* data, qsizetype bytes, const TUtf8Form& form)
+{
+    // The form StoreText gives the same text: Latin-1 when every character fits it, else the
+    // UTF-8 as it is when shorter than UTF-16 (it holds no surrogates), else UTF-16.
+    const qsizetype units = form.Units;
+    if (units > MaxLength || bytes > MaxLength)
+        return false;
+    const bool utf8 = !form.Latin1 && bytes < 2 * units;
+    const quint32 head = quint32(utf8 ? bytes : units) << HeadShift | (form.Latin1 ? HeadLatin1 : 0) |
+                         (utf8 ? HeadUtf8 : 0);
+    char* entry = FArena->Allocate(EntryBytes(head, skText));
+    std::memcpy(entry, &head, sizeof head);
+    char* out = entry + sizeof head;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    if (utf8 || (form.Latin1 && bytes == units))
+        std::memcpy(out, data, size_t(bytes));
+    else if (form.Latin1)
+        DecodeUtf8(p, bytes, reinterpret_cast<unsigned char*>(out));
+    else
+        DecodeUtf8(p, bytes, reinterpret_cast<char16_t*>(out));
+    column.SetCell<char*>(slot, entry);
+    return true;
+}
+
 template <typename T>
 bool TRowStore::SetCompact(quint32 slot, int column, TStoreKind kind, T value)
 {
@@ -595,17 +703,24 @@ void TRowStore::SetDouble(quint32 slot, int column, double value)
 
 void TRowStore::SetText(quint32 slot, int column, const QString& text)
 {
-    if (!SetTextCompact(slot, column, text, text.isNull()))
+    if (!SetTextCompact(slot, column, [&](TColumn& c) { return StoreText(c, slot, text, text.isNull()); }))
         SetValue(slot, column, QVariant(text));
 }
 
 void TRowStore::SetText(quint32 slot, int column, QStringView text)
 {
-    if (!SetTextCompact(slot, column, text, false))
+    if (!SetTextCompact(slot, column, [&](TColumn& c) { return StoreText(c, slot, text, false); }))
         SetValue(slot, column, QVariant(text.toString()));
 }
 
-bool TRowStore::SetTextCompact(quint32 slot, int column, QStringView text, bool nullForm)
+void TRowStore::SetTextUtf8(quint32 slot, int column, const char* data, qsizetype bytes, const TUtf8Form& form)
+{
+    if (!SetTextCompact(slot, column, [&](TColumn& c) { return StoreUtf8(c, slot, data, bytes, form); }))
+        SetValue(slot, column, QVariant(QString::fromUtf8(data, bytes)));
+}
+
+template <typename F>
+bool TRowStore::SetTextCompact(quint32 slot, int column, F&& store)
 {
     TColumn& c = Column(column);
     if (c.Kind != skText)
@@ -615,7 +730,7 @@ bool TRowStore::SetTextCompact(quint32 slot, int column, QStringView text, bool 
     const bool wasSet = !TestBit(page.Nulls, cell);
     if (wasSet)
         Release(c, slot);
-    if (!StoreText(c, slot, text, nullForm))
+    if (!store(c))
         return false;
     SetBit(page.Nulls, cell, false);
     if (wasSet)
