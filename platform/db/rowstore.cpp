@@ -49,6 +49,33 @@ quint32 HeadOf(const char* entry)
     return head;
 }
 
+// A text of up to seven Latin-1 characters (not a null QString) is kept in its cell itself, with
+// no entry: the cell's lowest bit, which an entry's address never has, is set, the next three
+// bits hold the length, the characters follow from the second byte of the value on.
+constexpr qsizetype ShortText = 7;
+
+bool IsShortText(quint64 cell)
+{
+    return cell & 1;
+}
+
+quint64 ShortTextCell(const unsigned char* latin1, qsizetype length)
+{
+    quint64 cell = 1 | quint64(length) << 1;
+    for (qsizetype i = 0; i < length; ++i)
+        cell |= quint64(latin1[i]) << (8 * (i + 1));
+    return cell;
+}
+
+// The characters of a short text's cell into out; returns their count.
+qsizetype ShortTextChars(quint64 cell, char* out)
+{
+    const qsizetype length = qsizetype((cell >> 1) & 7);
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = char(cell >> (8 * (i + 1)));
+    return length;
+}
+
 size_t PayloadBytes(quint32 head, TStoreKind kind)
 {
     const size_t length = head >> HeadShift;
@@ -486,6 +513,10 @@ QVariant TRowStore::Value(quint32 slot, int column) const
     case skBool:
         return QVariant(page.Cells[cell] != 0);
     case skText: {
+        if (const quint64 bits = c.Cell<quint64>(slot); IsShortText(bits)) {
+            char chars[ShortText];
+            return QVariant(QString::fromLatin1(chars, ShortTextChars(bits, chars)));
+        }
         const char* entry = c.Cell<const char*>(slot);
         const quint32 head = HeadOf(entry);
         const qsizetype length = head >> HeadShift;
@@ -555,11 +586,19 @@ bool TRowStore::TextHashAt(quint32 slot, int column, quint64& hash) const
     const TColumn::TPage& page = c.PageOf(slot);
     if (c.Kind != skText || TestBit(page.Nulls, slot & PageMask) || c.IsOther(page, slot))
         return false;
+    quint64 h = HashStart;
+    if (const quint64 bits = c.Cell<quint64>(slot); IsShortText(bits)) {
+        char chars[ShortText];
+        const qsizetype length = ShortTextChars(bits, chars);
+        for (qsizetype i = 0; i < length; ++i)
+            h = HashUnit(h, static_cast<unsigned char>(chars[i]));
+        hash = h;
+        return true;
+    }
     const char* entry = c.Cell<const char*>(slot);
     const quint32 head = HeadOf(entry);
     const qsizetype length = head >> HeadShift;
     const auto* p = reinterpret_cast<const unsigned char*>(entry + sizeof head);
-    quint64 h = HashStart;
     if (head & HeadLatin1) {
         for (qsizetype i = 0; i < length; ++i)
             h = HashUnit(h, p[i]);
@@ -599,8 +638,10 @@ void TRowStore::Release(TColumn& column, quint32 slot)
         column.Others.erase(slot);
         SetBit(page.OtherBits.get(), cell, false);
     } else if (column.Kind == skText || column.Kind == skBytes) {
-        char* entry = column.Cell<char*>(slot);
-        FArena->Free(entry, EntryBytes(HeadOf(entry), column.Kind));
+        if (column.Kind == skBytes || !IsShortText(column.Cell<quint64>(slot))) {
+            char* entry = column.Cell<char*>(slot);
+            FArena->Free(entry, EntryBytes(HeadOf(entry), column.Kind));
+        }
     } else if (column.Kind == skVariant) {
         page.Variants[cell] = QVariant();
     }
@@ -625,6 +666,13 @@ bool TRowStore::StoreText(TColumn& column, quint32 slot, QStringView text, bool 
     if (text.size() > MaxLength)
         return false;
     const TTextForm form = TextForm(text);
+    if (form.Latin1 && !nullForm && text.size() <= ShortText) {
+        unsigned char chars[ShortText];
+        for (qsizetype i = 0; i < text.size(); ++i)
+            chars[i] = static_cast<unsigned char>(text[i].unicode());
+        column.SetCell<quint64>(slot, ShortTextCell(chars, text.size()));
+        return true;
+    }
     const qsizetype utf8 = form.Utf8;
     const quint32 head = quint32(utf8 >= 0 ? utf8 : text.size()) << HeadShift | (form.Latin1 ? HeadLatin1 : 0) |
                          (utf8 >= 0 ? HeadUtf8 : 0) | (nullForm ? HeadNullForm : 0);
@@ -648,13 +696,19 @@ bool TRowStore::StoreUtf8(TColumn& column, quint32 slot, const char* data, qsize
     const qsizetype units = form.Units;
     if (units > MaxLength || bytes > MaxLength)
         return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    if (form.Latin1 && units <= ShortText) {
+        unsigned char chars[ShortText];
+        DecodeUtf8(p, bytes, chars);
+        column.SetCell<quint64>(slot, ShortTextCell(chars, units));
+        return true;
+    }
     const bool utf8 = !form.Latin1 && bytes < 2 * units;
     const quint32 head = quint32(utf8 ? bytes : units) << HeadShift | (form.Latin1 ? HeadLatin1 : 0) |
                          (utf8 ? HeadUtf8 : 0);
     char* entry = FArena->Allocate(EntryBytes(head, skText));
     std::memcpy(entry, &head, sizeof head);
     char* out = entry + sizeof head;
-    const auto* p = reinterpret_cast<const unsigned char*>(data);
     if (utf8 || (form.Latin1 && bytes == units))
         std::memcpy(out, data, size_t(bytes));
     else if (form.Latin1)
@@ -840,6 +894,8 @@ void TRowStore::CompactIfWasteful()
         for (quint32 slot = 0; slot < FSlots; ++slot) {
             const TColumn::TPage& page = column->PageOf(slot);
             if (TestBit(page.Nulls, slot & PageMask) || column->IsOther(page, slot))
+                continue;
+            if (column->Kind == skText && IsShortText(column->Cell<quint64>(slot)))
                 continue;
             char* entry = column->Cell<char*>(slot);
             const size_t bytes = EntryBytes(HeadOf(entry), column->Kind);

@@ -1,8 +1,9 @@
 #pragma once
 // The values of a data set's records, kept compactly: one column per data field, in pages of
-// fixed-size cells with null flags, texts and bytes in shared chunks of memory. A record is a slot
-// number that never changes while the store lives; the data set keeps the order of its records
-// apart, so sorting, inserting and deleting never move values.
+// fixed-size cells with null flags, texts (but short ones, kept in their cells) and bytes in
+// shared chunks of memory. A record is a slot number that never changes while the store lives;
+// the data set keeps the order of its records apart, so sorting, inserting and deleting never
+// move values.
 //
 // A value comes back exactly as it was set, its QVariant type included: a column keeps values of
 // its kind in their compact form and any other value as it is, in a side table.

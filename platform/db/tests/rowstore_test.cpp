@@ -134,6 +134,10 @@ TEST(RowStore, TextsFromUtf8AreKeptAsTheirUtf16Is)
     const QString texts[] = {
         QStringLiteral(""),
         QStringLiteral("abc"),
+        QStringLiteral("1234567"),
+        QStringLiteral("12345678"),
+        QStringLiteral("Çöüabcd"),
+        QStringLiteral("Çöüabcde"),
         QStringLiteral("plain ASCII, longer than eight bytes"),
         QStringLiteral("Çöü abc"),
         QStringLiteral("12345678ÿ"),
@@ -165,9 +169,20 @@ TEST(RowStore, TextsFromUtf8AreKeptAsTheirUtf16Is)
         EXPECT_EQ(hash, HashText(texts[i]));
         EXPECT_EQ(fromUtf8.AllocatedBytes(), fromUtf16.AllocatedBytes());
     }
-    // Replaced, a text from UTF-8 gives its memory back as any other.
-    fromUtf8.SetTextUtf8(0, 0, "xyz", 3, TUtf8Form{3, true});
-    ExpectSame(fromUtf8.Value(0, 0), QVariant(QStringLiteral("xyz")));
+    // Replaced, short by long and long by short, every text reads back as the last one set.
+    for (int i = 0; i < n; ++i) {
+        const QString& other = texts[n - 1 - i];
+        const QByteArray utf8 = other.toUtf8();
+        TUtf8Form form;
+        ASSERT_TRUE(ScanUtf8(utf8.constData(), utf8.size(), form));
+        fromUtf8.SetTextUtf8(quint32(i), 0, utf8.constData(), utf8.size(), form);
+    }
+    for (int i = 0; i < n; ++i) {
+        ExpectSame(fromUtf8.Value(quint32(i), 0), QVariant(texts[n - 1 - i]));
+        quint64 hash = 0;
+        ASSERT_TRUE(fromUtf8.TextHashAt(quint32(i), 0, hash));
+        EXPECT_EQ(hash, HashText(texts[n - 1 - i]));
+    }
 
     const QByteArray refused[] = {
         QByteArray::fromHex("EFBFBE"), QByteArray::fromHex("EFBFBF"),      // U+FFFE, U+FFFF
