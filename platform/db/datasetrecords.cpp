@@ -94,6 +94,12 @@ public:
                         continue;
                     }
                     break;
+                case TDbCell::ckUtf8:
+                    if (target.Text) {
+                        store.SetTextUtf8(slot, target.Index, cell.Utf8, cell.Utf8Bytes, cell.Utf8Form);
+                        continue;
+                    }
+                    break;
                 case TDbCell::ckInt:
                     if (target.Integer) {
                         store.SetInt(slot, target.Index, cell.Int);

@@ -3,6 +3,7 @@
 // and a sink that keeps values in a form of its own. Not part of the public face.
 
 #include "platform/db/dbtypes.h"
+#include "platform/db/rowstore.h"
 
 #include <QDate>
 #include <QStringView>
@@ -20,6 +21,8 @@ struct TDbCell {
         ckInt,      // Int, of an integer column (Wide: a 64-bit one)
         ckFloat,    // Float, of a floating-point or BCD column
         ckText,     // Text, of a text column; the characters live until the next row
+        ckUtf8,     // Utf8Bytes bytes at Utf8 of a text column, as ScanUtf8 took them into Utf8Form;
+                    // they live until the next row
         ckDate,     // the date of Julian day Int, of a date column
         ckVariant   // *Value
     };
@@ -28,6 +31,9 @@ struct TDbCell {
     qint64 Int = 0;
     double Float = 0;
     QStringView Text;
+    const char* Utf8 = nullptr;
+    qsizetype Utf8Bytes = 0;
+    TUtf8Form Utf8Form;
     const QVariant* Value = nullptr;
 
     QVariant ToVariant() const
@@ -43,6 +49,8 @@ struct TDbCell {
             return QVariant(Float);
         case ckText:
             return QVariant(Text.toString());
+        case ckUtf8:
+            return QVariant(QString::fromUtf8(Utf8, Utf8Bytes));
         case ckDate:
             return QVariant(QDate::fromJulianDay(Int));
         case ckVariant:

@@ -277,22 +277,23 @@ QDateTime ParseDateTime(const QString& text)
 }
 
 // The date of text that starts with "yyyy-MM-dd" (SQLite keeps dates as such text); an invalid
-// date when it does not.
-QDate IsoDatePrefix(QStringView text)
+// date when it does not. Char is a UTF-16 unit or a UTF-8 byte: the date's characters are ASCII.
+template <typename Char>
+QDate IsoDatePrefix(const Char* p, qsizetype size)
 {
-    if (text.size() < 10)
+    if (size < 10)
         return QDate();
-    const QChar* p = text.constData();
     int digits[8];
     for (int i = 0, d = 0; i < 10; ++i) {
+        const auto c = static_cast<unsigned>(p[i]);
         if (i == 4 || i == 7) {
-            if (p[i] != u'-')
+            if (c != '-')
                 return QDate();
             continue;
         }
-        if (p[i] < u'0' || p[i] > u'9')
+        if (c < '0' || c > '9')
             return QDate();
-        digits[d++] = p[i].unicode() - u'0';
+        digits[d++] = int(c - '0');
     }
     const int y = digits[0] * 1000 + digits[1] * 100 + digits[2] * 10 + digits[3];
     const int m = digits[4] * 10 + digits[5];
@@ -305,6 +306,11 @@ QDate IsoDatePrefix(QStringView text)
     const qint64 yy = qint64(y) + 4800 - a;
     const int mm = m + 12 * a - 3;
     return QDate::fromJulianDay(d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045);
+}
+
+QDate IsoDatePrefix(QStringView text)
+{
+    return IsoDatePrefix(text.utf16(), text.size());
 }
 
 // The value of a column in the Qt type its DataType stands for; NULL as an invalid QVariant.
@@ -494,6 +500,7 @@ public:
                 ReadCell(i);
             if (!SendCells(sink, cellSink, FCells.data(), n, values))
                 return;
+            FDriverRow = false;
             const int rc = sqlite3_step(FStmt);
             if (rc == SQLITE_ROW)
                 continue;
@@ -535,6 +542,8 @@ private:
             break;
         case SQLITE_TEXT:
             if (FForms[size_t(i)] == fmText || FForms[size_t(i)] == fmDate) {
+                if (TextAsUtf8(i, cell))
+                    return;
                 const auto* text = static_cast<const QChar*>(sqlite3_column_text16(FStmt, i));
                 if (!text)
                     break;
@@ -558,6 +567,41 @@ private:
         FValues[size_t(i)] = Normalise(FColumns[i], DriverValue(i, type));
         cell.Kind = TDbCell::ckVariant;
         cell.Value = &FValues[size_t(i)];
+    }
+
+    // A text of a text or date column in a UTF-8 database, taken as the engine keeps it: a text
+    // as its bytes, a date read from them. False, having read nothing, on the driver's row (it
+    // has had the engine turn its texts into UTF-16 already), in a UTF-16 database (whose texts
+    // the engine would convert) and for bytes that the engine's own UTF-16 would not read alike
+    // (see ScanUtf8: the engine replaces what is not well-formed).
+    bool TextAsUtf8(int i, TDbCell& cell)
+    {
+        if (FDriverRow)
+            return false;
+        // The database's encoding, seen in a value as the engine reads it from the database.
+        if (FUtf8 < 0)
+            FUtf8 = sqlite3_value_encoding(sqlite3_column_value(FStmt, i)) == SQLITE_UTF8 ? 1 : 0;
+        if (!FUtf8)
+            return false;
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(FStmt, i));
+        if (!text)
+            return false;
+        const qsizetype bytes = sqlite3_column_bytes(FStmt, i);
+        if (FForms[size_t(i)] == fmDate) {
+            // A text that is not a date goes the way of any other value.
+            const QDate day = IsoDatePrefix(text, bytes);
+            if (!day.isValid())
+                return false;
+            cell.Kind = TDbCell::ckDate;
+            cell.Int = day.toJulianDay();
+            return true;
+        }
+        if (!ScanUtf8(text, bytes, cell.Utf8Form))
+            return false;
+        cell.Kind = TDbCell::ckUtf8;
+        cell.Utf8 = text;
+        cell.Utf8Bytes = bytes;
+        return true;
     }
 
     // The value as the Qt driver makes it of the engine's (with low-precision doubles).
@@ -598,6 +642,11 @@ private:
     std::vector<TDbCell> FCells;
     std::vector<QVariant> FValues;
     std::vector<TForm> FForms;
+    // The first row, which the driver has read.
+    bool FDriverRow = true;
+    // Whether the database keeps its texts in UTF-8; -1 until a text is read from the engine.
+    // One encoding holds for every text of a connection.
+    int FUtf8 = -1;
 };
 
 // BEGIN, COMMIT and ROLLBACK of an SQLite connection, each prepared once on the engine's handle.

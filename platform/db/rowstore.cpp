@@ -49,6 +49,33 @@ quint32 HeadOf(const char* entry)
     return head;
 }
 
+// A text of up to seven Latin-1 characters (not a null QString) is kept in its cell itself, with
+// no entry: the cell's lowest bit, which an entry's address never has, is set, the next three
+// bits hold the length, the characters follow from the second byte of the value on.
+constexpr qsizetype ShortText = 7;
+
+bool IsShortText(quint64 cell)
+{
+    return cell & 1;
+}
+
+quint64 ShortTextCell(const unsigned char* latin1, qsizetype length)
+{
+    quint64 cell = 1 | quint64(length) << 1;
+    for (qsizetype i = 0; i < length; ++i)
+        cell |= quint64(latin1[i]) << (8 * (i + 1));
+    return cell;
+}
+
+// The characters of a short text's cell into out; returns their count.
+qsizetype ShortTextChars(quint64 cell, char* out)
+{
+    const qsizetype length = qsizetype((cell >> 1) & 7);
+    for (qsizetype i = 0; i < length; ++i)
+        out[i] = char(cell >> (8 * (i + 1)));
+    return length;
+}
+
 size_t PayloadBytes(quint32 head, TStoreKind kind)
 {
     const size_t length = head >> HeadShift;
@@ -160,7 +187,91 @@ void EncodeUtf8(QStringView text, char* out)
     }
 }
 
+constexpr quint64 HighBits = 0x8080808080808080ULL;
+
+bool Continuation(unsigned char b)
+{
+    return (b & 0xC0) == 0x80;
+}
+
+// Decodes UTF-8 that ScanUtf8 took into units of Unit (Latin-1 bytes or UTF-16).
+template <typename Unit>
+void DecodeUtf8(const unsigned char* p, qsizetype bytes, Unit* out)
+{
+    qsizetype i = 0;
+    while (i < bytes) {
+        if (i + 8 <= bytes) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            if ((w & HighBits) == 0) {
+                for (int k = 0; k < 8; ++k)
+                    out[k] = Unit(p[i + k]);
+                out += 8;
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            *out++ = Unit(b);
+            i += 1;
+        } else if (b < 0xE0) {
+            *out++ = Unit((b & 0x1F) << 6 | (p[i + 1] & 0x3F));
+            i += 2;
+        } else {
+            *out++ = Unit((b & 0x0F) << 12 | (p[i + 1] & 0x3F) << 6 | (p[i + 2] & 0x3F));
+            i += 3;
+        }
+    }
+}
+
 }  // namespace
+
+bool ScanUtf8(const char* data, qsizetype bytes, TUtf8Form& form)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    qsizetype units = 0;
+    bool latin1 = true;
+    qsizetype i = 0;
+    while (i < bytes) {
+        if (i + 8 <= bytes) {
+            quint64 w;
+            std::memcpy(&w, p + i, 8);
+            if ((w & HighBits) == 0) {
+                i += 8;
+                units += 8;
+                continue;
+            }
+        }
+        const unsigned char b = p[i];
+        if (b < 0x80) {
+            i += 1;
+        } else if (b < 0xC2) {
+            // A continuation byte out of place, or an overlong lead.
+            return false;
+        } else if (b < 0xE0) {
+            if (i + 1 >= bytes || !Continuation(p[i + 1]))
+                return false;
+            latin1 = latin1 && b <= 0xC3;
+            i += 2;
+        } else if (b < 0xF0) {
+            if (i + 2 >= bytes || !Continuation(p[i + 1]) || !Continuation(p[i + 2]))
+                return false;
+            const unsigned char b1 = p[i + 1];
+            if ((b == 0xE0 && b1 < 0xA0) || (b == 0xED && b1 >= 0xA0) ||
+                (b == 0xEF && b1 == 0xBF && p[i + 2] >= 0xBE))
+                return false;
+            latin1 = false;
+            i += 3;
+        } else {
+            return false;
+        }
+        ++units;
+    }
+    form.Units = units;
+    form.Latin1 = latin1;
+    return true;
+}
 
 // The memory texts and byte strings live in: chunks filled from the front (the first ones small,
 // each twice the one before up to ChunkBytes), and an allocation of its own for each large entry.
@@ -402,6 +513,10 @@ QVariant TRowStore::Value(quint32 slot, int column) const
     case skBool:
         return QVariant(page.Cells[cell] != 0);
     case skText: {
+        if (const quint64 bits = c.Cell<quint64>(slot); IsShortText(bits)) {
+            char chars[ShortText];
+            return QVariant(QString::fromLatin1(chars, ShortTextChars(bits, chars)));
+        }
         const char* entry = c.Cell<const char*>(slot);
         const quint32 head = HeadOf(entry);
         const qsizetype length = head >> HeadShift;
@@ -471,11 +586,19 @@ bool TRowStore::TextHashAt(quint32 slot, int column, quint64& hash) const
     const TColumn::TPage& page = c.PageOf(slot);
     if (c.Kind != skText || TestBit(page.Nulls, slot & PageMask) || c.IsOther(page, slot))
         return false;
+    quint64 h = HashStart;
+    if (const quint64 bits = c.Cell<quint64>(slot); IsShortText(bits)) {
+        char chars[ShortText];
+        const qsizetype length = ShortTextChars(bits, chars);
+        for (qsizetype i = 0; i < length; ++i)
+            h = HashUnit(h, static_cast<unsigned char>(chars[i]));
+        hash = h;
+        return true;
+    }
     const char* entry = c.Cell<const char*>(slot);
     const quint32 head = HeadOf(entry);
     const qsizetype length = head >> HeadShift;
     const auto* p = reinterpret_cast<const unsigned char*>(entry + sizeof head);
-    quint64 h = HashStart;
     if (head & HeadLatin1) {
         for (qsizetype i = 0; i < length; ++i)
             h = HashUnit(h, p[i]);
@@ -515,8 +638,10 @@ void TRowStore::Release(TColumn& column, quint32 slot)
         column.Others.erase(slot);
         SetBit(page.OtherBits.get(), cell, false);
     } else if (column.Kind == skText || column.Kind == skBytes) {
-        char* entry = column.Cell<char*>(slot);
-        FArena->Free(entry, EntryBytes(HeadOf(entry), column.Kind));
+        if (column.Kind == skBytes || !IsShortText(column.Cell<quint64>(slot))) {
+            char* entry = column.Cell<char*>(slot);
+            FArena->Free(entry, EntryBytes(HeadOf(entry), column.Kind));
+        }
     } else if (column.Kind == skVariant) {
         page.Variants[cell] = QVariant();
     }
@@ -541,6 +666,13 @@ bool TRowStore::StoreText(TColumn& column, quint32 slot, QStringView text, bool 
     if (text.size() > MaxLength)
         return false;
     const TTextForm form = TextForm(text);
+    if (form.Latin1 && !nullForm && text.size() <= ShortText) {
+        unsigned char chars[ShortText];
+        for (qsizetype i = 0; i < text.size(); ++i)
+            chars[i] = static_cast<unsigned char>(text[i].unicode());
+        column.SetCell<quint64>(slot, ShortTextCell(chars, text.size()));
+        return true;
+    }
     const qsizetype utf8 = form.Utf8;
     const quint32 head = quint32(utf8 >= 0 ? utf8 : text.size()) << HeadShift | (form.Latin1 ? HeadLatin1 : 0) |
                          (utf8 >= 0 ? HeadUtf8 : 0) | (nullForm ? HeadNullForm : 0);
@@ -553,6 +685,36 @@ bool TRowStore::StoreText(TColumn& column, quint32 slot, QStringView text, bool 
         EncodeUtf8(text, out);
     else
         std::memcpy(out, text.constData(), size_t(text.size()) * 2);
+    column.SetCell<char*>(slot, entry);
+    return true;
+}
+
+bool TRowStore::StoreUtf8(TColumn& column, quint32 slot, const char* data, qsizetype bytes, const TUtf8Form& form)
+{
+    // The form StoreText gives the same text: Latin-1 when every character fits it, else the
+    // UTF-8 as it is when shorter than UTF-16 (it holds no surrogates), else UTF-16.
+    const qsizetype units = form.Units;
+    if (units > MaxLength || bytes > MaxLength)
+        return false;
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    if (form.Latin1 && units <= ShortText) {
+        unsigned char chars[ShortText];
+        DecodeUtf8(p, bytes, chars);
+        column.SetCell<quint64>(slot, ShortTextCell(chars, units));
+        return true;
+    }
+    const bool utf8 = !form.Latin1 && bytes < 2 * units;
+    const quint32 head = quint32(utf8 ? bytes : units) << HeadShift | (form.Latin1 ? HeadLatin1 : 0) |
+                         (utf8 ? HeadUtf8 : 0);
+    char* entry = FArena->Allocate(EntryBytes(head, skText));
+    std::memcpy(entry, &head, sizeof head);
+    char* out = entry + sizeof head;
+    if (utf8 || (form.Latin1 && bytes == units))
+        std::memcpy(out, data, size_t(bytes));
+    else if (form.Latin1)
+        DecodeUtf8(p, bytes, reinterpret_cast<unsigned char*>(out));
+    else
+        DecodeUtf8(p, bytes, reinterpret_cast<char16_t*>(out));
     column.SetCell<char*>(slot, entry);
     return true;
 }
@@ -595,17 +757,24 @@ void TRowStore::SetDouble(quint32 slot, int column, double value)
 
 void TRowStore::SetText(quint32 slot, int column, const QString& text)
 {
-    if (!SetTextCompact(slot, column, text, text.isNull()))
+    if (!SetTextCompact(slot, column, [&](TColumn& c) { return StoreText(c, slot, text, text.isNull()); }))
         SetValue(slot, column, QVariant(text));
 }
 
 void TRowStore::SetText(quint32 slot, int column, QStringView text)
 {
-    if (!SetTextCompact(slot, column, text, false))
+    if (!SetTextCompact(slot, column, [&](TColumn& c) { return StoreText(c, slot, text, false); }))
         SetValue(slot, column, QVariant(text.toString()));
 }
 
-bool TRowStore::SetTextCompact(quint32 slot, int column, QStringView text, bool nullForm)
+void TRowStore::SetTextUtf8(quint32 slot, int column, const char* data, qsizetype bytes, const TUtf8Form& form)
+{
+    if (!SetTextCompact(slot, column, [&](TColumn& c) { return StoreUtf8(c, slot, data, bytes, form); }))
+        SetValue(slot, column, QVariant(QString::fromUtf8(data, bytes)));
+}
+
+template <typename F>
+bool TRowStore::SetTextCompact(quint32 slot, int column, F&& store)
 {
     TColumn& c = Column(column);
     if (c.Kind != skText)
@@ -615,7 +784,7 @@ bool TRowStore::SetTextCompact(quint32 slot, int column, QStringView text, bool 
     const bool wasSet = !TestBit(page.Nulls, cell);
     if (wasSet)
         Release(c, slot);
-    if (!StoreText(c, slot, text, nullForm))
+    if (!store(c))
         return false;
     SetBit(page.Nulls, cell, false);
     if (wasSet)
@@ -725,6 +894,8 @@ void TRowStore::CompactIfWasteful()
         for (quint32 slot = 0; slot < FSlots; ++slot) {
             const TColumn::TPage& page = column->PageOf(slot);
             if (TestBit(page.Nulls, slot & PageMask) || column->IsOther(page, slot))
+                continue;
+            if (column->Kind == skText && IsShortText(column->Cell<quint64>(slot)))
                 continue;
             char* entry = column->Cell<char*>(slot);
             const size_t bytes = EntryBytes(HeadOf(entry), column->Kind);

@@ -6,6 +6,9 @@
 #include "platform/db/tests/dbtestdata.h"
 #include "platform/db/tests/querydbtest.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace vt::db::test {
 namespace {
 
@@ -120,6 +123,79 @@ TEST_F(SqliteQueryTest, TextsOfAnyCharactersReadBackAsStored)
     EXPECT_EQ(F("T")->AsString(), QStringLiteral("plain ASCII, longer than eight bytes \u011f"));
     Q.Next();
     EXPECT_EQ(F("T")->AsString(), QStringLiteral("12345678"));
+}
+
+// Texts of any bytes, well-formed UTF-8 or not, read back as SQLite's own UTF-16 gives them (its
+// replacement characters included), in a UTF-8 database and in a UTF-16 one, and a date column's
+// texts that are dates read as their days.
+TEST_F(SqliteQueryTest, TextsOfAnyBytesReadAsTheEngineDecodesThem)
+{
+    // Hex of the bytes of each text after the first row (which comes through the driver).
+    const char* const hexes[] = {
+        "41424344454647484950",                      // ASCII, longer than eight bytes
+        "C387C3B6C3BC20616263",                      // Latin-1 characters
+        "C4B1C59FC49FC4B0C59EC49E",                  // Turkish letters
+        "C39C72C3BC6E206164C4B12031323320E2809320C387",   // ASCII, two- and three-byte characters
+        "E6BCA2E5AD97E3818BE381AA",                  // three-byte characters only
+        "EFBFBD",                                    // U+FFFD itself
+        "EFBFBE", "EFBFBF",                          // U+FFFE, U+FFFF
+        "61F09F988062",                              // a character past U+FFFF
+        "C0AF", "E080AF", "C1BF",                    // overlong forms
+        "EDA080", "EDBFBF",                          // surrogates written as UTF-8
+        "80", "41BF42",                              // continuation bytes alone
+        "C3", "6162E282",                            // cut at the end
+        "C341", "E28241",                            // cut by an ASCII byte
+        "F8888080", "FF", "F4908080",                // not UTF-8 at all, past U+10FFFF
+        "313233343536373839C3",                      // eight ASCII bytes then a cut character
+        "",                                          // empty
+    };
+    const auto check = [&](TADConnection& c, TADQuery& q) {
+        c.ExecSQL(QStringLiteral("CREATE TABLE TXT (ID INTEGER NOT NULL PRIMARY KEY, T VARCHAR(60), D DATE)"));
+        c.ExecSQL(QStringLiteral("INSERT INTO TXT VALUES (0, 'first', '2024-02-29')"));
+        int id = 0;
+        for (const char* hex : hexes) {
+            ++id;
+            c.ExecSQL(QStringLiteral("INSERT INTO TXT VALUES (%1, CAST(X'%2' AS TEXT), '2024-07-0%3 %4')")
+                          .arg(id).arg(QLatin1String(hex)).arg(id % 9 + 1).arg(QLatin1String(hex).left(6)));
+        }
+        // What the engine itself makes of the bytes: the Qt driver takes its UTF-16.
+        QSqlQuery bare(QSqlDatabase::database(c.QtConnectionName()));
+        ASSERT_TRUE(bare.exec(QStringLiteral("SELECT T FROM TXT ORDER BY ID")));
+        QStringList expected;
+        while (bare.next())
+            expected.append(bare.value(0).toString());
+        bare.finish();
+        ASSERT_EQ(expected.size(), qsizetype(std::size(hexes)) + 1);
+        q.SetConnection(&c);
+        q.SQL().SetText(QStringLiteral("SELECT ID, T, D FROM TXT ORDER BY ID"));
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), expected.size());
+        for (const QString& text : std::as_const(expected)) {
+            const int row = q.FieldByName(QStringLiteral("ID"))->AsInteger();
+            SCOPED_TRACE(row);
+            EXPECT_FALSE(q.FieldByName(QStringLiteral("T"))->IsNull());
+            EXPECT_EQ(q.FieldByName(QStringLiteral("T"))->AsString(), text);
+            EXPECT_EQ(q.FieldByName(QStringLiteral("D"))->AsDateTime(),
+                      row == 0 ? EncodeDate(2024, 2, 29) : EncodeDate(2024, 7, row % 9 + 1));
+            q.Next();
+        }
+        EXPECT_TRUE(q.Eof());
+        q.Close();
+    };
+    {
+        SCOPED_TRACE("UTF-8 database");
+        check(Conn, Q);
+    }
+    {
+        SCOPED_TRACE("UTF-16 database");
+        TADConnection c;
+        UseSqlite(c, Folder() + QStringLiteral("/utf16.db"));
+        c.Open();
+        c.ExecSQL(QStringLiteral("PRAGMA encoding = 'UTF-16le'"));
+        EXPECT_EQ(c.ExecSQLScalar(QStringLiteral("PRAGMA encoding")).toString(), QStringLiteral("UTF-16le"));
+        TADQuery q;
+        check(c, q);
+    }
 }
 
 // An error the engine meets after the first row ends the open with the engine's message.

@@ -126,6 +126,81 @@ TEST(RowStore, IntegersAndTextViewsComeBackAsTheyWent)
         ExpectSame(store.Value(quint32(i), 1), QVariant(texts[i]));
 }
 
+// A text handed over as UTF-8 is kept in the form it would have as UTF-16 (the same memory) and
+// reads back as the same text; bytes that are not UTF-8 of characters up to U+FFFD are left to
+// the caller.
+TEST(RowStore, TextsFromUtf8AreKeptAsTheirUtf16Is)
+{
+    const QString texts[] = {
+        QStringLiteral(""),
+        QStringLiteral("abc"),
+        QStringLiteral("1234567"),
+        QStringLiteral("12345678"),
+        QStringLiteral("Çöüabcd"),
+        QStringLiteral("Çöüabcde"),
+        QStringLiteral("plain ASCII, longer than eight bytes"),
+        QStringLiteral("Çöü abc"),
+        QStringLiteral("12345678ÿ"),
+        QStringLiteral("ışğİŞĞ"),
+        QStringLiteral("Ürün adı 12345 – Çağ"),
+        QStringLiteral("漢字かな"),
+        QStringLiteral("abcdefgh漢"),
+        QStringLiteral("�"),
+        QString(300, QChar(u'ğ')),
+    };
+    const int n = int(std::size(texts));
+    TRowStore fromUtf16({skText});
+    TRowStore fromUtf8({skText});
+    for (int i = 0; i < n; ++i) {
+        fromUtf16.AddSlot();
+        fromUtf8.AddSlot();
+    }
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(texts[i].toStdString());
+        const QByteArray utf8 = texts[i].toUtf8();
+        TUtf8Form form;
+        ASSERT_TRUE(ScanUtf8(utf8.constData(), utf8.size(), form));
+        EXPECT_EQ(form.Units, texts[i].size());
+        fromUtf16.SetText(quint32(i), 0, QStringView(texts[i]));
+        fromUtf8.SetTextUtf8(quint32(i), 0, utf8.constData(), utf8.size(), form);
+        ExpectSame(fromUtf8.Value(quint32(i), 0), QVariant(texts[i]));
+        quint64 hash = 0;
+        ASSERT_TRUE(fromUtf8.TextHashAt(quint32(i), 0, hash));
+        EXPECT_EQ(hash, HashText(texts[i]));
+        EXPECT_EQ(fromUtf8.AllocatedBytes(), fromUtf16.AllocatedBytes());
+    }
+    // Replaced, short by long and long by short, every text reads back as the last one set.
+    for (int i = 0; i < n; ++i) {
+        const QString& other = texts[n - 1 - i];
+        const QByteArray utf8 = other.toUtf8();
+        TUtf8Form form;
+        ASSERT_TRUE(ScanUtf8(utf8.constData(), utf8.size(), form));
+        fromUtf8.SetTextUtf8(quint32(i), 0, utf8.constData(), utf8.size(), form);
+    }
+    for (int i = 0; i < n; ++i) {
+        ExpectSame(fromUtf8.Value(quint32(i), 0), QVariant(texts[n - 1 - i]));
+        quint64 hash = 0;
+        ASSERT_TRUE(fromUtf8.TextHashAt(quint32(i), 0, hash));
+        EXPECT_EQ(hash, HashText(texts[n - 1 - i]));
+    }
+
+    const QByteArray refused[] = {
+        QByteArray::fromHex("EFBFBE"), QByteArray::fromHex("EFBFBF"),      // U+FFFE, U+FFFF
+        QByteArray::fromHex("F09F9880"),                                   // past U+FFFF
+        QByteArray::fromHex("C0AF"), QByteArray::fromHex("C1BF"),          // overlong
+        QByteArray::fromHex("E080AF"),                                     // overlong
+        QByteArray::fromHex("EDA080"), QByteArray::fromHex("EDBFBF"),      // surrogates
+        QByteArray::fromHex("80"), QByteArray::fromHex("4142434445464748BF"),  // stray continuation
+        QByteArray::fromHex("C3"), QByteArray::fromHex("6162E282"),        // cut at the end
+        QByteArray::fromHex("C341"), QByteArray::fromHex("E28241"),        // cut by ASCII
+        QByteArray::fromHex("F8888080"), QByteArray::fromHex("FF"),        // not UTF-8
+    };
+    for (const QByteArray& bytes : refused) {
+        TUtf8Form form;
+        EXPECT_FALSE(ScanUtf8(bytes.constData(), bytes.size(), form)) << bytes.toHex().toStdString();
+    }
+}
+
 // Records filled one after the other, as a fetch fills them, keep their values while the first
 // page grows to its full size and the next pages come; a store of a few records stays small.
 TEST(RowStore, RecordsKeepTheirValuesAsTheStoreGrows)
