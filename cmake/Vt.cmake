@@ -5,6 +5,12 @@
 add_library(vt_warnings INTERFACE)
 target_compile_options(vt_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
+# Test code is compiled with light optimisation in the optimised builds: it only drives the
+# libraries, which keep the build type's full optimisation, and at -O3 the test sources took about
+# a third of a fresh build. The tests' precompiled headers are made with the same level, as GCC
+# uses a precompiled header only under the options it was made with.
+set(VT_TEST_OPTIMISATION $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-O1>)
+
 set(VT_PCH_QT
   <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QStringList>
   <QtCore/QMap> <QtCore/QHash> <QtCore/QVariant> <QtCore/QDateTime>
@@ -44,6 +50,7 @@ function(vt_pch_owner owner)
   if(owner MATCHES "^vt_pch_tests")
     target_link_libraries(${owner} PRIVATE GTest::gtest GTest::gmock)
     list(APPEND headers <gtest/gtest.h> "${PROJECT_SOURCE_DIR}/tests/support/printers.h")
+    target_compile_options(${owner} PRIVATE ${VT_TEST_OPTIMISATION})
   endif()
   target_precompile_headers(${owner} PRIVATE ${headers})
 endfunction()
@@ -70,6 +77,7 @@ function(vt_use_pch target)
   set(owner vt_pch)
   if(ARG_TESTS)
     set(owner vt_pch_tests)
+    target_compile_options(${target} PRIVATE ${VT_TEST_OPTIMISATION})
   endif()
   if(widgets)
     string(APPEND owner _widgets)

@@ -27,18 +27,7 @@ bool IsIntegerField(const TField& field)
 
 bool IsIntegerKey(const Variant& key)
 {
-    switch (key.VarType()) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-        return true;
-    default:
-        return false;
-    }
+    return VarTypeIsInteger(key.VarType()) && key.VarType() != varUInt64;
 }
 
 // The search as an index reads it: each key field a text or integer field of the store, the key

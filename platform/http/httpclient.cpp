@@ -1,4 +1,5 @@
 #include "platform/http/httpclient.h"
+#include "platform/http/curlhandles_p.h"
 
 #include <QFile>
 #include <QUrl>
@@ -118,16 +119,6 @@ bool IsSafeHeaderPart(const QByteArray& text, bool isName)
     }
     return true;
 }
-
-struct TEasyFree {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-using TEasyPtr = std::unique_ptr<CURL, TEasyFree>;
-
-struct TSlistFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-using TSlistPtr = std::unique_ptr<curl_slist, TSlistFree>;
 
 bool Append(TSlistPtr& list, const QByteArray& line)
 {

@@ -1,4 +1,5 @@
 #include "platform/http/smtpclient.h"
+#include "platform/http/curlhandles_p.h"
 
 #include <QFile>
 #include <QUrl>
@@ -26,12 +27,6 @@ size_t OnRead(char* buffer, size_t size, size_t count, void* userData)
     return n;
 }
 
-struct TEasyFree {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct TSlistFree {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 TSmtpResult Failed(const QString& AText)
 {
@@ -71,12 +66,12 @@ TSmtpResult TSmtpClient::Send(const TMailMessage& AMessage)
     static const CURLcode initCode = curl_global_init(CURL_GLOBAL_DEFAULT);
     if (initCode != CURLE_OK)
         return Failed(QString::fromUtf8(curl_easy_strerror(initCode)));
-    const std::unique_ptr<CURL, TEasyFree> easy(curl_easy_init());
+    const TEasyPtr easy(curl_easy_init());
     if (!easy)
         return Failed(QStringLiteral("Out of memory for a transfer"));
     CURL* const h = easy.get();
 
-    std::unique_ptr<curl_slist, TSlistFree> rcpt;
+    TSlistPtr rcpt;
     for (const QString& r : recipients) {
         curl_slist* grown = curl_slist_append(rcpt.get(), ('<' + r.toUtf8() + '>').constData());
         if (!grown)

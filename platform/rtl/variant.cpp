@@ -33,20 +33,7 @@ namespace {
 
 bool IsIntegerType(TVarType t)
 {
-    switch (t) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case varUInt64:
-    case varBoolean:
-        return true;
-    default:
-        return false;
-    }
+    return VarTypeIsInteger(t) || t == varBoolean;
 }
 
 bool IsFloatType(TVarType t)
@@ -538,6 +525,23 @@ bool VarIsEmpty(const Variant& v)
 bool VarIsClear(const Variant& v)
 {
     return v.IsEmpty();
+}
+
+bool VarTypeIsInteger(TVarType t)
+{
+    switch (t) {
+    case varSmallint:
+    case varInteger:
+    case varShortInt:
+    case varByte:
+    case varWord:
+    case varLongWord:
+    case varInt64:
+    case varUInt64:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool VarIsNumeric(const Variant& v)

@@ -170,6 +170,8 @@ bool VarIsEmpty(const Variant& v);
 bool VarIsClear(const Variant& v);
 // Any integer kind, Boolean, Single, Double or Currency (not Date).
 bool VarIsNumeric(const Variant& v);
+// t is one of the integer kinds, signed or unsigned, 8 to 64 bits (not Boolean).
+bool VarTypeIsInteger(TVarType t);
 // v holds text.
 bool VarIsStr(const Variant& v);
 // v is an array of variants.

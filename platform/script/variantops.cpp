@@ -22,19 +22,7 @@ bool IsStr(const Variant& v)
 
 bool IsIntLike(TVarType t)
 {
-    switch (t) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case varUInt64:
-    case varBoolean:
-    case varEmpty: return true;
-    default: return false;
-    }
+    return VarTypeIsInteger(t) || t == varBoolean || t == varEmpty;
 }
 
 // The numeric class of a value; text is looked at for what it holds.

@@ -7,7 +7,8 @@
 // property named after the font's with "Color" added (a column's FontColor for its Font), and
 // is the object's own value where the owner has none.
 
-#include <QFlags>
+#include "platform/vcl/graphics.h"
+
 #include <QFont>
 #include <QObject>
 #include <QString>
@@ -15,10 +16,6 @@
 #include <functional>
 
 namespace vt::vcl {
-
-// Delphi's TFontStyle; the set TFontStyles holds bit n for style n.
-enum TFontStyle { fsBold = 0x1, fsItalic = 0x2, fsUnderline = 0x4, fsStrikeOut = 0x8 };
-Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
 
 // A font's styles as the bits files store them (1 bold, 2 italic, 4 underline, 8 strike-out).
 int FontStyleBits(const QFont& AFont);
@@ -77,5 +74,3 @@ TFont* FontAdaptor(QObject* AOwner, const QString& AKey, std::function<QFont()> 
                    std::function<void(const QFont&)> ASet);
 
 }  // namespace vt::vcl
-
-Q_DECLARE_OPERATORS_FOR_FLAGS(vt::vcl::TFontStyles)

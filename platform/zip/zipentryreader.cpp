@@ -15,7 +15,7 @@ namespace vt::zip {
 
 namespace {
 
-constexpr int BufferSize = 256 * 1024;  // a multiple of the AES block
+constexpr int ReadBufferSize = 256 * 1024;  // a multiple of the AES block
 constexpr int AesBlock = 16;
 constexpr int AesAuthCodeSize = 10;
 constexpr int AesPasswordCheckSize = 2;
@@ -262,7 +262,7 @@ bool TEntryReader::Open(zip_t* AZip, const TEntryInfo& AEntry, const QByteArray&
     FCheckCrc = AEntry.Crc != 0;
     FExpectedCrc = AEntry.Crc;
     FCrc = crc32(0, nullptr, 0);
-    FIn.resize(BufferSize);
+    FIn.resize(ReadBufferSize);
     if (AEntry.CompMethod == ZIP_CM_DEFLATE) {
         FZ = std::make_unique<TInflate>();
         if (inflateInit2(&FZ->Z, -MAX_WBITS) != Z_OK) {

@@ -26,7 +26,7 @@ namespace vt::zip {
 
 namespace {
 
-constexpr size_t BufferSize = 256 * 1024;
+constexpr size_t WriteBufferSize = 256 * 1024;
 
 QString ErrnoText(int err)
 {
@@ -78,7 +78,7 @@ public:
     TZipResult Run(const QString& archive, const QString& target, const QStringList& masks)
     {
         if (OpenArchive(archive) && Plan(masks) && FitsTheTarget(target) && PrepareTarget(target)) {
-            FBuffer.resize(BufferSize);
+            FBuffer.resize(WriteBufferSize);
             bool ok = true;
             for (const TPlanItem& item : FPlan) {
                 ok = item.IsDir ? ExtractFolder(item) : ExtractFile(item);

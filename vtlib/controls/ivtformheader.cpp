@@ -6,7 +6,7 @@ namespace vt {
 
 namespace {
 
-TFormHeaderFactory& Factory()
+TFormHeaderFactory& FormHeaderFactory()
 {
     static TFormHeaderFactory factory;
     return factory;
@@ -16,14 +16,14 @@ TFormHeaderFactory& Factory()
 
 void SetFormHeaderFactory(TFormHeaderFactory AFactory)
 {
-    Factory() = std::move(AFactory);
+    FormHeaderFactory() = std::move(AFactory);
 }
 
 IVTFormHeader* CreateFormHeader(QObject* AOwner, QWidget* AParent)
 {
-    if (!Factory())
+    if (!FormHeaderFactory())
         throw EVtException(QStringLiteral("No form header can be made: the general helper component is not available"));
-    return Factory()(AOwner, AParent);
+    return FormHeaderFactory()(AOwner, AParent);
 }
 
 }  // namespace vt

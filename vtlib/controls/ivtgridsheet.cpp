@@ -6,7 +6,7 @@ namespace vt {
 
 namespace {
 
-TVtGridSheetFactory& Factory()
+TVtGridSheetFactory& GridSheetFactory()
 {
     static TVtGridSheetFactory factory;
     return factory;
@@ -16,16 +16,16 @@ TVtGridSheetFactory& Factory()
 
 TVtGridSheetFactory SetVtGridSheetFactory(TVtGridSheetFactory AFactory)
 {
-    TVtGridSheetFactory previous = std::move(Factory());
-    Factory() = std::move(AFactory);
+    TVtGridSheetFactory previous = std::move(GridSheetFactory());
+    GridSheetFactory() = std::move(AFactory);
     return previous;
 }
 
 std::unique_ptr<IVtGridSheet> CreateVtGridSheet()
 {
-    if (!Factory())
+    if (!GridSheetFactory())
         throw EVtException(QStringLiteral("Bu programda hesap tablosu otomasyonu yok: XLS dosyası yazılamadı."));
-    return Factory()();
+    return GridSheetFactory()();
 }
 
 }  // namespace vt

@@ -67,7 +67,7 @@ QString Reversed(const QString& AText)
     return result;
 }
 
-QString Cevrilmis(const TKelimeCevir& ACevir, const QString& AWord)
+QString CevrilmisKelime(const TKelimeCevir& ACevir, const QString& AWord)
 {
     return ACevir && !AWord.isEmpty() ? ACevir(AWord) : AWord;
 }
@@ -77,14 +77,14 @@ QString Cevrilmis(const TKelimeCevir& ACevir, const QString& AWord)
 QString UcluYazi(const QString& AGroup, const std::array<QString, 10>& ABirler, const std::array<QString, 10>& AOnlar,
                  const QString& AYuz, const TKelimeCevir& ACevir)
 {
-    QString text = Cevrilmis(ACevir, ABirler[size_t(Rakam(AGroup[0]))]);
+    QString text = CevrilmisKelime(ACevir, ABirler[size_t(Rakam(AGroup[0]))]);
     if (AGroup.size() > 1)
-        text.prepend(Cevrilmis(ACevir, AOnlar[size_t(Rakam(AGroup[1]))]));
+        text.prepend(CevrilmisKelime(ACevir, AOnlar[size_t(Rakam(AGroup[1]))]));
     if (AGroup.size() > 2) {
         if (const int h = Rakam(AGroup[2]); h == 1)
             text.prepend(AYuz);
         else if (h != 0)
-            text.prepend(Cevrilmis(ACevir, ABirler[size_t(h)]) + AYuz);
+            text.prepend(CevrilmisKelime(ACevir, ABirler[size_t(h)]) + AYuz);
     }
     return text;
 }
@@ -114,7 +114,7 @@ bool Dolar(const QString& AParaSimge)
 
 QString TurkceSayiYazi(const QString& ADigits, const TKelimeCevir& ACevir)
 {
-    const QString yuz = Cevrilmis(ACevir, u"yüz"_s);
+    const QString yuz = CevrilmisKelime(ACevir, u"yüz"_s);
     QString rest = Reversed(ADigits);
     QString result;
     for (int group = 0; !rest.isEmpty(); ++group) {
@@ -122,10 +122,10 @@ QString TurkceSayiYazi(const QString& ADigits, const TKelimeCevir& ACevir)
         rest.remove(0, 3);
         if (group > 0 && !text.isEmpty()) {
             // One thousand is "bin", never "birbin".
-            if (group == 1 && text == Cevrilmis(ACevir, kTrBirler[1]))
-                text = Cevrilmis(ACevir, kTrBasamak[1]);
+            if (group == 1 && text == CevrilmisKelime(ACevir, kTrBirler[1]))
+                text = CevrilmisKelime(ACevir, kTrBasamak[1]);
             else
-                text += Cevrilmis(ACevir, Basamak(kTrBasamak, group, ADigits));
+                text += CevrilmisKelime(ACevir, Basamak(kTrBasamak, group, ADigits));
         }
         result.prepend(text);
         // Every group put in front starts with a capital, and those of the lower groups stay.
@@ -267,10 +267,10 @@ QString SureyiYaziyaCevir(int aSaniye, const TKelimeCevir& ACevir)
     const int dakika = aSaniye % 86400 % 3600 / 60;
     QString result;
     if (gun > 0)
-        result += IntToStr(gun) + u' ' + Cevrilmis(ACevir, u"Gün"_s) + u' ';
+        result += IntToStr(gun) + u' ' + CevrilmisKelime(ACevir, u"Gün"_s) + u' ';
     if (saat > 0)
-        result += IntToStr(saat) + u' ' + Cevrilmis(ACevir, u"Saat"_s) + u' ';
-    result += (dakika > 0 ? IntToStr(dakika) : u"0"_s) + u' ' + Cevrilmis(ACevir, u"Dk."_s);
+        result += IntToStr(saat) + u' ' + CevrilmisKelime(ACevir, u"Saat"_s) + u' ';
+    result += (dakika > 0 ? IntToStr(dakika) : u"0"_s) + u' ' + CevrilmisKelime(ACevir, u"Dk."_s);
     return result;
 }
 

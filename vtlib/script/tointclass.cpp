@@ -29,17 +29,7 @@ QSet<const void*>& BoxAddresses()
 
 bool IsIntegerKind(TVarType AType)
 {
-    switch (AType) {
-    case varSmallint:
-    case varInteger:
-    case varShortInt:
-    case varByte:
-    case varWord:
-    case varLongWord:
-    case varInt64:
-    case varUInt64: return true;
-    default: return false;
-    }
+    return VarTypeIsInteger(AType);
 }
 
 // The box's content as a typed value; the box is freed.

@@ -68,7 +68,7 @@ TEST(Form, ShowModalReturnsTheModalResultOfTheButtonPressed)
     d.Form.OnShow = [&](TForm&) { ++shown; };
     d.Form.OnClose = [&](TForm&, TCloseAction& action) { closes.append(action); };
 
-    test::TModalDriver driver;
+    vt::test::TModalDriver driver;
     driver.Press(QStringLiteral("Tamam"));
     EXPECT_EQ(d.Form.ShowModal(), mrOk);
     EXPECT_EQ(d.Form.ModalResult(), mrOk);
@@ -97,7 +97,7 @@ TEST(Form, AModalResultSetInAHandlerClosesTheFormAfterTheHandler)
         shownAfterSetting = d.Form.isVisible();
     };
     d.Other->SetModalResult(mrNone);
-    test::TModalDriver driver;
+    vt::test::TModalDriver driver;
     driver.Press(QStringLiteral("Diğer"));
     EXPECT_EQ(d.Form.ShowModal(), mrYes);
     EXPECT_TRUE(shownAfterSetting);
@@ -112,7 +112,7 @@ TEST(Form, CloseQueryAndOnCloseCanKeepAModalFormOpen)
     d.Form.OnClose = [&](TForm&, TCloseAction& action) { action = answer; };
 
     QList<int> resultsWhileOpen;
-    test::TModalDriver driver;
+    vt::test::TModalDriver driver;
     driver.Handle([&](QWidget*) {
         d.Ok->Click();  // refused by OnCloseQuery
         Later([&] {
@@ -139,7 +139,7 @@ TEST(Form, ShowModalOfAShownFormIsRefusedAndCaFreeReleasesIt)
 
     QPointer<TForm> alive(form);
     form->OnClose = [](TForm&, TCloseAction& action) { action = caFree; };
-    test::TModalDriver driver;
+    vt::test::TModalDriver driver;
     driver.Handle([](QWidget* window) { window->close(); });
     EXPECT_EQ(form->ShowModal(), mrCancel);
     ASSERT_TRUE(alive);  // freed once the events waiting are handled, not under the caller
@@ -173,7 +173,7 @@ TEST(Form, EscapePressesTheCancelButtonAndEnterTheDefaultOne)
         if (c.Setup)
             c.Setup(d);
         bool stayedOpen = false;
-        test::TModalDriver driver;
+        vt::test::TModalDriver driver;
         driver.Handle([&](QWidget* window) {
             auto* target = window->findChild<QWidget*>(QLatin1String(c.FocusOn));
             ASSERT_NE(target, nullptr);
@@ -231,7 +231,7 @@ TEST(Form, ActionListShortcutsWorkOnItsFormBeforeTheDialogKeys)
     EXPECT_EQ(actions->FindAction(QStringLiteral("kapat")), close);
     EXPECT_EQ(actions->Form(), &d.Form);
 
-    test::TModalDriver driver;
+    vt::test::TModalDriver driver;
     driver.Handle([&](QWidget* window) {
         window->activateWindow();
         QApplication::processEvents();

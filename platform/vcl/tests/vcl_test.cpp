@@ -176,7 +176,7 @@ TEST(MessageBox, ButtonsIconsDefaultsAndAnswers)
     };
     Application().SetTitle(QStringLiteral("Tamrix"));
     for (const Case& c : cases) {
-        test::TModalDriver driver;
+        vt::test::TModalDriver driver;
         driver.Press(QString::fromUtf8(c.Press));
         EXPECT_EQ(MessageBox(QStringLiteral("Metin"), QStringLiteral("Başlık"), c.Flags), c.Answer);
         ASSERT_EQ(driver.Seen().size(), 1);
@@ -190,7 +190,7 @@ TEST(MessageBox, ButtonsIconsDefaultsAndAnswers)
     EXPECT_EQ(box->escapeButton(), nullptr);
 
     // A box nobody answers is closed and reported, never left hanging.
-    test::TModalDriver driver;
+    vt::test::TModalDriver driver;
     EXPECT_EQ(MessageBox(QStringLiteral("?"), QString(), MB_OK), IDOK);
     EXPECT_EQ(driver.UnexpectedCount(), 1);
 }

@@ -45,8 +45,8 @@ QRgb Rgb(int ATColor)
 }
 
 // A window with a strip along its top.
-struct Strip {
-    explicit Strip(int AWidth = 600)
+struct PaintStrip {
+    explicit PaintStrip(int AWidth = 600)
     {
         host.resize(AWidth, 60);
         host.setAutoFillBackground(true);
@@ -88,7 +88,7 @@ vcl::TImageList* Icons(QObject* AOwner)
 
 TEST(SmartTabsPaint, BackgroundAndBaseLine)
 {
-    Strip s;
+    PaintStrip s;
     s.tabs->SetTransparent(false);
     s.tabs->SetColorBackground(0x00336699);
     QImage picture = s.Picture();
@@ -108,7 +108,7 @@ TEST(SmartTabsPaint, BackgroundAndBaseLine)
 
 TEST(SmartTabsPaint, NormalHotAndActiveTabs)
 {
-    Strip s;
+    PaintStrip s;
     s.tabs->SetTransparent(false);
     for (const char* caption : {"Cari Kartlar", "Stok Kartları", "Fatura Listesi"})
         s.tabs->AddTab(QString::fromUtf8(caption));
@@ -133,7 +133,7 @@ TEST(SmartTabsPaint, NormalHotAndActiveTabs)
 
 TEST(SmartTabsPaint, CloseGlyphsAndTheirHover)
 {
-    Strip s;
+    PaintStrip s;
     s.tabs->SetTransparent(false);
     for (const char* caption : {"Cari Kartlar", "Stok Kartları", "Fatura Listesi"})
         s.tabs->AddTab(QString::fromUtf8(caption));
@@ -159,7 +159,7 @@ TEST(SmartTabsPaint, CloseGlyphsAndTheirHover)
 
 TEST(SmartTabsPaint, PinnedTabsImagesAndTheAddButton)
 {
-    Strip s;
+    PaintStrip s;
     s.tabs->SetTransparent(false);
     s.tabs->SetImages(Icons(s.tabs));
     s.tabs->SetShowImages(true);
@@ -185,7 +185,7 @@ TEST(SmartTabsPaint, PinnedTabsImagesAndTheAddButton)
 
 TEST(SmartTabsPaint, ScrollModeWithArrowsAtBothEnds)
 {
-    Strip s;
+    PaintStrip s;
     s.tabs->SetTransparent(false);
     s.tabs->SetColorBackground(0);
     s.tabs->SetShowButton(true);
@@ -216,7 +216,7 @@ TEST(SmartTabsPaint, ScrollModeWithArrowsAtBothEnds)
 
 TEST(SmartTabsPaint, ManyTabsOnAWhiteStrip)
 {
-    Strip s(900);
+    PaintStrip s(900);
     s.tabs->SetShowButton(true);
     s.tabs->AddTab(QStringLiteral("!Ana Menü"));
     for (const char* caption : {"Cari Kartlar", "Stok Kartları", "Fatura Listesi", "Kasa Hareketleri",

@@ -1,4 +1,5 @@
 #include "vtlib/core/crypto/cryptostream.h"
+#include "vtlib/core/crypto/cryptoio_p.h"
 
 #include "platform/crypto/aes.h"
 #include "platform/crypto/base64.h"
@@ -347,12 +348,6 @@ void SetDeviceSize(QIODevice& ADevice, qint64 ASize)
 // UTF-16 units of the content converted and enciphered at a time: enough to keep the cipher
 // busy, little enough to stay in the processor's caches.
 constexpr qsizetype SliceUnits = 256 * 1024;
-
-void WriteAll(QIODevice& AOut, const QByteArray& ABytes)
-{
-    if (!ABytes.isEmpty() && AOut.write(ABytes) != ABytes.size())
-        throw EWriteError(QStringLiteral("Stream write error"));
-}
 
 // Writes a file through write and puts it in place of the old one only once it is whole.
 void SaveAtomic(const QString& AFileName, const std::function<void(QIODevice&)>& AWrite)

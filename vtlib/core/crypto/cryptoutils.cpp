@@ -1,4 +1,5 @@
 #include "vtlib/core/crypto/cryptoutils.h"
+#include "vtlib/core/crypto/cryptoio_p.h"
 
 #include "platform/crypto/aes.h"
 #include "platform/crypto/base64.h"
@@ -45,12 +46,6 @@ QByteArray ReadRest(QIODevice& AStream)
 {
     const qint64 left = AStream.size() - AStream.pos();
     return left > 0 ? AStream.read(left) : QByteArray();
-}
-
-void WriteAll(QIODevice& ATarget, const QByteArray& AData)
-{
-    if (!AData.isEmpty() && ATarget.write(AData) != AData.size())
-        throw EWriteError(QStringLiteral("Stream write error"));
 }
 
 }  // namespace

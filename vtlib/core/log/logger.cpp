@@ -2,6 +2,7 @@
 #include "vtlib/core/log/logfolder.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/rtl/files.h"
 #include "platform/threads/thread.h"
 
 #include <QCoreApplication>
@@ -24,14 +25,6 @@ constexpr int MaxLogFileAgeDays = 30;
 
 std::atomic<TVtLogger*> gInstance{nullptr};
 std::mutex gInstanceLock;
-
-// Delphi's ChangeFileExt: replaces the extension of the last path element, or appends one.
-QString ChangeFileExt(const QString& path, const QString& ext)
-{
-    const qsizetype slash = path.lastIndexOf(u'/');
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot > slash ? path.left(dot) + ext : path + ext;
-}
 
 // Now() for the record's time stamp. Converting to local time takes a process-wide lock in Qt and
 // the C library, which threads that log at once would contend for; so each thread converts once

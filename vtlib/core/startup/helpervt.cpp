@@ -18,15 +18,15 @@ namespace vt {
 
 namespace {
 
-struct TUnitState {
+struct THelperUnitState {
     bool Started = false;
     TModuleKind Kind = mkProgram;
     TFormatSettings Settings1033;
 };
 
-TUnitState& State()
+THelperUnitState& HelperState()
 {
-    static TUnitState state;
+    static THelperUnitState state;
     return state;
 }
 
@@ -43,7 +43,7 @@ void SetKeyMaterialBuilder(std::function<void()> ABuilder)
 
 const TFormatSettings& FormatSettings1033()
 {
-    return State().Settings1033;
+    return HelperState().Settings1033;
 }
 
 void InstallBuiltInKeys()
@@ -58,7 +58,7 @@ void InstallBuiltInKeys()
 
 void HelperVtStartup(TModuleKind AKind)
 {
-    TUnitState& state = State();
+    THelperUnitState& state = HelperState();
     if (state.Started)
         return;
     state.Started = true;
@@ -96,7 +96,7 @@ void HelperVtStartup(TModuleKind AKind)
 
 void HelperVtShutdown()
 {
-    TUnitState& state = State();
+    THelperUnitState& state = HelperState();
     if (!state.Started)
         return;
     state.Started = false;

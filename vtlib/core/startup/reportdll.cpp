@@ -62,7 +62,7 @@ QString VersionText(TVtDLLGetVersion AGetVersion)
 
 namespace {
 
-struct TUnitState {
+struct TReportUnitState {
     bool Started = false;
     TModuleKind Kind = mkProgram;
     TReportDllMessageHook Hook;
@@ -70,9 +70,9 @@ struct TUnitState {
 
 std::mutex StateLock;
 
-TUnitState& State()
+TReportUnitState& ReportState()
 {
-    static TUnitState state;
+    static TReportUnitState state;
     return state;
 }
 
@@ -95,7 +95,7 @@ void ShowMessage(const QString& ACaption, const QString& AText)
     TReportDllMessageHook hook;
     {
         std::lock_guard lock(StateLock);
-        hook = State().Hook;
+        hook = ReportState().Hook;
     }
     if (hook)
         hook(ACaption, AText);
@@ -116,7 +116,7 @@ TVtDLL<TVtRestFunctions>& VtRestDLL()
 void SetReportDllMessageHook(TReportDllMessageHook AHook)
 {
     std::lock_guard lock(StateLock);
-    State().Hook = std::move(AHook);
+    ReportState().Hook = std::move(AHook);
 }
 
 void CheckReportDll(const QString& AProgramFolder)
@@ -141,7 +141,7 @@ void ReportDllStartup(TModuleKind AKind)
 {
     {
         std::lock_guard lock(StateLock);
-        TUnitState& state = State();
+        TReportUnitState& state = ReportState();
         if (state.Started)
             return;
         state.Started = true;
@@ -157,7 +157,7 @@ void ReportDllShutdown()
 {
     {
         std::lock_guard lock(StateLock);
-        TUnitState& state = State();
+        TReportUnitState& state = ReportState();
         if (!state.Started)
             return;
         state.Started = false;

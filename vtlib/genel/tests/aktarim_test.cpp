@@ -24,16 +24,6 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-template <class F>
-F* Alan(db::TDataSet& ADs, const QString& AName, int ASize = 0)
-{
-    auto field = std::make_unique<F>();
-    field->SetFieldName(AName);
-    if (ASize > 0)
-        field->SetSize(ASize);
-    return static_cast<F*>(ADs.AddField(std::move(field)));
-}
-
 // ADI, NOTLAR, SAYI, TUTAR, AKTIF, TARIH, ADET, BOS.
 void Alanlar(db::TDataSet& ADs)
 {

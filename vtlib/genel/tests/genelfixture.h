@@ -60,3 +60,18 @@ private:
 };
 
 }  // namespace vt::test
+
+namespace vt {
+
+// Adds a field of class F named AName (of ASize characters when above 0) to ADs; ADs owns it.
+template <class F>
+F* Alan(db::TDataSet& ADs, const QString& AName, int ASize = 0)
+{
+    auto field = std::make_unique<F>();
+    field->SetFieldName(AName);
+    if (ASize > 0)
+        field->SetSize(ASize);
+    return static_cast<F*>(ADs.AddField(std::move(field)));
+}
+
+}  // namespace vt

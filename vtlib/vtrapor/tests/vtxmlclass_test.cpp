@@ -17,7 +17,7 @@
 namespace vt {
 namespace {
 
-const QString Decl = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+const QString XmlClassDecl = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
 
 // The tree as lines: kind, prefix:name, value, attributes; children indented.
 void Dump(const TVtXMLNode& ANode, int ADepth, QStringList& AOut)
@@ -119,7 +119,7 @@ TEST(VtXMLClass, XMLTextWritesTheTreeLineByLine)
 {
     TVtXMLClass xml;
     xml.LoadFromText("<r><name>Ali</name><item id=\"5\" k=\"v\"/><list><e>1</e><e/></list></r>");
-    EXPECT_EQ(xml.XMLText(), Decl + "<r>\r\n"
+    EXPECT_EQ(xml.XMLText(), XmlClassDecl + "<r>\r\n"
                                     "<name>Ali</name>\r\n"
                                     "<item id=\"5\" k=\"v\"/>\r\n"
                                     "<list>\r\n"
@@ -128,7 +128,7 @@ TEST(VtXMLClass, XMLTextWritesTheTreeLineByLine)
                                     "</list>\r\n"
                                     "</r>\r\n");
     xml.SetCData(true);
-    EXPECT_EQ(xml.XMLText(), Decl + "<r>\r\n"
+    EXPECT_EQ(xml.XMLText(), XmlClassDecl + "<r>\r\n"
                                     "<name><![CDATA[Ali]]></name>\r\n"
                                     "<item id=\"5\" k=\"v\"><![CDATA[]]></item>\r\n"
                                     "<list>\r\n"
@@ -143,7 +143,7 @@ TEST(VtXMLClass, XMLTextEscapesAndWritesMixedContentAsItIs)
     TVtXMLClass xml;
     xml.LoadFromText("<r a=\"&lt;&amp;&quot;'&gt;\"><t>a&lt;b&amp;c&gt;d \"q\"</t><m>x<!--c--><b/><?pi d?></m></r>");
     xml.RootNode()->FindNode("m")->AddChild("", "x]]>y", "", ntCData);
-    EXPECT_EQ(xml.XMLText(), Decl + "<r a=\"&lt;&amp;&quot;'>\">\r\n"
+    EXPECT_EQ(xml.XMLText(), XmlClassDecl + "<r a=\"&lt;&amp;&quot;'>\">\r\n"
                                     "<t>a&lt;b&amp;c&gt;d \"q\"</t>\r\n"
                                     "<m>\r\n"
                                     "x\r\n"
@@ -156,7 +156,7 @@ TEST(VtXMLClass, XMLTextEscapesAndWritesMixedContentAsItIs)
     // Texts without those characters come out as they are, also in CDATA sections.
     xml.LoadFromText("<r><t>plain 'text'</t></r>");
     xml.SetCData(true);
-    EXPECT_EQ(xml.XMLText(), Decl + "<r>\r\n<t><![CDATA[plain 'text']]></t>\r\n</r>\r\n");
+    EXPECT_EQ(xml.XMLText(), XmlClassDecl + "<r>\r\n<t><![CDATA[plain 'text']]></t>\r\n</r>\r\n");
 }
 
 TEST(VtXMLClass, ANodeWithValueAndChildrenOpensWithItsValue)
@@ -166,9 +166,9 @@ TEST(VtXMLClass, ANodeWithValueAndChildrenOpensWithItsValue)
     TVtXMLNode* root = xml.RootNode();
     root->SetNodeValue("v<");
     root->AddChild1("c", "1");
-    EXPECT_EQ(xml.XMLText(), Decl + "<r>v&lt;\r\n<c>1</c>\r\n</r>\r\n");
+    EXPECT_EQ(xml.XMLText(), XmlClassDecl + "<r>v&lt;\r\n<c>1</c>\r\n</r>\r\n");
     xml.SetCData(true);
-    EXPECT_EQ(xml.XMLText(), Decl + "<r><![CDATA[v<]]>\r\n<c><![CDATA[1]]></c>\r\n</r>\r\n");
+    EXPECT_EQ(xml.XMLText(), XmlClassDecl + "<r><![CDATA[v<]]>\r\n<c><![CDATA[1]]></c>\r\n</r>\r\n");
 }
 
 TEST(VtXMLClass, ATreeWithSpecialCharactersLoadsBackTheSame)
@@ -240,7 +240,7 @@ TEST(VtXMLClass, AddingNodes)
     EXPECT_EQ(attribute->Index(), 0);
     EXPECT_EQ(attribute->ParentNode(), second);
     xml.SetCData(false);
-    EXPECT_EQ(xml.XMLText(), Decl + "<r>\r\n<p:a>1</p:a>\r\n<p:b id=\"7\">2</p:b>\r\n3\r\n</r>\r\n");
+    EXPECT_EQ(xml.XMLText(), XmlClassDecl + "<r>\r\n<p:a>1</p:a>\r\n<p:b id=\"7\">2</p:b>\r\n3\r\n</r>\r\n");
 
     // A node freed on its own leaves its owner's list.
     delete first;
@@ -286,7 +286,7 @@ TEST(VtXMLClass, InvisibleNodesAreLeftOut)
     TVtXMLClass xml;
     xml.LoadFromText("<r><a><b>1</b></a><c>2</c></r>");
     xml.RootNode()->FindNode("a")->SetVisible(false);
-    EXPECT_EQ(xml.XMLText(), Decl + "<r>\r\n<c>2</c>\r\n</r>\r\n");
+    EXPECT_EQ(xml.XMLText(), XmlClassDecl + "<r>\r\n<c>2</c>\r\n</r>\r\n");
     EXPECT_FALSE(xml.RootNode()->FindNode("a")->property("Visible").toBool());
 }
 
@@ -307,7 +307,7 @@ TEST(VtXMLClass, ADocumentWithoutDeclarationWritesTheDefaultOne)
     xml.SetVersion("");
     xml.SetEncoding("");
     xml.LoadFromText("<a/>");
-    EXPECT_EQ(xml.XMLText(), Decl + "<a/>\r\n");
+    EXPECT_EQ(xml.XMLText(), XmlClassDecl + "<a/>\r\n");
 }
 
 TEST(VtXMLClass, AFailedLoadKeepsTheTreeAndClearKeepsTheDocument)
