@@ -4,6 +4,11 @@
 # CMAKE_COMPILE_WARNING_AS_ERROR=ON, so the tree stays free of them.
 add_library(vt_warnings INTERFACE)
 target_compile_options(vt_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
+# A unity build includes each source into a batch file, so GCC takes a test fixture in a source's
+# anonymous namespace for one in a header and warns of its tests' linkage.
+if(CMAKE_UNITY_BUILD)
+  target_compile_options(vt_warnings INTERFACE -Wno-subobject-linkage)
+endif()
 
 # Test code is compiled with light optimisation in the optimised builds: it only drives the
 # libraries, which keep the build type's full optimisation, and at -O3 the test sources took about

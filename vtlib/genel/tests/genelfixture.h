@@ -7,6 +7,7 @@
 #include "vtlib/genel/filesearch.h"
 #include "vtlib/genel/vtgenelcmp.h"
 
+#include "platform/db/dataset.h"
 #include "platform/vcl/application.h"
 #include "tests/support/tempdir.h"
 
