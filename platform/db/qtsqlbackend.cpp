@@ -4,6 +4,7 @@
 #include "platform/db/dbcell_p.h"
 #include "platform/db/dberror.h"
 #include "platform/db/firebird.h"
+#include "platform/db/firebirdrows_p.h"
 #include "platform/db/sqltext.h"
 
 #include <QRegularExpression>
@@ -820,19 +821,24 @@ public:
         TDbResult result;
         bool changesRows = false;
         bool singleRow = false;
+        // A select whose rows are read from the client library, not through QIBASE.
+        bool firebirdRows = false;
+        TFirebirdStatement fbStatement;
         if (FIsIB) {
-            TFirebirdStatement statement;
-            if (DescribeFirebirdStatement(q.result()->handle(), statement)) {
-                if (statement.Type == fstDDL)
+            if (DescribeFirebirdStatement(q.result()->handle(), fbStatement)) {
+                if (fbStatement.Type == fstDDL)
                     FMeta.Clear();
                 // EXECUTE PROCEDURE without outputs has no row: QIBASE must not be asked for one.
-                if (q.isSelect() && !statement.Columns.isEmpty())
-                    result.Columns = FMeta.Columns(FDb, statement);
-                changesRows = statement.Type == fstInsert || statement.Type == fstUpdate
-                           || statement.Type == fstDelete || statement.Type == fstExecProcedure;
+                if (q.isSelect() && !fbStatement.Columns.isEmpty())
+                    result.Columns = FMeta.Columns(FDb, fbStatement);
+                changesRows = fbStatement.Type == fstInsert || fbStatement.Type == fstUpdate
+                           || fbStatement.Type == fstDelete || fbStatement.Type == fstExecProcedure;
                 // An EXECUTE PROCEDURE kind (also INSERT ... RETURNING) gives one row; QIBASE
                 // on a forward-only query would hand that row out for ever.
-                singleRow = statement.Type == fstExecProcedure;
+                singleRow = fbStatement.Type == fstExecProcedure;
+                // The row of an EXECUTE PROCEDURE kind is in QIBASE's own buffers already.
+                firebirdRows = sink && (fbStatement.Type == fstSelect || fbStatement.Type == fstSelectForUpdate)
+                            && CanReadFirebirdRows(fbStatement, result.Columns);
             }
         } else {
             if (q.isSelect())
@@ -846,6 +852,10 @@ public:
                 // The driver's first row comes from its cache; then the engine is read directly.
                 if (sink->Columns(result.Columns) && q.next())
                     TSqliteRowReader(stmt, result.Columns).Run(*sink);
+            } else if (firebirdRows) {
+                // QIBASE has fetched nothing yet: every row comes from the client library.
+                if (sink->Columns(result.Columns))
+                    ReadFirebirdRows(q.result()->handle(), fbStatement, result.Columns, *sink);
             } else if (sink) {
                 // One row of values, reused: the sink keeps them in its own form.
                 std::vector<QVariant> row(static_cast<size_t>(n));

@@ -7,7 +7,9 @@
 #include "platform/db/tests/querydbtest.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace vt::db::test {
 namespace {
@@ -372,6 +374,129 @@ protected:
         MakeDatabase(bkFirebird);
     }
 };
+
+// Every kind of column a select gives reads back as Qt's Firebird driver reads it over the same
+// rows (a bare QSqlQuery is the reference): integers of each width, exact numerics of each width
+// with their scales, both floating-point widths, dates, times, time stamps, CHAR without its
+// padding, texts of any bytes a column without a character set holds, and NULL in each column.
+TEST_F(FirebirdQueryTest, EveryKindOfColumnReadsAsTheDriverReadsIt)
+{
+    Conn.ExecSQL(QStringLiteral(
+        "CREATE TABLE KINDS (ID INTEGER NOT NULL PRIMARY KEY, S SMALLINT, I INTEGER, B BIGINT, "
+        "N4 NUMERIC(4,2), N9 NUMERIC(9,3), N18 NUMERIC(18,4), F FLOAT, DP DOUBLE PRECISION, "
+        "D DATE, T TIME, TS TIMESTAMP, C CHAR(6), V VARCHAR(40), R VARCHAR(20) CHARACTER SET NONE)"));
+    const char* const rows[] = {
+        "1, -32768, -2147483648, -9223372036854775807, -327.68, -2147483.648, -99999999999.9999, "
+        "-3.4e38, -1.7976931348623157e308, '0001-01-01', '00:00:00', '1858-11-17 00:00:00', '', '', x''",
+        "2, 32767, 2147483647, 9223372036854775807, 327.67, 2147483.647, 99999999999.9999, "
+        "1.5e-30, 2.5e-300, '9999-12-31', '23:59:59.9999', '9999-12-31 23:59:59.9999', "
+        "'abc', 'Ürün adı – Çağ', x'C387C3B6'",
+        "3, 0, 0, 0, 0.01, 0.001, 0.0001, 0.1, 0.1, '2024-02-29', '12:34:56.789', '2024-02-29 12:34:56.789', "
+        "'İşçi', '   kenar   ', x'C0AF'",
+        "4, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL",
+        "5, 7, 8, 9, 1.25, 12.345, 1.2345, 1.5, 2.5, '1858-11-16', '00:00:00.0001', '1858-11-16 23:59:59', "
+        "'a b  ', 'x', x'FF41EDA080'",
+    };
+    for (const char* row : rows)
+        Conn.ExecSQL(QStringLiteral("INSERT INTO KINDS VALUES (%1)").arg(QString::fromUtf8(row)));
+    const QString select = QStringLiteral("SELECT * FROM KINDS ORDER BY ID");
+
+    QSqlQuery bare(QSqlDatabase::database(Conn.QtConnectionName()));
+    bare.setForwardOnly(true);
+    bare.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    ASSERT_TRUE(bare.exec(select)) << qPrintable(bare.lastError().text());
+    QList<QVariantList> expected;
+    while (bare.next()) {
+        QVariantList values;
+        for (int i = 0; i < bare.record().count(); ++i)
+            values.append(bare.value(i));
+        expected.append(values);
+    }
+    bare.finish();
+    ASSERT_EQ(expected.size(), qsizetype(std::size(rows)));
+
+    SetSql(select);
+    Q.Open();
+    ASSERT_EQ(Q.RecordCount(), expected.size());
+    ASSERT_EQ(Q.FieldCount(), int(expected[0].size()));
+    for (const QVariantList& values : std::as_const(expected)) {
+        SCOPED_TRACE(values[0].toInt());
+        for (int i = 0; i < int(values.size()); ++i) {
+            const TField* field = Q.Fields()[i];
+            const QVariant& v = values[i];
+            SCOPED_TRACE(field->FieldName().toStdString());
+            ASSERT_EQ(field->IsNull(), v.isNull());
+            if (v.isNull())
+                continue;
+            switch (v.typeId()) {
+            case QMetaType::Int: case QMetaType::LongLong:
+                EXPECT_EQ(field->AsLargeInt(), v.toLongLong());
+                break;
+            case QMetaType::Double:
+                // An exact numeric's field keeps its decimals, rounding off the last bit of the double.
+                EXPECT_DOUBLE_EQ(field->AsFloat(), v.toDouble());
+                break;
+            case QMetaType::QDate: {
+                const QDate d = v.toDate();
+                EXPECT_EQ(field->AsDateTime(), EncodeDate(d.year(), d.month(), d.day()));
+                break;
+            }
+            case QMetaType::QTime: {
+                const QTime t = v.toTime();
+                EXPECT_EQ(field->AsDateTime(), EncodeTime(t.hour(), t.minute(), t.second(), t.msec()));
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QDateTime dt = v.toDateTime();
+                const QDate d = dt.date();
+                const QTime t = dt.time();
+                // Before Delphi's day 0 the time of day counts away from zero, as the day does.
+                const TDateTime day = EncodeDate(d.year(), d.month(), d.day());
+                const TDateTime time = EncodeTime(t.hour(), t.minute(), t.second(), t.msec());
+                EXPECT_EQ(field->AsDateTime(), day < 0 ? day - time : day + time);
+                break;
+            }
+            case QMetaType::QString: {
+                QString text = v.toString();
+                // A CHAR column hands its text over without the blanks that pad it.
+                if (field->FieldName() == u"C") {
+                    while (text.endsWith(u' '))
+                        text.chop(1);
+                }
+                EXPECT_EQ(field->AsString(), text);
+                break;
+            }
+            default:
+                ADD_FAILURE() << "the driver gave " << v.typeName();
+            }
+        }
+        Q.Next();
+    }
+    EXPECT_TRUE(Q.Eof());
+    Q.Close();
+}
+
+// An error the engine meets at a later row ends the open with the engine's own message.
+TEST_F(FirebirdQueryTest, AnErrorAtALaterRowFailsTheOpen)
+{
+    const QString select = QStringLiteral("SELECT ID, 10 / (ID - 3) AS V FROM ITEM ORDER BY ID");
+    QSqlQuery bare(QSqlDatabase::database(Conn.QtConnectionName()));
+    bare.setForwardOnly(true);
+    ASSERT_TRUE(bare.exec(select));
+    while (bare.next()) {
+    }
+    const QString message = bare.lastError().databaseText().trimmed();
+    bare.finish();
+    ASSERT_FALSE(message.isEmpty());
+    SetSql(select);
+    try {
+        Q.Open();
+        FAIL() << "the open did not fail";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+    EXPECT_FALSE(Q.Active());
+}
 
 TEST_F(FirebirdQueryTest, GeneratorsThroughSpGenId)
 {
