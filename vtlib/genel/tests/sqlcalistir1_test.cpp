@@ -3,6 +3,7 @@
 // TVtAdQuery opened on the text gives (field 0 of its first row).
 #include "vtlib/genel/tests/sqlfixture.h"
 
+#include "vtlib/core/base/debugtrace.h"
 #include "vtlib/core/data/sqldebug.h"
 #include "vtlib/core/data/vtadquery.h"
 
@@ -319,6 +320,26 @@ TEST_P(SqlCalistir1, TheSqlDebugFileIsWrittenWhileItsMarkerStands)
     WriteFile(u"VELTROSA/Tamrix9/sqldebug.txt"_s, {});
     Calistir(u"DELETE FROM STOK"_s);
     EXPECT_TRUE(QString::fromUtf8(ReadFile(dosya)).contains(u"DELETE FROM STOK"_s));
+}
+
+TEST_P(SqlCalistir1, WithTheTraceOnItTracesWhatTheQueryTraces)
+{
+    Conn.Open();
+    Conn.ExecSQL(u"INSERT INTO STOK (KOD, ADI) VALUES (1, 'Kalem')"_s);
+    QStringList lines;
+    SetDebugOutputSink([&](const QString& S) { lines.append(S); });
+    SetDebugTraceEnabled(true);
+    const QString sql = u"SELECT ADI FROM STOK WHERE KOD = :KOD"_s;
+    const TSonuc sorgu = Sorgu(sql, {Variant(1)});
+    const QStringList sorguSatirlari = lines;
+    lines.clear();
+    const TSonuc sonuc = Calistir(sql, {Variant(1)});
+    SetDebugTraceEnabled(false);
+    SetDebugOutputSink({});
+    EXPECT_EQ(sonuc.Deger.ToString(), u"Kalem"_s);
+    EXPECT_TRUE(AyniVariant(sonuc.Deger, sorgu.Deger));
+    EXPECT_TRUE(sorguSatirlari.contains(u"BeforeOpen-Before"_s)) << sorguSatirlari.join(u" | "_s).toStdString();
+    EXPECT_EQ(lines, sorguSatirlari);
 }
 
 }  // namespace
