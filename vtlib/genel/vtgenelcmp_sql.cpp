@@ -161,8 +161,12 @@ Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QStrin
         Connection->Transaction()->StartTransaction();
     // The text and the parameters as the query keeps them: the parameters follow the text.
     TStringList sql;
+    QString text;
     db::TParams params;
-    sql.OnChange = [&](TStringList*) { params.SyncNames(db::BindParamNames(sql.Text())); };
+    sql.OnChange = [&](TStringList*) {
+        text = sql.Text();
+        params.SyncNames(db::BindParamNames(text));
+    };
     sql.SetText(SQLStr);
     if (!AParams.isEmpty() && AParams.size() != params.Count())
         throw EArgumentException(u"SQLCalistir1: %1 parametre, %2 değer"_s.arg(params.Count()).arg(AParams.size()));
@@ -175,9 +179,9 @@ Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QStrin
         RewriteSqlForServer(Connection, sql, params);
         WriteSqlDebug(sql, params, QString());
         if (calistir)
-            db::ExecReadingRows(*Connection, sql.Text(), params.ToDbParamValues());
+            db::ExecReadingRows(*Connection, text, params.ToDbParamValues());
         else
-            first = db::OpenFirstValue(*Connection, sql.Text(), params.ToDbParamValues());
+            first = db::OpenFirstValue(*Connection, text, params.ToDbParamValues());
     } catch (const Exception& e) {
         first = db::TFirstValue();
         if (ShowException) {
