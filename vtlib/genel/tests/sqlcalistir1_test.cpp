@@ -222,6 +222,9 @@ TEST_P(SqlCalistir1, TheFirstRowIsTakenAndEveryRowIsRead)
         EXPECT_EQ(Committed(u"SELECT COUNT(*) FROM HAREKET"_s).toInt(), 3);
         EXPECT_EQ(Karsilastir(u"SELECT N FROM SATIRLAR"_s).Deger.ToInteger(), 1);
         EXPECT_EQ(Committed(u"SELECT COUNT(*) FROM HAREKET"_s).toInt(), 9);
+        // Executed rather than opened, the rows are still read to the end.
+        EXPECT_EQ(Genel->SQLCalistir1(&Conn, u"SELECT N FROM SATIRLAR"_s, -1, true, true).ToInteger(), -1);
+        EXPECT_EQ(Committed(u"SELECT COUNT(*) FROM HAREKET"_s).toInt(), 12);
     } else {
         // A later row that fails, in the engine or as the field reads it, fails the whole open.
         const TSonuc motor = Karsilastir(
