@@ -1,6 +1,7 @@
 #include "platform/db/firstvalue.h"
 
 #include "platform/db/dataset_p.h"
+#include "platform/db/dbcell_p.h"
 #include "platform/db/fields.h"
 
 #include <exception>
@@ -75,10 +76,12 @@ private:
     std::exception_ptr FError;
 };
 
-class TDropSink final : public IDbRowSink {
+// Takes rows in either form and keeps nothing.
+class TDropSink final : public IDbRowSink, public IDbCellSink {
 public:
     bool Columns(const QList<TDbColumn>&) override { return true; }
     bool Row(const QVariant*, int) override { return true; }
+    bool RowCells(const TDbCell*, int) override { return true; }
 };
 
 }  // namespace

@@ -231,6 +231,16 @@ TEST_P(SqlCalistir1, TheFirstRowIsTakenAndEveryRowIsRead)
             u"SELECT CASE WHEN ID = 3 THEN abs(-9223372036854775807 - 1) ELSE ID END FROM TURLER ORDER BY ID"_s);
         EXPECT_TRUE(motor.Hata);
         EXPECT_TRUE(motor.Mesaj.contains(u"integer overflow"_s)) << motor.Mesaj.toStdString();
+        // Executed rather than opened, the rows are still read to the end.
+        try {
+            Genel->SQLCalistir1(&Conn,
+                                u"SELECT CASE WHEN ID = 3 THEN abs(-9223372036854775807 - 1) ELSE ID END FROM TURLER "
+                                "ORDER BY ID"_s,
+                                -1, true, true);
+            ADD_FAILURE() << "no exception";
+        } catch (const Exception& e) {
+            EXPECT_EQ(e.Message(), motor.Mesaj);
+        }
         Conn.ExecSQL(u"UPDATE TURLER SET YAZIINT = 'kırk' WHERE ID = 3"_s);
         const TSonuc alan = Karsilastir(u"SELECT YAZIINT FROM TURLER ORDER BY ID"_s);
         EXPECT_TRUE(alan.Hata);
