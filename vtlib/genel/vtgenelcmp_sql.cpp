@@ -152,9 +152,9 @@ Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QStrin
     if (DebugTraceEnabled())
         return SorguIleCalistir(Cmp(), Connection, SQLStr, AParams, DefaultValue, ShowException, AExecSQL);
 
-    // The statement runs as the temporary query would run it, without the query: a one-value
-    // look-up is the most frequent statement of the programs, and the data set, its fields and
-    // records would cost more than the statement itself.
+    // The statement runs as the temporary query would run it, without the query: for the
+    // programs' one-value look-ups the data set, its fields and records would cost more than
+    // the statement itself.
     if (!Connection->Connected())
         Connection->Open();
     if (!Connection->Transaction()->Active())
