@@ -42,6 +42,20 @@ QStringList UniqueColumnNames(const QList<TDbColumn>& columns)
     return names;
 }
 
+TFieldDef ColumnFieldDef(const QString& name, const TDbColumn& column)
+{
+    TFieldDef def;
+    def.Name = name;
+    def.DataType = column.DataType;
+    const bool bcd = column.DataType == ftBCD || column.DataType == ftFMTBcd;
+    def.Size = bcd ? column.Scale : column.Size;
+    def.Required = column.Required;
+    def.Precision = column.Precision;
+    def.InKey = column.InKey;
+    def.Origin = column.Origin;
+    return def;
+}
+
 // --- TApplyRow -------------------------------------------------------------------------------
 
 QVariant TApplyRow::OldValue(const TField& field) const
@@ -193,12 +207,8 @@ void TDataSet::InitFieldDefs(const TDbResult& result)
         const QStringList names = UniqueColumnNames(result.Columns);
         for (int i = 0; i < result.Columns.size(); ++i) {
             const TDbColumn& column = result.Columns[i];
-            const bool bcd = column.DataType == ftBCD || column.DataType == ftFMTBcd;
-            TFieldDef* def = FFieldDefs.Add(names[i], column.DataType,
-                                            bcd ? column.Scale : column.Size, column.Required);
-            def->Precision = column.Precision;
-            def->InKey = column.InKey;
-            def->Origin = column.Origin;
+            TFieldDef* def = FFieldDefs.Add(names[i], column.DataType);
+            *def = ColumnFieldDef(names[i], column);
         }
     } else if (FFieldDefs.Count() == 0) {
         // Persistent fields without definitions (a memory table built in code) define the records.

@@ -15,6 +15,8 @@ QStringList SplitFieldNames(const QString& names);
 // The column names of a result made unique as Delphi makes them: a repeated name gets "_1",
 // "_2", ... appended.
 QStringList UniqueColumnNames(const QList<TDbColumn>& columns);
+// The definition a data set gives the result's column that it names name.
+TFieldDef ColumnFieldDef(const QString& name, const TDbColumn& column);
 
 // A record with a change the store has not seen (cached updates).
 struct TRecordChange {

@@ -5,15 +5,18 @@
 #include "vtlib/genel/vtgenelcmp.h"
 #include "vtlib/genel/vtgenelcmp_sql_p.h"
 
+#include "vtlib/core/base/debugtrace.h"
 #include "vtlib/core/data/sqldebug.h"
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/dbrtti.h"
+#include "platform/db/firstvalue.h"
 #include "platform/db/ibdataset.h"
 #include "platform/db/ibx.h"
 #include "platform/db/script.h"
+#include "platform/db/sqltext.h"
 #include "platform/db/transaction.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
@@ -92,12 +95,19 @@ Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QStrin
     return SQLCalistir1(Connection, SQLStr, QList<Variant>(), DefaultValue, ShowException, AExecSQL);
 }
 
-Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QString& SQLStr,
-                                     const QList<Variant>& AParams, const Variant& DefaultValue, bool ShowException,
-                                     bool AExecSQL)
+namespace {
+
+// The statement runs with no result set: a write, or what the caller asks to execute.
+bool CalistirilacakMi(const QString& SQLStr, bool AExecSQL)
 {
-    if (!Connection)
-        throw EArgumentException(u"SQLCalistir1: bağlantı yok"_s);
+    return AExecSQL || YazanBaslangic(SQLStr) || !IcerirSelect(SQLStr);
+}
+
+// What SQLCalistir1 does through a temporary query, whose steps write their trace lines.
+Variant SorguIleCalistir(TVtGenelCmp& ACmp, db::TADConnection* Connection, const QString& SQLStr,
+                         const QList<Variant>& AParams, const Variant& DefaultValue, bool ShowException,
+                         bool AExecSQL)
+{
     Variant result = DefaultValue;
     TVtAdQuery query;
     query.SetConnection(Connection);
@@ -113,13 +123,67 @@ Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QStrin
         query.Params()[i]->SetValue(AParams[i]);
 
     try {
-        if (AExecSQL || YazanBaslangic(SQLStr))
+        if (CalistirilacakMi(SQLStr, AExecSQL))
             query.ExecSQL();
-        else if (IcerirSelect(SQLStr))
-            query.Open();
         else
-            query.ExecSQL();
+            query.Open();
     } catch (const Exception& e) {
+        if (ShowException) {
+            const QString message = e.Message();
+            ACmp.TrsCommit(Connection);
+            throw Exception(message);
+        }
+    }
+    ACmp.TrsCommit(Connection);
+    if (query.FieldCount() > 0)
+        result = IlkDeger(query.Fields()[0]->AsVariant(), DefaultValue);
+    return result;
+}
+
+}  // namespace
+
+Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QString& SQLStr,
+                                     const QList<Variant>& AParams, const Variant& DefaultValue, bool ShowException,
+                                     bool AExecSQL)
+{
+    if (!Connection)
+        throw EArgumentException(u"SQLCalistir1: bağlantı yok"_s);
+    // The trace tells each step of a query; only the query takes them all.
+    if (DebugTraceEnabled())
+        return SorguIleCalistir(Cmp(), Connection, SQLStr, AParams, DefaultValue, ShowException, AExecSQL);
+
+    // The statement runs as the temporary query would run it, without the query: for the
+    // programs' one-value look-ups the data set, its fields and records would cost more than
+    // the statement itself.
+    if (!Connection->Connected())
+        Connection->Open();
+    if (!Connection->Transaction()->Active())
+        Connection->Transaction()->StartTransaction();
+    // The text and the parameters as the query keeps them: the parameters follow the text.
+    TStringList sql;
+    QString text;
+    db::TParams params;
+    sql.OnChange = [&](TStringList*) {
+        text = sql.Text();
+        params.SyncNames(db::BindParamNames(text));
+    };
+    sql.SetText(SQLStr);
+    if (!AParams.isEmpty() && AParams.size() != params.Count())
+        throw EArgumentException(u"SQLCalistir1: %1 parametre, %2 değer"_s.arg(params.Count()).arg(AParams.size()));
+    for (int i = 0; i < AParams.size(); ++i)
+        params[i]->SetValue(AParams[i]);
+
+    db::TFirstValue first;
+    try {
+        const bool calistir = CalistirilacakMi(SQLStr, AExecSQL);
+        RewriteSqlForServer(Connection, sql, params);
+        WriteSqlDebug(sql, params, QString());
+        if (calistir)
+            db::ExecReadingRows(*Connection, text, params.ToDbParamValues());
+        else
+            first = db::OpenFirstValue(*Connection, text, params.ToDbParamValues());
+    } catch (const Exception& e) {
+        first = db::TFirstValue();
         if (ShowException) {
             const QString message = e.Message();
             Cmp().TrsCommit(Connection);
@@ -127,9 +191,7 @@ Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QStrin
         }
     }
     Cmp().TrsCommit(Connection);
-    if (query.FieldCount() > 0)
-        result = IlkDeger(query.Fields()[0]->AsVariant(), DefaultValue);
-    return result;
+    return first.HasField ? IlkDeger(first.Value, DefaultValue) : DefaultValue;
 }
 
 bool TVtGenelCmpSql::SQLCalistir2(TVtAdQuery* Query, const QString& SQLStr)

@@ -142,28 +142,28 @@ void TVtAdQuery::DoBeforeOpen()
     DebugTrace(QStringLiteral("BeforeOpen-Before"), Name());
     db::TADQuery::DoBeforeOpen();
     if (Connection())
-        RewriteForServer();
-    WriteSqlDebug();
+        RewriteSqlForServer(Connection(), SQL(), Params());
+    WriteSqlDebug(SQL(), Params(), Name());
 }
 
-void TVtAdQuery::RewriteForServer()
+void RewriteSqlForServer(db::TADConnection* AConnection, TStringList& ASQL, db::TParams& AParams)
 {
-    const QString driver = Connection()->DriverName();
-    const QString original = SQL().Text();
+    const QString driver = AConnection->DriverName();
+    const QString original = ASQL.Text();
     QString text = original;
     // On Firebird the text between "#003" markers stays: only the markers go.
     if (IsFirebirdDriver(driver))
         text.remove(QLatin1String("#003"));
-    const QString translated = TranslateFor(Connection(), driver, text);
+    const QString translated = TranslateFor(AConnection, driver, text);
     if (translated != original)
-        SQL().SetText(translated);
+        ASQL.SetText(translated);
 
     TSqlDialectOptions options;
     options.SqlTranslateEnabled = SqlTranslateEnabled;
     options.SqlUnicodeLiterals = SqlUnicodeLiterals;
     options.SqlUseSequences = SqlUseSequences;
-    for (int i = 0; i < ParamCount(); ++i) {
-        db::TParam* param = Params()[i];
+    for (int i = 0; i < AParams.Count(); ++i) {
+        db::TParam* param = AParams[i];
         if (!IsSqlTextParam(*param) || param->IsNull())
             continue;
         const QString value = param->AsString();
@@ -173,17 +173,17 @@ void TVtAdQuery::RewriteForServer()
     }
 }
 
-void TVtAdQuery::WriteSqlDebug()
+void WriteSqlDebug(const TStringList& ASQL, const db::TParams& AParams, const QString& ASender)
 {
     try {
         if (DebugTraceEnabled())
-            DebugTrace(SQL().Text(), Name());
+            DebugTrace(ASQL.Text(), ASender);
         if (!SqlDebugOn())
             return;
-        const QString text = SQL().Text();
+        const QString text = ASQL.Text();
         QString block = DateTimeToStr(Now()) + QLatin1String(" : ") + QString(107, QLatin1Char('-')) +
                         QLatin1String("\r\n");
-        QString filled = SqlDebugFillParams(text, Params());
+        QString filled = SqlDebugFillParams(text, AParams);
         if (!filled.endsWith(QLatin1Char('\n')))
             filled += QLatin1String("\r\n");
         block += filled + QLatin1String("\r\n");

@@ -37,6 +37,15 @@ inline bool QueryLiraSignHook = false;
 // takes the Firebird forms.
 QString TranslateSqlDialect(db::TADConnection* AConnection, const QString& ASql);
 
+// The two steps a TVtAdQuery takes with its text and parameters before every open and execute,
+// for a statement run without a query (ASQL and AParams in the query's roles: the parameters
+// follow the text). RewriteSqlForServer: the text, and each text parameter's value, rewritten
+// for AConnection's server (not null). WriteSqlDebug: the text as a trace line from ASender
+// while the trace is on, and the SQL debug file written while the marker stands; failures to
+// write are swallowed.
+void RewriteSqlForServer(db::TADConnection* AConnection, TStringList& ASQL, db::TParams& AParams);
+void WriteSqlDebug(const TStringList& ASQL, const db::TParams& AParams, const QString& ASender);
+
 class TVtAdQuery : public db::TADQuery, public vcl::IComponentLifeCycle {
     Q_OBJECT
 public:
@@ -76,8 +85,6 @@ protected:
     void DoAfterScroll() override;
 
 private:
-    void RewriteForServer();
-    void WriteSqlDebug();
     void OwnBeforeRefresh(db::TDataSet& DataSet);
     void LiraSignAfterOpen(db::TDataSet& DataSet);
 
