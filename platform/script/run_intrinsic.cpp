@@ -317,8 +317,8 @@ namespace {
 // is known, so neither its address nor a step is evaluated.
 class IncDecLocalInt32Stmt final : public Stmt {
 public:
-    IncDecLocalInt32Stmt(ExprP v, bool inc, const SrcPos& pos)
-        : Stmt(pos), V(std::move(v)), Off(V->LocalOffset()), Step(inc ? 1u : quint32(-1))
+    IncDecLocalInt32Stmt(const Expr& v, bool inc, const SrcPos& pos)
+        : Stmt(pos), Off(v.LocalOffset()), Step(inc ? 1u : quint32(-1))
     {
     }
     Flow Exec(Ctx& c) const override
@@ -328,7 +328,6 @@ public:
         *p = qint32(quint32(*p) + Step);
         return Flow::Normal;
     }
-    ExprP V;
     int Off;
     quint32 Step;
 };
@@ -348,7 +347,7 @@ bool IsLocalStep(const Stmt& s, int& off, quint32& step)
 StmtP MakeIncDec(ExprP var, ExprP amount, bool inc, const SrcPos& pos)
 {
     if (!amount && var->LocalOffset() >= 0 && var->T->IsOrdinal() && var->T->Int == IntKind::S32)
-        return std::make_unique<IncDecLocalInt32Stmt>(std::move(var), inc, pos);
+        return std::make_unique<IncDecLocalInt32Stmt>(*var, inc, pos);
     return std::make_unique<IncDecStmt>(std::move(var), std::move(amount), inc, pos);
 }
 

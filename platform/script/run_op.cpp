@@ -102,16 +102,16 @@ public:
     qint64 K;
 };
 
+// The left operand is read from its slot alone, so its variable node is not kept.
 template <IOp Op, typename R>
 class IntBinLocalConstNode final : public Expr {
 public:
-    IntBinLocalConstNode(ExprP a, qint64 k, const Type* t, const SrcPos& pos)
-        : Expr(t, pos), A(std::move(a)), Off(A->LocalOffset()), K(k)
+    IntBinLocalConstNode(const Expr& a, qint64 k, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Off(a.LocalOffset()), K(k)
     {
     }
     qint64 EvalInt(Ctx& c) const override { return IntOp<Op, R>(*reinterpret_cast<const qint32*>(c.L + Off), K); }
     double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
-    ExprP A;
     int Off;
     qint64 K;
 };
@@ -119,8 +119,8 @@ public:
 template <IOp Op, typename R>
 class IntBinLocalNode final : public Expr {
 public:
-    IntBinLocalNode(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
-        : Expr(t, pos), A(std::move(a)), B(std::move(b)), Off(A->LocalOffset())
+    IntBinLocalNode(const Expr& a, ExprP b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Off(a.LocalOffset()), B(std::move(b))
     {
     }
     qint64 EvalInt(Ctx& c) const override
@@ -129,8 +129,8 @@ public:
         return IntOp<Op, R>(a, B->EvalInt(c));
     }
     double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
-    ExprP A, B;
     int Off;
+    ExprP B;
 };
 
 bool IsLocalInt32(const Expr& e)
@@ -148,12 +148,12 @@ ExprP MakeIntBinR(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
         const qint64 k = b->EvalInt(c);
         if (!divides || (R(k) != 0 && !(std::is_signed_v<R> && R(k) == R(-1)))) {
             if (IsLocalInt32(*a))
-                return std::make_unique<IntBinLocalConstNode<Op, R>>(std::move(a), k, t, pos);
+                return std::make_unique<IntBinLocalConstNode<Op, R>>(*a, k, t, pos);
             return std::make_unique<IntBinConstNode<Op, R>>(std::move(a), k, t, pos);
         }
     }
     if (!divides && IsLocalInt32(*a))
-        return std::make_unique<IntBinLocalNode<Op, R>>(std::move(a), std::move(b), t, pos);
+        return std::make_unique<IntBinLocalNode<Op, R>>(*a, std::move(b), t, pos);
     return std::make_unique<IntBinNode<Op, R>>(std::move(a), std::move(b), t, pos);
 }
 
@@ -448,7 +448,11 @@ public:
         const qint64 a = ReadInt<SA>(c, A);
         return Holds<R>(a, ReadInt<SB>(c, B));
     }
-    bool IsConst() const override { return A.E->IsConst() && (SB == IntSrc::Const || B.E->IsConst()); }
+    bool IsConst() const override
+    {
+        // Only an operand that evaluates itself can be a constant on the left.
+        return SA == IntSrc::Any && A.E->IsConst() && (SB == IntSrc::Const || (SB == IntSrc::Any && B.E->IsConst()));
+    }
 };
 
 template <Rel R>

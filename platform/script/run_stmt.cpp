@@ -348,6 +348,9 @@ public:
         : Stmt(pos), V(std::move(v)), From(std::move(from)), To(std::move(to)), Body(std::move(body)),
           Off(V->LocalOffset())
     {
+        // The slot is written directly: the variable node has done its part.
+        if constexpr (Local32)
+            V.reset();
     }
     Flow Exec(Ctx& c) const override
     {
