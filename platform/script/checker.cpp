@@ -645,6 +645,7 @@ void Checker::CheckRoutine(const ARoutine& ar)
     }
     CheckDecls(ar.Decls, false);
     ri->Body = CheckStmt(*ar.Body);
+    ri->Layout.Seal();  // the body's temporaries and call blocks are all in it now
     ri->Defined = true;
     for (const Symbol& s : locals.Owned)
         if (s.K == Symbol::Var && s.Uses == 0)

@@ -36,7 +36,7 @@ struct ArgW {
     ExprP E;
     Kind K = Generic;
     const Type* PT = nullptr;
-    std::vector<const Expr*> PinBases;
+    NodeList<const Expr*> PinBases;
 
     explicit ArgW(ArgSpec&& a) : E(std::move(a.E)), PT(a.ParamT), PinBases(std::move(a.Pins))
     {
@@ -100,7 +100,7 @@ std::vector<ArgW> Writers(std::vector<ArgSpec>& args, bool* anyPins)
 
 // Runs a script routine with the arguments and hands its result slot to take.
 template <typename F>
-auto RunScript(Ctx& c, const RoutineInfo* r, const std::vector<ArgW>& args, bool anyPins, CodePos pos, F&& take)
+auto RunScript(Ctx& c, const RoutineInfo* r, const NodeList<ArgW>& args, bool anyPins, CodePos pos, F&& take)
 {
     Runner& run = *c.R;
     run.EnterCall(pos);
@@ -171,7 +171,7 @@ public:
         return RunScript(c, R, Args, AnyPins, Pos, take);
     }
     const RoutineInfo* R;
-    std::vector<ArgW> Args;
+    NodeList<ArgW> Args;
     bool AnyPins = false;
 };
 
@@ -186,8 +186,11 @@ public:
         : Expr(t, pos), R(r), Layout(r->Layout)
     {
         Args.reserve(args.size());
+        std::vector<ExprP> in;
+        in.reserve(args.size());
         for (ArgW& a : args)
-            Args.push_back(std::move(a.E));
+            in.push_back(std::move(a.E));
+        Args = std::move(in);
     }
     qint64 EvalInt(Ctx& c) const override { return Run(c); }
     void EvalInto(Ctx& c, void* dst) const override
@@ -219,7 +222,7 @@ public:
     }
     const RoutineInfo* R;
     const FrameLayout& Layout;
-    std::vector<ExprP> Args;
+    NodeList<ExprP> Args;
 };
 
 // Calls a host binding: the current member for property helpers, and the forwarding rules for
@@ -283,7 +286,7 @@ public:
     auto Run(Ctx& c, F&& take) const
     {
         quint8* block = c.L + BlockOff;
-        TPSCallContext ctx(*D.Sig, block, D.Layout.ParamOffsets, D.Layout.ResultOffset);
+        TPSCallContext ctx(*D.Sig, block, D.Layout.ParamOffsets.data(), D.Layout.ResultOffset);
         if (Self && c.R->Imports[size_t(Import)].NilSelfOk) {
             TScriptRef s;
             Self->EvalInto(c, &s);
@@ -305,7 +308,7 @@ public:
     int Import;
     const ImportDecl& D;
     ExprP Self;
-    std::vector<ArgW> Args;
+    NodeList<ArgW> Args;
     int BlockOff;
 };
 
@@ -322,7 +325,7 @@ public:
     auto Run(Ctx& c, F&& take) const
     {
         quint8* block = c.L + BlockOff;
-        TPSCallContext ctx(*R->Sig, block, R->Layout.ParamOffsets, R->Layout.ResultOffset);
+        TPSCallContext ctx(*R->Sig, block, R->Layout.ParamOffsets.data(), R->Layout.ResultOffset);
         if (Self && R->NilSelfOk) {
             TScriptRef s;
             Self->EvalInto(c, &s);
@@ -342,7 +345,7 @@ public:
     }
     const RoutineInfo* R;
     ExprP Self;
-    std::vector<ArgW> Args;
+    NodeList<ArgW> Args;
     int BlockOff;
     QString ClassName;
 };
@@ -405,7 +408,7 @@ public:
                              Pos);
         quint8* block = c.L + BlockOff;
         const FrameLayout& layout = r->K == RoutineInfo::Import ? c.R->Prog->Imports[size_t(r->ImportIndex)].Layout : r->Layout;
-        TPSCallContext ctx(*r->Sig, block, layout.ParamOffsets, layout.ResultOffset);
+        TPSCallContext ctx(*r->Sig, block, layout.ParamOffsets.data(), layout.ResultOffset);
         Pins pins;
         for (size_t i = 0; i < Args.size(); ++i)
             Args[i].Write(c, block, layout.ParamOffsets[i], &pins);
@@ -421,7 +424,7 @@ public:
     }
     ExprP Proc;
     std::shared_ptr<Signature> Sig;
-    std::vector<ArgW> Args;
+    NodeList<ArgW> Args;
     bool AnyPins = false;
     int BlockOff;
 };
@@ -540,7 +543,7 @@ public:
         quint8* block = c.L + BlockOff;
         const Signature& sig = D ? *D->Sig : *Native->Sig;
         const FrameLayout& layout = D ? D->Layout : Native->Layout;
-        TPSCallContext ctx(sig, block, layout.ParamOffsets, layout.ResultOffset);
+        TPSCallContext ctx(sig, block, layout.ParamOffsets.data(), layout.ResultOffset);
         ctx.SetSelf(LiveSelf(c, *Self, Pos));
         Pins pins;
         for (size_t i = 0; i < Args.size(); ++i)
@@ -558,7 +561,7 @@ public:
     const ImportDecl* D;
     const RoutineInfo* Native;
     ExprP Self;
-    std::vector<ArgW> Args;
+    NodeList<ArgW> Args;
     int BlockOff;
 };
 

@@ -506,7 +506,7 @@ public:
                 return false;
         return true;
     }
-    std::vector<ExprP> Parts;
+    NodeList<ExprP> Parts;
 };
 
 class SetBinNode final : public Expr {

@@ -23,7 +23,7 @@ public:
         }
         return Flow::Normal;
     }
-    std::vector<StmtP> Body;
+    NodeList<StmtP> Body;
 };
 
 class AssignStmt final : public Stmt {
@@ -137,7 +137,7 @@ public:
         return Flow::Normal;
     }
     ExprP T;
-    std::vector<ExprP> Parts;
+    NodeList<ExprP> Parts;
 };
 
 class ExprStmt final : public Stmt {
