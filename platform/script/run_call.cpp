@@ -50,6 +50,8 @@ struct ArgW {
             K = Float;
         else if (PT->Kind == TypeKind::String)
             K = Str;
+        if (K == Int32 || K == Ord)
+            E = PeelRetype(std::move(E));  // read by EvalInt alone
     }
 
     void Write(Ctx& c, quint8* f, int off, Pins* pins) const
@@ -316,7 +318,8 @@ class CallNativeNode final : public ResultReader<CallNativeNode> {
 public:
     CallNativeNode(const RoutineInfo* r, ExprP self, std::vector<ArgSpec> args, int blockOff, const Type* t,
                    const SrcPos& pos, const QString& className)
-        : ResultReader(t, pos), R(r), Self(std::move(self)), BlockOff(blockOff), ClassName(className)
+        : ResultReader(t, pos), BlockOff(blockOff), R(r), Self(std::move(self)),
+          ClassName(className.isEmpty() ? nullptr : std::make_unique<const QString>(className))
     {
         bool pins;
         Args = Writers(args, &pins);
@@ -333,7 +336,8 @@ public:
         } else if (Self) {
             ctx.SetSelf(LiveSelf(c, *Self, Pos));
         }
-        ctx.SetClassName(ClassName);
+        if (ClassName)
+            ctx.SetClassName(*ClassName);
         ctx.SetExec(c.R->Exec);
         ctx.SetRunner(c.R);
         Pins pins;
@@ -343,11 +347,11 @@ public:
         R->Native(ctx);
         return take(block + R->Layout.ResultOffset);
     }
+    int BlockOff;  // first: it fits in the room the base leaves after its position
     const RoutineInfo* R;
     ExprP Self;
     NodeList<ArgW> Args;
-    int BlockOff;
-    QString ClassName;
+    std::unique_ptr<const QString> ClassName;  // the class a constructor makes; none for other calls
 };
 
 class CallLibraryNode final : public Expr {

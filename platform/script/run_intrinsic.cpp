@@ -27,7 +27,7 @@ qint64 LengthOfValue(Ctx& c, const Expr& a)
 
 class LengthNode final : public Expr {
 public:
-    LengthNode(ExprP a, Intrinsic w, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)), W(w) {}
+    LengthNode(ExprP a, Intrinsic w, const Type* t, const SrcPos& pos) : Expr(t, pos), W(w), A(std::move(a)) {}
     qint64 EvalInt(Ctx& c) const override
     {
         const qint64 n = LengthOfValue(c, *A);
@@ -38,17 +38,17 @@ public:
         default: return n;
         }
     }
+    Intrinsic W;  // first: it fits in the room the base leaves after its position
     ExprP A;
-    Intrinsic W;
 };
 
 class SuccPredNode final : public Expr {
 public:
-    SuccPredNode(ExprP a, bool succ, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)), Succ(succ) {}
+    SuccPredNode(ExprP a, bool succ, const Type* t, const SrcPos& pos) : Expr(t, pos), Succ(succ), A(std::move(a)) {}
     qint64 EvalInt(Ctx& c) const override { return FitOrd(T, A->EvalInt(c) + (Succ ? 1 : -1)); }
     bool IsConst() const override { return A->IsConst(); }
-    ExprP A;
     bool Succ;
+    ExprP A;
 };
 
 class OddNode final : public Expr {

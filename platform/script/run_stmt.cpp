@@ -341,16 +341,17 @@ StmtP MakeOnCompare(const ExprP& cond, A&&... args)
 
 // One class per direction and per kind of control variable, so that a turn of the loop decides
 // nothing but whether to go on.
+struct NoVar {};
+
 template <bool Down, bool Local32>
 class ForStmt final : public Stmt {
 public:
     ForStmt(ExprP v, ExprP from, ExprP to, StmtP body, const SrcPos& pos)
-        : Stmt(pos), V(std::move(v)), From(std::move(from)), To(std::move(to)), Body(std::move(body)),
-          Off(V->LocalOffset())
+        : Stmt(pos), Off(v->LocalOffset()), From(std::move(from)), To(std::move(to)), Body(std::move(body))
     {
-        // The slot is written directly: the variable node has done its part.
-        if constexpr (Local32)
-            V.reset();
+        // A local Integer's slot is written directly: its variable node is not kept.
+        if constexpr (!Local32)
+            V = std::move(v);
     }
     Flow Exec(Ctx& c) const override
     {
@@ -376,9 +377,10 @@ public:
                 return Flow::Normal;
         }
     }
-    ExprP V, From, To;
+    int Off;  // first: it fits in the room the base leaves after its position
+    ExprP From, To;
     StmtP Body;
-    int Off;
+    [[no_unique_address]] std::conditional_t<Local32, NoVar, ExprP> V;
 };
 
 class CaseOrdStmt final : public Stmt {
