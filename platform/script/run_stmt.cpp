@@ -343,12 +343,28 @@ StmtP MakeOnCompare(const ExprP& cond, A&&... args)
 // nothing but whether to go on.
 struct NoVar {};
 
+// A bound of a for loop, read once as the loop starts: a constant or a local is kept in place
+// rather than as a node of its own.
+inline qint64 ReadBound(Ctx& c, const IntRead& r, IntSrc s)
+{
+    switch (s) {
+    case IntSrc::Const: return ReadInt<IntSrc::Const>(c, r);
+    case IntSrc::Local: return ReadInt<IntSrc::Local>(c, r);
+    case IntSrc::ElemG: return ReadInt<IntSrc::ElemG>(c, r);
+    case IntSrc::ElemL: return ReadInt<IntSrc::ElemL>(c, r);
+    default: return ReadInt<IntSrc::Any>(c, r);
+    }
+}
+
 template <bool Down, bool Local32>
 class ForStmt final : public Stmt {
 public:
     ForStmt(ExprP v, ExprP from, ExprP to, StmtP body, const SrcPos& pos)
-        : Stmt(pos), Off(v->LocalOffset()), From(std::move(from)), To(std::move(to)), Body(std::move(body))
+        : Stmt(pos), Off(v->LocalOffset()), Body(std::move(body))
     {
+        // The start first, as the bounds are evaluated.
+        SrcFrom = IntSource(std::move(from), From, false);
+        SrcTo = IntSource(std::move(to), To, false);
         // A local Integer's slot is written directly: its variable node is not kept.
         if constexpr (!Local32)
             V = std::move(v);
@@ -356,8 +372,8 @@ public:
     Flow Exec(Ctx& c) const override
     {
         c.R->At = &Pos;
-        const qint64 from = From->EvalInt(c);
-        const qint64 to = To->EvalInt(c);
+        const qint64 from = ReadBound(c, From, SrcFrom);
+        const qint64 to = ReadBound(c, To, SrcTo);
         if (Down ? from < to : from > to)
             return Flow::Normal;
         for (qint64 i = from;; Down ? --i : ++i) {
@@ -378,8 +394,9 @@ public:
         }
     }
     int Off;  // first: it fits in the room the base leaves after its position
-    ExprP From, To;
+    IntRead From, To;
     StmtP Body;
+    IntSrc SrcFrom, SrcTo;
     [[no_unique_address]] std::conditional_t<Local32, NoVar, ExprP> V;
 };
 
