@@ -133,6 +133,22 @@ public:
     ExprP B;
 };
 
+// Both operands local Integers (i + n): both are read from their slots.
+template <IOp Op, typename R>
+class IntBinLocalsNode final : public Expr {
+public:
+    IntBinLocalsNode(const Expr& a, const Expr& b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), OffA(a.LocalOffset()), OffB(b.LocalOffset())
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override
+    {
+        return IntOp<Op, R>(*reinterpret_cast<const qint32*>(c.L + OffA), *reinterpret_cast<const qint32*>(c.L + OffB));
+    }
+    double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
+    int OffA, OffB;
+};
+
 bool IsLocalInt32(const Expr& e)
 {
     return e.LocalOffset() >= 0 && e.T->IsOrdinal() && e.T->Int == IntKind::S32;
@@ -152,6 +168,8 @@ ExprP MakeIntBinR(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
             return std::make_unique<IntBinConstNode<Op, R>>(std::move(a), k, t, pos);
         }
     }
+    if (!divides && IsLocalInt32(*a) && IsLocalInt32(*b))
+        return std::make_unique<IntBinLocalsNode<Op, R>>(*a, *b, t, pos);
     if (!divides && IsLocalInt32(*a))
         return std::make_unique<IntBinLocalNode<Op, R>>(*a, std::move(b), t, pos);
     return std::make_unique<IntBinNode<Op, R>>(std::move(a), std::move(b), t, pos);

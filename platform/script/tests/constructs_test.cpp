@@ -80,6 +80,11 @@ TEST(ScriptConstructs, ControlFlow)
          "123321"},
         {"for bounds evaluated once", "var i, n: Integer; begin n := 3; for i := 1 to n do n := 10; Print(n); Print(i); end.", "10|3"},
         {"empty for", "var i, c: Integer; begin c := 0; for i := 5 to 1 do Inc(c); Print(c); end.", "0"},
+        {"operations on two local integers",
+         "procedure P; var a, b, c: Integer; begin a := 2147483647; b := 2; c := -8; Print(a + b); Print(a - b); Print(a * b); "
+         "Print(a and b); Print(a or b); Print(a xor b); Print(b shl b); Print(a shr b); Print(c shr b); Print(c div b); Print(c mod b); end; "
+         "begin P; end.",
+         "-2147483647|2147483645|-2|2|2147483647|2147483645|8|536870911|1073741822|-4|0"},
         {"for bounds of locals evaluated once",
          "procedure P; var i, lo, hi, s: Integer; begin lo := 2; hi := 4; s := 0; for i := lo to hi do begin lo := 0; hi := 9; s := s * 10 + i; end; "
          "Print(s); Print(hi); end; begin P; end.",
