@@ -52,6 +52,11 @@ FrameLayout LayoutFor(const Signature& sig)
     return l;
 }
 
+std::unique_ptr<Stmt> Expr::StoreToLocalInt32(int, const SrcPos&) const
+{
+    return nullptr;
+}
+
 Program::Program() : Types(std::make_shared<TypeStore>()) {}
 
 Program::~Program()

@@ -187,6 +187,8 @@ struct Ctx {
     Runner* R;
 };
 
+class Stmt;
+
 // An expression of the resolved tree. Ordinal values (integers, Boolean, characters,
 // enumerations) come out of EvalInt, reals out of EvalFloat, strings out of EvalStr; any value can
 // be stored into memory holding a value of its type with EvalInto.
@@ -216,6 +218,9 @@ public:
     virtual int LocalOffset() const { return -1; }
     // The expressions holding the dynamic arrays this variable lies in (a[i].x lies in a).
     virtual void DynBases(std::vector<const Expr*>& out) const { Q_UNUSED(out); }
+    // Storing this value into the local Integer at off as one statement of its own, where the
+    // node has a cheaper way than being evaluated and stored; null otherwise.
+    virtual std::unique_ptr<Stmt> StoreToLocalInt32(int off, const SrcPos& pos) const;
 };
 using ExprP = std::unique_ptr<Expr>;
 

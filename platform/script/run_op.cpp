@@ -102,6 +102,38 @@ public:
     qint64 K;
 };
 
+// x := a op b and x := a op k, all of them local Integers: the operands are read from their
+// slots and the result stored in place, by one node.
+template <IOp Op>
+class StoreLocalsOpStmt final : public Stmt {
+public:
+    StoreLocalsOpStmt(int off, int a, int b, const SrcPos& pos) : Stmt(pos), Off(off), OffA(a), OffB(b) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const qint64 a = *reinterpret_cast<const qint32*>(c.L + OffA);
+        const qint64 b = *reinterpret_cast<const qint32*>(c.L + OffB);
+        *reinterpret_cast<qint32*>(c.L + Off) = qint32(IntOp<Op, qint32>(a, b));
+        return Flow::Normal;
+    }
+    int Off, OffA, OffB;
+};
+
+template <IOp Op>
+class StoreLocalConstOpStmt final : public Stmt {
+public:
+    StoreLocalConstOpStmt(int off, int a, qint64 k, const SrcPos& pos) : Stmt(pos), Off(off), OffA(a), K(k) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const qint64 a = *reinterpret_cast<const qint32*>(c.L + OffA);
+        *reinterpret_cast<qint32*>(c.L + Off) = qint32(IntOp<Op, qint32>(a, K));
+        return Flow::Normal;
+    }
+    int Off, OffA;
+    qint64 K;
+};
+
 // The left operand is read from its slot alone, so its variable node is not kept.
 template <IOp Op, typename R>
 class IntBinLocalConstNode final : public Expr {
@@ -112,6 +144,13 @@ public:
     }
     qint64 EvalInt(Ctx& c) const override { return IntOp<Op, R>(*reinterpret_cast<const qint32*>(c.L + Off), K); }
     double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
+    StmtP StoreToLocalInt32(int off, const SrcPos& pos) const override
+    {
+        if constexpr (std::is_same_v<R, qint32>)
+            return std::make_unique<StoreLocalConstOpStmt<Op>>(off, Off, K, pos);
+        else
+            return Expr::StoreToLocalInt32(off, pos);
+    }
     int Off;
     qint64 K;
 };
@@ -146,6 +185,13 @@ public:
         return IntOp<Op, R>(*reinterpret_cast<const qint32*>(c.L + OffA), *reinterpret_cast<const qint32*>(c.L + OffB));
     }
     double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
+    StmtP StoreToLocalInt32(int off, const SrcPos& pos) const override
+    {
+        if constexpr (std::is_same_v<R, qint32>)
+            return std::make_unique<StoreLocalsOpStmt<Op>>(off, OffA, OffB, pos);
+        else
+            return Expr::StoreToLocalInt32(off, pos);
+    }
     int OffA, OffB;
 };
 

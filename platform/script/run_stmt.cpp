@@ -678,8 +678,11 @@ StmtP MakeAssign(ExprP target, ExprP value, const SrcPos& pos)
     if (t->IsOrdinal()) {
         const int off = target->LocalOffset();
         if (off >= 0 && t->Int == IntKind::S32) {
+            value = PeelRetype(std::move(value));
+            if (StmtP fused = value->StoreToLocalInt32(off, pos))
+                return fused;
             IntRead v;
-            const IntSrc s = IntSource(PeelRetype(std::move(value)), v, false);
+            const IntSrc s = IntSource(std::move(value), v, false);
             return WithIntSrc(s, [&](auto k) -> StmtP {
                 return std::make_unique<AssignLocalInt32Stmt<decltype(k)::value>>(off, std::move(v), pos);
             });

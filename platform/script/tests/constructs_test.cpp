@@ -85,6 +85,16 @@ TEST(ScriptConstructs, ControlFlow)
          "Print(a and b); Print(a or b); Print(a xor b); Print(b shl b); Print(a shr b); Print(c shr b); Print(c div b); Print(c mod b); end; "
          "begin P; end.",
          "-2147483647|2147483645|-2|2|2147483647|2147483645|8|536870911|1073741822|-4|0"},
+        {"a local integer given an operation on locals and literals",
+         "procedure P; var a, b, c, d: Integer; begin a := 2147483647; b := 2; "
+         "c := a + b; Print(c); c := a - b; Print(c); c := a * b; Print(c); c := a and b; Print(c); c := a or b; Print(c); "
+         "c := a xor b; Print(c); c := b shl b; Print(c); c := a shr b; Print(c); c := a div b; Print(c); "
+         "c := a + 1; Print(c); c := b - 3; Print(c); c := a * 3; Print(c); c := b shl 30; Print(c); c := a shr 30; Print(c); "
+         "c := a xor 1; Print(c); c := a and 255; Print(c); c := b or 5; Print(c); c := a mod 10; Print(c); "
+         "d := -7; d := d div 2; Print(d); d := -7; d := d mod 2; Print(d); d := 5; d := d - 1; d := d + d; Print(d); end; "
+         "begin P; end.",
+         "-2147483647|2147483645|-2|2|2147483647|2147483645|8|536870911|1073741823|"
+         "-2147483648|-1|2147483645|-2147483648|1|2147483646|255|7|7|-3|-1|8"},
         {"for bounds of locals evaluated once",
          "procedure P; var i, lo, hi, s: Integer; begin lo := 2; hi := 4; s := 0; for i := lo to hi do begin lo := 0; hi := 9; s := s * 10 + i; end; "
          "Print(s); Print(hi); end; begin P; end.",
