@@ -121,6 +121,21 @@ public:
     ExprP T, V;
 };
 
+// A local string variable (Result, most often): its slot is known, so no variable node is kept.
+class AssignLocalStrStmt final : public Stmt {
+public:
+    AssignLocalStrStmt(int off, ExprP v, const SrcPos& pos) : Stmt(pos), Off(off), V(std::move(v)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        QString v = V->EvalStr(c);
+        *reinterpret_cast<QString*>(c.L + Off) = std::move(v);
+        return Flow::Normal;
+    }
+    int Off;  // first: it fits in the room the base leaves after its position
+    ExprP V;
+};
+
 class AppendStmt final : public Stmt {
 public:
     AppendStmt(ExprP t, std::vector<ExprP> parts, const SrcPos& pos) : Stmt(pos), T(std::move(t)), Parts(std::move(parts)) {}
@@ -707,8 +722,11 @@ StmtP MakeAssign(ExprP target, ExprP value, const SrcPos& pos)
     }
     if (t->Kind == TypeKind::Float)
         return std::make_unique<AssignFloatStmt>(std::move(target), std::move(value), pos);
-    if (t->Kind == TypeKind::String)
+    if (t->Kind == TypeKind::String) {
+        if (const int off = target->LocalOffset(); off >= 0)
+            return std::make_unique<AssignLocalStrStmt>(off, std::move(value), pos);
         return std::make_unique<AssignStrStmt>(std::move(target), std::move(value), pos);
+    }
     return std::make_unique<AssignStmt>(std::move(target), std::move(value), pos);
 }
 

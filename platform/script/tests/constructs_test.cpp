@@ -95,6 +95,11 @@ TEST(ScriptConstructs, ControlFlow)
          "begin P; end.",
          "-2147483647|2147483645|-2|2|2147483647|2147483645|8|536870911|1073741823|"
          "-2147483648|-1|2147483645|-2147483648|1|2147483646|255|7|7|-3|-1|8"},
+        {"a local string given a value that reads it",
+         "function F: String; begin Result := 'x'; Result := Result + Result; end; "
+         "procedure P; var s: String; a: AnsiString; begin s := 'ab'; s := s + s; Print(s); s := Copy(s, 2, 2); Print(s); "
+         "a := 'şπ'; Print(a); a := a + a; Print(Length(a)); Print(F); end; begin P; end.",
+         "abab|ba|ş?|4|xx"},
         {"for bounds of locals evaluated once",
          "procedure P; var i, lo, hi, s: Integer; begin lo := 2; hi := 4; s := 0; for i := lo to hi do begin lo := 0; hi := 9; s := s * 10 + i; end; "
          "Print(s); Print(hi); end; begin P; end.",
