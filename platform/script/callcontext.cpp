@@ -245,7 +245,7 @@ TPSValueRef TPSCallContext::Param(int i) const
     if (i < 0 || i >= Count())
         return {};
     const ParamInfo& p = FSig.Params[size_t(i)];
-    quint8* slot = FBlock + FOffsets[size_t(i)];
+    quint8* slot = FBlock + FOffsets[i];
     if (PassKindOf(p) == PassKind::Pointer)
         return TPSValueRef(p.T, *reinterpret_cast<void**>(slot));
     return TPSValueRef(p.T, slot);

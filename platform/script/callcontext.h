@@ -82,7 +82,7 @@ using TPSArgumentList = QList<TPSValueRef>;
 
 class TPSCallContext {
 public:
-    TPSCallContext(const Signature& sig, quint8* block, const std::vector<int>& offsets, int resultOffset)
+    TPSCallContext(const Signature& sig, quint8* block, const int* offsets, int resultOffset)
         : FSig(sig), FBlock(block), FOffsets(offsets), FResultOffset(resultOffset)
     {
     }
@@ -118,7 +118,7 @@ public:
 private:
     const Signature& FSig;
     quint8* FBlock;
-    const std::vector<int>& FOffsets;
+    const int* FOffsets;  // of each parameter in the block
     int FResultOffset;
     TScriptRef FSelf;
     QString FClassName;

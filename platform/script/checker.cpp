@@ -57,7 +57,116 @@ void Checker::DebugClass(const QString& name)
     FComp.AddDebugClassList(name);
 }
 
+namespace {
+
+// Whether name folds to key (Checker::Key(name) == key) without folding it into a new string:
+// the ASCII characters before the first other one fold one to one.
+bool FoldsTo(const QString& name, QStringView key)
+{
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 128)
+            return FoldName(name) == key;
+        if (i >= key.size() || (c >= u'a' && c <= u'z' ? char16_t(c - 32) : c) != key[i].unicode()) {
+            for (qsizetype j = i + 1; j < n; ++j)
+                if (name[j].unicode() >= 128)
+                    return FoldName(name) == key;
+            return false;
+        }
+    }
+    return n == key.size();
+}
+
+}  // namespace
+
+size_t SymbolMap::HashOf(QStringView key)
+{
+    size_t h = 1469598103934665603ULL;
+    for (QChar c : key)
+        h = (h ^ c.unicode()) * 1099511628211ULL;
+    return h;
+}
+
+Symbol* SymbolMap::value(QStringView key) const
+{
+    if (FCount == 0)
+        return nullptr;
+    const size_t h = HashOf(key);
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        const Slot& s = FSlots[i];
+        if (!s.S)
+            return nullptr;
+        if (s.Hash == h && FoldsTo(s.S->Name, key))
+            return s.S;
+    }
+}
+
+void SymbolMap::insert(QStringView key, Symbol* sym)
+{
+    if ((FCount + 1) * 4 > FSlots.size() * 3)
+        Grow();
+    const size_t h = HashOf(key);
+    const size_t mask = FSlots.size() - 1;
+    for (size_t i = h & mask;; i = (i + 1) & mask) {
+        Slot& s = FSlots[i];
+        if (!s.S) {
+            s = Slot{sym, h};
+            ++FCount;
+            return;
+        }
+        if (s.Hash == h && FoldsTo(s.S->Name, key)) {
+            s.S = sym;
+            return;
+        }
+    }
+}
+
+void SymbolMap::clear()
+{
+    if (FCount)
+        std::fill(FSlots.begin(), FSlots.end(), Slot{nullptr, 0});
+    FCount = 0;
+}
+
+void SymbolMap::Grow()
+{
+    std::vector<Slot> old(std::max<size_t>(16, FSlots.size() * 2), Slot{nullptr, 0});
+    old.swap(FSlots);
+    const size_t mask = FSlots.size() - 1;
+    for (const Slot& s : old) {
+        if (!s.S)
+            continue;
+        size_t i = s.Hash & mask;
+        while (FSlots[i].S)
+            i = (i + 1) & mask;
+        FSlots[i] = s;
+    }
+}
+
+Symbol& SymbolStore::emplace_back()
+{
+    if (FUsed == FBlocks.size() * kBlock)
+        FBlocks.push_back(std::make_unique<Symbol[]>(kBlock));
+    Symbol& s = FBlocks[FUsed / kBlock][FUsed % kBlock];
+    ++FUsed;
+    return s;
+}
+
+void SymbolStore::clear()
+{
+    for (size_t i = 0; i < FUsed; ++i)
+        FBlocks[i / kBlock][i % kBlock] = Symbol();
+    FUsed = 0;
+}
+
 QString Checker::Key(const QString& name)
+{
+    return FoldName(name);
+}
+
+QString FoldName(const QString& name)
 {
     // Names are nearly always ASCII: fold those without Unicode's tables. One written in capitals
     // already is its own key, and shares the name's text.
@@ -645,10 +754,12 @@ void Checker::CheckRoutine(const ARoutine& ar)
     }
     CheckDecls(ar.Decls, false);
     ri->Body = CheckStmt(*ar.Body);
+    ri->Layout.Seal();  // the body's temporaries and call blocks are all in it now
     ri->Defined = true;
-    for (const Symbol& s : locals.Owned)
+    locals.Owned.ForEach([this](const Symbol& s) {
         if (s.K == Symbol::Var && s.Uses == 0)
             Hint(s.Pos, QStringLiteral("Variable '%1' never used").arg(s.Name));
+    });
 }
 
 bool Checker::CheckProgram(const AProgram& prog)

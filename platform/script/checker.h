@@ -24,6 +24,45 @@ class TPSPascalCompiler;
 
 // The same parameter types and modes.
 bool SameParams(const Signature& a, const Signature& b);
+// A name as the tables of names keep it: in upper case.
+QString FoldName(const QString& name);
+
+// The routines of one name, in the order declared: nearly always one, which is kept in place.
+class RoutineList {
+public:
+    RoutineList() = default;
+    RoutineList(const RoutineList&) = delete;
+    RoutineList& operator=(const RoutineList&) = delete;
+    RoutineList(RoutineList&& o) noexcept : FOne(o.FOne), FMore(std::move(o.FMore)) { o.FOne = nullptr; }
+    RoutineList& operator=(RoutineList&& o) noexcept
+    {
+        FOne = o.FOne;
+        FMore = std::move(o.FMore);
+        o.FOne = nullptr;
+        return *this;
+    }
+
+    void push_back(RoutineInfo* r)
+    {
+        if (!FOne && !FMore) {
+            FOne = r;
+            return;
+        }
+        if (!FMore) {
+            FMore = std::make_unique<std::vector<RoutineInfo*>>(1, FOne);
+            FOne = nullptr;
+        }
+        FMore->push_back(r);
+    }
+    RoutineInfo** begin() { return FMore ? FMore->data() : &FOne; }
+    RoutineInfo** end() { return FMore ? FMore->data() + FMore->size() : &FOne + (FOne ? 1 : 0); }
+    RoutineInfo* const* begin() const { return FMore ? FMore->data() : &FOne; }
+    RoutineInfo* const* end() const { return FMore ? FMore->data() + FMore->size() : &FOne + (FOne ? 1 : 0); }
+
+private:
+    RoutineInfo* FOne = nullptr;
+    std::unique_ptr<std::vector<RoutineInfo*>> FMore;  // two or more
+};
 
 // A script declares a name for every routine, parameter and variable: the members are ordered
 // to leave no padding.
@@ -32,7 +71,7 @@ struct Symbol {
     QString Name;
     const Type* T = nullptr;
     std::shared_ptr<TypedValue> Value;  // Const
-    std::vector<RoutineInfo*> Routines;
+    RoutineList Routines;
     SrcPos Pos;
     int Offset = -1;
     int Uses = 0;
@@ -44,36 +83,56 @@ struct Symbol {
     Intrinsic Intr = Intrinsic::Length;
 };
 
-// Names to symbols. The keys are already folded to upper case and short, so a plain FNV hash
-// beats the general one of QHash, and a name is looked up in several scopes in turn.
+// Names to symbols, by the name folded to upper case (Checker::Key). A script of thousands of
+// routines has as many global names, so the table is one array of slots with the symbols in
+// it, the key being each symbol's own name: no entry of its own on the heap, no copy of the name.
+// The keys are short, so a plain FNV hash beats the general one of QHash; a name is looked up
+// in several scopes in turn, by a view of the folded name.
 class SymbolMap {
 public:
-    Symbol* value(QStringView key) const
-    {
-        auto it = FMap.find(key);
-        return it == FMap.end() ? nullptr : it->second;
-    }
-    bool contains(QStringView key) const { return FMap.find(key) != FMap.end(); }
-    void insert(const QString& key, Symbol* s) { FMap[key] = s; }
-    void clear() { FMap.clear(); }
+    Symbol* value(QStringView key) const;
+    bool contains(QStringView key) const { return value(key) != nullptr; }
+    // key: the folded name of s.
+    void insert(QStringView key, Symbol* s);
+    // Empties the table and keeps its room for the next routine's names.
+    void clear();
 
 private:
-    // Looked up by views, so that a lookup folds the name into a buffer instead of a new string.
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(QStringView k) const noexcept
-        {
-            size_t h = 1469598103934665603ULL;
-            for (QChar c : k)
-                h = (h ^ c.unicode()) * 1099511628211ULL;
-            return h;
-        }
+    struct Slot {
+        Symbol* S;
+        size_t Hash;
     };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-    };
-    std::unordered_map<QString, Symbol*, Hash, Equal> FMap;
+    std::vector<Slot> FSlots;  // a power of two of them, or none
+    size_t FCount = 0;
+
+    static size_t HashOf(QStringView key);
+    void Grow();
+};
+
+// The symbols of one scope, made in blocks that stay put: none of them moves, and emptied
+// blocks are used again (one scope serves every routine's locals in turn).
+class SymbolStore {
+public:
+    SymbolStore() = default;
+    SymbolStore(const SymbolStore&) = delete;
+    SymbolStore& operator=(const SymbolStore&) = delete;
+
+    // A symbol in its first state.
+    Symbol& emplace_back();
+    // Every symbol gone; the blocks are kept.
+    void clear();
+    // In the order made.
+    template <typename F>
+    void ForEach(F&& f) const
+    {
+        for (size_t i = 0; i < FUsed; ++i)
+            f(FBlocks[i / kBlock][i % kBlock]);
+    }
+
+private:
+    static constexpr size_t kBlock = 64;
+    std::vector<std::unique_ptr<Symbol[]>> FBlocks;
+    size_t FUsed = 0;
 };
 
 // One level of names: the System unit, the host's declarations, the script's globals, a
@@ -81,7 +140,7 @@ private:
 struct Scope {
     Scope* Parent = nullptr;
     SymbolMap Map;
-    std::deque<Symbol> Owned;  // in blocks: one heap block for many symbols, none of them moved
+    SymbolStore Owned;
     // A with scope: the record or object at a frame slot whose members are names here.
     const Type* WithType = nullptr;
     VarWhere WithWhere = VarWhere::Local;

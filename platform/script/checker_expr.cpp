@@ -118,7 +118,7 @@ Operand Checker::CheckOperand(const AExpr& e)
                 return op;
             case Symbol::RoutineSet:
                 op.K = Operand::RoutineSet;
-                op.Routines = sym->Routines;
+                op.Routines.assign(sym->Routines.begin(), sym->Routines.end());
                 op.Name = sym->Name;
                 return op;
             case Symbol::Builtin:

@@ -11,7 +11,10 @@
 
 #include <deque>
 #include <functional>
+#include <algorithm>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace vt::script {
@@ -24,8 +27,8 @@ struct TPSPropertyDecl;
 
 // Memory for the nodes of one program. A program is tens of thousands of small nodes that all
 // live as long as it does, so they are cut from large blocks rather than each taken from the
-// heap: no per-node heap overhead, and the compile of a large script touches far fewer fresh
-// pages (blocks of 2 MB ask the system for huge pages). The memory of a node destroyed while its
+// heap: no per-node heap overhead and no holes between them (blocks of 2 MB come straight from
+// the system). The memory of a node destroyed while its
 // program is still being compiled is kept for the next node of the same size; the blocks go
 // with the program.
 class NodeArena {
@@ -58,12 +61,133 @@ private:
     void Grow(size_t need);
 };
 
+// A list a node or a routine keeps as long as its program: a block's statements, a call's
+// arguments, a frame's managed slots. It grows on the heap while it is being built; once
+// finished during a compile (made from a finished vector, or sealed) it lies in the program's
+// node memory at its exact size, with no heap block or slack of its own. That memory is never
+// handed back on its own: it goes with the program.
+template <typename T>
+class NodeList {
+    static_assert(alignof(T) <= 8, "node memory is aligned to eight bytes");
+
+public:
+    NodeList() = default;
+    NodeList(std::vector<T>&& v)  // NOLINT: taking a finished vector is what a node does
+    {
+        Place(v.data(), v.size(), NodeArena::Current() != nullptr);
+        v.clear();
+    }
+    NodeList(const NodeList& o)
+    {
+        reserve(o.FSize);
+        for (const T& x : o)
+            new (FData + FSize++) T(x);
+    }
+    NodeList(NodeList&& o) noexcept : FData(o.FData), FSize(o.FSize), FCap(o.FCap)
+    {
+        o.FData = nullptr;
+        o.FSize = o.FCap = 0;
+    }
+    NodeList& operator=(NodeList o) noexcept
+    {
+        std::swap(FData, o.FData);
+        std::swap(FSize, o.FSize);
+        std::swap(FCap, o.FCap);
+        return *this;
+    }
+    ~NodeList() { Release(); }
+
+    size_t size() const { return FSize; }
+    bool empty() const { return FSize == 0; }
+    T* data() { return FData; }
+    const T* data() const { return FData; }
+    T* begin() { return FData; }
+    T* end() { return FData + FSize; }
+    const T* begin() const { return FData; }
+    const T* end() const { return FData + FSize; }
+    T& operator[](size_t i) { return FData[i]; }
+    const T& operator[](size_t i) const { return FData[i]; }
+    T& back() { return FData[FSize - 1]; }
+
+    void reserve(size_t n)
+    {
+        if (n > std::max(FCap, FSize))
+            Regrow(n);
+    }
+    template <typename... A>
+    T& emplace_back(A&&... a)
+    {
+        if (FCap == 0 || FSize == FCap)  // a sealed list is full: it grows on the heap again
+            Regrow(FSize < 2 ? 2 : size_t(FSize) * 2);
+        return *new (FData + FSize++) T(std::forward<A>(a)...);
+    }
+    void push_back(T v) { emplace_back(std::move(v)); }
+
+    // Finished: moves into the node memory of the compile in progress, at its exact size.
+    void Seal()
+    {
+        if (FCap == 0 || !NodeArena::Current())
+            return;
+        T* old = FData;
+        const quint32 n = FSize;
+        const quint32 cap = FCap;
+        FData = nullptr;
+        FSize = FCap = 0;
+        Place(old, n, true);
+        for (quint32 i = 0; i < n; ++i)
+            old[i].~T();
+        ::operator delete(old, size_t(cap) * sizeof(T));
+    }
+
+private:
+    T* FData = nullptr;
+    quint32 FSize = 0;
+    quint32 FCap = 0;  // 0 with elements: they lie in node memory, which the list does not own
+
+    // Moves n elements from src into fresh memory of exactly n (the program's when inArena).
+    void Place(T* src, size_t n, bool inArena)
+    {
+        if (n == 0)
+            return;
+        if (inArena) {
+            FData = static_cast<T*>(NodeArena::New(n * sizeof(T)));
+        } else {
+            FData = static_cast<T*>(::operator new(n * sizeof(T)));
+            FCap = quint32(n);
+        }
+        for (size_t i = 0; i < n; ++i)
+            new (FData + i) T(std::move(src[i]));
+        FSize = quint32(n);
+    }
+    void Regrow(size_t cap)
+    {
+        T* p = static_cast<T*>(::operator new(cap * sizeof(T)));
+        for (quint32 i = 0; i < FSize; ++i) {
+            new (p + i) T(std::move(FData[i]));
+            FData[i].~T();
+        }
+        if (FCap)
+            ::operator delete(FData, size_t(FCap) * sizeof(T));
+        FData = p;
+        FCap = quint32(cap);
+    }
+    void Release()
+    {
+        for (quint32 i = 0; i < FSize; ++i)
+            FData[i].~T();
+        if (FCap)
+            ::operator delete(FData, size_t(FCap) * sizeof(T));
+    }
+};
+
 // What a node runs in: the frame of the routine that runs, the global area and the runner.
 struct Ctx {
     quint8* L;
     quint8* G;
     Runner* R;
 };
+
+class Stmt;
 
 // An expression of the resolved tree. Ordinal values (integers, Boolean, characters,
 // enumerations) come out of EvalInt, reals out of EvalFloat, strings out of EvalStr; any value can
@@ -94,6 +218,9 @@ public:
     virtual int LocalOffset() const { return -1; }
     // The expressions holding the dynamic arrays this variable lies in (a[i].x lies in a).
     virtual void DynBases(std::vector<const Expr*>& out) const { Q_UNUSED(out); }
+    // Storing this value into the local Integer at off as one statement of its own, where the
+    // node has a cheaper way than being evaluated and stored; null otherwise.
+    virtual std::unique_ptr<Stmt> StoreToLocalInt32(int off, const SrcPos& pos) const;
 };
 using ExprP = std::unique_ptr<Expr>;
 
@@ -116,10 +243,17 @@ using StmtP = std::unique_ptr<Stmt>;
 // Where each parameter, the result and the locals of a routine lie in its frame.
 struct FrameLayout {
     int Size = 0;
-    std::vector<int> ParamOffsets;
     int ResultOffset = -1;
+    NodeList<int> ParamOffsets;
     // Managed values of the frame (by-value parameters, result, locals) to set up and release.
-    std::vector<std::pair<int, const Type*>> Managed;
+    NodeList<std::pair<int, const Type*>> Managed;
+
+    // Complete: its lists move into the program's node memory.
+    void Seal()
+    {
+        ParamOffsets.Seal();
+        Managed.Seal();
+    }
 
     // Reserves room for a value of t; returns its offset.
     int Add(const Type* t);

@@ -36,7 +36,7 @@ struct ArgW {
     ExprP E;
     Kind K = Generic;
     const Type* PT = nullptr;
-    std::vector<const Expr*> PinBases;
+    NodeList<const Expr*> PinBases;
 
     explicit ArgW(ArgSpec&& a) : E(std::move(a.E)), PT(a.ParamT), PinBases(std::move(a.Pins))
     {
@@ -50,6 +50,8 @@ struct ArgW {
             K = Float;
         else if (PT->Kind == TypeKind::String)
             K = Str;
+        if (K == Int32 || K == Ord)
+            E = PeelRetype(std::move(E));  // read by EvalInt alone
     }
 
     void Write(Ctx& c, quint8* f, int off, Pins* pins) const
@@ -100,7 +102,7 @@ std::vector<ArgW> Writers(std::vector<ArgSpec>& args, bool* anyPins)
 
 // Runs a script routine with the arguments and hands its result slot to take.
 template <typename F>
-auto RunScript(Ctx& c, const RoutineInfo* r, const std::vector<ArgW>& args, bool anyPins, CodePos pos, F&& take)
+auto RunScript(Ctx& c, const RoutineInfo* r, const NodeList<ArgW>& args, bool anyPins, CodePos pos, F&& take)
 {
     Runner& run = *c.R;
     run.EnterCall(pos);
@@ -171,7 +173,7 @@ public:
         return RunScript(c, R, Args, AnyPins, Pos, take);
     }
     const RoutineInfo* R;
-    std::vector<ArgW> Args;
+    NodeList<ArgW> Args;
     bool AnyPins = false;
 };
 
@@ -186,8 +188,11 @@ public:
         : Expr(t, pos), R(r), Layout(r->Layout)
     {
         Args.reserve(args.size());
+        std::vector<ExprP> in;
+        in.reserve(args.size());
         for (ArgW& a : args)
-            Args.push_back(std::move(a.E));
+            in.push_back(std::move(a.E));
+        Args = std::move(in);
     }
     qint64 EvalInt(Ctx& c) const override { return Run(c); }
     void EvalInto(Ctx& c, void* dst) const override
@@ -219,7 +224,7 @@ public:
     }
     const RoutineInfo* R;
     const FrameLayout& Layout;
-    std::vector<ExprP> Args;
+    NodeList<ExprP> Args;
 };
 
 // Calls a host binding: the current member for property helpers, and the forwarding rules for
@@ -283,7 +288,7 @@ public:
     auto Run(Ctx& c, F&& take) const
     {
         quint8* block = c.L + BlockOff;
-        TPSCallContext ctx(*D.Sig, block, D.Layout.ParamOffsets, D.Layout.ResultOffset);
+        TPSCallContext ctx(*D.Sig, block, D.Layout.ParamOffsets.data(), D.Layout.ResultOffset);
         if (Self && c.R->Imports[size_t(Import)].NilSelfOk) {
             TScriptRef s;
             Self->EvalInto(c, &s);
@@ -305,7 +310,7 @@ public:
     int Import;
     const ImportDecl& D;
     ExprP Self;
-    std::vector<ArgW> Args;
+    NodeList<ArgW> Args;
     int BlockOff;
 };
 
@@ -313,7 +318,8 @@ class CallNativeNode final : public ResultReader<CallNativeNode> {
 public:
     CallNativeNode(const RoutineInfo* r, ExprP self, std::vector<ArgSpec> args, int blockOff, const Type* t,
                    const SrcPos& pos, const QString& className)
-        : ResultReader(t, pos), R(r), Self(std::move(self)), BlockOff(blockOff), ClassName(className)
+        : ResultReader(t, pos), BlockOff(blockOff), R(r), Self(std::move(self)),
+          ClassName(className.isEmpty() ? nullptr : std::make_unique<const QString>(className))
     {
         bool pins;
         Args = Writers(args, &pins);
@@ -322,7 +328,7 @@ public:
     auto Run(Ctx& c, F&& take) const
     {
         quint8* block = c.L + BlockOff;
-        TPSCallContext ctx(*R->Sig, block, R->Layout.ParamOffsets, R->Layout.ResultOffset);
+        TPSCallContext ctx(*R->Sig, block, R->Layout.ParamOffsets.data(), R->Layout.ResultOffset);
         if (Self && R->NilSelfOk) {
             TScriptRef s;
             Self->EvalInto(c, &s);
@@ -330,7 +336,8 @@ public:
         } else if (Self) {
             ctx.SetSelf(LiveSelf(c, *Self, Pos));
         }
-        ctx.SetClassName(ClassName);
+        if (ClassName)
+            ctx.SetClassName(*ClassName);
         ctx.SetExec(c.R->Exec);
         ctx.SetRunner(c.R);
         Pins pins;
@@ -340,11 +347,11 @@ public:
         R->Native(ctx);
         return take(block + R->Layout.ResultOffset);
     }
+    int BlockOff;  // first: it fits in the room the base leaves after its position
     const RoutineInfo* R;
     ExprP Self;
-    std::vector<ArgW> Args;
-    int BlockOff;
-    QString ClassName;
+    NodeList<ArgW> Args;
+    std::unique_ptr<const QString> ClassName;  // the class a constructor makes; none for other calls
 };
 
 class CallLibraryNode final : public Expr {
@@ -405,7 +412,7 @@ public:
                              Pos);
         quint8* block = c.L + BlockOff;
         const FrameLayout& layout = r->K == RoutineInfo::Import ? c.R->Prog->Imports[size_t(r->ImportIndex)].Layout : r->Layout;
-        TPSCallContext ctx(*r->Sig, block, layout.ParamOffsets, layout.ResultOffset);
+        TPSCallContext ctx(*r->Sig, block, layout.ParamOffsets.data(), layout.ResultOffset);
         Pins pins;
         for (size_t i = 0; i < Args.size(); ++i)
             Args[i].Write(c, block, layout.ParamOffsets[i], &pins);
@@ -421,7 +428,7 @@ public:
     }
     ExprP Proc;
     std::shared_ptr<Signature> Sig;
-    std::vector<ArgW> Args;
+    NodeList<ArgW> Args;
     bool AnyPins = false;
     int BlockOff;
 };
@@ -540,7 +547,7 @@ public:
         quint8* block = c.L + BlockOff;
         const Signature& sig = D ? *D->Sig : *Native->Sig;
         const FrameLayout& layout = D ? D->Layout : Native->Layout;
-        TPSCallContext ctx(sig, block, layout.ParamOffsets, layout.ResultOffset);
+        TPSCallContext ctx(sig, block, layout.ParamOffsets.data(), layout.ResultOffset);
         ctx.SetSelf(LiveSelf(c, *Self, Pos));
         Pins pins;
         for (size_t i = 0; i < Args.size(); ++i)
@@ -558,7 +565,7 @@ public:
     const ImportDecl* D;
     const RoutineInfo* Native;
     ExprP Self;
-    std::vector<ArgW> Args;
+    NodeList<ArgW> Args;
     int BlockOff;
 };
 

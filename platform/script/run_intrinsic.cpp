@@ -27,7 +27,7 @@ qint64 LengthOfValue(Ctx& c, const Expr& a)
 
 class LengthNode final : public Expr {
 public:
-    LengthNode(ExprP a, Intrinsic w, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)), W(w) {}
+    LengthNode(ExprP a, Intrinsic w, const Type* t, const SrcPos& pos) : Expr(t, pos), W(w), A(std::move(a)) {}
     qint64 EvalInt(Ctx& c) const override
     {
         const qint64 n = LengthOfValue(c, *A);
@@ -38,17 +38,17 @@ public:
         default: return n;
         }
     }
+    Intrinsic W;  // first: it fits in the room the base leaves after its position
     ExprP A;
-    Intrinsic W;
 };
 
 class SuccPredNode final : public Expr {
 public:
-    SuccPredNode(ExprP a, bool succ, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)), Succ(succ) {}
+    SuccPredNode(ExprP a, bool succ, const Type* t, const SrcPos& pos) : Expr(t, pos), Succ(succ), A(std::move(a)) {}
     qint64 EvalInt(Ctx& c) const override { return FitOrd(T, A->EvalInt(c) + (Succ ? 1 : -1)); }
     bool IsConst() const override { return A->IsConst(); }
-    ExprP A;
     bool Succ;
+    ExprP A;
 };
 
 class OddNode final : public Expr {
@@ -317,8 +317,8 @@ namespace {
 // is known, so neither its address nor a step is evaluated.
 class IncDecLocalInt32Stmt final : public Stmt {
 public:
-    IncDecLocalInt32Stmt(ExprP v, bool inc, const SrcPos& pos)
-        : Stmt(pos), V(std::move(v)), Off(V->LocalOffset()), Step(inc ? 1u : quint32(-1))
+    IncDecLocalInt32Stmt(const Expr& v, bool inc, const SrcPos& pos)
+        : Stmt(pos), Off(v.LocalOffset()), Step(inc ? 1u : quint32(-1))
     {
     }
     Flow Exec(Ctx& c) const override
@@ -328,7 +328,6 @@ public:
         *p = qint32(quint32(*p) + Step);
         return Flow::Normal;
     }
-    ExprP V;
     int Off;
     quint32 Step;
 };
@@ -348,7 +347,7 @@ bool IsLocalStep(const Stmt& s, int& off, quint32& step)
 StmtP MakeIncDec(ExprP var, ExprP amount, bool inc, const SrcPos& pos)
 {
     if (!amount && var->LocalOffset() >= 0 && var->T->IsOrdinal() && var->T->Int == IntKind::S32)
-        return std::make_unique<IncDecLocalInt32Stmt>(std::move(var), inc, pos);
+        return std::make_unique<IncDecLocalInt32Stmt>(*var, inc, pos);
     return std::make_unique<IncDecStmt>(std::move(var), std::move(amount), inc, pos);
 }
 

@@ -102,16 +102,55 @@ public:
     qint64 K;
 };
 
+// x := a op b and x := a op k, all of them local Integers: the operands are read from their
+// slots and the result stored in place, by one node.
+template <IOp Op>
+class StoreLocalsOpStmt final : public Stmt {
+public:
+    StoreLocalsOpStmt(int off, int a, int b, const SrcPos& pos) : Stmt(pos), Off(off), OffA(a), OffB(b) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const qint64 a = *reinterpret_cast<const qint32*>(c.L + OffA);
+        const qint64 b = *reinterpret_cast<const qint32*>(c.L + OffB);
+        *reinterpret_cast<qint32*>(c.L + Off) = qint32(IntOp<Op, qint32>(a, b));
+        return Flow::Normal;
+    }
+    int Off, OffA, OffB;
+};
+
+template <IOp Op>
+class StoreLocalConstOpStmt final : public Stmt {
+public:
+    StoreLocalConstOpStmt(int off, int a, qint64 k, const SrcPos& pos) : Stmt(pos), Off(off), OffA(a), K(k) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        const qint64 a = *reinterpret_cast<const qint32*>(c.L + OffA);
+        *reinterpret_cast<qint32*>(c.L + Off) = qint32(IntOp<Op, qint32>(a, K));
+        return Flow::Normal;
+    }
+    int Off, OffA;
+    qint64 K;
+};
+
+// The left operand is read from its slot alone, so its variable node is not kept.
 template <IOp Op, typename R>
 class IntBinLocalConstNode final : public Expr {
 public:
-    IntBinLocalConstNode(ExprP a, qint64 k, const Type* t, const SrcPos& pos)
-        : Expr(t, pos), A(std::move(a)), Off(A->LocalOffset()), K(k)
+    IntBinLocalConstNode(const Expr& a, qint64 k, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Off(a.LocalOffset()), K(k)
     {
     }
     qint64 EvalInt(Ctx& c) const override { return IntOp<Op, R>(*reinterpret_cast<const qint32*>(c.L + Off), K); }
     double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
-    ExprP A;
+    StmtP StoreToLocalInt32(int off, const SrcPos& pos) const override
+    {
+        if constexpr (std::is_same_v<R, qint32>)
+            return std::make_unique<StoreLocalConstOpStmt<Op>>(off, Off, K, pos);
+        else
+            return Expr::StoreToLocalInt32(off, pos);
+    }
     int Off;
     qint64 K;
 };
@@ -119,8 +158,8 @@ public:
 template <IOp Op, typename R>
 class IntBinLocalNode final : public Expr {
 public:
-    IntBinLocalNode(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
-        : Expr(t, pos), A(std::move(a)), B(std::move(b)), Off(A->LocalOffset())
+    IntBinLocalNode(const Expr& a, ExprP b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), Off(a.LocalOffset()), B(std::move(b))
     {
     }
     qint64 EvalInt(Ctx& c) const override
@@ -129,8 +168,31 @@ public:
         return IntOp<Op, R>(a, B->EvalInt(c));
     }
     double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
-    ExprP A, B;
     int Off;
+    ExprP B;
+};
+
+// Both operands local Integers (i + n): both are read from their slots.
+template <IOp Op, typename R>
+class IntBinLocalsNode final : public Expr {
+public:
+    IntBinLocalsNode(const Expr& a, const Expr& b, const Type* t, const SrcPos& pos)
+        : Expr(t, pos), OffA(a.LocalOffset()), OffB(b.LocalOffset())
+    {
+    }
+    qint64 EvalInt(Ctx& c) const override
+    {
+        return IntOp<Op, R>(*reinterpret_cast<const qint32*>(c.L + OffA), *reinterpret_cast<const qint32*>(c.L + OffB));
+    }
+    double EvalFloat(Ctx& c) const override { return double(EvalInt(c)); }
+    StmtP StoreToLocalInt32(int off, const SrcPos& pos) const override
+    {
+        if constexpr (std::is_same_v<R, qint32>)
+            return std::make_unique<StoreLocalsOpStmt<Op>>(off, OffA, OffB, pos);
+        else
+            return Expr::StoreToLocalInt32(off, pos);
+    }
+    int OffA, OffB;
 };
 
 bool IsLocalInt32(const Expr& e)
@@ -148,12 +210,14 @@ ExprP MakeIntBinR(ExprP a, ExprP b, const Type* t, const SrcPos& pos)
         const qint64 k = b->EvalInt(c);
         if (!divides || (R(k) != 0 && !(std::is_signed_v<R> && R(k) == R(-1)))) {
             if (IsLocalInt32(*a))
-                return std::make_unique<IntBinLocalConstNode<Op, R>>(std::move(a), k, t, pos);
+                return std::make_unique<IntBinLocalConstNode<Op, R>>(*a, k, t, pos);
             return std::make_unique<IntBinConstNode<Op, R>>(std::move(a), k, t, pos);
         }
     }
+    if (!divides && IsLocalInt32(*a) && IsLocalInt32(*b))
+        return std::make_unique<IntBinLocalsNode<Op, R>>(*a, *b, t, pos);
     if (!divides && IsLocalInt32(*a))
-        return std::make_unique<IntBinLocalNode<Op, R>>(std::move(a), std::move(b), t, pos);
+        return std::make_unique<IntBinLocalNode<Op, R>>(*a, std::move(b), t, pos);
     return std::make_unique<IntBinNode<Op, R>>(std::move(a), std::move(b), t, pos);
 }
 
@@ -448,7 +512,11 @@ public:
         const qint64 a = ReadInt<SA>(c, A);
         return Holds<R>(a, ReadInt<SB>(c, B));
     }
-    bool IsConst() const override { return A.E->IsConst() && (SB == IntSrc::Const || B.E->IsConst()); }
+    bool IsConst() const override
+    {
+        // Only an operand that evaluates itself can be a constant on the left.
+        return SA == IntSrc::Any && A.E->IsConst() && (SB == IntSrc::Const || (SB == IntSrc::Any && B.E->IsConst()));
+    }
 };
 
 template <Rel R>
@@ -502,7 +570,7 @@ public:
                 return false;
         return true;
     }
-    std::vector<ExprP> Parts;
+    NodeList<ExprP> Parts;
 };
 
 class SetBinNode final : public Expr {

@@ -18,15 +18,26 @@ namespace vt::script {
 // A node whose value lies at an address; evaluation reads it from there.
 class AddrNode : public Expr {
 public:
-    AddrNode(const Type* t, CodePos pos, bool lvalue) : Expr(t, pos), FLValue(lvalue) {}
+    AddrNode(const Type* t, CodePos pos, bool lvalue, int slot = 0)
+        : Expr(t, pos), FLValue(lvalue), FSlot(quint32(slot))
+    {
+        Q_ASSERT(slot >= 0);
+    }
     bool IsLValue() const override { return FLValue; }
     qint64 EvalInt(Ctx& c) const override { return ReadOrd(T, Address(c)); }
     double EvalFloat(Ctx& c) const override;
     QString EvalStr(Ctx& c) const override;
     void EvalInto(Ctx& c, void* dst) const override { CopyValue(T, dst, Address(c)); }
 
+protected:
+    // A variable's offset in its frame or area (or its index among the host's pointers).
+    int Slot() const { return int(FSlot); }
+
 private:
-    bool FLValue;
+    // Both share the room the base leaves after the position: a variable, the commonest node,
+    // takes no more than the base.
+    quint32 FLValue : 1;
+    quint32 FSlot : 31;
 };
 
 // What a reader of EvalInt alone may take in place of e: a retyped ordinal reads the same number
@@ -39,7 +50,7 @@ ExprP PeelRetype(ExprP e);
 // operand evaluates itself.
 enum class IntSrc : quint8 { Any, Local, Const, ElemG, ElemL };
 struct IntRead {
-    ExprP E;  // the operand; null for a constant
+    ExprP E;  // the operand; null for a constant and a local
     union {
         struct {
             qint32 Off;     // the local; the array variable

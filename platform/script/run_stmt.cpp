@@ -23,7 +23,7 @@ public:
         }
         return Flow::Normal;
     }
-    std::vector<StmtP> Body;
+    NodeList<StmtP> Body;
 };
 
 class AssignStmt final : public Stmt {
@@ -121,6 +121,21 @@ public:
     ExprP T, V;
 };
 
+// A local string variable (Result, most often): its slot is known, so no variable node is kept.
+class AssignLocalStrStmt final : public Stmt {
+public:
+    AssignLocalStrStmt(int off, ExprP v, const SrcPos& pos) : Stmt(pos), Off(off), V(std::move(v)) {}
+    Flow Exec(Ctx& c) const override
+    {
+        c.R->At = &Pos;
+        QString v = V->EvalStr(c);
+        *reinterpret_cast<QString*>(c.L + Off) = std::move(v);
+        return Flow::Normal;
+    }
+    int Off;  // first: it fits in the room the base leaves after its position
+    ExprP V;
+};
+
 class AppendStmt final : public Stmt {
 public:
     AppendStmt(ExprP t, std::vector<ExprP> parts, const SrcPos& pos) : Stmt(pos), T(std::move(t)), Parts(std::move(parts)) {}
@@ -137,7 +152,7 @@ public:
         return Flow::Normal;
     }
     ExprP T;
-    std::vector<ExprP> Parts;
+    NodeList<ExprP> Parts;
 };
 
 class ExprStmt final : public Stmt {
@@ -341,19 +356,39 @@ StmtP MakeOnCompare(const ExprP& cond, A&&... args)
 
 // One class per direction and per kind of control variable, so that a turn of the loop decides
 // nothing but whether to go on.
+struct NoVar {};
+
+// A bound of a for loop, read once as the loop starts: a constant or a local is kept in place
+// rather than as a node of its own.
+inline qint64 ReadBound(Ctx& c, const IntRead& r, IntSrc s)
+{
+    switch (s) {
+    case IntSrc::Const: return ReadInt<IntSrc::Const>(c, r);
+    case IntSrc::Local: return ReadInt<IntSrc::Local>(c, r);
+    case IntSrc::ElemG: return ReadInt<IntSrc::ElemG>(c, r);
+    case IntSrc::ElemL: return ReadInt<IntSrc::ElemL>(c, r);
+    default: return ReadInt<IntSrc::Any>(c, r);
+    }
+}
+
 template <bool Down, bool Local32>
 class ForStmt final : public Stmt {
 public:
     ForStmt(ExprP v, ExprP from, ExprP to, StmtP body, const SrcPos& pos)
-        : Stmt(pos), V(std::move(v)), From(std::move(from)), To(std::move(to)), Body(std::move(body)),
-          Off(V->LocalOffset())
+        : Stmt(pos), Off(v->LocalOffset()), Body(std::move(body))
     {
+        // The start first, as the bounds are evaluated.
+        SrcFrom = IntSource(std::move(from), From, false);
+        SrcTo = IntSource(std::move(to), To, false);
+        // A local Integer's slot is written directly: its variable node is not kept.
+        if constexpr (!Local32)
+            V = std::move(v);
     }
     Flow Exec(Ctx& c) const override
     {
         c.R->At = &Pos;
-        const qint64 from = From->EvalInt(c);
-        const qint64 to = To->EvalInt(c);
+        const qint64 from = ReadBound(c, From, SrcFrom);
+        const qint64 to = ReadBound(c, To, SrcTo);
         if (Down ? from < to : from > to)
             return Flow::Normal;
         for (qint64 i = from;; Down ? --i : ++i) {
@@ -373,9 +408,11 @@ public:
                 return Flow::Normal;
         }
     }
-    ExprP V, From, To;
+    int Off;  // first: it fits in the room the base leaves after its position
+    IntRead From, To;
     StmtP Body;
-    int Off;
+    IntSrc SrcFrom, SrcTo;
+    [[no_unique_address]] std::conditional_t<Local32, NoVar, ExprP> V;
 };
 
 class CaseOrdStmt final : public Stmt {
@@ -656,8 +693,11 @@ StmtP MakeAssign(ExprP target, ExprP value, const SrcPos& pos)
     if (t->IsOrdinal()) {
         const int off = target->LocalOffset();
         if (off >= 0 && t->Int == IntKind::S32) {
+            value = PeelRetype(std::move(value));
+            if (StmtP fused = value->StoreToLocalInt32(off, pos))
+                return fused;
             IntRead v;
-            const IntSrc s = IntSource(PeelRetype(std::move(value)), v, false);
+            const IntSrc s = IntSource(std::move(value), v, false);
             return WithIntSrc(s, [&](auto k) -> StmtP {
                 return std::make_unique<AssignLocalInt32Stmt<decltype(k)::value>>(off, std::move(v), pos);
             });
@@ -682,8 +722,11 @@ StmtP MakeAssign(ExprP target, ExprP value, const SrcPos& pos)
     }
     if (t->Kind == TypeKind::Float)
         return std::make_unique<AssignFloatStmt>(std::move(target), std::move(value), pos);
-    if (t->Kind == TypeKind::String)
+    if (t->Kind == TypeKind::String) {
+        if (const int off = target->LocalOffset(); off >= 0)
+            return std::make_unique<AssignLocalStrStmt>(off, std::move(value), pos);
         return std::make_unique<AssignStrStmt>(std::move(target), std::move(value), pos);
+    }
     return std::make_unique<AssignStmt>(std::move(target), std::move(value), pos);
 }
 

@@ -172,24 +172,25 @@ inline void* VarAddress(Ctx& c, int off, CodePos pos)
 template <VarWhere W>
 class VarNode : public AddrNode {
 public:
-    VarNode(const Type* t, int off, const SrcPos& pos, bool lvalue) : AddrNode(t, pos, lvalue), Off(off) {}
-    void* Address(Ctx& c) const override { return VarAddress<W>(c, Off, Pos); }
-    int LocalOffset() const override { return W == VarWhere::Local && this->IsLValue() ? Off : -1; }
-    int Off;
+    VarNode(const Type* t, int off, const SrcPos& pos, bool lvalue) : AddrNode(t, pos, lvalue, off) {}
+    void* Address(Ctx& c) const override { return VarAddress<W>(c, Off(), Pos); }
+    int LocalOffset() const override { return W == VarWhere::Local && this->IsLValue() ? Off() : -1; }
+    int Off() const { return Slot(); }
 };
+static_assert(sizeof(VarNode<VarWhere::Local>) == sizeof(Expr), "a variable node takes no more than its base");
 
 template <VarWhere W, typename S>
 class OrdVarNode final : public VarNode<W> {
 public:
     using VarNode<W>::VarNode;
-    qint64 EvalInt(Ctx& c) const override { return *static_cast<const S*>(VarAddress<W>(c, this->Off, this->Pos)); }
+    qint64 EvalInt(Ctx& c) const override { return *static_cast<const S*>(VarAddress<W>(c, this->Off(), this->Pos)); }
 };
 
 template <VarWhere W>
 class DoubleVarNode final : public VarNode<W> {
 public:
     using VarNode<W>::VarNode;
-    double EvalFloat(Ctx& c) const override { return *static_cast<const double*>(VarAddress<W>(c, this->Off, this->Pos)); }
+    double EvalFloat(Ctx& c) const override { return *static_cast<const double*>(VarAddress<W>(c, this->Off(), this->Pos)); }
 };
 
 template <VarWhere W>
@@ -416,8 +417,9 @@ IntSrc IntSource(ExprP e, IntRead& r, bool allowConst)
     }
     IntSrc s = IntSrc::Any;
     if (e->LocalOffset() >= 0 && e->T->IsOrdinal() && e->T->Int == IntKind::S32) {
+        // Read from its slot alone: the variable node is not kept.
         r.At = {e->LocalOffset(), -1};
-        s = IntSrc::Local;
+        return IntSrc::Local;
     } else if (const auto* d = dynamic_cast<const DynIndexNode<DynBase::Global, true, true>*>(e.get())) {
         r.At = {d->Off, d->IdxOff};
         s = IntSrc::ElemG;
@@ -488,9 +490,9 @@ ExprP MakeDynIndex(ExprP base, ExprP index, const SrcPos& pos)
 {
     index = PeelRetype(std::move(index));
     if (const auto* v = dynamic_cast<const VarNode<VarWhere::Local>*>(base.get()))
-        return MakeDynIndexB<DynBase::Local>(std::move(base), std::move(index), v->Off, pos);
+        return MakeDynIndexB<DynBase::Local>(std::move(base), std::move(index), v->Off(), pos);
     if (const auto* v = dynamic_cast<const VarNode<VarWhere::Global>*>(base.get()))
-        return MakeDynIndexB<DynBase::Global>(std::move(base), std::move(index), v->Off, pos);
+        return MakeDynIndexB<DynBase::Global>(std::move(base), std::move(index), v->Off(), pos);
     return MakeDynIndexB<DynBase::Any>(std::move(base), std::move(index), -1, pos);
 }
 

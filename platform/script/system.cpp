@@ -96,6 +96,7 @@ RoutineInfo* Checker::AddNativeMember(const QString& header, NativeFn fn)
     r->Sig = std::move(sig);
     r->Native = fn;
     r->Layout = LayoutFor(*r->Sig);
+    r->Layout.Seal();
     RoutineInfo* p = r.get();
     FProg.Routines.push_back(std::move(r));
     return p;
@@ -111,6 +112,7 @@ RoutineInfo* Checker::AddNative(const QString& header, NativeFn fn)
     r->Sig = std::move(sig);
     r->Native = fn;
     r->Layout = LayoutFor(*r->Sig);
+    r->Layout.Seal();
     RoutineInfo* p = r.get();
     FProg.Routines.push_back(std::move(r));
     Symbol* sym = FSystem.Map.value(Key(name));

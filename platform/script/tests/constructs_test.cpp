@@ -80,6 +80,40 @@ TEST(ScriptConstructs, ControlFlow)
          "123321"},
         {"for bounds evaluated once", "var i, n: Integer; begin n := 3; for i := 1 to n do n := 10; Print(n); Print(i); end.", "10|3"},
         {"empty for", "var i, c: Integer; begin c := 0; for i := 5 to 1 do Inc(c); Print(c); end.", "0"},
+        {"operations on two local integers",
+         "procedure P; var a, b, c: Integer; begin a := 2147483647; b := 2; c := -8; Print(a + b); Print(a - b); Print(a * b); "
+         "Print(a and b); Print(a or b); Print(a xor b); Print(b shl b); Print(a shr b); Print(c shr b); Print(c div b); Print(c mod b); end; "
+         "begin P; end.",
+         "-2147483647|2147483645|-2|2|2147483647|2147483645|8|536870911|1073741822|-4|0"},
+        {"a local integer given an operation on locals and literals",
+         "procedure P; var a, b, c, d: Integer; begin a := 2147483647; b := 2; "
+         "c := a + b; Print(c); c := a - b; Print(c); c := a * b; Print(c); c := a and b; Print(c); c := a or b; Print(c); "
+         "c := a xor b; Print(c); c := b shl b; Print(c); c := a shr b; Print(c); c := a div b; Print(c); "
+         "c := a + 1; Print(c); c := b - 3; Print(c); c := a * 3; Print(c); c := b shl 30; Print(c); c := a shr 30; Print(c); "
+         "c := a xor 1; Print(c); c := a and 255; Print(c); c := b or 5; Print(c); c := a mod 10; Print(c); "
+         "d := -7; d := d div 2; Print(d); d := -7; d := d mod 2; Print(d); d := 5; d := d - 1; d := d + d; Print(d); end; "
+         "begin P; end.",
+         "-2147483647|2147483645|-2|2|2147483647|2147483645|8|536870911|1073741823|"
+         "-2147483648|-1|2147483645|-2147483648|1|2147483646|255|7|7|-3|-1|8"},
+        {"a local string given a value that reads it",
+         "function F: String; begin Result := 'x'; Result := Result + Result; end; "
+         "procedure P; var s: String; a: AnsiString; begin s := 'ab'; s := s + s; Print(s); s := Copy(s, 2, 2); Print(s); "
+         "a := 'şπ'; Print(a); a := a + a; Print(Length(a)); Print(F); end; begin P; end.",
+         "abab|ba|ş?|4|xx"},
+        {"for bounds of locals evaluated once",
+         "procedure P; var i, lo, hi, s: Integer; begin lo := 2; hi := 4; s := 0; for i := lo to hi do begin lo := 0; hi := 9; s := s * 10 + i; end; "
+         "Print(s); Print(hi); end; begin P; end.",
+         "234|9"},
+        {"for bounds of elements evaluated once",
+         "var G: array of Integer; procedure P; var a: array of Integer; i, k, s: Integer; begin SetLength(a, 2); a[0] := 1; a[1] := 3; k := 1; "
+         "s := 0; for i := a[0] to a[k] do begin a[k] := 7; s := s * 10 + i; end; Print(s); s := 0; "
+         "for i := G[k] downto G[0] do begin G[0] := 9; s := s * 10 + i; end; Print(s); end; "
+         "begin SetLength(G, 2); G[0] := 5; G[1] := 8; P; end.",
+         "123|8765"},
+        {"for bounds of other kinds",
+         "procedure P; var j: Int64; b: Byte; n, s: Integer; begin n := 3; s := 0; for j := n * 2 downto n + 1 do s := s * 10 + j; Print(s); "
+         "s := 0; b := 2; for n := b to b + 1 do s := s * 10 + n; Print(s); s := 0; for b := 254 to 255 do Inc(s); Print(s); end; begin P; end.",
+         "654|23|2"},
         {"while break continue",
          "var i, s: Integer; begin i := 0; s := 0; while True do begin Inc(i); if i > 10 then Break; if Odd(i) then Continue; s := s + i; end; Print(s); end.",
          "30"},

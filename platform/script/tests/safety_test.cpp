@@ -32,6 +32,7 @@ TEST(ScriptSafety, RunTimeErrorsNameTheirPlace)
         {"local dynamic index", "procedure P;\nvar a: array of Integer; i: Integer;\nbegin\n  i := 0;\n  if a[i] < 1 then i := 1;\nend;\nbegin\n  P;\nend.", ErOutOfRange, 5},
         {"element in a loop condition", "var a: array of Integer; i: Integer;\nbegin\n  SetLength(a, 2); i := 0;\n  while a[i] < 5 do\n    Inc(i);\nend.", ErOutOfRange, 4},
         {"element copied to an element", "var a: array of Integer; i, j: Integer;\nbegin\n  SetLength(a, 2); i := 0; j := 2;\n  a[i] := a[j];\nend.", ErOutOfRange, 4},
+        {"element as a for bound", "procedure P;\nvar a: array of Integer; i, k: Integer;\nbegin\n  SetLength(a, 1); k := 1;\n  for i := 0 to a[k] do\n    k := i;\nend;\nbegin\n  P;\nend.", ErOutOfRange, 5},
         {"element in an until", "procedure P;\nvar a: array of Integer; i: Integer;\nbegin\n  SetLength(a, 1); i := 0;\n  repeat\n    Inc(i)\n  until a[i] > 0;\nend;\nbegin\n  P;\nend.", ErOutOfRange, 7},
         {"element of a nil local array", "procedure P;\nvar a: array of Integer; i, t: Integer;\nbegin\n  i := 0;\n  t := a[i];\nend;\nbegin\n  P;\nend.", ErOutOfRange, 5},
         {"string index", "var s: String;\nbegin\n  s := 'ab';\n  s[3] := 'c';\nend.", ErOutOfRange, 4},
