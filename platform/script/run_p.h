@@ -15,6 +15,9 @@
 
 namespace vt::script {
 
+// The arithmetic operators, as arguments of the templates of the Integer and real operator nodes.
+enum class IOp { Add, Sub, Mul, Div, Mod, And, Or, Xor, Shl, Shr };
+
 // A node whose value lies at an address; evaluation reads it from there.
 class AddrNode : public Expr {
 public:
