@@ -6,6 +6,7 @@
 #include "platform/db/locateindex.h"
 #include "platform/db/rowstore.h"
 
+#include <exception>
 #include <unordered_map>
 
 namespace vt::db {
@@ -17,6 +18,31 @@ QStringList SplitFieldNames(const QString& names);
 QStringList UniqueColumnNames(const QList<TDbColumn>& columns);
 // The definition a data set gives the result's column that it names name.
 TFieldDef ColumnFieldDef(const QString& name, const TDbColumn& column);
+
+// A row sink whose steps may fail: the first failure ends the reading (the statement still ends
+// normally) and is raised afterwards by RethrowFailure.
+class TGuardedRowSink : public IDbRowSink {
+protected:
+    template <typename F>
+    bool Guard(F&& step)
+    {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            FError = std::current_exception();
+            return false;
+        }
+    }
+    void RethrowFailure() const
+    {
+        if (FError)
+            std::rethrow_exception(FError);
+    }
+
+private:
+    std::exception_ptr FError;
+};
 
 // A record with a change the store has not seen (cached updates).
 struct TRecordChange {

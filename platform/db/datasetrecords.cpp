@@ -40,7 +40,7 @@ TStoreKind StoreKindOf(const TField& field)
 // Fills a new set of records from a result as the driver reads it, after making the fields from
 // its columns when the data set opens. A failure on the way ends the reading and is raised once
 // the statement has ended: it is the data set's error, not the statement's.
-class TDataSet::TFetch final : public IDbRowSink, public IDbCellSink {
+class TDataSet::TFetch final : public TGuardedRowSink, public IDbCellSink {
 public:
     TFetch(TDataSet& dataSet, bool makeFields) : FDataSet(dataSet), FMakeFields(makeFields) {}
 
@@ -135,8 +135,7 @@ public:
     // no records, and at open the fields come from what the data set defines.
     std::unique_ptr<TRecords> Finish()
     {
-        if (FError)
-            std::rethrow_exception(FError);
+        RethrowFailure();
         if (!FRecords) {
             if (FMakeFields) {
                 FDataSet.InitFieldDefs(TDbResult());
@@ -149,18 +148,6 @@ public:
     }
 
 private:
-    template <typename F>
-    bool Guard(F&& step)
-    {
-        try {
-            step();
-            return true;
-        } catch (...) {
-            FError = std::current_exception();
-            return false;
-        }
-    }
-
     // The data field a column feeds (none for a column no field shows).
     struct TTarget {
         const TField* Field = nullptr;
@@ -229,7 +216,6 @@ private:
     bool FMakeFields;
     std::vector<TTarget> FTargets;
     std::unique_ptr<TRecords> FRecords;
-    std::exception_ptr FError;
 };
 
 // --- open and refresh ------------------------------------------------------------------------

@@ -12,22 +12,9 @@ namespace vt::db {
 
 namespace {
 
-QString StatusText(const ISC_STATUS* AStatus)
-{
-    QString text;
-    char buffer[512];
-    const ISC_STATUS* p = AStatus;
-    while (fb_interpret(buffer, sizeof buffer, &p)) {
-        if (!text.isEmpty())
-            text += QStringLiteral(" - ");
-        text += QString::fromUtf8(buffer);
-    }
-    return text;
-}
-
 [[noreturn]] void Raise(const ISC_STATUS* AStatus)
 {
-    throw EIBInterBaseError(StatusText(AStatus), int(isc_sqlcode(AStatus)));
+    throw EIBInterBaseError(FirebirdStatusText(AStatus), int(isc_sqlcode(AStatus)));
 }
 
 // One item of a service parameter block: its tag, a one-byte length and the bytes.

@@ -68,6 +68,19 @@ void PrepareFirebirdEmbedded()
     });
 }
 
+QString FirebirdStatusText(const intptr_t* AStatus)
+{
+    QString text;
+    char buffer[512];
+    const ISC_STATUS* p = AStatus;
+    while (fb_interpret(buffer, sizeof buffer, &p)) {
+        if (!text.isEmpty())
+            text += QStringLiteral(" - ");
+        text += QString::fromUtf8(buffer);
+    }
+    return text;
+}
+
 bool DescribeFirebirdStatement(const QVariant& handle, TFirebirdStatement& out)
 {
     if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(isc_stmt_handle)))

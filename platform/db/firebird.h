@@ -23,6 +23,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
+
 class QSqlDatabase;
 
 namespace vt::db {
@@ -31,6 +33,10 @@ namespace vt::db {
 // (the IB connections call it themselves). When FIREBIRD_LOCK is unset and /tmp/firebird exists
 // but this user may not write there, points FIREBIRD_LOCK at a private folder of this user.
 void PrepareFirebirdEmbedded();
+
+// The messages of a Firebird status vector (ISC_STATUS is intptr_t), joined by " - " as the
+// client library words them.
+QString FirebirdStatusText(const intptr_t* AStatus);
 
 // The statement kinds of the client library (isc_info_sql_stmt_*).
 enum TFirebirdStatementType {

@@ -106,15 +106,7 @@ struct TSqldaFree {
 [[noreturn]] void ThrowFetchError(const ISC_STATUS* status)
 {
     const ISC_LONG sqlcode = isc_sqlcode(status);
-    QString text;
-    char buffer[512];
-    const ISC_STATUS* p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p)) {
-        if (!text.isEmpty())
-            text += QStringLiteral(" - ");
-        text += QString::fromUtf8(buffer);
-    }
-    text = text.trimmed();
+    QString text = FirebirdStatusText(status).trimmed();
     if (text.isEmpty())
         text = QStringLiteral("Could not fetch next item");
     throw EADDBEngineException(text, sqlcode == -1 ? 0 : int(sqlcode), QString());

@@ -15,7 +15,7 @@ namespace {
 // Makes the fields an opened query would make of the columns and takes every value through them
 // as its fetch would keep it; keeps the first row's first stored value. A failure ends the
 // reading, as it ends a query's fetch, and is raised once the statement has ended.
-class TFirstValueSink final : public IDbRowSink {
+class TFirstValueSink final : public TGuardedRowSink {
 public:
     bool Columns(const QList<TDbColumn>& columns) override
     {
@@ -48,8 +48,7 @@ public:
 
     TFirstValue Finish()
     {
-        if (FError)
-            std::rethrow_exception(FError);
+        RethrowFailure();
         TFirstValue result;
         result.HasField = !FFields.empty();
         if (result.HasField)
@@ -58,22 +57,9 @@ public:
     }
 
 private:
-    template <typename F>
-    bool Guard(F&& step)
-    {
-        try {
-            step();
-            return true;
-        } catch (...) {
-            FError = std::current_exception();
-            return false;
-        }
-    }
-
     std::vector<std::unique_ptr<TField>> FFields;
     QVariant FFirst;
     bool FRead = false;
-    std::exception_ptr FError;
 };
 
 // Takes rows in either form and keeps nothing.
