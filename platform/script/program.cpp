@@ -75,7 +75,7 @@ Program::~Program()
 namespace {
 
 constexpr size_t kFirstBlock = 16 * 1024;
-constexpr size_t kLargeBlock = 2 * 1024 * 1024;
+constexpr size_t kHugeBlock = 2 * 1024 * 1024;
 
 }  // namespace
 
@@ -136,17 +136,26 @@ void* NodeArena::Allocate(size_t size)
 
 void NodeArena::Grow(size_t need)
 {
-    size_t size = FBlocks.empty() ? kFirstBlock : std::min(FBlocks.back().Size * 2, kLargeBlock);
+    size_t size = FBlocks.empty() ? kFirstBlock : std::min(FBlocks.back().Size * 2, kHugeBlock);
     while (size < need)
         size *= 2;
     Block b{nullptr, size, false};
-    if (size >= kLargeBlock) {
-        // Straight from the system, and given back to it whole. Not backed by huge pages: the
-        // last block of a compile would be resident in full however little of it is used, and a
-        // compile's peak memory counts more than the page faults saved.
-        void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (size >= kHugeBlock) {
+        // Aligned to the huge page size, so that the system can back it with huge pages.
+        const size_t span = size + kHugeBlock;
+        void* m = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (m != MAP_FAILED) {
-            b.Mem = static_cast<char*>(m);
+            char* base = static_cast<char*>(m);
+            char* aligned = reinterpret_cast<char*>((reinterpret_cast<quintptr>(base) + kHugeBlock - 1) & ~quintptr(kHugeBlock - 1));
+            if (aligned > base)
+                munmap(base, size_t(aligned - base));
+            char* end = aligned + size;
+            if (base + span > end)
+                munmap(end, size_t(base + span - end));
+#ifdef MADV_HUGEPAGE
+            madvise(aligned, size, MADV_HUGEPAGE);
+#endif
+            b.Mem = aligned;
             b.Mapped = true;
         }
     }

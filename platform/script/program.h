@@ -27,8 +27,8 @@ struct TPSPropertyDecl;
 
 // Memory for the nodes of one program. A program is tens of thousands of small nodes that all
 // live as long as it does, so they are cut from large blocks rather than each taken from the
-// heap: no per-node heap overhead and no holes between them (blocks of 2 MB come straight from
-// the system). The memory of a node destroyed while its
+// heap: no per-node heap overhead, and the compile of a large script touches far fewer fresh
+// pages (blocks of 2 MB ask the system for huge pages). The memory of a node destroyed while its
 // program is still being compiled is kept for the next node of the same size; the blocks go
 // with the program.
 class NodeArena {
