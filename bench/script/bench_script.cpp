@@ -5,13 +5,16 @@
 // Both sides are timed by the CPU time of their own process (Lua's os.clock), never one by wall
 // clock and the other by CPU. A kernel's figure is the best of three rounds in one process. The
 // compile is measured in fresh processes, one compile each, because the first compile of a
-// process is what a user waits for: its CPU time and the whole process's peak resident memory
-// (the operating system's accounting of the finished child). Our process and Lua's take turns,
-// and the median of the rounds is printed. The warm figure is the third compile in one process.
+// process is what a user waits for: its CPU time and the whole process's peak resident memory.
+// Each child reports its own peak (VmHWM of /proc/self/status as it ends): the system's account
+// of a finished child (wait4's ru_maxrss) also holds the peak of the memory it was started from,
+// which for a fork or posix_spawn is this parent's. Our process and Lua's take turns, and the
+// median of the rounds is printed. The warm figure is the third compile in one process.
 // The machine's load average is printed first and last. Run by hand on a Release build:
 //   bench_script [lua5.4 path] [rounds]
 // The child form, used by the benchmark itself:
 //   bench_script --compile FILE COUNT   compiles FILE COUNT times, printing each compile's CPU seconds
+//                                       and last "peak KB", the process's peak resident memory
 #include "platform/script/compiler.h"
 #include "platform/script/exec.h"
 
@@ -24,7 +27,6 @@
 #include <cstdio>
 #include <ctime>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -162,13 +164,15 @@ for _, k in ipairs(kernels) do
 end
 )";
 
-// Loads the program arg[2] times in this process and prints each load's CPU seconds.
+// Loads the program arg[2] times in this process and prints each load's CPU seconds, then its peak
+// resident memory.
 const char* const kLuaLoad = R"(
 local src = io.open(arg[1]):read("a")
 local keep = {}
 for i = 1, tonumber(arg[2]) do
   local t = os.clock(); keep[i] = assert(load(src)); print(string.format("%.6f", os.clock() - t))
 end
+print('peak ' .. io.open('/proc/self/status'):read('a'):match('VmHWM:%s*(%d+)'))
 )";
 
 struct Kernel {
@@ -238,16 +242,23 @@ int CompileChild(const char* file, int count)
         }
         std::printf("%.6f\n", CpuSeconds() - t);
     }
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 2;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            std::printf("peak %s\n", line.mid(6).trimmed().split(' ').value(0).constData());
+    }
     return 0;
 }
 
 struct ChildRun {
     QList<double> Figures;  // the seconds it printed, one a line
-    double PeakMB = 0;      // the whole process's peak resident memory
+    double PeakMB = 0;      // the whole process's peak resident memory, as it reported it
     bool Ok = false;
 };
 
-// Runs a command, reads what it prints and takes its peak memory from the system's accounting.
+// Runs a command and reads what it prints: figures, one a line, and its peak memory ("peak KB").
 ChildRun Run(const std::vector<std::string>& argv)
 {
     ChildRun r;
@@ -276,19 +287,23 @@ ChildRun Run(const std::vector<std::string>& argv)
     if (rc != 0)
         return r;
     int status = 0;
-    rusage ru{};
-    if (wait4(pid, &status, 0, &ru) != pid)
+    if (waitpid(pid, &status, 0) != pid)
         return r;
     r.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    r.PeakMB = double(ru.ru_maxrss) / 1024.0;
+    bool peak = false;
     for (const QByteArray& line : text.split('\n')) {
         bool ok = false;
+        if (line.startsWith("peak ")) {
+            r.PeakMB = line.mid(5).trimmed().toDouble(&peak) / 1024.0;
+            continue;
+        }
         const double v = line.trimmed().toDouble(&ok);
         if (ok)
             r.Figures << v;
         else if (!line.trimmed().isEmpty())
             std::printf("%s\n", line.constData());
     }
+    r.Ok = r.Ok && peak;
     return r;
 }
 

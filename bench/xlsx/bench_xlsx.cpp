@@ -1,9 +1,12 @@
 // XLSX export speed and memory: our streaming writer against libxlsxwriter in constant-memory
 // mode, the same rows in the same run. Ten columns per row: texts from a pool of 2,000 (a third
 // of the cells), whole and decimal numbers, dates, and four styles. Each writer runs in a fresh
-// process of this program (started anew, not forked from the parent, whose memory a fork would
-// carry into the child's peak), so its peak memory is its own; the parent reports cells per
-// second, file size and peak resident memory. Run by hand on a Release build:
+// process of this program, which reports its own peak resident memory when the file is closed
+// (VmHWM of /proc/self/status, counted from the program's start) and what writing added to the
+// memory it held before (mostly the pages of its libraries, the same for every writer): the
+// system's account of a finished child (wait4's ru_maxrss) would also hold the peak of the parent
+// it was forked from, and the pages its libraries touch as the program ends. The parent reports
+// cells per second, file size and each writer's two figures. Run by hand on a Release build:
 //   bench_xlsx [rows, default 1000000] [folder, default TMPDIR]
 #include "vtlib/vtrapor/xlsxwriter.h"
 
@@ -17,7 +20,6 @@
 
 #include <xlsxwriter.h>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,6 +137,7 @@ void WriteLibxlsxwriter(const QString& AFile, int ARows)
 struct TResult {
     double Seconds = 0;
     long PeakKb = 0;
+    long AddedKb = 0;
     qint64 Size = 0;
     bool Ok = false;
 };
@@ -142,33 +145,65 @@ struct TResult {
 // The option that makes this program a writer's child process: --write WRITER FILE ROWS.
 constexpr char WriteOption[] = "--write";
 
-// Runs the writer AWriter in a fresh process of this program and measures it from outside.
+// Runs the writer AWriter in a fresh process of this program: the time from outside, the peak as
+// the child reports it on its standard output ("peak KB ADDED_KB").
 TResult Measure(const char* ASelf, const char* AWriter, const QString& AFile, int ARows)
 {
     TResult result;
     std::fflush(nullptr);
     const QByteArray file = AFile.toLocal8Bit();
     const std::string rows = std::to_string(ARows);
+    int out[2];
+    if (pipe(out) != 0)
+        return result;
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        close(out[1]);
         execl("/proc/self/exe", ASelf, WriteOption, AWriter, file.constData(), rows.c_str(), nullptr);
         std::_Exit(127);
     }
+    close(out[1]);
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+        text.append(buf, size_t(n));
+    close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    waitpid(pid, &status, 0);
     result.Seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    result.PeakKb = usage.ru_maxrss;
+    const size_t at = text.find("peak ");
+    if (at != std::string::npos) {
+        char* end = nullptr;
+        result.PeakKb = std::strtol(text.c_str() + at + 5, &end, 10);
+        result.AddedKb = std::strtol(end, nullptr, 10);
+    }
     result.Size = QFileInfo(AFile).size();
-    result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    result.Ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && result.PeakKb > 0;
     return result;
+}
+
+// A figure of this process's /proc/self/status in kB: "VmHWM" (peak resident memory), "VmRSS".
+long StatusKb(const char* AName)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray name = QByteArray(AName) + ':';
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
 }
 
 // The child's side: writes the file with the writer named and ends.
 int WriteChild(const char* AWriter, const QString& AFile, int ARows)
 {
     const std::string writer = AWriter;
+    const long before = StatusKb("VmRSS");
     if (writer == "ours1")
         WriteOurs(AFile, ARows, 1);
     else if (writer == "ours6")
@@ -177,6 +212,8 @@ int WriteChild(const char* AWriter, const QString& AFile, int ARows)
         WriteLibxlsxwriter(AFile, ARows);
     else
         return 2;
+    const long peak = StatusKb("VmHWM");
+    std::printf("peak %ld %ld\n", peak, peak - before);
     return 0;
 }
 
@@ -193,7 +230,8 @@ int main(int argc, char** argv)
     getloadavg(load, 3);
     std::printf("%d rows x %d columns (%.0f cells), load average %.2f %.2f %.2f, %ld cores\n", rows, Columns, cells,
                 load[0], load[1], load[2], sysconf(_SC_NPROCESSORS_ONLN));
-    std::printf("%-34s %10s %14s %12s %12s\n", "writer", "seconds", "cells/s", "file MB", "peak MB");
+    std::printf("%-34s %10s %14s %12s %12s %12s\n", "writer", "seconds", "cells/s", "file MB", "peak MB",
+                "added MB");
 
     struct TRun {
         const char* name;
@@ -213,8 +251,8 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        std::printf("%-34s %10.2f %14.0f %12.1f %12.1f\n", run.name, r.Seconds, cells / r.Seconds, r.Size / 1e6,
-                    r.PeakKb / 1024.0);
+        std::printf("%-34s %10.2f %14.0f %12.1f %12.1f %12.1f\n", run.name, r.Seconds, cells / r.Seconds,
+                    r.Size / 1e6, r.PeakKb / 1024.0, r.AddedKb / 1024.0);
         QFile::remove(run.file);
     }
     return failures == 0 ? 0 : 1;
