@@ -6,6 +6,7 @@
 // as multiples of the file's size. Target: at most 4 times the file's size added.
 //   ini   TMemIniFile over the file, its section names read
 //   grid  LoadVtGridLayout into a grid of 30 columns whose fields the layout holds
+#include "bench/support/procstatus.h"
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/vcl/column.h"
@@ -23,19 +24,6 @@
 using namespace vt;
 
 namespace {
-
-// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
-qint64 StatusKb(const char* AName)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray prefix = QByteArray(AName) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong();
-    return -1;
-}
 
 void WriteLayout(const QString& AFile, qint64 ABytes)
 {
@@ -69,7 +57,7 @@ int Child(const QString& AMode, const QString& AFile)
         for (int i = 0; i < 30; ++i)
             grid->Columns()->Add()->SetFieldName(QStringLiteral("FIELD%1").arg(i * 997));
     }
-    const qint64 baseline = StatusKb("VmRSS");
+    const qint64 baseline = bench::ProcStatusKb("VmRSS");
     QElapsedTimer timer;
     timer.start();
     int found = 0;
@@ -83,7 +71,7 @@ int Child(const QString& AMode, const QString& AFile)
         found = sections.Count();
     }
     const qint64 ms = timer.elapsed();
-    std::printf("%lld %lld %lld %d\n", baseline, StatusKb("VmHWM"), ms, found);
+    std::printf("%lld %lld %lld %d\n", baseline, bench::ProcStatusKb("VmHWM"), ms, found);
     delete grid;
     return 0;
 }

@@ -15,6 +15,7 @@
 // The child form, used by the benchmark itself:
 //   bench_script --compile FILE COUNT   compiles FILE COUNT times, printing each compile's CPU seconds
 //                                       and last "peak KB", the process's peak resident memory
+#include "bench/support/procstatus.h"
 #include "platform/script/compiler.h"
 #include "platform/script/exec.h"
 
@@ -242,13 +243,10 @@ int CompileChild(const char* file, int count)
         }
         std::printf("%.6f\n", CpuSeconds() - t);
     }
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
+    const qint64 peak = vt::bench::ProcStatusKb("VmHWM");
+    if (peak < 0)
         return 2;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            std::printf("peak %s\n", line.mid(6).trimmed().split(' ').value(0).constData());
-    }
+    std::printf("peak %lld\n", static_cast<long long>(peak));
     return 0;
 }
 

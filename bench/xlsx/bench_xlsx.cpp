@@ -8,6 +8,7 @@
 // it was forked from, and the pages its libraries touch as the program ends. The parent reports
 // cells per second, file size and each writer's two figures. Run by hand on a Release build:
 //   bench_xlsx [rows, default 1000000] [folder, default TMPDIR]
+#include "bench/support/procstatus.h"
 #include "vtlib/vtrapor/xlsxwriter.h"
 
 #include "platform/rtl/datetime.h"
@@ -185,25 +186,11 @@ TResult Measure(const char* ASelf, const char* AWriter, const QString& AFile, in
     return result;
 }
 
-// A figure of this process's /proc/self/status in kB: "VmHWM" (peak resident memory), "VmRSS".
-long StatusKb(const char* AName)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray name = QByteArray(AName) + ':';
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(name))
-            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 // The child's side: writes the file with the writer named and ends.
 int WriteChild(const char* AWriter, const QString& AFile, int ARows)
 {
     const std::string writer = AWriter;
-    const long before = StatusKb("VmRSS");
+    const qint64 before = bench::ProcStatusKb("VmRSS");
     if (writer == "ours1")
         WriteOurs(AFile, ARows, 1);
     else if (writer == "ours6")
@@ -212,8 +199,8 @@ int WriteChild(const char* AWriter, const QString& AFile, int ARows)
         WriteLibxlsxwriter(AFile, ARows);
     else
         return 2;
-    const long peak = StatusKb("VmHWM");
-    std::printf("peak %ld %ld\n", peak, peak - before);
+    const qint64 peak = bench::ProcStatusKb("VmHWM");
+    std::printf("peak %lld %lld\n", static_cast<long long>(peak), static_cast<long long>(peak - before));
     return 0;
 }
 
