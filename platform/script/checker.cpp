@@ -470,8 +470,7 @@ void Checker::CheckVar(const AVarDecl& v, bool global)
 
 RoutineInfo* Checker::DeclareScriptRoutine(const AHeader& h, std::shared_ptr<Signature> sig)
 {
-    auto r = std::make_unique<RoutineInfo>();
-    r->K = h.External ? RoutineInfo::External : RoutineInfo::Script;
+    auto r = std::make_unique<RoutineInfo>(h.External ? RoutineInfo::External : RoutineInfo::Script);
     r->Name = h.Name;
     r->Sig = std::move(sig);
     r->Pos = h.NamePos;
@@ -649,8 +648,7 @@ RoutineInfo* Checker::DeclareHostRoutine(const AHeader& h)
         Fail(h.NamePos, QStringLiteral("Duplicate identifier '%1'").arg(h.Name));
     if (!sym)
         sym = Declare(FHost, h.Name, Symbol::RoutineSet, h.NamePos);
-    auto r = std::make_unique<RoutineInfo>();
-    r->K = RoutineInfo::Import;
+    auto r = std::make_unique<RoutineInfo>(RoutineInfo::Import);
     r->Name = h.Name;
     r->Sig = sig;
     r->Pos = h.NamePos;

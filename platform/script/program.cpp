@@ -57,6 +57,24 @@ std::unique_ptr<Stmt> Expr::StoreToLocalInt32(int, const SrcPos&) const
     return nullptr;
 }
 
+RoutineInfo::RoutineInfo(Kind k) : K(k)
+{
+    switch (k) {
+    case Script: new (&Body) StmtP(); break;
+    case Import: ImportIndex = -1; break;
+    case Engine: Native = nullptr; break;
+    case External: new (&Lib) std::unique_ptr<LibraryRef>(); break;
+    }
+}
+
+RoutineInfo::~RoutineInfo()
+{
+    if (K == Script)
+        Body.~StmtP();
+    else if (K == External)
+        Lib.~unique_ptr();
+}
+
 Program::Program() : Types(std::make_shared<TypeStore>()) {}
 
 Program::~Program()

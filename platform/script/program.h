@@ -285,7 +285,8 @@ struct ImportDecl {
 using NativeFn = void (*)(TPSCallContext&);
 
 // A routine of the program: one for every routine of the script, of the host and of the
-// engine, so they come from the program's node memory and carry nothing a kind does not use.
+// engine, so they come from the program's node memory and carry nothing a kind does not use:
+// what runs a routine of one kind shares its room with what runs the others.
 struct RoutineInfo {
     enum Kind : quint8 { Script, Import, Engine, External };
     // Library: an external declaration.
@@ -294,7 +295,8 @@ struct RoutineInfo {
         QString Name;  // the library's name of the routine
     };
 
-    RoutineInfo() = default;
+    explicit RoutineInfo(Kind k);
+    ~RoutineInfo();
     RoutineInfo(const RoutineInfo&) = delete;
     RoutineInfo& operator=(const RoutineInfo&) = delete;
     static void* operator new(size_t size) { return NodeArena::New(size); }
@@ -303,17 +305,17 @@ struct RoutineInfo {
     QString Name;
     std::shared_ptr<Signature> Sig;
     CodePos Pos;
-    // Script
+    const Kind K;
+    bool Defined = false;    // Script: its body has been read
+    bool NilSelfOk = false;  // Engine: a member that may be called on nil (Free)
+    // Script; Engine and External: the argument block
     FrameLayout Layout;
-    StmtP Body;
-    // Native: the engine's own routine
-    NativeFn Native = nullptr;
-    std::unique_ptr<LibraryRef> Lib;
-    // Import: index into the program's imports
-    int ImportIndex = -1;
-    Kind K = Script;
-    bool Defined = false;
-    bool NilSelfOk = false;  // a native member that may be called on nil (Free)
+    union {
+        StmtP Body;                       // Script
+        NativeFn Native;                  // Engine: the engine's own routine
+        std::unique_ptr<LibraryRef> Lib;  // External
+        int ImportIndex;                  // Import: index into the program's imports, -1 before a call
+    };
 };
 
 // A global variable the host can reach by name.

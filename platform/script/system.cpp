@@ -90,8 +90,7 @@ RoutineInfo* Checker::AddNativeMember(const QString& header, NativeFn fn)
 {
     QString name;
     std::shared_ptr<Signature> sig = ParseSignature(header, &name);
-    auto r = std::make_unique<RoutineInfo>();
-    r->K = RoutineInfo::Engine;
+    auto r = std::make_unique<RoutineInfo>(RoutineInfo::Engine);
     r->Name = name;
     r->Sig = std::move(sig);
     r->Native = fn;
@@ -106,8 +105,7 @@ RoutineInfo* Checker::AddNative(const QString& header, NativeFn fn)
 {
     QString name;
     std::shared_ptr<Signature> sig = ParseSignature(header, &name);
-    auto r = std::make_unique<RoutineInfo>();
-    r->K = RoutineInfo::Engine;
+    auto r = std::make_unique<RoutineInfo>(RoutineInfo::Engine);
     r->Name = name;
     r->Sig = std::move(sig);
     r->Native = fn;
