@@ -61,8 +61,8 @@ void Checker::DebugClass(const QString& name)
 
 const Type* Checker::FindType(const QString& name) const
 {
-    Symbol* s = Lookup(name);
-    return s && s->K == Symbol::TypeName ? s->T : nullptr;
+    const NameRef n = Lookup(name);
+    return n && n.Kind() == Symbol::TypeName ? n.Sym()->T : nullptr;
 }
 
 TPSCompileTimeClass* Checker::FindClass(const QString& name) const
@@ -73,12 +73,12 @@ TPSCompileTimeClass* Checker::FindClass(const QString& name) const
 
 const Type* Checker::ResolveTypeName(const QString& name, const SrcPos& pos)
 {
-    Symbol* s = Lookup(name);
-    if (!s)
+    const NameRef n = Lookup(name);
+    if (!n)
         Fail(pos, QStringLiteral("Unknown type '%1'").arg(name));
-    if (s->K != Symbol::TypeName)
+    if (n.Kind() != Symbol::TypeName)
         Fail(pos, QStringLiteral("Type expected but '%1' found").arg(name));
-    return s->T;
+    return n.Sym()->T;
 }
 
 const Type* Checker::ResolveType(const AType& a, const QString& name)
@@ -498,9 +498,9 @@ void Checker::CheckRoutine(const ARoutine& ar)
 
     // A body for an earlier forward declaration, an overload, or a new routine.
     RoutineInfo* ri = nullptr;
-    Symbol* sym = FGlobal.Map.value(Key(h.Name));
-    if (sym && sym->K == Symbol::RoutineSet) {
-        for (RoutineInfo* old : sym->Routines) {
+    const NameRef name = FGlobal.Map.value(Key(h.Name));
+    if (name && name.Kind() == Symbol::RoutineSet) {
+        for (RoutineInfo* old : name.Routines()) {
             if (old->K == RoutineInfo::Script && !old->Defined && SameParams(*old->Sig, *sig) &&
                 SameType(old->Sig->Result, sig->Result) && !h.Forward) {
                 ri = old;
@@ -510,18 +510,17 @@ void Checker::CheckRoutine(const ARoutine& ar)
         if (!ri) {
             if (!h.Overload)
                 Fail(h.NamePos, QStringLiteral("Duplicate identifier '%1'").arg(h.Name));
-            for (RoutineInfo* old : sym->Routines)
+            for (RoutineInfo* old : name.Routines())
                 if (SameParams(*old->Sig, *sig))
                     Fail(h.NamePos, QStringLiteral("Overloaded routine '%1' with the same parameters").arg(h.Name));
             ri = DeclareScriptRoutine(h, sig);
-            sym->Routines.push_back(ri);
+            AddRoutineName(FGlobal, ri);
         }
     } else {
-        if (sym)
+        if (name)
             Fail(h.NamePos, QStringLiteral("Duplicate identifier '%1'").arg(h.Name));
-        sym = Declare(FGlobal, h.Name, Symbol::RoutineSet, h.NamePos);
         ri = DeclareScriptRoutine(h, sig);
-        sym->Routines.push_back(ri);
+        AddRoutineName(FGlobal, ri);
     }
     if (h.Forward || h.External)
         return;
@@ -573,7 +572,7 @@ void Checker::CheckRoutine(const ARoutine& ar)
     ri->Defined = true;
     locals.Owned.ForEach([this](const Symbol& s) {
         if (s.K == Symbol::Var && s.Uses == 0)
-            Hint(s.Pos, QStringLiteral("Variable '%1' never used").arg(s.Name));
+            Hint(FProg.Source.Unpack(s.Pos), QStringLiteral("Variable '%1' never used").arg(s.Name));
     });
 }
 
@@ -643,11 +642,9 @@ RoutineInfo* Checker::DeclareHostRoutine(const AHeader& h)
         ~Restore() { C.FScope = S; }
     } restore{*this, saved};
     std::shared_ptr<Signature> sig = SignatureOf(h, true);
-    Symbol* sym = FHost.Map.value(Key(h.Name));
-    if (sym && sym->K != Symbol::RoutineSet)
+    const NameRef name = FHost.Map.value(Key(h.Name));
+    if (name && name.Kind() != Symbol::RoutineSet)
         Fail(h.NamePos, QStringLiteral("Duplicate identifier '%1'").arg(h.Name));
-    if (!sym)
-        sym = Declare(FHost, h.Name, Symbol::RoutineSet, h.NamePos);
     auto r = std::make_unique<RoutineInfo>(RoutineInfo::Import);
     r->Name = h.Name;
     r->Sig = sig;
@@ -655,13 +652,7 @@ RoutineInfo* Checker::DeclareHostRoutine(const AHeader& h)
     RoutineInfo* p = r.get();
     FProg.Routines.push_back(std::move(r));
     // The same parameters declared again replace the earlier declaration.
-    for (RoutineInfo*& old : sym->Routines) {
-        if (SameParams(*old->Sig, *sig)) {
-            old = p;
-            return p;
-        }
-    }
-    sym->Routines.push_back(p);
+    AddRoutineName(FHost, p, true);
     return p;
 }
 

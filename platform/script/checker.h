@@ -27,52 +27,17 @@ bool SameParams(const Signature& a, const Signature& b);
 // A name as the tables of names keep it: in upper case.
 QString FoldName(const QString& name);
 
-// The routines of one name, in the order declared: nearly always one, which is kept in place.
-class RoutineList {
-public:
-    RoutineList() = default;
-    RoutineList(const RoutineList&) = delete;
-    RoutineList& operator=(const RoutineList&) = delete;
-    RoutineList(RoutineList&& o) noexcept : FOne(o.FOne), FMore(std::move(o.FMore)) { o.FOne = nullptr; }
-    RoutineList& operator=(RoutineList&& o) noexcept
-    {
-        FOne = o.FOne;
-        FMore = std::move(o.FMore);
-        o.FOne = nullptr;
-        return *this;
-    }
-
-    void push_back(RoutineInfo* r)
-    {
-        if (!FOne && !FMore) {
-            FOne = r;
-            return;
-        }
-        if (!FMore) {
-            FMore = std::make_unique<std::vector<RoutineInfo*>>(1, FOne);
-            FOne = nullptr;
-        }
-        FMore->push_back(r);
-    }
-    RoutineInfo** begin() { return FMore ? FMore->data() : &FOne; }
-    RoutineInfo** end() { return FMore ? FMore->data() + FMore->size() : &FOne + (FOne ? 1 : 0); }
-    RoutineInfo* const* begin() const { return FMore ? FMore->data() : &FOne; }
-    RoutineInfo* const* end() const { return FMore ? FMore->data() + FMore->size() : &FOne + (FOne ? 1 : 0); }
-
-private:
-    RoutineInfo* FOne = nullptr;
-    std::unique_ptr<std::vector<RoutineInfo*>> FMore;  // two or more
-};
-
-// A script declares a name for every routine, parameter and variable: the members are ordered
-// to leave no padding.
+// A script declares a name for every parameter and variable: the members are ordered to leave
+// no padding.
 struct Symbol {
     enum Kind : quint8 { Const, TypeName, Var, RoutineSet, Builtin };
     QString Name;
     const Type* T = nullptr;
     std::shared_ptr<TypedValue> Value;  // Const
-    RoutineList Routines;
-    SrcPos Pos;
+    // RoutineSet: the routines of the name in the order declared (the name of one routine
+    // usually needs no symbol: see NameRef)
+    std::unique_ptr<std::vector<RoutineInfo*>> Routines;
+    CodePos Pos;
     int Offset = -1;
     int Uses = 0;
     Kind K = Const;
@@ -83,29 +48,85 @@ struct Symbol {
     Intrinsic Intr = Intrinsic::Length;
 };
 
-// Names to symbols, by the name folded to upper case (Checker::Key). A script of thousands of
-// routines has as many global names, so the table is one array of slots with the symbols in
-// it, the key being each symbol's own name: no entry of its own on the heap, no copy of the name.
-// The keys are short, so a plain FNV hash beats the general one of QHash; a name is looked up
-// in several scopes in turn, by a view of the folded name.
+// The routines of one name, in the order declared.
+class RoutineSpan {
+public:
+    explicit RoutineSpan(RoutineInfo* one) : FOne(one) {}
+    explicit RoutineSpan(const std::vector<RoutineInfo*>& more) : FMore(&more) {}
+    RoutineInfo* const* begin() const { return FMore ? FMore->data() : &FOne; }
+    RoutineInfo* const* end() const { return FMore ? FMore->data() + FMore->size() : &FOne + 1; }
+    size_t size() const { return FMore ? FMore->size() : 1; }
+
+private:
+    RoutineInfo* FOne = nullptr;
+    const std::vector<RoutineInfo*>* FMore = nullptr;
+};
+
+// What a name of a scope stands for: a symbol, or the routine itself when a routine is the only
+// one of its name. A script of thousands of routines has as many global names, nearly all of
+// one routine each: the routine carries its name and position, so they need no symbol.
+class NameRef {
+public:
+    NameRef() = default;
+    NameRef(Symbol* s) : FBits(quintptr(s)) {}  // NOLINT: a symbol is what a name usually is
+    explicit NameRef(RoutineInfo* r) : FBits(quintptr(r) | kRoutine) {}
+    static NameRef FromBits(quintptr bits)
+    {
+        NameRef n;
+        n.FBits = bits;
+        return n;
+    }
+
+    explicit operator bool() const { return FBits != 0; }
+    quintptr Bits() const { return FBits; }
+    // Null for a routine.
+    Symbol* Sym() const { return FBits & kRoutine ? nullptr : reinterpret_cast<Symbol*>(FBits); }
+    // The routine of a name of one routine; null otherwise.
+    RoutineInfo* Routine() const { return FBits & kRoutine ? reinterpret_cast<RoutineInfo*>(FBits & ~kRoutine) : nullptr; }
+    Symbol::Kind Kind() const { return FBits & kRoutine ? Symbol::RoutineSet : Sym()->K; }
+    const QString& Name() const { return FBits & kRoutine ? Routine()->Name : Sym()->Name; }
+    // Kind() == RoutineSet.
+    RoutineSpan Routines() const
+    {
+        if (RoutineInfo* r = Routine())
+            return RoutineSpan(r);
+        return RoutineSpan(*Sym()->Routines);
+    }
+
+private:
+    static constexpr quintptr kRoutine = 1;  // symbols and routines are aligned to eight bytes
+    quintptr FBits = 0;
+};
+
+// Names to what they stand for, by the name folded to upper case (Checker::Key). A script of
+// thousands of routines has as many global names, so the table is one array of slots of one
+// word each, the key being each entry's own name: no entry of its own on the heap, no copy of
+// the name. The keys are short, so a plain FNV hash beats the general one of QHash; a name is
+// looked up in several scopes in turn, by a view of the folded name. The hash is not kept: its
+// top bits ride in the bits of the slot's address that are always zero (where the addresses
+// leave them so), which settles nearly every other name without comparing, and a larger table
+// computes it again from the names.
 class SymbolMap {
 public:
-    Symbol* value(QStringView key) const;
-    bool contains(QStringView key) const { return value(key) != nullptr; }
-    // key: the folded name of s.
-    void insert(QStringView key, Symbol* s);
+    NameRef value(QStringView key) const;
+    bool contains(QStringView key) const { return bool(value(key)); }
+    // key: the folded name of n; an entry of that key is replaced.
+    void insert(QStringView key, NameRef n);
     // Empties the table and keeps its room for the next routine's names.
     void clear();
 
 private:
-    struct Slot {
-        Symbol* S;
-        size_t Hash;
-    };
-    std::vector<Slot> FSlots;  // a power of two of them, or none
+    // The bits of an address in user space on 64-bit systems.
+    static constexpr quintptr kAddressMask = quintptr(0x0000FFFFFFFFFFFFULL);
+    std::vector<quintptr> FSlots;  // a power of two of them, or none
     size_t FCount = 0;
+    bool FWide = false;  // an address needs the top bits: no hash in them then
 
     static size_t HashOf(QStringView key);
+    // HashOf(the folded name).
+    static size_t HashOfName(const QString& name);
+    quintptr Tag(size_t hash) const { return FWide ? 0 : quintptr(hash) & ~kAddressMask; }
+    NameRef At(quintptr slot) const { return NameRef::FromBits(FWide ? slot : slot & kAddressMask); }
     void Grow();
 };
 
@@ -233,8 +254,11 @@ private:
 
     // ---- names ----
     static QString Key(const QString& name);
-    Symbol* Lookup(const QString& name, Scope** where = nullptr) const;
+    NameRef Lookup(const QString& name, Scope** where = nullptr) const;
     Symbol* Declare(Scope& s, const QString& name, Symbol::Kind k, const SrcPos& pos, bool allowRedeclare = false);
+    // Adds r to the routines of its name in s, where the name is declared for routines or not
+    // at all. replaceSame: a routine of the same parameters is replaced by r (and true returned).
+    bool AddRoutineName(Scope& s, RoutineInfo* r, bool replaceSame = false);
 
     // ---- types and constants ----
     const Type* ResolveType(const AType& t, const QString& name = QString());

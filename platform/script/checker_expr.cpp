@@ -96,10 +96,11 @@ Operand Checker::CheckOperand(const AExpr& e)
                 }
                 continue;
             }
-            Symbol* sym = s->Map.value(key);
-            if (!sym)
+            const NameRef name = s->Map.value(key);
+            if (!name)
                 continue;
-            switch (sym->K) {
+            Symbol* sym = name.Sym();  // null for a routine
+            switch (name.Kind()) {
             case Symbol::Const:
                 op.K = Operand::Value;
                 op.E = ConstNodeOf(sym->Value, e.Pos);
@@ -116,11 +117,13 @@ Operand Checker::CheckOperand(const AExpr& e)
                 op.K = Operand::Value;
                 op.E = MakeVar(sym->Where, sym->Offset, sym->T, e.Pos, !sym->ReadOnly);
                 return op;
-            case Symbol::RoutineSet:
+            case Symbol::RoutineSet: {
                 op.K = Operand::RoutineSet;
-                op.Routines.assign(sym->Routines.begin(), sym->Routines.end());
-                op.Name = sym->Name;
+                const RoutineSpan routines = name.Routines();
+                op.Routines.assign(routines.begin(), routines.end());
+                op.Name = name.Name();
                 return op;
+            }
             case Symbol::Builtin:
                 op.K = Operand::Builtin;
                 op.Intr = sym->Intr;

@@ -38,36 +38,55 @@ size_t SymbolMap::HashOf(QStringView key)
     return h;
 }
 
-Symbol* SymbolMap::value(QStringView key) const
+size_t SymbolMap::HashOfName(const QString& name)
+{
+    size_t h = 1469598103934665603ULL;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        if (u >= 128)
+            return HashOf(FoldName(name));
+        h = (h ^ (u >= u'a' && u <= u'z' ? char16_t(u - 32) : u)) * 1099511628211ULL;
+    }
+    return h;
+}
+
+NameRef SymbolMap::value(QStringView key) const
 {
     if (FCount == 0)
-        return nullptr;
+        return NameRef();
     const size_t h = HashOf(key);
+    const quintptr tag = Tag(h);
     const size_t mask = FSlots.size() - 1;
     for (size_t i = h & mask;; i = (i + 1) & mask) {
-        const Slot& s = FSlots[i];
-        if (!s.S)
-            return nullptr;
-        if (s.Hash == h && FoldsTo(s.S->Name, key))
-            return s.S;
+        const quintptr s = FSlots[i];
+        if (!s)
+            return NameRef();
+        if ((FWide || (s & ~kAddressMask) == tag) && FoldsTo(At(s).Name(), key))
+            return At(s);
     }
 }
 
-void SymbolMap::insert(QStringView key, Symbol* sym)
+void SymbolMap::insert(QStringView key, NameRef n)
 {
+    if (!FWide && (n.Bits() & ~kAddressMask) != 0) {
+        FWide = true;
+        for (quintptr& s : FSlots)
+            s = At(s).Bits();
+    }
     if ((FCount + 1) * 4 > FSlots.size() * 3)
         Grow();
     const size_t h = HashOf(key);
+    const quintptr tag = Tag(h);
     const size_t mask = FSlots.size() - 1;
     for (size_t i = h & mask;; i = (i + 1) & mask) {
-        Slot& s = FSlots[i];
-        if (!s.S) {
-            s = Slot{sym, h};
+        quintptr& s = FSlots[i];
+        if (!s) {
+            s = n.Bits() | tag;
             ++FCount;
             return;
         }
-        if (s.Hash == h && FoldsTo(s.S->Name, key)) {
-            s.S = sym;
+        if ((FWide || (s & ~kAddressMask) == tag) && FoldsTo(At(s).Name(), key)) {
+            s = n.Bits() | tag;
             return;
         }
     }
@@ -76,20 +95,20 @@ void SymbolMap::insert(QStringView key, Symbol* sym)
 void SymbolMap::clear()
 {
     if (FCount)
-        std::fill(FSlots.begin(), FSlots.end(), Slot{nullptr, 0});
+        std::fill(FSlots.begin(), FSlots.end(), quintptr(0));
     FCount = 0;
 }
 
 void SymbolMap::Grow()
 {
-    std::vector<Slot> old(std::max<size_t>(16, FSlots.size() * 2), Slot{nullptr, 0});
+    std::vector<quintptr> old(std::max<size_t>(16, FSlots.size() * 2), quintptr(0));
     old.swap(FSlots);
     const size_t mask = FSlots.size() - 1;
-    for (const Slot& s : old) {
-        if (!s.S)
+    for (const quintptr s : old) {
+        if (!s)
             continue;
-        size_t i = s.Hash & mask;
-        while (FSlots[i].S)
+        size_t i = HashOfName(At(s).Name()) & mask;
+        while (FSlots[i])
             i = (i + 1) & mask;
         FSlots[i] = s;
     }
@@ -140,7 +159,7 @@ QString FoldName(const QString& name)
     return key;
 }
 
-Symbol* Checker::Lookup(const QString& name, Scope** where) const
+NameRef Checker::Lookup(const QString& name, Scope** where) const
 {
     // Short ASCII names (nearly all) are folded into a buffer on the stack.
     char16_t buf[64];
@@ -162,26 +181,28 @@ Symbol* Checker::Lookup(const QString& name, Scope** where) const
         key = folded;
     }
     for (Scope* s = FScope; s; s = s->Parent) {
-        if (Symbol* sym = s->Map.value(key)) {
+        if (NameRef n = s->Map.value(key)) {
             if (where)
                 *where = s;
-            return sym;
+            return n;
         }
     }
-    return nullptr;
+    return NameRef();
 }
 
 Symbol* Checker::Declare(Scope& s, const QString& name, Symbol::Kind k, const SrcPos& pos, bool allowRedeclare)
 {
     const QString key = Key(name);
-    if (Symbol* old = s.Map.value(key)) {
+    if (NameRef old = s.Map.value(key)) {
         if (!allowRedeclare)
             Fail(pos, QStringLiteral("Duplicate identifier '%1'").arg(name));
-        *old = Symbol();
-        old->K = k;
-        old->Name = name;
-        old->Pos = pos;
-        return old;
+        if (Symbol* sym = old.Sym()) {
+            *sym = Symbol();
+            sym->K = k;
+            sym->Name = name;
+            sym->Pos = pos;
+            return sym;
+        }
     }
     Symbol* p = &s.Owned.emplace_back();
     p->K = k;
@@ -189,6 +210,49 @@ Symbol* Checker::Declare(Scope& s, const QString& name, Symbol::Kind k, const Sr
     p->Pos = pos;
     s.Map.insert(key, p);
     return p;
+}
+
+bool Checker::AddRoutineName(Scope& s, RoutineInfo* r, bool replaceSame)
+{
+    const QString key = Key(r->Name);
+    const NameRef old = s.Map.value(key);
+    if (!old) {
+        s.Map.insert(key, NameRef(r));
+        return false;
+    }
+    if (RoutineInfo* one = old.Routine()) {
+        const bool replace = replaceSame && SameParams(*one->Sig, *r->Sig);
+        if (replace && one->Name == r->Name) {
+            s.Map.insert(key, NameRef(r));
+            return true;
+        }
+        // A second routine of the name (an overload), or one that keeps the name as first
+        // written: the name needs a symbol now.
+        Symbol* p = &s.Owned.emplace_back();
+        p->K = Symbol::RoutineSet;
+        p->Name = one->Name;
+        p->Pos = one->Pos;
+        p->Routines = std::make_unique<std::vector<RoutineInfo*>>();
+        if (!replace)
+            p->Routines->push_back(one);
+        p->Routines->push_back(r);
+        s.Map.insert(key, p);
+        return replace;
+    }
+    Symbol* sym = old.Sym();
+    if (!sym->Routines)  // a name of another kind: the routine is kept, but not found by it
+        sym->Routines = std::make_unique<std::vector<RoutineInfo*>>();
+    std::vector<RoutineInfo*>& list = *sym->Routines;
+    if (replaceSame) {
+        for (RoutineInfo*& o : list) {
+            if (SameParams(*o->Sig, *r->Sig)) {
+                o = r;
+                return true;
+            }
+        }
+    }
+    list.push_back(r);
+    return false;
 }
 
 }  // namespace vt::script

@@ -113,10 +113,7 @@ RoutineInfo* Checker::AddNative(const QString& header, NativeFn fn)
     r->Layout.Seal();
     RoutineInfo* p = r.get();
     FProg.Routines.push_back(std::move(r));
-    Symbol* sym = FSystem.Map.value(Key(name));
-    if (!sym)
-        sym = Declare(FSystem, name, Symbol::RoutineSet, SrcPos());
-    sym->Routines.push_back(p);
+    AddRoutineName(FSystem, p);
     return p;
 }
 
