@@ -260,3 +260,24 @@ TEST(ScriptConstructs, Exceptions)
          "3 items"},
     });
 }
+
+// Enough global routines for the table of global names to grow several times while routines of
+// one name, overloaded names and a forward declaration are in it; names are found in any case.
+TEST(ScriptConstructs, ManyGlobalRoutinesKeepTheirNames)
+{
+    QString text = QStringLiteral("function Late(a: Integer): Integer; forward;\n");
+    for (int k = 0; k < 40; ++k) {
+        text += QStringLiteral("function R%1(a: Integer): Integer; begin Result := a + %1; end;\n").arg(k);
+        if (k == 20)
+            text += QStringLiteral("function Pick(a: Integer): String; overload; begin Result := 'int'; end;\n");
+    }
+    text += QStringLiteral(
+        "function Pick(a: String): String; overload; begin Result := 'str'; end;\n"
+        "function Late(a: Integer): Integer; begin Result := r0(a) * 10; end;\n"
+        "function Pick(a, b: Integer): String; overload; begin Result := 'two'; end;\n"
+        "begin Print(r7(1)); Print(R39(1)); Print(LATE(2)); Print(Pick(1)); Print(pick('x')); Print(PICK(1, 2)); end.");
+    const ScriptRun r = RunScriptText(text);
+    ASSERT_TRUE(r.Compiled) << r.CompileErrors.toStdString();
+    EXPECT_TRUE(r.Ran) << r.Error.toStdString();
+    EXPECT_EQ(r.Printed(), QStringLiteral("8|40|20|int|str|two"));
+}

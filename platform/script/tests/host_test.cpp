@@ -227,6 +227,28 @@ TEST(ScriptHost, HostDeclarationTextsCompileAsWritten)
     EXPECT_EQ(declared, 254);
 }
 
+// The host's names are found again as written after its table has grown, letters outside ASCII
+// and all.
+TEST(ScriptHost, HostTypeNamesAreFoundAsWritten)
+{
+    TPSPascalCompiler c;
+    c.OnUses = [](TPSPascalCompiler& comp, const QString&) {
+        std::vector<std::pair<QString, const Type*>> declared;
+        for (int k = 0; k < 30; ++k) {
+            const QString name = (k % 2 ? QStringLiteral("TÖlçü%1") : QStringLiteral("TSize%1")).arg(k);
+            const Type* t = comp.AddType(name, k % 3 ? btS32 : btString);
+            EXPECT_NE(t, nullptr) << name.toStdString();
+            declared.emplace_back(name, t);
+        }
+        for (const auto& [name, t] : declared)
+            EXPECT_EQ(comp.FindType(name), t) << name.toStdString();
+        EXPECT_EQ(comp.FindType(QStringLiteral("tsize4")), declared[4].second);
+        EXPECT_EQ(comp.FindType(QStringLiteral("TSize31")), nullptr);
+        return true;
+    };
+    ASSERT_TRUE(c.Compile(QStringLiteral("var a: TSize6; b: TSize2; begin a := 'x'; b := 3; end."))) << c.Msg(0).MessageToString().toStdString();
+}
+
 // A script procedure stored in a host object's event property, then fired by the host.
 TEST(ScriptHost, EventPropertiesHoldScriptProcedures)
 {
