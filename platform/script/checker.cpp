@@ -437,7 +437,7 @@ void Checker::CheckConst(const AConstDecl& c, bool global)
     s->Where = VarWhere::Global;
     s->Offset = FProg.Globals.Add(t);
     s->ReadOnly = true;
-    s->Uses = 1;
+    s->Used = true;
     FProg.Init.push_back(MakeAssign(MakeVar(VarWhere::Global, s->Offset, t, c.Pos), MakeConstValue(v, c.Pos), c.Pos));
     Q_UNUSED(global);
 }
@@ -455,7 +455,7 @@ void Checker::CheckVar(const AVarDecl& v, bool global)
         if (global) {
             s->Where = VarWhere::Global;
             s->Offset = FProg.Globals.Add(t);
-            s->Uses = 1;  // globals may be the host's business
+            s->Used = true;  // globals may be the host's business
             FProg.Vars.push_back(GlobalVar{v.Names[i], t, s->Offset, -1});
         } else {
             s->Where = VarWhere::Local;
@@ -529,6 +529,7 @@ void Checker::CheckRoutine(const ARoutine& ar)
     Scope& locals = FLocals;
     locals.Map.clear();
     locals.Owned.clear();
+    locals.RoutineLists.clear();
     locals.Parent = &FGlobal;
     Scope* savedScope = FScope;
     FrameLayout* savedFrame = FFrame;
@@ -552,7 +553,7 @@ void Checker::CheckRoutine(const ARoutine& ar)
         Symbol* s = Declare(locals, p.Name, Symbol::Var, h.Pos);
         s->T = p.T;
         s->Local = true;
-        s->Uses = 1;
+        s->Used = true;
         s->Offset = ri->Layout.ParamOffsets[i];
         s->Where = PassKindOf(p) == PassKind::Pointer ? VarWhere::LocalRef : VarWhere::Local;
         s->ReadOnly = p.Mode == ParamMode::Const;
@@ -561,7 +562,7 @@ void Checker::CheckRoutine(const ARoutine& ar)
         Symbol* s = Declare(locals, QStringLiteral("Result"), Symbol::Var, h.Pos, true);
         s->T = ri->Sig->Result;
         s->Local = true;
-        s->Uses = 1;
+        s->Used = true;
         s->IsResult = true;
         s->Where = VarWhere::Local;
         s->Offset = ri->Layout.ResultOffset;
@@ -571,7 +572,7 @@ void Checker::CheckRoutine(const ARoutine& ar)
     ri->Layout.Seal();  // the body's temporaries and call blocks are all in it now
     ri->Defined = true;
     locals.Owned.ForEach([this](const Symbol& s) {
-        if (s.K == Symbol::Var && s.Uses == 0)
+        if (s.K == Symbol::Var && !s.Used)
             Hint(FProg.Source.Unpack(s.Pos), QStringLiteral("Variable '%1' never used").arg(s.Name));
     });
 }
@@ -696,7 +697,7 @@ bool Checker::AddHostVar(const QString& name, const Type* t, bool pointer)
         return false;
     Symbol* s = Declare(FHost, name, Symbol::Var, SrcPos());
     s->T = t;
-    s->Uses = 1;
+    s->Used = true;
     if (pointer) {
         s->Where = VarWhere::HostPointer;
         s->Offset = FProg.PointerVarCount++;

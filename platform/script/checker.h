@@ -32,14 +32,16 @@ QString FoldName(const QString& name);
 struct Symbol {
     enum Kind : quint8 { Const, TypeName, Var, RoutineSet, Builtin };
     QString Name;
-    const Type* T = nullptr;
+    union {
+        const Type* T = nullptr;  // Const, TypeName, Var
+        // RoutineSet: the routines of the name in the order declared, kept by the scope (the
+        // name of one routine usually needs no symbol: see NameRef)
+        std::vector<RoutineInfo*>* Routines;
+    };
     std::shared_ptr<TypedValue> Value;  // Const
-    // RoutineSet: the routines of the name in the order declared (the name of one routine
-    // usually needs no symbol: see NameRef)
-    std::unique_ptr<std::vector<RoutineInfo*>> Routines;
     CodePos Pos;
     int Offset = -1;
-    int Uses = 0;
+    bool Used = false;  // Var
     Kind K = Const;
     VarWhere Where = VarWhere::Global;  // Var
     bool ReadOnly = false;
@@ -162,6 +164,7 @@ struct Scope {
     Scope* Parent = nullptr;
     SymbolMap Map;
     SymbolStore Owned;
+    std::deque<std::vector<RoutineInfo*>> RoutineLists;  // of the names of several routines
     // A with scope: the record or object at a frame slot whose members are names here.
     const Type* WithType = nullptr;
     VarWhere WithWhere = VarWhere::Local;

@@ -111,7 +111,7 @@ Operand Checker::CheckOperand(const AExpr& e)
                 op.T = sym->T;
                 return op;
             case Symbol::Var:
-                ++sym->Uses;
+                sym->Used = true;
                 if (!sym->T->Name.isEmpty())
                     DebugClass(sym->T->Name);
                 op.K = Operand::Value;

@@ -232,7 +232,7 @@ bool Checker::AddRoutineName(Scope& s, RoutineInfo* r, bool replaceSame)
         p->K = Symbol::RoutineSet;
         p->Name = one->Name;
         p->Pos = one->Pos;
-        p->Routines = std::make_unique<std::vector<RoutineInfo*>>();
+        p->Routines = &s.RoutineLists.emplace_back();
         if (!replace)
             p->Routines->push_back(one);
         p->Routines->push_back(r);
@@ -240,8 +240,8 @@ bool Checker::AddRoutineName(Scope& s, RoutineInfo* r, bool replaceSame)
         return replace;
     }
     Symbol* sym = old.Sym();
-    if (!sym->Routines)  // a name of another kind: the routine is kept, but not found by it
-        sym->Routines = std::make_unique<std::vector<RoutineInfo*>>();
+    if (sym->K != Symbol::RoutineSet)  // a name of another kind: the routine is not found by it
+        return false;
     std::vector<RoutineInfo*>& list = *sym->Routines;
     if (replaceSame) {
         for (RoutineInfo*& o : list) {

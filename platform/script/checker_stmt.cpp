@@ -353,7 +353,7 @@ StmtP Checker::CheckTry(const AStmt& s)
             v->T = t;
             v->Where = VarWhere::Local;
             v->Offset = h.VarOffset;
-            v->Uses = 1;
+            v->Used = true;
         }
         h.Body = ah.Body ? CheckStmt(*ah.Body) : nullptr;
         handlers.push_back(std::move(h));
