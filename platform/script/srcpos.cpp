@@ -134,9 +134,22 @@ CodePos SourceMap::PackElsewhere(const SrcPos& pos)
         FRow = RowTable::Cursor();
     }
     if (pos.Module == FHotIndex && pos.Row >= 1 && quint32(pos.Row) != FRow.Row) {
-        const bool moved = quint32(pos.Row) == FRow.Row + 1 ? FHot->Rows.Step(FRow) : FHot->Rows.Seek(FRow, quint32(pos.Row));
-        if (moved)
+        // A few rows on is a few steps; a row further on, or one before, is found from its
+        // group's start.
+        const quint32 row = quint32(pos.Row);
+        RowTable::Cursor c = FRow;
+        bool moved = false;
+        if (row > c.Row && row - c.Row <= 8) {
+            while (c.Row < row && FHot->Rows.Step(c)) {
+            }
+            moved = c.Row == row;
+        } else {
+            moved = FHot->Rows.Seek(c, row);
+        }
+        if (moved) {
+            FRow = c;
             return Pack(pos);  // comes back here only for a position the row cannot take
+        }
     }
     if (pos.Pos == 0 && pos.Row == 0 && pos.Col == 0 && pos.Module == 0)
         return CodePos();
@@ -162,6 +175,10 @@ SrcPos SourceMap::Unpack(CodePos pos) const
         return SrcPos();
     --mod;
     const quint32 off = v - mod->Base;
+    // The compile asks for positions in the row it packs into. (The row changes only while a
+    // compile packs, on its own thread; a program that runs has its map complete.)
+    if (&*mod == FHot && off >= FRow.Start && off < FRow.End)
+        return SrcPos{qint32(off), qint32(FRow.Row), qint32(off - FRow.Start) + 1, FHotIndex};
     const auto [row, start] = mod->Rows.Find(off);
     return SrcPos{qint32(off), qint32(row), qint32(off - start) + 1, qint32(mod - FModules.begin())};
 }
