@@ -177,8 +177,10 @@ TEST(ScriptPositions, EveryCharacterOfTheTextMapsToItsRowAndColumn)
 TEST(ScriptPositions, PositionsPackedWhileTheTextIsRead)
 {
     QString text;
+    // Blank rows between some, so that the next token is rows further on.
     for (int r = 0; r < 300; ++r)
-        text += QString(r % 5 == 0 ? 400 : r % 7, u' ') + QStringLiteral("a b") + QLatin1StringView(r % 2 ? "\r\n" : "\n");
+        text += QString(r % 5 == 0 ? 400 : r % 7, u' ') + QStringLiteral("a b") + QLatin1StringView(r % 2 ? "\r\n" : "\n") +
+                QString(r % 4, u'\n');
     text += QStringLiteral("last");
     SourceMap map;
     MessageList msgs;
