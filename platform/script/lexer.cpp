@@ -201,7 +201,7 @@ void Lexer::Push(const QString* text, QString own, int module, int depth)
     f->Module = module;
     f->Depth = depth;
     if (FOpt.Map)
-        f->Lines = FOpt.Map->BeginModule(module, f->Size);
+        f->Rows = FOpt.Map->BeginModule(module, f->Size);
     FStack.push_back(std::move(f));
     FTotalChars += FStack.back()->Size;
     if (FTotalChars > kMaxTotalChars)
@@ -221,9 +221,9 @@ void Lexer::Next(Token& AToken)
             if (f.AtEnd()) {
                 if (f.Module == 0)
                     FEnd = f.Here();
-                if (f.Lines) {
-                    f.Lines->push_back(quint32(f.Size) + 1);
-                    f.Lines = nullptr;
+                if (f.Rows) {
+                    f.Rows->Finish(quint32(f.Size) + 1);
+                    f.Rows = nullptr;
                 }
                 FStack.pop_back();
                 if (FStack.empty() && !FConds.empty())

@@ -87,7 +87,7 @@ private:
         int I = 0;
         int Row = 1;
         int Col = 1;
-        std::vector<quint32>* Lines = nullptr;  // the module's rows, while they are recorded
+        RowTable* Rows = nullptr;  // the module's rows, while they are recorded
 
         bool AtEnd() const { return I >= Size; }
         QChar Peek(int ahead = 0) const { return I + ahead < Size ? S[I + ahead] : QChar(); }
@@ -98,8 +98,8 @@ private:
             if (c == u'\n' || (c == u'\r' && Peek() != u'\n')) {
                 ++Row;
                 Col = 1;
-                if (Lines)
-                    Lines->push_back(quint32(I));
+                if (Rows)
+                    Rows->Add(quint32(I));
             } else if (c != u'\r') {
                 ++Col;
             }
