@@ -11,20 +11,44 @@ namespace vt::script {
 
 namespace {
 
+// The statements lie right after the node (NodeMemoryWithTrailing): a block is made once and
+// never changes.
 class BlockStmt final : public Stmt {
 public:
-    BlockStmt(std::vector<StmtP> body, const SrcPos& pos) : Stmt(pos), Body(std::move(body)) {}
+    static StmtP Make(std::vector<StmtP>&& body, const SrcPos& pos)
+    {
+        void* p = NodeMemoryWithTrailing<BlockStmt>(body.size() * sizeof(StmtP));
+        return StmtP(::new (p) BlockStmt(std::move(body), pos));
+    }
+    ~BlockStmt() override
+    {
+        StmtP* s = TrailingItems<StmtP>(this);
+        for (quint32 i = 0; i < FCount; ++i)
+            s[i].~StmtP();
+    }
     Flow Exec(Ctx& c) const override
     {
-        for (const StmtP& s : Body) {
-            const Flow f = s->Exec(c);
+        const StmtP* s = TrailingItems<StmtP>(this);
+        const StmtP* const end = s + FCount;
+        for (; s != end; ++s) {
+            const Flow f = (*s)->Exec(c);
             if (f != Flow::Normal)
                 return f;
         }
         return Flow::Normal;
     }
-    NodeList<StmtP> Body;
+
+private:
+    quint32 FCount;  // in the room the base leaves after its position
+
+    BlockStmt(std::vector<StmtP>&& body, const SrcPos& pos) : Stmt(pos), FCount(quint32(body.size()))
+    {
+        StmtP* s = TrailingItems<StmtP>(this);
+        for (quint32 i = 0; i < FCount; ++i)
+            ::new (s + i) StmtP(std::move(body[i]));
+    }
 };
+static_assert(sizeof(BlockStmt) == sizeof(Stmt), "the count lies in the room the base leaves");
 
 class ExprStmt final : public Stmt {
 public:
@@ -501,7 +525,7 @@ StmtP MakeBlock(std::vector<StmtP> body, const SrcPos& pos)
 {
     if (body.size() == 1)
         return std::move(body[0]);
-    return std::make_unique<BlockStmt>(std::move(body), pos);
+    return BlockStmt::Make(std::move(body), pos);
 }
 
 StmtP MakeExprStmt(ExprP e, const SrcPos& pos)
