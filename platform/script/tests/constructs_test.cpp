@@ -172,6 +172,18 @@ TEST(ScriptConstructs, RoutinesAndTypes)
          "begin G := 0; Note(5); Note(-2); Count(7); Print(G);\n"
          "  W := Twice(1500000000); Print(W); D := Twice(3) / 4; Print(FloatToStr(D)); Print(Twice(Twice(5))); end.",
          "4|-1294967296|1,5|20"},
+        {"engine routines called from past a large frame",
+         "procedure P; var big: array[0..4199999] of Integer; i, bad: Integer; s: String;\n"
+         "begin for i := 0 to 4199999 do big[i] := i;\n"
+         "  s := IntToStr(big[4199999]) + 'x' + FloatToStr(2.5); Print(s); Print(UpperCase(Copy(s, 8, 1)));\n"
+         "  bad := 0; for i := 0 to 4199999 do if big[i] <> i then bad := bad + 1; Print(bad); end;\n"
+         "begin P; end.",
+         "4199999x2,5|X|0"},
+        {"blocks and concatenations of every length",
+         "var s: String; i: Integer; begin begin end; s := ''; for i := 1 to 3 do begin end;\n"
+         "  s := s + 'a' + IntToStr(1) + 'b' + IntToStr(22) + 'c'; Print(s);\n"
+         "  if s <> '' then begin s := 'q'; s := s + 'r'; Print(s); end; end.",
+         "a1b22c|qr"},
         {"deep frames and unwinding",
          "function Deep(n: Integer): Integer; var big: array[0..9999] of Integer;\n"
          "begin big[n mod 10000] := n; if n = 0 then Result := 0 else Result := Deep(n - 1) + big[n mod 10000]; end;\n"
