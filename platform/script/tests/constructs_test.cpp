@@ -114,6 +114,11 @@ TEST(ScriptConstructs, ControlFlow)
          "procedure P; var j: Int64; b: Byte; n, s: Integer; begin n := 3; s := 0; for j := n * 2 downto n + 1 do s := s * 10 + j; Print(s); "
          "s := 0; b := 2; for n := b to b + 1 do s := s * 10 + n; Print(s); s := 0; for b := 254 to 255 do Inc(s); Print(s); end; begin P; end.",
          "654|23|2"},
+        {"for bounds that are constants",
+         "procedure P; var i, s: Integer; j: Int64; begin s := 0; for i := 2147483646 to 2147483647 do Inc(s); Print(s);\n"
+         "  s := 0; for i := -2 downto -4 do s := s * 10 - i; Print(s); s := 0; for j := 2147483647 to 2147483649 do s := s * 10 + j mod 10; Print(s);\n"
+         "  s := 0; for j := -2147483647 downto -2147483649 do s := s * 10 - j mod 10; Print(s); end; begin P; end.",
+         "2|234|789|789"},
         {"while break continue",
          "var i, s: Integer; begin i := 0; s := 0; while True do begin Inc(i); if i > 10 then Break; if Odd(i) then Continue; s := s + i; end; Print(s); end.",
          "30"},
