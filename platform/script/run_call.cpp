@@ -31,43 +31,60 @@ struct Pins {
     }
 };
 
-struct ArgW {
+// How one argument gets into the callee's argument block. Most arguments are values of a simple
+// type, so a writer is only the expression and one word: the kind of the argument in its low
+// bits, above them the parameter type (ordinals, reals) or the dynamic arrays to keep alive (an
+// address argument that lies in one).
+class ArgW {
+public:
     enum Kind : quint8 { Int32, Ord, Float, Str, Generic, Pointer, Open };
     ExprP E;
-    Kind K = Generic;
-    const Type* PT = nullptr;
-    NodeList<const Expr*> PinBases;
 
-    explicit ArgW(ArgSpec&& a) : E(std::move(a.E)), PT(a.ParamT), PinBases(std::move(a.Pins))
+    explicit ArgW(ArgSpec&& a) : E(std::move(a.E))
     {
+        const Type* pt = a.ParamT;
+        Kind k = Generic;
         if (a.Pass == PassKind::Pointer)
-            K = Pointer;
+            k = Pointer;
         else if (a.Pass == PassKind::OpenArray)
-            K = Open;
-        else if (PT->IsOrdinal())
-            K = PT->Int == IntKind::S32 ? Int32 : Ord;
-        else if (PT->Kind == TypeKind::Float)
-            K = Float;
-        else if (PT->Kind == TypeKind::String)
-            K = Str;
-        if (K == Int32 || K == Ord)
+            k = Open;
+        else if (pt->IsOrdinal())
+            k = pt->Int == IntKind::S32 ? Int32 : Ord;
+        else if (pt->Kind == TypeKind::Float)
+            k = Float;
+        else if (pt->Kind == TypeKind::String)
+            k = Str;
+        if (k == Int32 || k == Ord)
             E = PeelRetype(std::move(E));  // read by EvalInt alone
+        quintptr above = 0;
+        if (k == Ord || k == Float)
+            above = reinterpret_cast<quintptr>(pt);
+        else if (k == Pointer && !a.Pins.empty())
+            above = reinterpret_cast<quintptr>(new NodeList<const Expr*>(std::move(a.Pins)));
+        FBits = above | k;
     }
+    ArgW(ArgW&& o) noexcept : E(std::move(o.E)), FBits(o.FBits) { o.FBits = Generic; }
+    ArgW& operator=(ArgW&&) = delete;
+    ~ArgW() { delete PinBases(); }
+
+    Kind K() const { return Kind(FBits & kKindMask); }
 
     void Write(Ctx& c, quint8* f, int off, Pins* pins) const
     {
         void* dst = f + off;
-        switch (K) {
+        switch (K()) {
         case Int32: *static_cast<qint32*>(dst) = qint32(E->EvalInt(c)); return;
-        case Ord: WriteOrd(PT, dst, E->EvalInt(c)); return;
-        case Float: WriteFloat(PT, dst, E->EvalFloat(c)); return;
+        case Ord: WriteOrd(Above<Type>(), dst, E->EvalInt(c)); return;
+        case Float: WriteFloat(Above<Type>(), dst, E->EvalFloat(c)); return;
         case Str: *static_cast<QString*>(dst) = E->EvalStr(c); return;
         case Generic: E->EvalInto(c, dst); return;
         case Pointer:
-            for (const Expr* b : PinBases) {
-                DynArray* a = *static_cast<DynArray**>(b->Address(c));
-                DynAddRef(a);
-                pins->Blocks.push_back(a);
+            if (const NodeList<const Expr*>* bases = PinBases()) {
+                for (const Expr* b : *bases) {
+                    DynArray* a = *static_cast<DynArray**>(b->Address(c));
+                    DynAddRef(a);
+                    pins->Blocks.push_back(a);
+                }
             }
             *static_cast<void**>(dst) = E->Address(c);
             return;
@@ -86,7 +103,21 @@ struct ArgW {
         }
         }
     }
+
+private:
+    static constexpr quintptr kKindMask = 7;
+    static_assert(alignof(Type) > kKindMask && alignof(NodeList<const Expr*>) > kKindMask,
+                  "the kind lies in bits a pointer to either leaves clear");
+    quintptr FBits;
+
+    template <typename T>
+    T* Above() const
+    {
+        return reinterpret_cast<T*>(FBits & ~kKindMask);
+    }
+    NodeList<const Expr*>* PinBases() const { return K() == Pointer ? Above<NodeList<const Expr*>>() : nullptr; }
 };
+static_assert(sizeof(ArgW) == 2 * sizeof(void*));
 
 std::vector<ArgW> Writers(std::vector<ArgSpec>& args, bool* anyPins)
 {
@@ -314,44 +345,87 @@ public:
     int BlockOff;
 };
 
-class CallNativeNode final : public ResultReader<CallNativeNode> {
+// A call of an engine routine. Plain: a routine called on no object (IntToStr(n)), which keeps
+// the offset of its argument block and its count of arguments in the room the base leaves after
+// its position; the other form serves engine members (the object it is called on, and for a
+// constructor the class it makes) and whatever does not fit the plain one. The arguments' writers
+// lie right after the node (NodeMemoryWithTrailing).
+template <bool Plain>
+class CallNativeNode final : public ResultReader<CallNativeNode<Plain>> {
+    using Base = ResultReader<CallNativeNode<Plain>>;
+
 public:
-    CallNativeNode(const RoutineInfo* r, ExprP self, std::vector<ArgSpec> args, int blockOff, const Type* t,
-                   const SrcPos& pos, const QString& className)
-        : ResultReader(t, pos), BlockOff(blockOff), R(r), Self(std::move(self)),
-          ClassName(className.isEmpty() ? nullptr : std::make_unique<const QString>(className))
+    static constexpr int kPlainOffsetBits = 24;
+    static constexpr size_t kPlainMaxArgs = 255;
+
+    static ExprP Make(const RoutineInfo* r, ExprP self, std::vector<ArgSpec>&& args, int blockOff, const Type* t,
+                      const SrcPos& pos, const QString& className)
     {
-        bool pins;
-        Args = Writers(args, &pins);
+        void* p = NodeMemoryWithTrailing<CallNativeNode>(args.size() * sizeof(ArgW));
+        return ExprP(::new (p) CallNativeNode(r, std::move(self), std::move(args), blockOff, t, pos, className));
+    }
+    ~CallNativeNode() override
+    {
+        ArgW* a = TrailingItems<ArgW>(this);
+        for (quint32 i = 0, n = FCount; i < n; ++i)
+            a[i].~ArgW();
     }
     template <typename F>
     auto Run(Ctx& c, F&& take) const
     {
-        quint8* block = c.L + BlockOff;
+        quint8* block = c.L + FBlockOff;
         TPSCallContext ctx(*R->Sig, block, R->Layout.ParamOffsets.data(), R->Layout.ResultOffset);
-        if (Self && R->NilSelfOk) {
-            TScriptRef s;
-            Self->EvalInto(c, &s);
-            ctx.SetSelf(s);
-        } else if (Self) {
-            ctx.SetSelf(LiveSelf(c, *Self, Pos));
+        if constexpr (!Plain) {
+            if (FMember.Self && R->NilSelfOk) {
+                TScriptRef s;
+                FMember.Self->EvalInto(c, &s);
+                ctx.SetSelf(s);
+            } else if (FMember.Self) {
+                ctx.SetSelf(LiveSelf(c, *FMember.Self, this->Pos));
+            }
+            if (FMember.ClassName)
+                ctx.SetClassName(*FMember.ClassName);
         }
-        if (ClassName)
-            ctx.SetClassName(*ClassName);
         ctx.SetExec(c.R->Exec);
         ctx.SetRunner(c.R);
         Pins pins;
-        for (size_t i = 0; i < Args.size(); ++i)
-            Args[i].Write(c, block, R->Layout.ParamOffsets[i], &pins);
-        c.R->At = &Pos;
+        const ArgW* args = TrailingItems<ArgW>(this);
+        for (quint32 i = 0, n = FCount; i < n; ++i)
+            args[i].Write(c, block, R->Layout.ParamOffsets[i], &pins);
+        c.R->At = &this->Pos;
         R->Native(ctx);
         return take(block + R->Layout.ResultOffset);
     }
-    int BlockOff;  // first: it fits in the room the base leaves after its position
+
+private:
+    struct MemberParts {
+        ExprP Self;
+        std::unique_ptr<const QString> ClassName;  // the class a constructor makes; none for other calls
+    };
+    struct NoParts {};
+
+    // First: both fit in the room the base leaves after its position.
+    quint32 FBlockOff : Plain ? kPlainOffsetBits : 32;
+    quint32 FCount : Plain ? 32 - kPlainOffsetBits : 32;
     const RoutineInfo* R;
-    ExprP Self;
-    NodeList<ArgW> Args;
-    std::unique_ptr<const QString> ClassName;  // the class a constructor makes; none for other calls
+    [[no_unique_address]] std::conditional_t<Plain, NoParts, MemberParts> FMember;
+
+    CallNativeNode(const RoutineInfo* r, ExprP self, std::vector<ArgSpec>&& args, int blockOff, const Type* t,
+                   const SrcPos& pos, const QString& className)
+        : Base(t, pos), FBlockOff(quint32(blockOff)), FCount(quint32(args.size())), R(r)
+    {
+        Q_ASSERT(blockOff >= 0 && FBlockOff == quint32(blockOff) && FCount == args.size());
+        if constexpr (Plain) {
+            Q_ASSERT(!self && className.isEmpty());
+        } else {
+            FMember.Self = std::move(self);
+            if (!className.isEmpty())
+                FMember.ClassName = std::make_unique<const QString>(className);
+        }
+        ArgW* a = TrailingItems<ArgW>(this);
+        for (size_t i = 0; i < args.size(); ++i)
+            ::new (a + i) ArgW(std::move(args[i]));
+    }
 };
 
 class CallLibraryNode final : public Expr {
@@ -484,7 +558,7 @@ ExprP MakeCallScript(const RoutineInfo* r, std::vector<ArgSpec> args, const Type
     std::vector<ArgW> w = Writers(args, &anyPins);
     bool intArgs = !anyPins;
     for (const ArgW& a : w)
-        intArgs = intArgs && a.K == ArgW::Int32;
+        intArgs = intArgs && a.K() == ArgW::Int32;
     if (intArgs && t->Kind == TypeKind::Void)
         return std::make_unique<CallScriptIntNode<false>>(r, std::move(w), t, pos);
     if (intArgs && t->IsOrdinal() && t->Int == IntKind::S32)
@@ -501,7 +575,11 @@ ExprP MakeCallImport(const Program& prog, int import, ExprP self, std::vector<Ar
 ExprP MakeCallNative(const RoutineInfo* r, ExprP self, std::vector<ArgSpec> args, int blockOffset, const Type* t,
                      const SrcPos& pos, const QString& className)
 {
-    return std::make_unique<CallNativeNode>(r, std::move(self), std::move(args), blockOffset, t, pos, className);
+    using PlainNode = CallNativeNode<true>;
+    if (!self && className.isEmpty() && args.size() <= PlainNode::kPlainMaxArgs && blockOffset >= 0 &&
+        blockOffset < (1 << PlainNode::kPlainOffsetBits))
+        return PlainNode::Make(r, nullptr, std::move(args), blockOffset, t, pos, className);
+    return CallNativeNode<false>::Make(r, std::move(self), std::move(args), blockOffset, t, pos, className);
 }
 
 ExprP MakeCallLibrary(const RoutineInfo* r, std::vector<ArgSpec> args, const Type* t, const SrcPos& pos)

@@ -316,14 +316,26 @@ ExprP MakeCmpInt(Tok op, ExprP a, ExprP b, const Type* boolT, const SrcPos& pos)
     }
 }
 
+// The parts lie right after the node (NodeMemoryWithTrailing).
 class ConcatNode final : public Expr {
 public:
-    ConcatNode(std::vector<ExprP> parts, const Type* t, const SrcPos& pos) : Expr(t, pos), Parts(std::move(parts)) {}
+    static ExprP Make(std::vector<ExprP>&& parts, const Type* t, const SrcPos& pos)
+    {
+        void* p = NodeMemoryWithTrailing<ConcatNode>(parts.size() * sizeof(ExprP));
+        return ExprP(::new (p) ConcatNode(std::move(parts), t, pos));
+    }
+    ~ConcatNode() override
+    {
+        ExprP* p = TrailingItems<ExprP>(this);
+        for (quint32 i = 0; i < FCount; ++i)
+            p[i].~ExprP();
+    }
     QString EvalStr(Ctx& c) const override
     {
-        QString r = Parts[0]->EvalStr(c);
-        for (size_t i = 1; i < Parts.size(); ++i) {
-            const QString p = Parts[i]->EvalStr(c);
+        const ExprP* parts = TrailingItems<ExprP>(this);
+        QString r = parts[0]->EvalStr(c);
+        for (quint32 i = 1; i < FCount; ++i) {
+            const QString p = parts[i]->EvalStr(c);
             if (qint64(r.size()) + p.size() > kMaxStringChars)
                 RaiseScriptError(erOutOfMemory, QStringLiteral("Out of memory"), Pos);
             r += p;
@@ -332,12 +344,22 @@ public:
     }
     bool IsConst() const override
     {
-        for (const ExprP& p : Parts)
-            if (!p->IsConst())
+        const ExprP* parts = TrailingItems<ExprP>(this);
+        for (quint32 i = 0; i < FCount; ++i)
+            if (!parts[i]->IsConst())
                 return false;
         return true;
     }
-    NodeList<ExprP> Parts;
+
+private:
+    quint32 FCount;  // in the room the base leaves after its position
+
+    ConcatNode(std::vector<ExprP>&& parts, const Type* t, const SrcPos& pos) : Expr(t, pos), FCount(quint32(parts.size()))
+    {
+        ExprP* p = TrailingItems<ExprP>(this);
+        for (quint32 i = 0; i < FCount; ++i)
+            ::new (p + i) ExprP(std::move(parts[i]));
+    }
 };
 
 class SetBinNode final : public Expr {
@@ -568,7 +590,7 @@ ExprP MakeCompare(Tok op, ExprP a, ExprP b, CmpKind kind, const Type* boolT, con
 
 ExprP MakeConcat(std::vector<ExprP> parts, const Type* t, const SrcPos& pos)
 {
-    return std::make_unique<ConcatNode>(std::move(parts), t, pos);
+    return ConcatNode::Make(std::move(parts), t, pos);
 }
 
 ExprP MakeSetBinary(Tok op, ExprP a, ExprP b, const Type* t, const SrcPos& pos)

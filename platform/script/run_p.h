@@ -11,9 +11,35 @@
 #include "platform/rtl/variant.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace vt::script {
+
+// Memory for a node of class N that keeps a list fixed when it is made right after itself: bytes
+// more than the class, so the list needs no handle and no allocation of its own. N places the
+// items in its constructor (placement new on this memory) and reaches them with TrailingItems.
+template <typename N>
+inline void* NodeMemoryWithTrailing(size_t bytes)
+{
+    static_assert(alignof(N) <= 8 && sizeof(N) % 8 == 0, "the items follow the node at an eight-byte boundary");
+    return NodeArena::New(sizeof(N) + bytes);
+}
+
+// The items a node made in NodeMemoryWithTrailing keeps after itself.
+template <typename T, typename N>
+inline T* TrailingItems(N* node)
+{
+    static_assert(alignof(T) <= 8);
+    return reinterpret_cast<T*>(node + 1);
+}
+template <typename T, typename N>
+inline const T* TrailingItems(const N* node)
+{
+    static_assert(alignof(T) <= 8);
+    return reinterpret_cast<const T*>(node + 1);
+}
 
 // The arithmetic operators, as arguments of the templates of the Integer and real operator nodes.
 enum class IOp { Add, Sub, Mul, Div, Mod, And, Or, Xor, Shl, Shr };

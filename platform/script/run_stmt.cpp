@@ -11,20 +11,44 @@ namespace vt::script {
 
 namespace {
 
+// The statements lie right after the node (NodeMemoryWithTrailing): a block is made once and
+// never changes.
 class BlockStmt final : public Stmt {
 public:
-    BlockStmt(std::vector<StmtP> body, const SrcPos& pos) : Stmt(pos), Body(std::move(body)) {}
+    static StmtP Make(std::vector<StmtP>&& body, const SrcPos& pos)
+    {
+        void* p = NodeMemoryWithTrailing<BlockStmt>(body.size() * sizeof(StmtP));
+        return StmtP(::new (p) BlockStmt(std::move(body), pos));
+    }
+    ~BlockStmt() override
+    {
+        StmtP* s = TrailingItems<StmtP>(this);
+        for (quint32 i = 0; i < FCount; ++i)
+            s[i].~StmtP();
+    }
     Flow Exec(Ctx& c) const override
     {
-        for (const StmtP& s : Body) {
-            const Flow f = s->Exec(c);
+        const StmtP* s = TrailingItems<StmtP>(this);
+        const StmtP* const end = s + FCount;
+        for (; s != end; ++s) {
+            const Flow f = (*s)->Exec(c);
             if (f != Flow::Normal)
                 return f;
         }
         return Flow::Normal;
     }
-    NodeList<StmtP> Body;
+
+private:
+    quint32 FCount;  // in the room the base leaves after its position
+
+    BlockStmt(std::vector<StmtP>&& body, const SrcPos& pos) : Stmt(pos), FCount(quint32(body.size()))
+    {
+        StmtP* s = TrailingItems<StmtP>(this);
+        for (quint32 i = 0; i < FCount; ++i)
+            ::new (s + i) StmtP(std::move(body[i]));
+    }
 };
+static_assert(sizeof(BlockStmt) == sizeof(Stmt), "the count lies in the room the base leaves");
 
 class ExprStmt final : public Stmt {
 public:
@@ -242,15 +266,28 @@ inline qint64 ReadBound(Ctx& c, const IntRead& r, IntSrc s)
     }
 }
 
-template <bool Down, bool Local32>
+// Fixed: both bounds are constants that fit 32 bits (for i := 1 to 3), kept as the two numbers.
+template <bool Down, bool Local32, bool Fixed>
 class ForStmt final : public Stmt {
+    struct Sources {
+        IntSrc From, To;
+    };
+    struct NoSources {};
+    using Bound = std::conditional_t<Fixed, qint32, IntRead>;
+
 public:
-    ForStmt(ExprP v, ExprP from, ExprP to, StmtP body, const SrcPos& pos)
+    ForStmt(ExprP v, IntRead&& from, IntSrc srcFrom, IntRead&& to, IntSrc srcTo, StmtP body, const SrcPos& pos)
         : Stmt(pos), Off(v->LocalOffset()), Body(std::move(body))
     {
-        // The start first, as the bounds are evaluated.
-        SrcFrom = IntSource(std::move(from), From, false);
-        SrcTo = IntSource(std::move(to), To, false);
+        if constexpr (Fixed) {
+            Q_ASSERT(srcFrom == IntSrc::Const && srcTo == IntSrc::Const);
+            From = qint32(from.K);
+            To = qint32(to.K);
+        } else {
+            From = std::move(from);
+            To = std::move(to);
+            Src = Sources{srcFrom, srcTo};
+        }
         // A local Integer's slot is written directly: its variable node is not kept.
         if constexpr (!Local32)
             V = std::move(v);
@@ -258,8 +295,14 @@ public:
     Flow Exec(Ctx& c) const override
     {
         c.R->At = &Pos;
-        const qint64 from = ReadBound(c, From, SrcFrom);
-        const qint64 to = ReadBound(c, To, SrcTo);
+        qint64 from, to;
+        if constexpr (Fixed) {
+            from = From;
+            to = To;
+        } else {
+            from = ReadBound(c, From, Src.From);
+            to = ReadBound(c, To, Src.To);
+        }
         if (Down ? from < to : from > to)
             return Flow::Normal;
         for (qint64 i = from;; Down ? --i : ++i) {
@@ -280,11 +323,12 @@ public:
         }
     }
     int Off;  // first: it fits in the room the base leaves after its position
-    IntRead From, To;
+    Bound From, To;
     StmtP Body;
-    IntSrc SrcFrom, SrcTo;
+    [[no_unique_address]] std::conditional_t<Fixed, NoSources, Sources> Src;
     [[no_unique_address]] std::conditional_t<Local32, NoVar, ExprP> V;
 };
+static_assert(sizeof(ForStmt<false, true, true>) == sizeof(Stmt) + 16, "a counted loop is its base, its bounds and its body");
 
 class CaseOrdStmt final : public Stmt {
 public:
@@ -501,7 +545,7 @@ StmtP MakeBlock(std::vector<StmtP> body, const SrcPos& pos)
 {
     if (body.size() == 1)
         return std::move(body[0]);
-    return std::make_unique<BlockStmt>(std::move(body), pos);
+    return BlockStmt::Make(std::move(body), pos);
 }
 
 StmtP MakeExprStmt(ExprP e, const SrcPos& pos)
@@ -537,13 +581,23 @@ StmtP MakeRepeat(StmtP body, ExprP cond, const SrcPos& pos)
 StmtP MakeFor(ExprP var, ExprP from, ExprP to, bool downto, StmtP body, const SrcPos& pos)
 {
     const bool local32 = var->T->IsOrdinal() && var->T->Int == IntKind::S32 && var->LocalOffset() >= 0;
-    if (local32 && downto)
-        return std::make_unique<ForStmt<true, true>>(std::move(var), std::move(from), std::move(to), std::move(body), pos);
-    if (local32)
-        return std::make_unique<ForStmt<false, true>>(std::move(var), std::move(from), std::move(to), std::move(body), pos);
-    if (downto)
-        return std::make_unique<ForStmt<true, false>>(std::move(var), std::move(from), std::move(to), std::move(body), pos);
-    return std::make_unique<ForStmt<false, false>>(std::move(var), std::move(from), std::move(to), std::move(body), pos);
+    // The start first, as the bounds are evaluated.
+    IntRead rf, rt;
+    const IntSrc sf = IntSource(std::move(from), rf, false);
+    const IntSrc st = IntSource(std::move(to), rt, false);
+    const auto fits32 = [](const IntRead& r) { return r.K == qint64(qint32(r.K)); };
+    const bool fixed = sf == IntSrc::Const && st == IntSrc::Const && fits32(rf) && fits32(rt);
+    auto make = [&](auto down, auto l32, auto fix) -> StmtP {
+        return std::make_unique<ForStmt<decltype(down)::value, decltype(l32)::value, decltype(fix)::value>>(
+            std::move(var), std::move(rf), sf, std::move(rt), st, std::move(body), pos);
+    };
+    auto withFixed = [&](auto down, auto l32) -> StmtP {
+        return fixed ? make(down, l32, std::true_type{}) : make(down, l32, std::false_type{});
+    };
+    auto withLocal = [&](auto down) -> StmtP {
+        return local32 ? withFixed(down, std::true_type{}) : withFixed(down, std::false_type{});
+    };
+    return downto ? withLocal(std::true_type{}) : withLocal(std::false_type{});
 }
 
 StmtP MakeCaseOrd(ExprP sel, std::vector<CaseArm> arms, StmtP otherwise, const SrcPos& pos)

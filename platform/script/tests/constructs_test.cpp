@@ -114,6 +114,11 @@ TEST(ScriptConstructs, ControlFlow)
          "procedure P; var j: Int64; b: Byte; n, s: Integer; begin n := 3; s := 0; for j := n * 2 downto n + 1 do s := s * 10 + j; Print(s); "
          "s := 0; b := 2; for n := b to b + 1 do s := s * 10 + n; Print(s); s := 0; for b := 254 to 255 do Inc(s); Print(s); end; begin P; end.",
          "654|23|2"},
+        {"for bounds that are constants",
+         "procedure P; var i, s: Integer; j: Int64; begin s := 0; for i := 2147483646 to 2147483647 do Inc(s); Print(s);\n"
+         "  s := 0; for i := -2 downto -4 do s := s * 10 - i; Print(s); s := 0; for j := 2147483647 to 2147483649 do s := s * 10 + j mod 10; Print(s);\n"
+         "  s := 0; for j := -2147483647 downto -2147483649 do s := s * 10 - j mod 10; Print(s); end; begin P; end.",
+         "2|234|789|789"},
         {"while break continue",
          "var i, s: Integer; begin i := 0; s := 0; while True do begin Inc(i); if i > 10 then Break; if Odd(i) then Continue; s := s + i; end; Print(s); end.",
          "30"},
@@ -172,6 +177,18 @@ TEST(ScriptConstructs, RoutinesAndTypes)
          "begin G := 0; Note(5); Note(-2); Count(7); Print(G);\n"
          "  W := Twice(1500000000); Print(W); D := Twice(3) / 4; Print(FloatToStr(D)); Print(Twice(Twice(5))); end.",
          "4|-1294967296|1,5|20"},
+        {"engine routines called from past a large frame",
+         "procedure P; var big: array[0..4199999] of Integer; i, bad: Integer; s: String;\n"
+         "begin for i := 0 to 4199999 do big[i] := i;\n"
+         "  s := IntToStr(big[4199999]) + 'x' + FloatToStr(2.5); Print(s); Print(UpperCase(Copy(s, 8, 1)));\n"
+         "  bad := 0; for i := 0 to 4199999 do if big[i] <> i then bad := bad + 1; Print(bad); end;\n"
+         "begin P; end.",
+         "4199999x2,5|X|0"},
+        {"blocks and concatenations of every length",
+         "var s: String; i: Integer; begin begin end; s := ''; for i := 1 to 3 do begin end;\n"
+         "  s := s + 'a' + IntToStr(1) + 'b' + IntToStr(22) + 'c'; Print(s);\n"
+         "  if s <> '' then begin s := 'q'; s := s + 'r'; Print(s); end; end.",
+         "a1b22c|qr"},
         {"deep frames and unwinding",
          "function Deep(n: Integer): Integer; var big: array[0..9999] of Integer;\n"
          "begin big[n mod 10000] := n; if n = 0 then Result := 0 else Result := Deep(n - 1) + big[n mod 10000]; end;\n"
