@@ -35,28 +35,21 @@ struct ArgW {
     enum Kind : quint8 { Int32, Ord, Float, Str, Generic, Pointer, Open };
     ExprP E;
     Kind K = Generic;
-    // Of the parameter's type, what writing an ordinal or a real needs: its storage.
-    IntKind Int = IntKind::S32;
-    bool Single = false;
+    const Type* PT = nullptr;
     NodeList<const Expr*> PinBases;
 
-    explicit ArgW(ArgSpec&& a) : E(std::move(a.E)), PinBases(std::move(a.Pins))
+    explicit ArgW(ArgSpec&& a) : E(std::move(a.E)), PT(a.ParamT), PinBases(std::move(a.Pins))
     {
-        const Type* pt = a.ParamT;
         if (a.Pass == PassKind::Pointer)
             K = Pointer;
         else if (a.Pass == PassKind::OpenArray)
             K = Open;
-        else if (pt->IsOrdinal())
-            K = pt->Int == IntKind::S32 ? Int32 : Ord;
-        else if (pt->Kind == TypeKind::Float)
+        else if (PT->IsOrdinal())
+            K = PT->Int == IntKind::S32 ? Int32 : Ord;
+        else if (PT->Kind == TypeKind::Float)
             K = Float;
-        else if (pt->Kind == TypeKind::String)
+        else if (PT->Kind == TypeKind::String)
             K = Str;
-        if (K == Ord)
-            Int = pt->Int;
-        else if (K == Float)
-            Single = pt->Single;
         if (K == Int32 || K == Ord)
             E = PeelRetype(std::move(E));  // read by EvalInt alone
     }
@@ -66,15 +59,8 @@ struct ArgW {
         void* dst = f + off;
         switch (K) {
         case Int32: *static_cast<qint32*>(dst) = qint32(E->EvalInt(c)); return;
-        case Ord: WriteOrd(Int, dst, E->EvalInt(c)); return;
-        case Float: {
-            const double v = E->EvalFloat(c);
-            if (Single)
-                *static_cast<float*>(dst) = float(v);
-            else
-                *static_cast<double*>(dst) = v;
-            return;
-        }
+        case Ord: WriteOrd(PT, dst, E->EvalInt(c)); return;
+        case Float: WriteFloat(PT, dst, E->EvalFloat(c)); return;
         case Str: *static_cast<QString*>(dst) = E->EvalStr(c); return;
         case Generic: E->EvalInto(c, dst); return;
         case Pointer:
@@ -101,8 +87,6 @@ struct ArgW {
         }
     }
 };
-
-static_assert(sizeof(ArgW) == 2 * sizeof(void*) + sizeof(NodeList<const Expr*>), "an argument writer keeps no more than its node, its kind and its pins");
 
 std::vector<ArgW> Writers(std::vector<ArgSpec>& args, bool* anyPins)
 {

@@ -230,9 +230,9 @@ inline qint64 ReadOrd(const Type* t, const void* p)
     return 0;
 }
 
-inline void WriteOrd(IntKind k, void* p, qint64 v)
+inline void WriteOrd(const Type* t, void* p, qint64 v)
 {
-    switch (k) {
+    switch (t->Int) {
     case IntKind::S8:
     case IntKind::U8: *static_cast<quint8*>(p) = quint8(v); break;
     case IntKind::S16:
@@ -242,11 +242,6 @@ inline void WriteOrd(IntKind k, void* p, qint64 v)
     case IntKind::S64:
     case IntKind::U64: *static_cast<qint64*>(p) = v; break;
     }
-}
-
-inline void WriteOrd(const Type* t, void* p, qint64 v)
-{
-    WriteOrd(t->Int, p, v);
 }
 
 // An ordinal kept to a type's storage, as storing and reading it back would give.
