@@ -64,7 +64,7 @@ ExprP Checker::CallBuiltin(Intrinsic i, const std::vector<const AExpr*>& args, c
         ExprP v = CheckExpr(*args[0]);
         if (!v->T->IsOrdinal())
             Fail(pos, QStringLiteral("Ordinal type required"));
-        const Type* rt = v->T->Is64() ? v->T : TS.TInteger;
+        const Type* rt = v->T->Is64() ? v->T.get() : TS.TInteger;
         return Fold(MakeOrdConv(std::move(v), rt, pos));
     }
     case Intrinsic::Chr:
@@ -128,7 +128,7 @@ ExprP Checker::CallBuiltin(Intrinsic i, const std::vector<const AExpr*>& args, c
             return MakeCopyArray(Addressable(std::move(v)), std::move(from), std::move(n), pos);
         }
         count(2, 3);
-        const Type* st = v->T->Kind == TypeKind::String ? v->T : TS.TString;
+        const Type* st = v->T->Kind == TypeKind::String ? v->T.get() : TS.TString;
         v = Coerce(std::move(v), st, pos);
         return Fold(MakeCopyStr(std::move(v), intArg(*args[1]), args.size() > 2 ? intArg(*args[2]) : nullptr, st, pos));
     }

@@ -442,7 +442,7 @@ ExprP Checker::CheckSetCons(const AExpr& e, const Type* expected)
         if (!a->T->IsOrdinal())
             Fail(lo.Pos, QStringLiteral("Ordinal type required"));
         if (!elem)
-            elem = a->T->IsInteger() ? TS.TByte : a->T;
+            elem = a->T->IsInteger() ? TS.TByte : a->T.get();
         a = Coerce(std::move(a), elem, lo.Pos);
         ExprP b;
         if (k->K == AExpr::Range)

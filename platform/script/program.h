@@ -201,7 +201,7 @@ public:
     static void* operator new(size_t size) { return NodeArena::New(size); }
     static void operator delete(void* p, size_t size) noexcept { NodeArena::Delete(p, size); }
 
-    const Type* T;
+    TypeRef T;
     CodePos Pos;
 
     virtual qint64 EvalInt(Ctx& c) const;
@@ -222,6 +222,7 @@ public:
     // node has a cheaper way than being evaluated and stored; null otherwise.
     virtual std::unique_ptr<Stmt> StoreToLocalInt32(int off, const SrcPos& pos) const;
 };
+static_assert(sizeof(Expr) == sizeof(void*) + 8, "an expression's base is its table, its type and its position");
 using ExprP = std::unique_ptr<Expr>;
 
 enum class Flow : quint8 { Normal, Break, Continue, Exit };
@@ -246,7 +247,7 @@ struct FrameLayout {
     int ResultOffset = -1;
     NodeList<int> ParamOffsets;
     // Managed values of the frame (by-value parameters, result, locals) to set up and release.
-    NodeList<std::pair<int, const Type*>> Managed;
+    NodeList<std::pair<int, TypeRef>> Managed;
 
     // Complete: its lists move into the program's node memory.
     void Seal()

@@ -142,7 +142,9 @@ public:
             return Expr::StoreToLocalInt32(off, pos);
     }
     int Off;
-    qint64 K;
+    // In the operation's width: a 32-bit operation reads no more of its operand, and the node
+    // keeps to the size of the base and two 32-bit members.
+    std::conditional_t<sizeof(R) == 4, R, qint64> K;
 };
 
 template <IOp Op, typename R>

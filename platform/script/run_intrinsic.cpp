@@ -25,20 +25,25 @@ qint64 LengthOfValue(Ctx& c, const Expr& a)
     }
 }
 
+// Length, High or Low, as a class of its own each: the base leaves no room for a member that says
+// which.
+template <Intrinsic W>
 class LengthNode final : public Expr {
 public:
-    LengthNode(ExprP a, Intrinsic w, const Type* t, const SrcPos& pos) : Expr(t, pos), W(w), A(std::move(a)) {}
+    LengthNode(ExprP a, const Type* t, const SrcPos& pos) : Expr(t, pos), A(std::move(a)) {}
     qint64 EvalInt(Ctx& c) const override
     {
         const qint64 n = LengthOfValue(c, *A);
-        const bool str = A->T->Kind == TypeKind::String;
-        switch (W) {
-        case Intrinsic::High: return str ? n : n - 1;
-        case Intrinsic::Low: return str ? 1 : 0;
-        default: return n;
+        if constexpr (W == Intrinsic::Length) {
+            return n;
+        } else {
+            const bool str = A->T->Kind == TypeKind::String;
+            if constexpr (W == Intrinsic::High)
+                return str ? n : n - 1;
+            else
+                return str ? 1 : 0;
         }
     }
-    Intrinsic W;  // first: it fits in the room the base leaves after its position
     ExprP A;
 };
 
@@ -273,7 +278,11 @@ public:
 
 ExprP MakeLengthOf(ExprP a, Intrinsic which, const Type* t, const SrcPos& pos)
 {
-    return std::make_unique<LengthNode>(std::move(a), which, t, pos);
+    switch (which) {
+    case Intrinsic::High: return std::make_unique<LengthNode<Intrinsic::High>>(std::move(a), t, pos);
+    case Intrinsic::Low: return std::make_unique<LengthNode<Intrinsic::Low>>(std::move(a), t, pos);
+    default: return std::make_unique<LengthNode<Intrinsic::Length>>(std::move(a), t, pos);
+    }
 }
 
 ExprP MakeSuccPred(ExprP a, bool succ, const Type* t, const SrcPos& pos)

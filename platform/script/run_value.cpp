@@ -177,7 +177,7 @@ public:
     int LocalOffset() const override { return W == VarWhere::Local && this->IsLValue() ? Off() : -1; }
     int Off() const { return Slot(); }
 };
-static_assert(sizeof(VarNode<VarWhere::Local>) == sizeof(Expr), "a variable node takes no more than its base");
+static_assert(sizeof(VarNode<VarWhere::Local>) == sizeof(Expr) + 8, "a variable node adds no more than its slot to its base");
 
 template <VarWhere W, typename S>
 class OrdVarNode final : public VarNode<W> {

@@ -6,10 +6,62 @@
 
 #include "platform/rtl/variant.h"
 
+#include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace vt::script {
+
+namespace {
+
+// Numbers handed out so far and those given back; never destroyed, as types may still go while
+// the process exits.
+struct TypeNumbers {
+    std::mutex Lock;
+    quint32 Next = 1;
+    std::vector<quint32> Free;
+};
+
+TypeNumbers& Numbers()
+{
+    static TypeNumbers* numbers = new TypeNumbers;
+    return *numbers;
+}
+
+}  // namespace
+
+const TypeId* TypeId::FirstChunk[TypeId::kChunkSize];
+const TypeId** TypeId::Chunks[TypeId::kChunks] = {FirstChunk};
+
+TypeId::TypeId()
+{
+    TypeNumbers& n = Numbers();
+    const std::lock_guard<std::mutex> lock(n.Lock);
+    if (!n.Free.empty()) {
+        FId = n.Free.back();
+        n.Free.pop_back();
+    } else {
+        if (n.Next >= kChunks * kChunkSize)
+            throw std::bad_alloc();
+        // Room for every number handed out to come back, so that giving one back cannot fail.
+        if (n.Free.capacity() < n.Next)
+            n.Free.reserve(std::max<size_t>(64, size_t(n.Next) * 2));
+        FId = n.Next++;
+        const TypeId**& chunk = Chunks[FId >> kChunkBits];
+        if (!chunk)
+            chunk = new const TypeId* [kChunkSize] {};
+    }
+    Chunks[FId >> kChunkBits][FId & (kChunkSize - 1)] = this;
+}
+
+TypeId::~TypeId()
+{
+    TypeNumbers& n = Numbers();
+    const std::lock_guard<std::mutex> lock(n.Lock);
+    Chunks[FId >> kChunkBits][FId & (kChunkSize - 1)] = nullptr;
+    n.Free.push_back(FId);
+}
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+
 #include <deque>
 #include <memory>
 #include <vector>
@@ -56,7 +58,35 @@ struct Signature {
     QString ToString() const;
 };
 
-class Type {
+// The number a type is known by while it lives, so that what refers to a type from the many
+// nodes of a compiled program (TypeRef) takes four bytes rather than a pointer's eight. Numbers
+// are process-wide and handed out again once their type is gone; 0 is no type. A copy of a type
+// is a type of its own with a number of its own.
+class TypeId {
+public:
+    TypeId();
+    TypeId(const TypeId&) : TypeId() {}
+    TypeId& operator=(const TypeId&) { return *this; }
+    ~TypeId();
+
+    quint32 Id() const { return FId; }
+
+private:
+    quint32 FId;
+
+    friend class TypeRef;
+    // The live types by number: a fixed table of chunks, each made when the first of its
+    // numbers is handed out and kept for good. A number is written before its type can be
+    // reached and reused only after it is gone, so reading needs no lock. The first chunk is
+    // there from the start, its entry 0 null.
+    static constexpr int kChunkBits = 12;
+    static constexpr quint32 kChunkSize = 1u << kChunkBits;
+    static constexpr quint32 kChunks = 1u << 12;  // types alive at once: 16.7 million
+    static const TypeId** Chunks[kChunks];
+    static const TypeId* FirstChunk[kChunkSize];
+};
+
+class Type : public TypeId {
 public:
     TypeKind Kind = TypeKind::Void;
     QString Name;          // as declared; empty for an anonymous type
@@ -97,6 +127,25 @@ public:
     QString DisplayName() const;
     // The field of a record by name (case folded); null when none.
     const Field* FindField(const QString& name) const;
+};
+
+// A type as the nodes of a compiled program and the frames' lists keep it: its number. It reads
+// as the type's pointer would.
+class TypeRef {
+public:
+    TypeRef() = default;
+    TypeRef(std::nullptr_t) {}  // NOLINT: as a null pointer does
+    TypeRef(const Type* t) : FId(t ? t->Id() : 0) {}  // NOLINT: stands in for the pointer
+    const Type* get() const
+    {
+        // Type's only base is TypeId: the cast moves nothing and needs no test for null.
+        return static_cast<const Type*>(TypeId::Chunks[FId >> TypeId::kChunkBits][FId & (TypeId::kChunkSize - 1)]);
+    }
+    operator const Type*() const { return get(); }  // NOLINT: stands in for the pointer
+    const Type* operator->() const { return get(); }
+
+private:
+    quint32 FId = 0;
 };
 
 // Owns the types, classes and signatures of one compile; the compiled program keeps it alive.

@@ -169,6 +169,12 @@ TEST(ScriptConstructs, RoutinesAndTypes)
          "function Depth(n: Integer): Integer; begin if n = 0 then Result := 0 else Result := 1 + Depth(n - 1); end;\n"
          "var x: Integer; begin x := 2147483647; Print(Add(x, 1)); Print(Add(-5, 3)); Print(Pick(1, 255, 10)); Print(Depth(1000)); end.",
          "-2147483648|-2|266|1000"},
+        {"ordinal and real arguments take their parameter's storage",
+         "procedure Args(b: Byte; w: Word; s: ShortInt; i: Int64; f: Single; d: Double);\n"
+         "begin Print(b); Print(w); Print(s); Print(i); Print(FloatToStr(f)); Print(FloatToStr(d)); end;\n"
+         "var n, m, p: Integer; k: Int64; x: Double;\n"
+         "begin n := 300; m := -1; p := 200; k := 2147483648; x := 0.1; Args(n, m, p, k, x, x); end.",
+         "44|65535|-56|2147483648|0,100000001490116|0,1"},
         {"integer routines in every use of their result",
          "var G: Integer; W: Int64; D: Double;\n"
          "function Twice(n: Integer): Integer; begin Result := n * 2; end;\n"
