@@ -69,9 +69,9 @@ NameRef SymbolMap::value(QStringView key) const
 void SymbolMap::insert(QStringView key, NameRef n)
 {
     if (!FWide && (n.Bits() & ~kAddressMask) != 0) {
-        FWide = true;
         for (quintptr& s : FSlots)
-            s = At(s).Bits();
+            s &= kAddressMask;  // the hashes out of the slots, while they are still read as tagged
+        FWide = true;
     }
     if ((FCount + 1) * 4 > FSlots.size() * 3)
         Grow();
