@@ -366,9 +366,7 @@ public:
     }
     ~CallNativeNode() override
     {
-        ArgW* a = TrailingItems<ArgW>(this);
-        for (quint32 i = 0, n = FCount; i < n; ++i)
-            a[i].~ArgW();
+        DestroyTrailingItems<ArgW>(this, FCount);
     }
     template <typename F>
     auto Run(Ctx& c, F&& take) const
@@ -422,9 +420,7 @@ private:
             if (!className.isEmpty())
                 FMember.ClassName = std::make_unique<const QString>(className);
         }
-        ArgW* a = TrailingItems<ArgW>(this);
-        for (size_t i = 0; i < args.size(); ++i)
-            ::new (a + i) ArgW(std::move(args[i]));
+        PlaceTrailingItems<ArgW>(this, args);
     }
 };
 

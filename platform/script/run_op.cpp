@@ -326,9 +326,7 @@ public:
     }
     ~ConcatNode() override
     {
-        ExprP* p = TrailingItems<ExprP>(this);
-        for (quint32 i = 0; i < FCount; ++i)
-            p[i].~ExprP();
+        DestroyTrailingItems<ExprP>(this, FCount);
     }
     QString EvalStr(Ctx& c) const override
     {
@@ -356,9 +354,7 @@ private:
 
     ConcatNode(std::vector<ExprP>&& parts, const Type* t, const SrcPos& pos) : Expr(t, pos), FCount(quint32(parts.size()))
     {
-        ExprP* p = TrailingItems<ExprP>(this);
-        for (quint32 i = 0; i < FCount; ++i)
-            ::new (p + i) ExprP(std::move(parts[i]));
+        PlaceTrailingItems<ExprP>(this, parts);
     }
 };
 

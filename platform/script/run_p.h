@@ -14,6 +14,7 @@
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 namespace vt::script {
 
@@ -39,6 +40,24 @@ inline const T* TrailingItems(const N* node)
 {
     static_assert(alignof(T) <= 8);
     return reinterpret_cast<const T*>(node + 1);
+}
+
+// Makes a node's trailing items from the elements of from, each moved into an item of type T.
+template <typename T, typename N, typename S>
+inline void PlaceTrailingItems(N* node, std::vector<S>& from)
+{
+    T* items = TrailingItems<T>(node);
+    for (size_t i = 0; i < from.size(); ++i)
+        ::new (items + i) T(std::move(from[i]));
+}
+
+// Ends a node's count trailing items (from its destructor).
+template <typename T, typename N>
+inline void DestroyTrailingItems(N* node, size_t count)
+{
+    T* items = TrailingItems<T>(node);
+    for (size_t i = 0; i < count; ++i)
+        items[i].~T();
 }
 
 // The arithmetic operators, as arguments of the templates of the Integer and real operator nodes.

@@ -22,9 +22,7 @@ public:
     }
     ~BlockStmt() override
     {
-        StmtP* s = TrailingItems<StmtP>(this);
-        for (quint32 i = 0; i < FCount; ++i)
-            s[i].~StmtP();
+        DestroyTrailingItems<StmtP>(this, FCount);
     }
     Flow Exec(Ctx& c) const override
     {
@@ -43,9 +41,7 @@ private:
 
     BlockStmt(std::vector<StmtP>&& body, const SrcPos& pos) : Stmt(pos), FCount(quint32(body.size()))
     {
-        StmtP* s = TrailingItems<StmtP>(this);
-        for (quint32 i = 0; i < FCount; ++i)
-            ::new (s + i) StmtP(std::move(body[i]));
+        PlaceTrailingItems<StmtP>(this, body);
     }
 };
 static_assert(sizeof(BlockStmt) == sizeof(Stmt), "the count lies in the room the base leaves");
