@@ -468,10 +468,14 @@ QString FormatNumber(const QString& format, const Num& num, const TFormatSetting
     if (IsSpecial(rec) || (!info.Scientific && rec.Exponent >= 18))
         return general();
 
-    // A value that rounds to nothing is shown by the zero section when there is one.
-    if (rec.Digits[0] == 0 && chosen != 2 && !sections[2].isEmpty()) {
-        chosen = 2;
-        info = ScanSection(sections[2]);
+    // A value that rounds to nothing is shown as zero: by the zero section, else by the positive
+    // one, so that a sum cancelling to a tiny negative error never shows as "(0,00)".
+    if (rec.Digits[0] == 0 && chosen != 2) {
+        const int zeroSection = sections[2].isEmpty() ? 0 : 2;
+        if (chosen != zeroSection) {
+            chosen = zeroSection;
+            info = ScanSection(sections[chosen]);
+        }
     }
 
     const bool zero = rec.Digits[0] == 0;

@@ -283,6 +283,32 @@ TEST(FormatFloat, SectionsPlacesAndLiterals)
     EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, US()), "1,234.50");
 }
 
+// A negative value that rounds to zero in its section is a zero: with no zero section it takes
+// the positive section, literals and all, and no minus sign.
+TEST(FormatFloat, RoundedToZeroWithoutZeroSectionUsesPositiveSection)
+{
+    struct Row {
+        const char* name;
+        QString format;
+        double value;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"Parentheses", "#,##0.00;(#,##0.00)", -0.001, "0,00"},
+        {"MinusSection", "#,##0.00;-#,##0.00", -0.004, "0,00"},
+        {"EmptyZeroSection", "0.00;-0.00;", -0.001, "0,00"},
+        {"PositiveLiteralsShow", "\"+\"0.00;\"-\"0.00", -0.001, "+0,00"},
+        {"NotZeroKeepsNegativeSection", "0.00;(0.00)", -0.005, "(0,01)"},
+        {"ZeroSectionStillWins", "0.00;(0.00);\"yok\"", -0.001, "yok"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FormatFloat(r.format, r.value, TR()), r.expected);
+    }
+    EXPECT_EQ(FormatCurr("#,##0.00;(#,##0.00)", Currency::FromScaled(-40), TR()), "0,00");
+    EXPECT_EQ(FormatCurr("#,##0.00;(#,##0.00)", Currency::FromScaled(-50), TR()), "(0,01)");
+}
+
 // Any format string gives some text: no exception, no overrun.
 TEST(FormatFloat, SurvivesEveryShortFormatString)
 {
