@@ -230,7 +230,8 @@ QString CurrencyWrap(const QString& number, bool negative, const TFormatSettings
 QString FloatToText(const Num& num, TFloatFormat format, int precision, int digits,
                     const TFormatSettings& fs)
 {
-    precision = num.IsCurrency ? 19 : std::clamp(precision, 1, 18);
+    // Two significant digits at least: a precision of 0 or 1 is taken as 2 in every format.
+    precision = num.IsCurrency ? 19 : std::clamp(precision, 2, 18);
     switch (format) {
     case ffGeneral:
         return GeneralText(num.Decimal(precision, 9999), precision, digits, fs);

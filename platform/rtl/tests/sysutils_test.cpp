@@ -169,6 +169,32 @@ TEST(FloatToStrF, EveryFormat)
     }
 }
 
+// A precision below two is taken as two, whatever the format: the amount keeps its cents.
+TEST(FloatToStrF, PrecisionBelowTwoIsTwo)
+{
+    struct Row {
+        const char* name;
+        double value;
+        TFloatFormat format;
+        int precision;
+        int digits;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"FixedOne", 0.25, ffFixed, 1, 2, "0,25"},
+        {"FixedZero", 0.25, ffFixed, 0, 2, "0,25"},
+        {"FixedTwoIntegerDigits", 15, ffFixed, 1, 2, "15,00"},
+        {"Number", 0.25, ffNumber, 1, 2, "0,25"},
+        {"General", 1.25, ffGeneral, 1, 0, "1,3"},
+        {"Exponent", 12345, ffExponent, 1, 3, "1,2E+004"},
+        {"Currency", 0.25, ffCurrency, 1, 2, "₺0,25"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FloatToStrF(r.value, r.format, r.precision, r.digits, TR()), r.expected);
+    }
+}
+
 TEST(FloatToStrF, CurrencyPlacements)
 {
     TFormatSettings fs = TFormatSettings::Turkish();
