@@ -466,7 +466,8 @@ QString FormatNumber(const QString& format, const Num& num, const TFormatSetting
         rec = num.Decimal(std::clamp(info.DigitCount, 1, maxPrecision), 9999);
     else
         rec = num.Decimal(maxPrecision, info.DigitCount - info.DecimalIndex);
-    if (IsSpecial(rec) || (!info.Scientific && rec.Exponent >= 18))
+    // Eighteen integer digits are still written out; more are shown in the general form.
+    if (IsSpecial(rec) || (!info.Scientific && rec.Exponent > 18))
         return general();
 
     // A value that rounds to nothing is shown as zero: by the zero section, else by the positive

@@ -101,6 +101,22 @@ TEST(Format, FloatPrecisionBelowTwoIsTwo)
     }
 }
 
+// "%:s" takes index 0; a negative width from "*" puts the value on the left.
+TEST(Format, MissingIndexAndNegativeStarWidth)
+{
+    const FormatCase cases[] = {
+        {"MissingIndexIsZero", TR, "%:s-%s", {"a", "b"}, "a-b"},
+        {"MissingIndexAfterOthers", TR, "%1:s %:s %s", {"a", "b"}, "b a b"},
+        {"MissingIndexWithWidth", TR, "%:3s|", {"a"}, "  a|"},
+        {"NegativeStarWidthLeftJustifies", TR, "%*d|", {-4, 7}, "7   |"},
+        {"NegativeStarWidthOfString", TR, "%*s|%*s|", {-3, "ab", 3, "ab"}, "ab | ab|"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Format(c.fmt, c.args, Settings(c.locale)), c.expected);
+    }
+}
+
 // Delphi's Format has no conversion for booleans; passing one must not compile.
 static_assert(!std::is_constructible_v<FormatArg, bool>);
 static_assert(std::is_constructible_v<FormatArg, const char16_t*>);

@@ -335,6 +335,17 @@ TEST(FormatFloat, RoundedToZeroWithoutZeroSectionUsesPositiveSection)
     EXPECT_EQ(FormatCurr("#,##0.00;(#,##0.00)", Currency::FromScaled(-50), TR()), "(0,01)");
 }
 
+// Eighteen digits left of the point are written out; the general form starts at nineteen.
+TEST(FormatFloat, EighteenIntegerDigitsAreWrittenOut)
+{
+    EXPECT_EQ(FormatFloat("0", 1e17, TR()), "100000000000000000");
+    EXPECT_EQ(FormatFloat("0", -1e17, TR()), "-100000000000000000");
+    EXPECT_EQ(FormatFloat("#,##0.00", 1e17, TR()), "100.000.000.000.000.000,00");
+    EXPECT_EQ(FormatFloat("0", 1e18, TR()), "1E18");
+    EXPECT_EQ(FormatCurr("0", Currency::FromScaled(std::numeric_limits<qint64>::max()), TR()),
+              "922337203685478");
+}
+
 // Any format string gives some text: no exception, no overrun.
 TEST(FormatFloat, SurvivesEveryShortFormatString)
 {
