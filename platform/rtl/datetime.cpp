@@ -235,19 +235,22 @@ struct Scanner {
             ++Pos;
     }
     bool AtEnd() const { return Pos >= S.size(); }
-    // Up to four digits; the number of digits read in len.
+    // Leading zeros, then up to four digits; the number of digits read in len. A fifth
+    // significant digit fails the field rather than start the next one: "12024" is no year, and
+    // not the year 1202 followed by the hour 4.
     bool Number(int& value, int& len)
     {
         Blanks();
         const int start = Pos;
         value = 0;
-        while (Pos < S.size() && Pos - start < 4 && S.at(Pos) >= u'0' && S.at(Pos) <= u'9') {
+        while (Pos < S.size() && IsDigit(S.at(Pos)) && value < 1000) {
             value = value * 10 + (S.at(Pos).unicode() - '0');
             ++Pos;
         }
         len = Pos - start;
-        return len > 0;
+        return len > 0 && (AtEnd() || !IsDigit(S.at(Pos)));
     }
+    static bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
     bool Char(QChar c)
     {
         Blanks();

@@ -230,7 +230,8 @@ QString CurrencyWrap(const QString& number, bool negative, const TFormatSettings
 QString FloatToText(const Num& num, TFloatFormat format, int precision, int digits,
                     const TFormatSettings& fs)
 {
-    precision = num.IsCurrency ? 19 : std::clamp(precision, 1, 18);
+    // Two significant digits at least: a precision of 0 or 1 is taken as 2 in every format.
+    precision = num.IsCurrency ? 19 : std::clamp(precision, 2, 18);
     switch (format) {
     case ffGeneral:
         return GeneralText(num.Decimal(precision, 9999), precision, digits, fs);
@@ -465,13 +466,18 @@ QString FormatNumber(const QString& format, const Num& num, const TFormatSetting
         rec = num.Decimal(std::clamp(info.DigitCount, 1, maxPrecision), 9999);
     else
         rec = num.Decimal(maxPrecision, info.DigitCount - info.DecimalIndex);
-    if (IsSpecial(rec) || (!info.Scientific && rec.Exponent >= 18))
+    // Eighteen integer digits are still written out; more are shown in the general form.
+    if (IsSpecial(rec) || (!info.Scientific && rec.Exponent > 18))
         return general();
 
-    // A value that rounds to nothing is shown by the zero section when there is one.
-    if (rec.Digits[0] == 0 && chosen != 2 && !sections[2].isEmpty()) {
-        chosen = 2;
-        info = ScanSection(sections[2]);
+    // A value that rounds to nothing is shown as zero: by the zero section, else by the positive
+    // one, so that a sum cancelling to a tiny negative error never shows as "(0,00)".
+    if (rec.Digits[0] == 0 && chosen != 2) {
+        const int zeroSection = sections[2].isEmpty() ? 0 : 2;
+        if (chosen != zeroSection) {
+            chosen = zeroSection;
+            info = ScanSection(sections[chosen]);
+        }
     }
 
     const bool zero = rec.Digits[0] == 0;

@@ -102,8 +102,9 @@ private:
         int precision = -1;
         int number = 0;
         bool have = ReadNumber(number);
-        if (have && I < n && Fmt.at(I) == u':') {
-            ArgIndex = number;
+        if (I < n && Fmt.at(I) == u':') {
+            // "%:s" names no index: it is index 0.
+            ArgIndex = have ? number : 0;
             ++I;
             have = false;
         }
@@ -116,6 +117,13 @@ private:
         }
         if (have)
             width = number;
+        // A negative width from "*" asks for the value on the left.
+        if (width < 0 && have) {
+            if (width < -kMaxField)
+                Error(InvalidFormat);
+            left = true;
+            width = -width;
+        }
         if (I < n && Fmt.at(I) == u'.') {
             ++I;
             if (!ReadNumber(precision))

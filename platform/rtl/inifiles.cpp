@@ -14,12 +14,6 @@ namespace vt {
 
 namespace {
 
-// Section and key names match as in a TStringList that ignores case.
-bool SameName(const QString& a, const QString& b)
-{
-    return AnsiSameText(a, b);
-}
-
 [[noreturn]] void RaiseWriteError(const QString& fileName)
 {
     throw EIniFileException(QStringLiteral("Unable to write to %1").arg(fileName));
@@ -95,7 +89,7 @@ struct IniDocument {
     {
         for (int i = 0; i < Lines.size(); ++i) {
             const IniLine line = ParseLine(Lines[i]);
-            if (line.Kind == LineKind::Section && SameName(line.Name, section))
+            if (line.Kind == LineKind::Section && TCustomIniFile::SameName(line.Name, section))
                 return i;
         }
         return -1;
@@ -115,7 +109,7 @@ struct IniDocument {
         const int end = SectionEnd(header);
         for (int i = header + 1; i < end; ++i) {
             const IniLine line = ParseLine(Lines[i]);
-            if (line.Kind == LineKind::Key && line.HasValue && SameName(line.Name, ident))
+            if (line.Kind == LineKind::Key && line.HasValue && TCustomIniFile::SameName(line.Name, ident))
                 return i;
         }
         return -1;
@@ -149,6 +143,19 @@ QString Unquoted(const QString& value)
 TCustomIniFile::TCustomIniFile(const QString& FileName) : FFileName(FileName) {}
 
 TCustomIniFile::~TCustomIniFile() = default;
+
+QString TCustomIniFile::NameKey(const QString& Name)
+{
+    // Delphi hashes the names of its INI lists by AnsiUpperCase and the Windows profile functions
+    // fold by the same capitals, so "isim" and "İsim" are two keys and writing one never replaces
+    // the other.
+    return AnsiUpperCase(Name);
+}
+
+bool TCustomIniFile::SameName(const QString& A, const QString& B)
+{
+    return A.size() == B.size() && NameKey(A) == NameKey(B);
+}
 
 bool TCustomIniFile::SectionExists(const QString& Section) const
 {
@@ -497,8 +504,7 @@ void TMemIniFile::Clear()
 
 QString TMemIniFile::SectionKey(const QString& Section) const
 {
-    // AnsiCompareText finds two names equal exactly when AnsiLowerCase does.
-    return FCaseSensitive ? Section : AnsiLowerCase(Section);
+    return FCaseSensitive ? Section : NameKey(Section);
 }
 
 size_t TMemIniFile::SectionHash(const TSection& Section) const

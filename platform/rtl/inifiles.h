@@ -1,8 +1,8 @@
 #pragma once
 // Delphi's INI files: TMemIniFile keeps the whole file in memory and writes it back on UpdateFile;
 // TIniFile reads the file on every read and writes it on every write, as the Windows profile
-// functions do. Section and key names are compared as AnsiSameText compares them ("KPIP" finds
-// "kpip"); the order of sections and keys is kept.
+// functions do. Section and key names match when their AnsiUpperCase forms are equal ("KPIP" finds
+// "kpip", "ısim" finds "isim", "İsim" is another name); the order of sections and keys is kept.
 
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/stringlist.h"
@@ -27,6 +27,12 @@ public:
     TCustomIniFile& operator=(const TCustomIniFile&) = delete;
 
     const QString& FileName() const { return FFileName; }
+
+    // The form in which section and key names are matched: AnsiUpperCase, by which "ı", "i" and
+    // "I" are one letter and "İ" another. Whatever else reads these files by name matches by it.
+    static QString NameKey(const QString& Name);
+    // NameKey(A) == NameKey(B).
+    static bool SameName(const QString& A, const QString& B);
 
     // The value of Ident in Section, or Default when there is no such key.
     virtual QString ReadString(const QString& Section, const QString& Ident,

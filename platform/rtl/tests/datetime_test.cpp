@@ -145,6 +145,40 @@ TEST(StrToDate, ParsesByShortDateOrder)
     }
 }
 
+// A year is read as leading zeros and then the number; a year of five significant digits is
+// refused by both readers rather than read as another date (and a time).
+TEST(StrToDate, LongYearsAreReadWholeOrRefused)
+{
+    const TFormatSettings tr = TFormatSettings::Turkish();
+    struct Row {
+        const char* name;
+        const char* text;
+        bool valid;
+        TDateTime expected;
+    };
+    const Row rows[] = {
+        {"LeadingZero", "01.02.02024", true, EncodeDate(2024, 2, 1)},
+        {"ManyLeadingZeros", "01.02.000002024", true, EncodeDate(2024, 2, 1)},
+        {"FourDigitsWithZeros", "01.02.0024", true, EncodeDate(24, 2, 1)},
+        {"ThreeDigitsNoCentury", "01.02.024", true, EncodeDate(24, 2, 1)},
+        {"PaddedDay", "0001.02.2024", true, EncodeDate(2024, 2, 1)},
+        {"FiveSignificantDigits", "01.02.12024", false, 0},
+        {"DigitAfterYear", "01.02.20241", false, 0},
+        {"Largest", "01.02.99999", false, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TDateTime date = -1, dateTime = -1;
+        EXPECT_EQ(TryStrToDate(r.text, date, tr), r.valid);
+        EXPECT_EQ(TryStrToDateTime(r.text, dateTime, tr), r.valid);
+        if (r.valid) {
+            EXPECT_EQ(date, r.expected);
+            EXPECT_EQ(dateTime, r.expected);
+        }
+    }
+    EXPECT_EQ(StrToDateTime("01.02.02024 10:30", tr), EncodeDateTime(2024, 2, 1, 10, 30, 0, 0));
+}
+
 TEST(StrToDate, TimesAndDateTimes)
 {
     const TFormatSettings tr = TFormatSettings::Turkish();

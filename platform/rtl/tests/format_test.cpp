@@ -84,6 +84,39 @@ TEST(Format, ProducesDelphiTexts)
     }
 }
 
+// %e and %g take a precision below two as two, as FloatToStrF does; %f, %n and %m take theirs as
+// decimals and keep it.
+TEST(Format, FloatPrecisionBelowTwoIsTwo)
+{
+    const FormatCase cases[] = {
+        {"ScientificZero", TR, "%.0e", {12345.0}, "1,2E+004"},
+        {"ScientificOne", TR, "%.1e", {12345.0}, "1,2E+004"},
+        {"ScientificEmptyPrecision", TR, "%.e", {12345.0}, "1,2E+004"},
+        {"GeneralOne", TR, "%.1g", {0.25}, "0,25"},
+        {"FixedDecimalsStay", TR, "%.0f|%.1f", {0.25, 0.25}, "0|0,3"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Format(c.fmt, c.args, Settings(c.locale)), c.expected);
+    }
+}
+
+// "%:s" takes index 0; a negative width from "*" puts the value on the left.
+TEST(Format, MissingIndexAndNegativeStarWidth)
+{
+    const FormatCase cases[] = {
+        {"MissingIndexIsZero", TR, "%:s-%s", {"a", "b"}, "a-b"},
+        {"MissingIndexAfterOthers", TR, "%1:s %:s %s", {"a", "b"}, "b a b"},
+        {"MissingIndexWithWidth", TR, "%:3s|", {"a"}, "  a|"},
+        {"NegativeStarWidthLeftJustifies", TR, "%*d|", {-4, 7}, "7   |"},
+        {"NegativeStarWidthOfString", TR, "%*s|%*s|", {-3, "ab", 3, "ab"}, "ab | ab|"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Format(c.fmt, c.args, Settings(c.locale)), c.expected);
+    }
+}
+
 // Delphi's Format has no conversion for booleans; passing one must not compile.
 static_assert(!std::is_constructible_v<FormatArg, bool>);
 static_assert(std::is_constructible_v<FormatArg, const char16_t*>);

@@ -54,9 +54,10 @@ TEST_P(IniBothTest, NamesMatchWithoutCase)
         QString section, ident, expected;
     } rows[] = {
         {"UpperSection", "AYARLAR", "sunucu", "10.0.0.1"},
-        {"DottedCapitalI", "il", "KOD", "34"},
-        {"PlainCapitalI", "IL", "kod", "34"},
-        {"DotlessIsAnotherLetter", "ıl", "kod", "-"},
+        {"DottedCapitalI", "İl", "KOD", "34"},
+        {"DottedCapitalIsNotPlainI", "IL", "kod", "-"},
+        {"DottedCapitalIsNotSmallI", "il", "kod", "-"},
+        {"DottedCapitalIsNotDotlessI", "ıl", "kod", "-"},
         {"EmptySectionName", "", "K", "empty section"},
         {"MissingKey", "Ayarlar", "Port", "-"},
     };
@@ -67,6 +68,46 @@ TEST_P(IniBothTest, NamesMatchWithoutCase)
     TStringList sections;
     again->ReadSections(sections);
     EXPECT_EQ(Lines(sections), (QStringList{"Ayarlar", "İL", ""}));
+}
+
+// Names match by their capitals: "ı", "i" and "I" are one letter, "İ" another, so a key spelt
+// with "İ" is never read or overwritten through a key spelt with "i".
+TEST_P(IniBothTest, DottedCapitalIIsALetterOfItsOwn)
+{
+    WriteFile(QStringLiteral("a.ini"), "\xEF\xBB\xBF[Ayar]\r\nisim=a\r\n\xC4\xB0sim=b\r\n");
+    auto ini = Open();
+    struct Row {
+        const char* name;
+        QString section, ident, expected;
+    } rows[] = {
+        {"SmallI", "Ayar", "isim", "a"},
+        {"DottedCapital", "Ayar", "İsim", "b"},
+        {"PlainCapital", "AYAR", "ISIM", "a"},
+        {"DotlessSmall", "ayar", "ısım", "a"},
+        {"DottedCapitalThenCapitals", "Ayar", "İSIM", "b"},
+        {"SecondDottedCapitalIsAnotherName", "Ayar", "İSİM", "-"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ini->ReadString(row.section, row.ident, QStringLiteral("-")), row.expected);
+    }
+    EXPECT_EQ(ini->ReadString(QStringLiteral("AYAR"), QStringLiteral("İsim"), QStringLiteral("-")), "b");
+    EXPECT_EQ(ini->ReadString(QStringLiteral("AYAR"), QStringLiteral("ISIM"), QStringLiteral("-")), "a");
+
+    ini->WriteString(QStringLiteral("Ayar"), QStringLiteral("İsim"), QStringLiteral("c"));
+    ini->WriteString(QStringLiteral("Ayar"), QStringLiteral("ISIM"), QStringLiteral("d"));
+    ini->UpdateFile();
+    // The in-memory file writes a replaced line with the name as given, the profile functions
+    // keep the name as it stood.
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("a.ini"))),
+              GetParam() == Kind::Memory
+                  ? QByteArray("\xEF\xBB\xBF[Ayar]\r\nISIM=d\r\n\xC4\xB0sim=c\r\n\r\n")
+                  : QByteArray("\xEF\xBB\xBF[Ayar]\r\nisim=d\r\n\xC4\xB0sim=c\r\n"));
+    ini->DeleteKey(QStringLiteral("Ayar"), QStringLiteral("ısım"));
+    ini->UpdateFile();
+    TStringList keys;
+    Open()->ReadSection(QStringLiteral("Ayar"), keys);
+    EXPECT_EQ(Lines(keys), (QStringList{"İsim"}));
 }
 
 TEST_P(IniBothTest, KeepsOrderAndPositionsAcrossRewrites)
@@ -307,11 +348,14 @@ TEST_F(MemIniFileTest, KeysAreFoundByNameAfterManyRewrites)
 {
     const QString file = WriteFile(QStringLiteral("m.ini"), "[Ayar]\r\nİL=Ankara\r\nkod=1\r\nbare\r\n");
     TMemIniFile ini(file);
-    // Names fold as AnsiSameText folds them: "İ" and "I" are capitals of "i", "ı" is a letter of
-    // its own.
-    EXPECT_EQ(ini.ReadString(QStringLiteral("ayar"), QStringLiteral("il"), QString()), QStringLiteral("Ankara"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("AYAR"), QStringLiteral("IL"), QString()), QStringLiteral("Ankara"));
+    // Names match by their capitals (AnsiUpperCase): "İ" is a capital of its own, "ı" and "i" are
+    // both "I".
+    EXPECT_EQ(ini.ReadString(QStringLiteral("ayar"), QStringLiteral("İl"), QString()), QStringLiteral("Ankara"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("AYAR"), QStringLiteral("IL"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Ayar"), QStringLiteral("il"), QStringLiteral("-")), QStringLiteral("-"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Ayar"), QStringLiteral("ıl"), QStringLiteral("-")), QStringLiteral("-"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Ayar"), QStringLiteral("KOD"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("Ayar"), QStringLiteral("BARE"), QStringLiteral("-")), QStringLiteral("-"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("Ayar"), QStringLiteral("bare"), QStringLiteral("-")), QStringLiteral("-"));
     for (int i = 0; i < 20000; ++i)
         ini.WriteString(QStringLiteral("Ayar"), QStringLiteral("KOD"), QString::number(i));
@@ -387,8 +431,12 @@ TEST_F(MemIniFileTest, SectionsAreFoundAfterEveryKindOfChange)
     ini.SetCaseSensitive(false);
     EXPECT_EQ(ini.ReadString(QStringLiteral("İL"), QStringLiteral("k"), QStringLiteral("-")), QStringLiteral("-"));
     ini.WriteString(QStringLiteral("İL"), QStringLiteral("k"), QStringLiteral("5"));
-    EXPECT_EQ(ini.ReadString(QStringLiteral("il"), QStringLiteral("k"), QString()), QStringLiteral("5"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("İl"), QStringLiteral("k"), QString()), QStringLiteral("5"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("il"), QStringLiteral("k"), QStringLiteral("-")), QStringLiteral("-"));
     EXPECT_EQ(ini.ReadString(QStringLiteral("ıl"), QStringLiteral("k"), QStringLiteral("-")), QStringLiteral("-"));
+    ini.WriteString(QStringLiteral("ıl"), QStringLiteral("k"), QStringLiteral("6"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("IL"), QStringLiteral("k"), QString()), QStringLiteral("6"));
+    EXPECT_EQ(ini.ReadString(QStringLiteral("İL"), QStringLiteral("k"), QString()), QStringLiteral("5"));
     ini.Clear();
     EXPECT_EQ(ini.ReadString(QStringLiteral("B"), QStringLiteral("k"), QStringLiteral("-")), QStringLiteral("-"));
 

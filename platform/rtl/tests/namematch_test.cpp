@@ -1,5 +1,7 @@
-// Names of settings are looked up without case in lists, INI files and plain comparisons alike;
-// all of them must agree on which spellings are the same name.
+// Names are looked up without case in lists, INI files and plain comparisons. Lists agree with
+// AnsiSameText (the Turkish collation, in which "İ" and "I" are capitals of "i"); INI files, like
+// Delphi's and the Windows profile functions, match the AnsiUpperCase forms, in which "ı" and "i"
+// are both "I" and "İ" is a letter of its own. Each INI reader agrees with the INI file itself.
 
 #include "platform/rtl/inifiles.h"
 #include "platform/rtl/stringlist.h"
@@ -13,19 +15,21 @@ namespace {
 
 class NameMatchTest : public test::TempDirTest {};
 
-TEST_F(NameMatchTest, ListsIniFilesAndAnsiSameTextAgree)
+TEST_F(NameMatchTest, ListsFollowAnsiSameTextIniFilesTheCapitals)
 {
     struct Row {
         const char* name;
         QString stored, asked;
-        bool same;
+        bool same;     // in lists and AnsiSameText
+        bool iniSame;  // in INI files
     } rows[] = {
-        {"CapitalI", "KPIP", "kpip", true},
-        {"LowerStoredCapitalAsked", "kpip", "KPIP", true},
-        {"DottedCapitalI", "İSTANBUL", "istanbul", true},
-        {"DottedAndPlainCapital", "İSTANBUL", "ISTANBUL", true},
-        {"DotlessIIsAnotherLetter", "IŞIK", "ışık", false},
-        {"DotlessInsideName", "kpip", "kpıp", false},
+        {"CapitalI", "KPIP", "kpip", true, true},
+        {"LowerStoredCapitalAsked", "kpip", "KPIP", true, true},
+        {"DottedCapitalAndSmallI", "İSTANBUL", "istanbul", true, false},
+        {"DottedAndPlainCapital", "İSTANBUL", "ISTANBUL", true, false},
+        {"DottedCapitalItself", "İSTANBUL", "İstanbul", true, true},
+        {"DotlessIAndCapitalI", "IŞIK", "ışık", false, true},
+        {"DotlessAndSmallI", "kpip", "kpıp", false, true},
     };
     int n = 0;
     for (const Row& row : rows) {
@@ -46,13 +50,14 @@ TEST_F(NameMatchTest, ListsIniFilesAndAnsiSameTextAgree)
         const QString file = Path(QStringLiteral("%1.ini").arg(++n));
         TMemIniFile mem(file);
         mem.WriteString(row.stored, row.stored, QStringLiteral("v"));
-        EXPECT_EQ(mem.ReadString(row.asked, row.stored, "-"), row.same ? "v" : "-");
-        EXPECT_EQ(mem.ReadString(row.stored, row.asked, "-"), row.same ? "v" : "-");
-        EXPECT_EQ(mem.SectionExists(row.asked), row.same);
+        EXPECT_EQ(mem.ReadString(row.asked, row.stored, "-"), row.iniSame ? "v" : "-");
+        EXPECT_EQ(mem.ReadString(row.stored, row.asked, "-"), row.iniSame ? "v" : "-");
+        EXPECT_EQ(mem.SectionExists(row.asked), row.iniSame);
+        EXPECT_EQ(TCustomIniFile::SameName(row.stored, row.asked), row.iniSame);
         mem.UpdateFile();
 
         const TIniFile disk(file);
-        EXPECT_EQ(disk.ReadString(row.asked, row.asked, "-"), row.same ? "v" : "-");
+        EXPECT_EQ(disk.ReadString(row.asked, row.asked, "-"), row.iniSame ? "v" : "-");
     }
 }
 

@@ -169,6 +169,32 @@ TEST(FloatToStrF, EveryFormat)
     }
 }
 
+// A precision below two is taken as two, whatever the format: the amount keeps its cents.
+TEST(FloatToStrF, PrecisionBelowTwoIsTwo)
+{
+    struct Row {
+        const char* name;
+        double value;
+        TFloatFormat format;
+        int precision;
+        int digits;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"FixedOne", 0.25, ffFixed, 1, 2, "0,25"},
+        {"FixedZero", 0.25, ffFixed, 0, 2, "0,25"},
+        {"FixedTwoIntegerDigits", 15, ffFixed, 1, 2, "15,00"},
+        {"Number", 0.25, ffNumber, 1, 2, "0,25"},
+        {"General", 1.25, ffGeneral, 1, 0, "1,3"},
+        {"Exponent", 12345, ffExponent, 1, 3, "1,2E+004"},
+        {"Currency", 0.25, ffCurrency, 1, 2, "₺0,25"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FloatToStrF(r.value, r.format, r.precision, r.digits, TR()), r.expected);
+    }
+}
+
 TEST(FloatToStrF, CurrencyPlacements)
 {
     TFormatSettings fs = TFormatSettings::Turkish();
@@ -281,6 +307,43 @@ TEST(FormatFloat, SectionsPlacesAndLiterals)
         EXPECT_EQ(FormatFloat(r.format, r.value, TR()), r.expected);
     }
     EXPECT_EQ(FormatFloat("#,##0.00", 1234.5, US()), "1,234.50");
+}
+
+// A negative value that rounds to zero in its section is a zero: with no zero section it takes
+// the positive section, literals and all, and no minus sign.
+TEST(FormatFloat, RoundedToZeroWithoutZeroSectionUsesPositiveSection)
+{
+    struct Row {
+        const char* name;
+        QString format;
+        double value;
+        const char* expected;
+    };
+    const Row rows[] = {
+        {"Parentheses", "#,##0.00;(#,##0.00)", -0.001, "0,00"},
+        {"MinusSection", "#,##0.00;-#,##0.00", -0.004, "0,00"},
+        {"EmptyZeroSection", "0.00;-0.00;", -0.001, "0,00"},
+        {"PositiveLiteralsShow", "\"+\"0.00;\"-\"0.00", -0.001, "+0,00"},
+        {"NotZeroKeepsNegativeSection", "0.00;(0.00)", -0.005, "(0,01)"},
+        {"ZeroSectionStillWins", "0.00;(0.00);\"yok\"", -0.001, "yok"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(FormatFloat(r.format, r.value, TR()), r.expected);
+    }
+    EXPECT_EQ(FormatCurr("#,##0.00;(#,##0.00)", Currency::FromScaled(-40), TR()), "0,00");
+    EXPECT_EQ(FormatCurr("#,##0.00;(#,##0.00)", Currency::FromScaled(-50), TR()), "(0,01)");
+}
+
+// Eighteen digits left of the point are written out; the general form starts at nineteen.
+TEST(FormatFloat, EighteenIntegerDigitsAreWrittenOut)
+{
+    EXPECT_EQ(FormatFloat("0", 1e17, TR()), "100000000000000000");
+    EXPECT_EQ(FormatFloat("0", -1e17, TR()), "-100000000000000000");
+    EXPECT_EQ(FormatFloat("#,##0.00", 1e17, TR()), "100.000.000.000.000.000,00");
+    EXPECT_EQ(FormatFloat("0", 1e18, TR()), "1E18");
+    EXPECT_EQ(FormatCurr("0", Currency::FromScaled(std::numeric_limits<qint64>::max()), TR()),
+              "922337203685478");
 }
 
 // Any format string gives some text: no exception, no overrun.

@@ -82,7 +82,7 @@ void TStoredValues::Clear()
 int TStoredValues::IndexOf(const QString& Name) const
 {
     for (int i = 0; i < Count(); ++i)
-        if (AnsiSameText(FItems[size_t(i)]->Name(), Name))
+        if (TCustomIniFile::SameName(FItems[size_t(i)]->Name(), Name))
             return i;
     return -1;
 }

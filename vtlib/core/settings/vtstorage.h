@@ -65,7 +65,8 @@ public:
     void Delete(int Index);
     // Deletes every item, the first one first.
     void Clear();
-    // The first item whose Name equals Name without case (AnsiSameText), else -1.
+    // The first item whose Name is Name as the INI file matches key names (the same key in
+    // section "VtStored"), else -1.
     int IndexOf(const QString& Name) const;
     int Count() const { return int(FItems.size()); }
     // The item at Index; EListError for a bad index.

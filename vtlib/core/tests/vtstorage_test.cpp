@@ -82,6 +82,24 @@ TEST_F(VtStorageTest, ScrambledValuesSurviveOnlyAsValidUtf16)
     EXPECT_EQ(storage->StoredValue("Sifre").ToString(), "1€") << "memory keeps the value";
 }
 
+// The items are found by name as the file's keys are: "isim" and "İsim" are two settings, and
+// "ISIM" or "ısım" is the first of them.
+TEST_F(VtStorageTest, ItemsMatchNamesAsTheFileDoes)
+{
+    const QString file = WriteFile("settings.ini", Bom + "[VtStored]\r\nisim=a\r\n\xC4\xB0sim=b\r\n");
+    TVtStorage storage;
+    storage.StoredValues()->Add()->SetName("isim");
+    storage.StoredValues()->Add()->SetName("İsim");
+    storage.SetFileName(file);
+    storage.Loaded();
+    EXPECT_EQ(storage.StoredValue("ISIM").ToString(), "a");
+    EXPECT_EQ(storage.StoredValue("İSIM").ToString(), "b");
+    storage.SetStoredValue("ısım", QString("c"));
+    EXPECT_EQ(storage.StoredValues()->Count(), 2);
+    storage.SaveValues();
+    EXPECT_EQ(ReadFile(file), Bom + "[VtStored]\r\nisim=c\r\n\xC4\xB0sim=b\r\n\r\n");
+}
+
 TEST_F(VtStorageTest, UnknownNameAddsPlainItem)
 {
     const QString file = Path("sub/dir/settings.ini");
@@ -148,7 +166,10 @@ TEST(StoredValues, CollectionRules)
     EXPECT_EQ(a->DisplayName(), "Item 0");
     EXPECT_EQ(b->Index(), 1);
     a->SetName("Kişi");
-    EXPECT_EQ(values->IndexOf("KİŞİ"), 0);
+    // The same name as the INI file's key matching has it: "i" and "ı" are "I", "İ" is not.
+    EXPECT_EQ(values->IndexOf("KIŞI"), 0);
+    EXPECT_EQ(values->IndexOf("kışı"), 0);
+    EXPECT_EQ(values->IndexOf("KİŞİ"), -1);
     EXPECT_EQ(values->IndexOf("b"), 1);
     EXPECT_EQ(values->IndexOf("c"), -1);
     EXPECT_THROW(values->Insert(5), EListError);
