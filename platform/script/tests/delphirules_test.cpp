@@ -136,3 +136,32 @@ TEST(ScriptDelphiRules, IntToHexOfEachWidth)
          "00FF|FFFFFFFF|00FF"},
     });
 }
+
+// Format has no conversion for a Boolean: every specifier that reaches one raises EConvertError,
+// with the message of any other argument that does not fit its specifier. Arguments no specifier
+// reaches are not looked at.
+TEST(ScriptDelphiRules, FormatRefusesABoolean)
+{
+    const char* refused = "EConvertError: Format '%s' invalid or incompatible with argument";
+    const std::string rows[][2] = {
+        {Caught("", "Print(Format('%s', [True]));"), refused},
+        {Caught("var b: Boolean;", "b := False; Print(Format('%s', [b]));"), refused},
+        {Caught("var b: Boolean;", "b := 1 > 2; Print(Format('%s', [not b]));"), refused},
+        {Caught("", "Print(Format('%d', [True]));"), "EConvertError: Format '%d' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%x', [False]));"), "EConvertError: Format '%x' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%.1f', [True]));"), "EConvertError: Format '%.1f' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%p', [True]));"), "EConvertError: Format '%p' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%*d', [True, 5]));"), "EConvertError: Format '%*d' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%s %s', ['a', True]));"), "EConvertError: Format '%s %s' invalid or incompatible with argument"},
+        {Caught("", "raise Exception.CreateFmt('%d', [True]);"), "EConvertError: Format '%d' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%1:s', [True, 'x']));"), "x"},
+        {Caught("", "Print(Format('%s', ['a', True]));"), "a"},
+        {Caught("", "Print(Format('%s|%d', [BoolToStr(True, True), Ord(True)]));"), "True|1"},
+    };
+    for (const auto& row : rows) {
+        const ScriptRun r = RunScriptText(QString::fromStdString(row[0]));
+        EXPECT_TRUE(r.Compiled) << row[0] << ": " << r.CompileErrors.toStdString();
+        EXPECT_TRUE(r.Ran) << row[0] << ": " << r.Error.toStdString();
+        EXPECT_EQ(r.Printed(), QString::fromStdString(row[1])) << row[0];
+    }
+}
