@@ -23,7 +23,7 @@ class Variant;
 // time: Delphi's Format has no conversion for them.
 class FormatArg {
 public:
-    enum Kind { Integer, Int64, UInt64, Float, Money, String, Pointer, VariantValue };
+    enum Kind { Integer, Int64, UInt64, Float, Money, String, Pointer, VariantValue, Boolean };
 
     FormatArg(int v) : FKind(Integer), FInt(v) {}
     FormatArg(short v) : FKind(Integer), FInt(v) {}
@@ -57,6 +57,14 @@ public:
     // Only %s takes a Variant, through VarToStr; the Variant must outlive the Format call.
     FormatArg(const Variant& v) : FKind(VariantValue), FVariant(&v) {}
     FormatArg(bool) = delete;
+    // A Boolean that a script's array of const carries: it takes its place among the arguments,
+    // and every specifier that reaches it raises the error, as Delphi's Format does.
+    static FormatArg OfBoolean(bool v)
+    {
+        FormatArg a{qint64(v)};
+        a.FKind = Boolean;
+        return a;
+    }
 
     Kind ArgKind() const { return FKind; }
     qint64 IntValue() const { return FInt; }

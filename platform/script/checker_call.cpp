@@ -233,13 +233,20 @@ bool Checker::BuildArgs(const Signature& sig, const std::vector<const AExpr*>& a
                 a.E = MakeArrayCons(dynT, std::move(items), AddTemp(dynT), arg.Pos);
                 break;
             }
-            if (p.T->ArrayOfConst)
-                return mismatch(arg.Pos, QStringLiteral("Array constructor expected"));
             ExprP e = CheckExpr(arg);
             const Type* et = e->T;
+            // An array of const takes a constructor or an array of const passed on. Its items travel
+            // as Variants here, yet it and an array of Variants are not passed for each other:
+            // Delphi's array of const holds TVarRec, not Variant.
+            if (p.T->ArrayOfConst) {
+                if (et->Kind != TypeKind::OpenArray || !et->ArrayOfConst)
+                    return mismatch(arg.Pos, QStringLiteral("Array constructor expected"));
+                a.E = Addressable(std::move(e));
+                break;
+            }
             const bool fits = (et->Kind == TypeKind::DynArray || et->Kind == TypeKind::StaticArray ||
                                et->Kind == TypeKind::OpenArray) &&
-                              SameType(et->Elem, elem);
+                              SameType(et->Elem, elem) && !et->ArrayOfConst;
             if (!fits)
                 return mismatch(arg.Pos, QStringLiteral("Incompatible types: '%1' and '%2'").arg(p.T->DisplayName(), et->DisplayName()));
             a.E = Addressable(std::move(e));

@@ -23,7 +23,10 @@ double Checked(double v)
     return v;
 }
 
-// Delphi's array of const as Format reads it: each Variant as the argument kind it holds.
+}  // namespace
+
+// Each item as the argument kind the Variant that carries it holds. A Boolean keeps its own kind,
+// which no specifier accepts: Delphi's Format refuses a Boolean under %s as under %d.
 QList<FormatArg> FormatArgs(const TPSValueRef& args)
 {
     QList<FormatArg> out;
@@ -42,13 +45,12 @@ QList<FormatArg> FormatArgs(const TPSValueRef& args)
         case varDouble:
         case varDate: out.append(FormatArg(v.ToDouble())); break;
         case varCurrency: out.append(FormatArg(v.ToCurrency())); break;
+        case varBoolean: out.append(FormatArg::OfBoolean(v.ToBoolean())); break;
         default: out.append(FormatArg(v.ToString())); break;
         }
     }
     return out;
 }
-
-}  // namespace
 
 void DeclareNumberNatives(Checker& k)
 {

@@ -29,23 +29,6 @@ void MakeException(TPSCallContext& c, const QString& message)
     c.Result().SetObject(TScriptRef::Of<Exception>(new Exception(message)));
 }
 
-QList<FormatArg> ArgsOf(const TPSValueRef& args)
-{
-    QList<FormatArg> out;
-    for (qint64 i = 0; i < args.Length(); ++i) {
-        const Variant v = args.Item(i).ToVariant();
-        if (v.VarType() == varDouble || v.VarType() == varSingle || v.VarType() == varDate)
-            out.append(FormatArg(v.ToDouble()));
-        else if (v.VarType() == varCurrency)
-            out.append(FormatArg(v.ToCurrency()));
-        else if (VarIsStr(v) || v.IsEmpty() || v.IsNull())
-            out.append(FormatArg(v.ToString()));
-        else
-            out.append(FormatArg(static_cast<long long>(v.ToInt64())));
-    }
-    return out;
-}
-
 }  // namespace
 
 void DeclareObjectNatives(Checker& k)
@@ -93,7 +76,7 @@ void DeclareObjectNatives(Checker& k)
             continue;
         method(cls, QStringLiteral("constructor Create(const Msg: String);"), [](TPSCallContext& c) { MakeException(c, c.Str(0)); }, true);
         method(cls, QStringLiteral("constructor CreateFmt(const Msg: String; const Args: array of const);"),
-               [](TPSCallContext& c) { MakeException(c, Format(c.Str(0), ArgsOf(c.Param(1)))); }, true);
+               [](TPSCallContext& c) { MakeException(c, Format(c.Str(0), FormatArgs(c.Param(1)))); }, true);
         auto prop = std::make_unique<TPSPropertyDecl>();
         prop->Name = QStringLiteral("Message");
         prop->T = k.Types().TString;

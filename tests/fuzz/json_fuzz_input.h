@@ -9,15 +9,25 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace vt::fuzz {
 
-// A member written without a key cannot be read back as one; such trees are not compared.
-inline bool HasEmptyKey(TJSON& ANode)
+// A member written without a key cannot be read back as one; such trees are not compared. The
+// walk keeps its own list of nodes to visit: a tree read from the input can be nested any depth.
+inline bool HasEmptyKey(TJSON& ARoot)
 {
-    for (int i = 0; i < ANode.Count(); ++i) {
-        TJSON* child = ANode.Value(i);
-        if ((ANode.getType(dtValue) == dtObject && child->Name().isEmpty()) || HasEmptyKey(*child))
-            return true;
+    std::vector<TJSON*> pending{&ARoot};
+    while (!pending.empty()) {
+        TJSON& node = *pending.back();
+        pending.pop_back();
+        const bool object = node.getType(dtValue) == dtObject;
+        for (int i = 0; i < node.Count(); ++i) {
+            TJSON* child = node.Value(i);
+            if (object && child->Name().isEmpty())
+                return true;
+            pending.push_back(child);
+        }
     }
     return false;
 }

@@ -96,17 +96,84 @@ QByteArrayView TrimBytes(const QByteArray& AText, qsizetype AFrom, qsizetype ATo
 
 }  // namespace
 
-// The parser of SetCode. Each value starts at its first character; a value that the text ends
-// inside raises the error with the text from the value's start.
+// The parser of SetCode. Each value starts at its first character; a text that ends inside an
+// array or an object raises the error with the text from the innermost one's start, one that ends
+// inside any other value with the text from that value's start.
 class TJSONParser {
 public:
     explicit TJSONParser(const QString& AText) : S(AText) {}
 
-    void Parse(TJSON& ANode) { ParseValue(ANode, 0); }
+    void Parse(TJSON& ARoot)
+    {
+        // The open arrays and objects are kept here rather than on the machine stack: the writer
+        // puts out a tree of any depth, and what it writes reads back.
+        std::vector<Open> open;
+        TJSON* target = &ARoot;
+        while (target) {
+            bool afterValue = !ParseValue(*target, open);
+            target = nullptr;
+            while (!target && !open.empty()) {
+                Open& top = open.back();
+                if (afterValue) {
+                    SkipBlanks();
+                    while (Cur() == u',') {
+                        ++top.Index;  // counts the slots of an array; an object's commas just go
+                        ++P;
+                        SkipBlanks();
+                    }
+                }
+                SkipBlanks();
+                if (AtEnd())
+                    Fail(top.Start);
+                if (Cur() == (top.Array ? u']' : u'}')) {
+                    ++P;
+                    open.pop_back();
+                    afterValue = true;
+                    continue;
+                }
+                target = top.Array ? Slot(top) : Member(top);
+            }
+        }
+    }
 
 private:
-    // Deeper nesting is refused: the tree's walks recurse.
-    static constexpr int MaxDepth = 1000;
+    // What TJSON::Item does for the members of the object being read, through an index of the
+    // keys once the object is no longer small, so that reading an object takes time in
+    // proportion to its members rather than to their square.
+    class Members {
+    public:
+        TJSON* Item(TJSON& AObject, const QString& AKey)
+        {
+            constexpr size_t Small = 16;
+            if (FIndex.isEmpty() && AObject.fChild.size() < Small)
+                return AObject.Item(AKey);
+            if (FIndex.isEmpty()) {
+                FIndex.reserve(qsizetype(AObject.fChild.size() * 2));
+                for (const auto& child : AObject.fChild) {
+                    const QString key = LowerCase(child->fKey);
+                    if (!FIndex.contains(key))  // the first of equal keys
+                        FIndex.insert(key, child.get());
+                }
+            }
+            const QString key = LowerCase(AKey);
+            TJSON*& found = FIndex[key];
+            if (!found)
+                found = AObject.Append(key);
+            return found;
+        }
+
+    private:
+        QHash<QString, TJSON*> FIndex;
+    };
+
+    // An array or object whose end is still to come.
+    struct Open {
+        TJSON* Node;
+        qsizetype Start;  // where its "[" or "{" stands
+        bool Array;
+        size_t Index = 0;  // an array's slot for the next value
+        Members Keys;      // an object's members
+    };
 
     QChar Cur() const { return P < S.size() ? S[P] : QChar(); }
     bool AtEnd() const { return P >= S.size(); }
@@ -122,7 +189,9 @@ private:
     // The word AWord at P in any letter case.
     bool At(QStringView AWord) const { return SameText(S.mid(P, AWord.size()), AWord.toString()); }
 
-    void ParseValue(TJSON& ANode, int ADepth)
+    // Reads one value into ANode. An array or object is only begun: it goes on AOpen and true is
+    // returned; its contents are read by Parse.
+    bool ParseValue(TJSON& ANode, std::vector<Open>& AOpen)
     {
         SkipBlanks();
         const qsizetype start = P;
@@ -163,90 +232,40 @@ private:
                 Fail(start);
             ANode.SetValue(vtNull, QStringLiteral("null"));
             P += 4;
-        } else if (c == u'[') {
-            if (ADepth >= MaxDepth)
-                Fail(start);
-            ANode.setType(dtArray);
+        } else if (c == u'[' || c == u'{') {
+            const bool array = c == u'[';
+            ANode.setType(array ? dtArray : dtObject);
             ++P;
-            size_t index = 0;
-            for (;;) {
-                SkipBlanks();
-                if (AtEnd())
-                    Fail(start);
-                if (Cur() == u']')
-                    break;
-                while (ANode.fChild.size() <= index)
-                    ANode.Append(QString());
-                ParseValue(*ANode.fChild[index], ADepth + 1);
-                SkipBlanks();
-                while (Cur() == u',') {
-                    ++index;
-                    ++P;
-                    SkipBlanks();
-                }
-            }
-            ++P;
-        } else if (c == u'{') {
-            if (ADepth >= MaxDepth)
-                Fail(start);
-            ANode.setType(dtObject);
-            ++P;
-            Members members;
-            for (;;) {
-                SkipBlanks();
-                if (AtEnd())
-                    Fail(start);
-                if (Cur() == u'}')
-                    break;
-                // The key runs from the character after the member's first one to the one before
-                // the colon: a quoted name directly followed by ":".
-                const qsizetype colon = S.indexOf(u':', P + 1);
-                if (colon < 0)
-                    Fail(start);
-                const QString key = colon - 1 > P + 1 ? S.mid(P + 1, colon - 1 - (P + 1)) : QString();
-                TJSON* child = members.Item(ANode, key);
-                P = colon + 1;
-                ParseValue(*child, ADepth + 1);
-                SkipBlanks();
-                while (Cur() == u',') {
-                    ++P;
-                    SkipBlanks();
-                }
-            }
-            ++P;
+            AOpen.push_back(Open{&ANode, start, array, 0, {}});
+            return true;
         } else {
             Fail(start);
         }
+        return false;
     }
 
-    // What TJSON::Item does for the members of the object being read, through an index of the
-    // keys once the object is no longer small, so that reading an object takes time in
-    // proportion to its members rather than to their square.
-    class Members {
-    public:
-        TJSON* Item(TJSON& AObject, const QString& AKey)
-        {
-            constexpr size_t Small = 16;
-            if (FIndex.isEmpty() && AObject.fChild.size() < Small)
-                return AObject.Item(AKey);
-            if (FIndex.isEmpty()) {
-                FIndex.reserve(qsizetype(AObject.fChild.size() * 2));
-                for (const auto& child : AObject.fChild) {
-                    const QString key = LowerCase(child->fKey);
-                    if (!FIndex.contains(key))  // the first of equal keys
-                        FIndex.insert(key, child.get());
-                }
-            }
-            const QString key = LowerCase(AKey);
-            TJSON*& found = FIndex[key];
-            if (!found)
-                found = AObject.Append(key);
-            return found;
-        }
+    // The array's element at its slot for the next value, the array extended as needed.
+    static TJSON* Slot(Open& AArray)
+    {
+        TJSON& node = *AArray.Node;
+        while (node.fChild.size() <= AArray.Index)
+            node.Append(QString());
+        return node.fChild[AArray.Index].get();
+    }
 
-    private:
-        QHash<QString, TJSON*> FIndex;
-    };
+    // The member whose key starts at P, its colon consumed.
+    TJSON* Member(Open& AObject)
+    {
+        // The key runs from the character after the member's first one to the one before the
+        // colon: a quoted name directly followed by ":".
+        const qsizetype colon = S.indexOf(u':', P + 1);
+        if (colon < 0)
+            Fail(AObject.Start);
+        const QString key = colon - 1 > P + 1 ? S.mid(P + 1, colon - 1 - (P + 1)) : QString();
+        TJSON* child = AObject.Keys.Item(*AObject.Node, key);
+        P = colon + 1;
+        return child;
+    }
 
     const QString& S;
     qsizetype P = 0;

@@ -136,3 +136,105 @@ TEST(ScriptDelphiRules, IntToHexOfEachWidth)
          "00FF|FFFFFFFF|00FF"},
     });
 }
+
+// Format has no conversion for a Boolean: every specifier that reaches one raises EConvertError,
+// with the message of any other argument that does not fit its specifier. Arguments no specifier
+// reaches are not looked at.
+TEST(ScriptDelphiRules, FormatRefusesABoolean)
+{
+    const char* refused = "EConvertError: Format '%s' invalid or incompatible with argument";
+    const std::string rows[][2] = {
+        {Caught("", "Print(Format('%s', [True]));"), refused},
+        {Caught("var b: Boolean;", "b := False; Print(Format('%s', [b]));"), refused},
+        {Caught("var b: Boolean;", "b := 1 > 2; Print(Format('%s', [not b]));"), refused},
+        {Caught("", "Print(Format('%d', [True]));"), "EConvertError: Format '%d' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%x', [False]));"), "EConvertError: Format '%x' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%.1f', [True]));"), "EConvertError: Format '%.1f' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%p', [True]));"), "EConvertError: Format '%p' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%*d', [True, 5]));"), "EConvertError: Format '%*d' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%s %s', ['a', True]));"), "EConvertError: Format '%s %s' invalid or incompatible with argument"},
+        {Caught("", "raise Exception.CreateFmt('%d', [True]);"), "EConvertError: Format '%d' invalid or incompatible with argument"},
+        {Caught("", "Print(Format('%1:s', [True, 'x']));"), "x"},
+        {Caught("", "Print(Format('%s', ['a', True]));"), "a"},
+        {Caught("", "Print(Format('%s|%d', [BoolToStr(True, True), Ord(True)]));"), "True|1"},
+    };
+    for (const auto& row : rows) {
+        const ScriptRun r = RunScriptText(QString::fromStdString(row[0]));
+        EXPECT_TRUE(r.Compiled) << row[0] << ": " << r.CompileErrors.toStdString();
+        EXPECT_TRUE(r.Ran) << row[0] << ": " << r.Error.toStdString();
+        EXPECT_EQ(r.Printed(), QString::fromStdString(row[1])) << row[0];
+    }
+}
+
+// An open-array parameter is passed on to a parameter of the same kind: an array of const to
+// Format, to a script routine and to an exception's CreateFmt, an array of a type to a routine
+// taking an array of that type.
+TEST(ScriptDelphiRules, OpenArrayParametersPassOn)
+{
+    RunSnippetTable({
+        {"array of const to Format",
+         "function Fmt(const f: string; const a: array of const): string; begin Result := Format(f, a); end; "
+         "begin Print(Fmt('%d-%s-%.2f', [42, 'x', 1.5])); Print(Fmt('none', [])); end.",
+         "42-x-1,50|none"},
+        {"array of const through two routines",
+         "function Fmt(const f: string; const a: array of const): string; begin Result := Format(f, a); end; "
+         "function Fmt2(f: string; a: array of const): string; begin Result := Fmt('<' + f + '>', a); end; "
+         "begin Print(Fmt2('%s%d', ['n', 7])); end.",
+         "<n7>"},
+        {"array of const to CreateFmt",
+         "procedure Fail(const f: string; const a: array of const); begin raise Exception.CreateFmt(f, a); end; "
+         "begin try Fail('%d items', [3]); except on E: Exception do Print(E.Message); end; end.",
+         "3 items"},
+        {"a Boolean passed on is still refused",
+         "function Fmt(const f: string; const a: array of const): string; begin Result := Format(f, a); end; "
+         "begin try Print(Fmt('%s', [True])); except on E: Exception do Print(E.ClassName); end; end.",
+         "EConvertError"},
+        {"array of Integer",
+         "function Sum(const a: array of Integer): Integer; var i: Integer; begin Result := 0; for i := 0 to High(a) do Result := Result + a[i]; end; "
+         "function Sum2(a: array of Integer): Integer; begin Result := Sum(a) * 10; end; "
+         "begin Print(Sum2([1, 2, 3])); Print(Sum2([])); end.",
+         "60|0"},
+        {"array of string",
+         "function Join(const a: array of string): string; var i: Integer; begin Result := ''; for i := 0 to High(a) do Result := Result + a[i] + ';'; end; "
+         "function Join2(const a: array of string): string; begin Result := Join(a); end; "
+         "begin Print(Join2(['a', 'b'])); end.",
+         "a;b;"},
+        {"array of Variant to VarArrayOf",
+         "function Pack(const a: array of Variant): Variant; begin Result := VarArrayOf(a); end; "
+         "var v: Variant; begin v := Pack([1, 'b']); Print(v[0]); Print(v[1]); end.",
+         "1|b"},
+    });
+}
+
+// What Delphi refuses stays refused: an array of const takes only a constructor or an array of
+// const, and an array of const is no array of Variants.
+TEST(ScriptDelphiRules, OpenArraysOfAnotherKindAreRefused)
+{
+    struct Row {
+        const char* name;
+        const char* script;
+        const char* error;
+    } rows[] = {
+        {"array of Variant to array of const",
+         "procedure P(const a: array of const); begin end; procedure Q(const a: array of Variant); begin P(a); end; begin end.",
+         "Array constructor expected"},
+        {"array of Integer to array of const",
+         "procedure P(const a: array of const); begin end; procedure Q(const a: array of Integer); begin P(a); end; begin end.",
+         "Array constructor expected"},
+        {"dynamic array of Variant to array of const",
+         "procedure P(const a: array of const); begin end; var d: array of Variant; begin P(d); end.",
+         "Array constructor expected"},
+        {"a single value to array of const", "begin Print(Format('%d', 5)); end.", "Array constructor expected"},
+        {"array of const to array of Variant",
+         "procedure P(const a: array of Variant); begin end; procedure Q(const a: array of const); begin P(a); end; begin end.",
+         "Incompatible types: 'array of Variant' and 'array of const'"},
+        {"array of Integer to array of Int64",
+         "procedure P(const a: array of Int64); begin end; procedure Q(const a: array of Integer); begin P(a); end; begin end.",
+         "Incompatible types"},
+    };
+    for (const Row& row : rows) {
+        const ScriptRun r = RunScriptText(QString::fromUtf8(row.script));
+        EXPECT_FALSE(r.Compiled) << row.name;
+        EXPECT_TRUE(r.CompileErrors.contains(QString::fromUtf8(row.error))) << row.name << ": " << r.CompileErrors.toStdString();
+    }
+}

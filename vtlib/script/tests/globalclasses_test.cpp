@@ -156,6 +156,31 @@ TEST(GlobalClasses, JsonReadersAnswerForANilNode)
     EXPECT_TRUE(s.Errors.contains(QStringLiteral("nil"), Qt::CaseInsensitive)) << s.Errors.toStdString();
 }
 
+// A tree a script nests two thousand levels deep with Item is written, and its text read back
+// gives the same tree.
+TEST(GlobalClasses, ADeepJsonTreeBuiltByAScriptReadsBack)
+{
+    TTestScript s;
+    ASSERT_TRUE(s.Run(QStringLiteral(
+        "var J, K, N: TJSON; I: Integer; S: String;\n"
+        "begin\n"
+        "  J := TJSON.Create; N := J;\n"
+        "  for I := 1 to 2000 do N := N.Item['A'];\n"
+        "  N.setInt(1);\n"
+        "  S := J.Code;\n"
+        "  K := TJSON.Create;\n"
+        "  K.Code := S;\n"
+        "  Print(Length(S)); Print(K.Code = S);\n"
+        "  N := K;\n"
+        "  for I := 1 to 2000 do N := N.Value[0];\n"
+        "  Print(N.getInt(0)); Print(N.Count);\n"
+        "  J.Free; K.Free;\n"
+        "end.")))
+        << s.Errors.toStdString();
+    // 2000 times {"a": (five characters), the value 1, 2000 times }.
+    EXPECT_EQ(s.Out, QStringList({"12001", "True", "1", "0"}));
+}
+
 // A setter's failure reaches the script as a plain exception with the prefix, whatever the value's
 // type: writing a floating-point number no longer drops it.
 TEST(GlobalClasses, SetterFailuresReachTheScript)

@@ -80,14 +80,17 @@ TEST(Json, ParseErrorsNameTheRestOfTheText)
         EXPECT_EQ(ParseError(row.input), QStringLiteral("Exception: JSON parsing error \"") + row.rest + QStringLiteral("\" is a bullshit")) << row.name;
 }
 
-TEST(Json, NestingTooDeepIsAParseErrorNotACrash)
+TEST(Json, DeepNestingReadsAndAnUnclosedOneIsAParseErrorNotACrash)
 {
+    // A text that ends inside nested arrays is refused at the innermost one, whatever the depth.
+    EXPECT_EQ(ParseError("[[1,2"), QStringLiteral("Exception: JSON parsing error \"[1,2\" is a bullshit"));
     const QString deep = QString(100000, u'[');
-    EXPECT_TRUE(ParseError(deep).startsWith(u"Exception: JSON parsing error \"[[[")) << ParseError(deep).left(60).toStdString();
-    // A thousand levels still read.
+    EXPECT_EQ(ParseError(deep), QStringLiteral("Exception: JSON parsing error \"[\" is a bullshit"));
+    EXPECT_EQ(ParseError(deep + u'1'), QStringLiteral("Exception: JSON parsing error \"[1\" is a bullshit"));
+    EXPECT_EQ(ParseError(QStringLiteral("{\"a\":").repeated(100000)), QStringLiteral("Exception: JSON parsing error \"\" is a bullshit"));
     TJSON json;
-    json.SetCode(QString(1000, u'[') + QString(1000, u']'));
-    EXPECT_EQ(json.Code().size(), 2000);
+    json.SetCode(QString(100000, u'[') + QString(100000, u']'));
+    EXPECT_EQ(json.Code().size(), 200000);
 }
 
 TEST(Json, SetCodeReplacesTheChildrenAndKeepsTheKey)
