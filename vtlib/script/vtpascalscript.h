@@ -250,7 +250,8 @@ public:
     int SendScriptMessage(const QString& AReceiverClassName, const QString& AMessage, int AParam,
                           rtti::TObjectRef AObject);
     // The store all hosts share. Keys match by Variant equality; a key that cannot be compared
-    // with an entry's key does not match it. Add replaces the first match or appends; its index.
+    // with an entry's key (a number and a text that is none) raises EVariantError, and the store
+    // stays as it was. Add replaces the first match or appends; its index.
     int GlobalStoreAdd(const Variant& AKey, const Variant& AValue, rtti::TObjectRef AObject);
     bool GlobalStoreExists(const Variant& AKey) const;
     Variant GlobalStoreGetValue(const Variant& AKey) const;

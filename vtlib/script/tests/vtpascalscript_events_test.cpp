@@ -13,6 +13,8 @@
 #include "vtlib/core/log/logger.h"
 
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/variant.h"
 
 #include "platform/rtti/classregistry.h"
 #include "platform/script/exec.h"
@@ -25,6 +27,9 @@
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
 
 namespace vt {
 namespace {
@@ -461,14 +466,17 @@ TEST_F(HostTest, TheStoreIsSharedAndMatchesKeysByVariantEquality)
     auto b = NewHost();
     TVtPascalScript& h = *a->Host;
     EXPECT_EQ(h.GlobalStoreAdd(Variant(1), Variant(QStringLiteral("bir")), TObjectRef()), 0);
-    EXPECT_EQ(h.GlobalStoreAdd(Variant(QStringLiteral("abc")), Variant(3), TObjectRef()), 1);
-    // The text 1 is the number 1; a text that is no number is simply another key.
+    // A text that is no number cannot be compared with the number 1; the text 1 is the number 1.
+    EXPECT_THROW(h.GlobalStoreAdd(Variant(QStringLiteral("abc")), Variant(3), TObjectRef()), EVariantError);
+    EXPECT_EQ(TVtPascalScript::GlobalStore().size(), 1u);
     EXPECT_EQ(h.GlobalStoreAdd(Variant(QStringLiteral("1")), Variant(QStringLiteral("uno")), TObjectRef()), 0);
-    EXPECT_EQ(TVtPascalScript::GlobalStore().size(), 2u);
     EXPECT_EQ(TVtPascalScript::GlobalStore()[0]->StoreKey.VarType(), varUString);  // the new key is kept
     EXPECT_TRUE(b->Host->GlobalStoreExists(Variant(1.0)));
     EXPECT_EQ(b->Host->GlobalStoreGetValue(Variant(1)).ToString(), u"uno");
     EXPECT_FALSE(b->Host->GlobalStoreExists(Variant(2)));
+    // Texts compare with texts: with the key now a text, one that is no number goes in beside it.
+    EXPECT_EQ(h.GlobalStoreAdd(Variant(QStringLiteral("abc")), Variant(3), TObjectRef()), 1);
+    EXPECT_EQ(TVtPascalScript::GlobalStore().size(), 2u);
     EXPECT_FALSE(b->Host->GlobalStoreExists(Variant(QStringLiteral("ABC"))));
     EXPECT_TRUE(b->Host->GlobalStoreGetValue(Variant(QStringLiteral("yok"))).IsEmpty());
 
@@ -492,6 +500,82 @@ TEST_F(HostTest, TheStoreIsSharedAndMatchesKeysByVariantEquality)
     EXPECT_EQ(b->Out, QStringList{u"değer"_s});
     a->Host->GlobalStoreClear();
     EXPECT_TRUE(TVtPascalScript::GlobalStore().empty());
+}
+
+// A number and a text that is none cannot be compared as Variants: every operation that looks a
+// key up raises the run-time library's conversion error, whichever of the two is the stored key,
+// to the owner and to a script alike, and the store stays as it was.
+TEST_F(HostTest, AKeyThatCannotBeComparedWithAStoredOneRaisesTheConversionError)
+{
+    auto t = NewHost();
+    TVtPascalScript& h = *t->Host;
+    struct Row {
+        const char* Name;
+        Variant Stored;
+        Variant Asked;
+    };
+    const Row rows[] = {
+        {"integer stored, text asked", Variant(1), Variant(QStringLiteral("abc"))},
+        {"text stored, integer asked", Variant(QStringLiteral("abc")), Variant(1)},
+        {"float stored, text asked", Variant(2.5), Variant(QStringLiteral("iki buçuk"))},
+    };
+    const std::function<void(const Variant&)> lookups[] = {
+        [&](const Variant& k) { h.GlobalStoreAdd(k, Variant(QStringLiteral("yeni")), TObjectRef()); },
+        [&](const Variant& k) { (void)h.GlobalStoreExists(k); },
+        [&](const Variant& k) { (void)h.GlobalStoreGetValue(k); },
+        [&](const Variant& k) { (void)h.GlobalStoreGetObject(k); },
+        [&](const Variant& k) { (void)h.GlobalStoreDelete(k); },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QString expected;
+        try {
+            (void)(row.Stored == row.Asked);
+        } catch (const EVariantError& e) {
+            expected = e.Message();
+        }
+        ASSERT_FALSE(expected.isEmpty());
+        h.GlobalStoreClear();
+        h.GlobalStoreAdd(row.Stored, Variant(QStringLiteral("eski")), TObjectRef());
+        for (size_t i = 0; i < std::size(lookups); ++i) {
+            SCOPED_TRACE(i);
+            try {
+                lookups[i](row.Asked);
+                ADD_FAILURE() << "no error";
+            } catch (const EVariantError& e) {
+                EXPECT_EQ(e.Message(), expected);
+            }
+        }
+        ASSERT_EQ(TVtPascalScript::GlobalStore().size(), 1u);
+        EXPECT_EQ(TVtPascalScript::GlobalStore()[0]->StoreValue, Variant(QStringLiteral("eski")));
+    }
+
+    // A script meets it as an exception it can handle.
+    h.GlobalStoreClear();
+    t->Compile(QStringLiteral(
+        "procedure P;\n"
+        "begin\n"
+        "  GlobalStoreAdd(1, 'bir', nil);\n"
+        "  try\n"
+        "    Print(GlobalStoreExists('abc'));\n"
+        "  except\n"
+        "    on E: Exception do Print(E.Message);\n"
+        "  end;\n"
+        "  try\n"
+        "    Print(GlobalStoreAdd('abc', 'iki', nil));\n"
+        "  except\n"
+        "    on E: Exception do Print(E.Message);\n"
+        "  end;\n"
+        "end;\n"));
+    t->Run(QStringLiteral("P"));
+    QString expected;
+    try {
+        (void)(Variant(1) == Variant(QStringLiteral("abc")));
+    } catch (const EVariantError& e) {
+        expected = e.Message();
+    }
+    EXPECT_EQ(t->Out, (QStringList{expected, expected}));
+    EXPECT_EQ(TVtPascalScript::GlobalStore().size(), 1u);
 }
 
 // Scripts reach a host as an object of the class registry when it is among the classes the owner
