@@ -224,9 +224,9 @@ public:
     // Puts the record's handler back into its object's event.
     void RestoreEvent(TVtCalcHelperEvent* AVtCalcHelperEvent);
     // Runs a handler or method (AObject an event record, or an object's event or method of that
-    // name) or, without an object, the script procedure. A box's argument (TToIntClass::AsArgument)
-    // stands for its content; a number is always a number (scripts' handles are resolved where
-    // their calls come in, ScriptArguments). Errors are logged and give an unassigned result.
+    // name) or, without an object, the script procedure. An Integer that is a live _Pobject box's
+    // handle, or the box's argument (TToIntClass::AsArgument), stands for its content and the box
+    // is freed; any other number stays a number. Errors are logged and give an unassigned result.
     Variant ExecEvent(rtti::TObjectRef AObject, const QString& AMethodName, const QList<Variant>& AParams);
     // ExecEvent with the script function's result read as the type kind AReturnTypeKind (22 and
     // the enumeration kind give a Boolean).

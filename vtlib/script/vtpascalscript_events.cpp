@@ -242,8 +242,10 @@ Variant TVtPascalScript::InvokeScriptEvent(const rtti::TObjectRef& AObject, cons
                                            const QList<Variant>& AParams, int AReturnTypeKind)
 {
     try {
+        // The owner passes a handle a script's _Pobject gave it just as the script does, as a plain
+        // Integer: one naming a live box is that box, here as on the script's own calls.
         QList<rtti::TValue> args;
-        for (const Variant& p : AParams)
+        for (const Variant& p : ScriptArguments(AParams))
             args.append(UnboxedArgument(p));
         if (const TVtCalcHelperEvent* event = AObject.As<TVtCalcHelperEvent>()) {
             if (event->HType == vtMethod || event->Method.BothHalvesSet()) {

@@ -194,32 +194,39 @@ TEST_F(HostEventTest, NumbersAreNeverTakenForBoxes)
     EXPECT_EQ(Probe.Next, &Probe);
 }
 
-// The host's callers say what each argument is: an Integer is an Integer even when it equals a
-// live box's handle (the box stays), and only a box's own argument stands for what it holds.
-TEST_F(HostEventTest, ANumberEqualToALiveHandleStaysANumber)
+// An owner's Integer that equals a live box's handle is that box in ExecEvent and ExecEvent1, as a
+// script's is (the box goes with the call); the helper's Exec called by the owner takes it for a
+// number and the box stays. A number whose box is gone is a number again.
+TEST_F(HostEventTest, AnOwnersLiveHandleIsTheBoxInExecEventAndANumberInTheHelpersExec)
 {
     TVtPascalScript& h = *T->Host;
     const TObjectRef probe = TObjectRef::Of(&Probe);
     test::TScriptProbe other;
     TToIntClass* box = TToIntClass::NewObject(probe);
     const qint32 handle = box->Handle();
-    EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(handle)}), Variant(handle * 2));
-    EXPECT_EQ(h.ExecEvent1(TObjectRef(), QStringLiteral("Twice"), {Variant(handle)}, rtti::tkInteger), Variant(handle * 2));
     EXPECT_EQ(THelper(probe).Methods(QStringLiteral("Add"))->Exec({Variant(handle)}), Variant(handle + 1));
-    EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(qint64(handle))}), Variant(handle * 2));
     ASSERT_EQ(TToIntClass::FromHandle(handle), box);
+    h.ExecEvent(TObjectRef(), QStringLiteral("Named"), {Variant(handle)});
+    EXPECT_EQ(TToIntClass::FromHandle(handle), nullptr);
     TToIntClass* second = TToIntClass::NewObject(probe);
     const qint32 secondHandle = second->Handle();
-    EXPECT_EQ(h.ExecEvent1(TObjectRef(), QStringLiteral("Twice"), {Variant(secondHandle)}, rtti::tkVariant),
+    h.ExecEvent1(TObjectRef(), QStringLiteral("Named"), {Variant(qint64(secondHandle))}, rtti::tkVariant);
+    EXPECT_EQ(TToIntClass::FromHandle(secondHandle), nullptr);
+    EXPECT_EQ(T->Out, (QStringList{u"TScriptProbe"_s, u"TScriptProbe"_s}));
+    EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(handle)}), Variant(handle * 2));
+    EXPECT_EQ(h.ExecEvent1(TObjectRef(), QStringLiteral("Twice"), {Variant(secondHandle)}, rtti::tkInteger),
               Variant(secondHandle * 2));
-    ASSERT_EQ(TToIntClass::FromHandle(secondHandle), second);
-    EXPECT_TRUE(T->Out.isEmpty());
+    T->Out.clear();
 
     // Each of the three takes the box's argument for the object and frees the box.
+    box = TToIntClass::NewObject(probe);
+    const qint32 first = box->Handle();
     h.ExecEvent(TObjectRef(), QStringLiteral("Named"), {box->AsArgument()});
-    EXPECT_EQ(TToIntClass::FromHandle(handle), nullptr);
+    EXPECT_EQ(TToIntClass::FromHandle(first), nullptr);
+    second = TToIntClass::NewObject(probe);
+    const qint32 next = second->Handle();
     h.ExecEvent1(TObjectRef(), QStringLiteral("Named"), {second->AsArgument()}, rtti::tkVariant);
-    EXPECT_EQ(TToIntClass::FromHandle(secondHandle), nullptr);
+    EXPECT_EQ(TToIntClass::FromHandle(next), nullptr);
     box = TToIntClass::NewObject(TObjectRef::Of(&other));
     const qint32 third = box->Handle();
     EXPECT_TRUE(THelper(probe).Methods(QStringLiteral("Adopt"))->Exec({box->AsArgument()}).IsEmpty());
@@ -248,6 +255,70 @@ TEST_F(HostEventTest, AScriptsHandleIsItsBoxThroughTheHostsMethods)
     T->Host->ExecEvent(TObjectRef(), QStringLiteral("ViaHost"),
                        {script::VariantOf(ScriptRefOf(TObjectRef::Of(T->Host))), script::VariantOf(ScriptRefOf(probe))});
     EXPECT_EQ(T->Out, (QStringList{u"TScriptProbe"_s, u"True"_s, u"TScriptProbe"_s, u"True"_s, u"42"_s}));
+}
+
+// The owner may hold a handle a script's _Pobject gave it and pass it back as the script would:
+// ExecEvent and ExecEvent1 take the live box's handle for the object it holds and free the box,
+// for a script procedure and for an object's method alike. A number that names no live box, one
+// whose box went with an earlier call among them, stays a number.
+TEST_F(HostEventTest, TheOwnersLiveHandleFromAScriptIsItsObject)
+{
+    T->Compile(kEvents + QStringLiteral(
+        "var Lists: TList;\n"
+        "function NewBoxedList: Integer;\n"
+        "var L: TStringList;\n"
+        "begin\n"
+        "  if Lists = nil then Lists := TList.Create;\n"
+        "  L := TStringList.Create;\n"
+        "  Lists.Add(L);\n"
+        "  Result := _Pobject(L);\n"
+        "end;\n"
+        "function Boxed(O: TObject): Integer;\n"
+        "begin\n"
+        "  Result := _Pobject(O);\n"
+        "end;\n"
+        "function NameOf(O: TObject): string;\n"
+        "begin\n"
+        "  if O = nil then Result := 'nil' else Result := O.ClassName;\n"
+        "end;\n"
+        "procedure FreeLists;\n"
+        "var i: Integer;\n"
+        "begin\n"
+        "  for i := 0 to Lists.Count - 1 do TObject(Lists.Items[i]).Free;\n"
+        "  Lists.Free;\n"
+        "end;\n"));
+    TVtPascalScript& h = *T->Host;
+    struct Row {
+        const char* Name;
+        std::function<Variant(const Variant&)> Call;
+    };
+    const Row rows[] = {
+        {"ExecEvent", [&](const Variant& a) { return h.ExecEvent(TObjectRef(), QStringLiteral("NameOf"), {a}); }},
+        {"ExecEvent1", [&](const Variant& a) { return h.ExecEvent1(TObjectRef(), QStringLiteral("NameOf"), {a}, rtti::tkVariant); }},
+        {"ExecEvent, the handle as a 64-bit number",
+         [&](const Variant& a) { return h.ExecEvent(TObjectRef(), QStringLiteral("NameOf"), {Variant(a.ToInt64())}); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const Variant handle = h.ExecEvent(TObjectRef(), QStringLiteral("NewBoxedList"), {});
+        ASSERT_TRUE(VarTypeIsInteger(handle.VarType()));
+        ASSERT_NE(TToIntClass::FromHandle(handle.ToInt64()), nullptr);
+        EXPECT_EQ(row.Call(handle).ToString(), u"TStringList");
+        EXPECT_EQ(TToIntClass::FromHandle(handle.ToInt64()), nullptr);  // the box went with the call
+        // Its number names nothing now, and is a number again.
+        EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {handle}), Variant(handle.ToInteger() * 2));
+    }
+
+    // An object's method by name takes it as well.
+    test::TScriptProbe other;
+    const Variant handle = h.ExecEvent(TObjectRef(), QStringLiteral("Boxed"), {script::VariantOf(ScriptRefOf(TObjectRef::Of(&other)))});
+    ASSERT_NE(TToIntClass::FromHandle(handle.ToInt64()), nullptr);
+    h.ExecEvent(TObjectRef::Of(&Probe), QStringLiteral("Adopt"), {handle});
+    EXPECT_EQ(Probe.Next, &other);
+    EXPECT_EQ(TToIntClass::FromHandle(handle.ToInt64()), nullptr);
+
+    EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(21)}), Variant(42));
+    T->Run(QStringLiteral("FreeLists"));
 }
 
 // A record that holds no handler names a member of its object, which runs as ExecEvent would run
