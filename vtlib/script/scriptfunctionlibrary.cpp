@@ -487,11 +487,11 @@ const QList<TRow>& Rows()
              })),
         HostArrays("function ExecEvent(AObject: TObject; AMethodName: string; AParams: Array of Variant): Variant;",
                    HostBind([](TVtPascalScript& h, const TScriptRef& object, const QString& name, const QList<Variant>& params) {
-                       return h.ExecEvent(ObjectRefOf(object), name, ScriptArguments(params));
+                       return h.ExecEvent(ObjectRefOf(object), name, params);
                    })),
         HostArrays("function ExecEvent1(AObject: TObject; AMethodName: string;  AParams: array of Variant; AReturnTypeKind: TTypeKind): Variant;",
                    HostBind([](TVtPascalScript& h, const TScriptRef& object, const QString& name, const QList<Variant>& params, int kind) {
-                       return h.ExecEvent1(ObjectRefOf(object), name, ScriptArguments(params), kind);
+                       return h.ExecEvent1(ObjectRefOf(object), name, params, kind);
                    })),
         Host("function ExecNotifyEvent(AObject: TObject; AMethodName: string): Boolean;",
              HostBind([](TVtPascalScript& h, const TScriptRef& object, const QString& name) {

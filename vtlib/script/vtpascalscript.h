@@ -224,9 +224,9 @@ public:
     // Puts the record's handler back into its object's event.
     void RestoreEvent(TVtCalcHelperEvent* AVtCalcHelperEvent);
     // Runs a handler or method (AObject an event record, or an object's event or method of that
-    // name) or, without an object, the script procedure. A box's argument (TToIntClass::AsArgument)
-    // stands for its content; a number is always a number (scripts' handles are resolved where
-    // their calls come in, ScriptArguments). Errors are logged and give an unassigned result.
+    // name) or, without an object, the script procedure. An Integer that is a live _Pobject box's
+    // handle, or the box's argument (TToIntClass::AsArgument), stands for its content and the box
+    // is freed; any other number stays a number. Errors are logged and give an unassigned result.
     Variant ExecEvent(rtti::TObjectRef AObject, const QString& AMethodName, const QList<Variant>& AParams);
     // ExecEvent with the script function's result read as the type kind AReturnTypeKind (22 and
     // the enumeration kind give a Boolean).
@@ -250,7 +250,8 @@ public:
     int SendScriptMessage(const QString& AReceiverClassName, const QString& AMessage, int AParam,
                           rtti::TObjectRef AObject);
     // The store all hosts share. Keys match by Variant equality; a key that cannot be compared
-    // with an entry's key does not match it. Add replaces the first match or appends; its index.
+    // with an entry's key (a number and a text that is none) raises EVariantError, and the store
+    // stays as it was. Add replaces the first match or appends; its index.
     int GlobalStoreAdd(const Variant& AKey, const Variant& AValue, rtti::TObjectRef AObject);
     bool GlobalStoreExists(const Variant& AKey) const;
     Variant GlobalStoreGetValue(const Variant& AKey) const;

@@ -66,21 +66,14 @@ std::vector<std::unique_ptr<TGlobalStore>>& Store()
     return store;
 }
 
-// Keys that cannot be compared (a number and a text that is none) are different keys.
-bool SameKey(const Variant& A, const Variant& B)
-{
-    try {
-        return A == B;
-    } catch (const Exception&) {
-        return false;
-    }
-}
-
+// The first entry whose key equals AKey as Variants compare. Keys that cannot be compared (a
+// number and a text that is none) raise the conversion error to the caller, as the comparison
+// does in Delphi: such a key is a fault of the caller, not a key that is merely absent.
 int FindKey(const Variant& AKey)
 {
     const auto& store = Store();
     for (size_t i = 0; i < store.size(); ++i)
-        if (SameKey(store[i]->StoreKey, AKey))
+        if (store[i]->StoreKey == AKey)
             return int(i);
     return -1;
 }
@@ -249,8 +242,10 @@ Variant TVtPascalScript::InvokeScriptEvent(const rtti::TObjectRef& AObject, cons
                                            const QList<Variant>& AParams, int AReturnTypeKind)
 {
     try {
+        // The owner passes a handle a script's _Pobject gave it just as the script does, as a plain
+        // Integer: one naming a live box is that box, here as on the script's own calls.
         QList<rtti::TValue> args;
-        for (const Variant& p : AParams)
+        for (const Variant& p : ScriptArguments(AParams))
             args.append(UnboxedArgument(p));
         if (const TVtCalcHelperEvent* event = AObject.As<TVtCalcHelperEvent>()) {
             if (event->HType == vtMethod || event->Method.BothHalvesSet()) {

@@ -1,7 +1,6 @@
 // The script host in the class registry: its published properties and events, the services a
 // script or an owner calls by name, and its one-shot timer.
 
-#include "vtlib/script/tointclass.h"
 #include "vtlib/script/vtcalchelperevent.h"
 #include "vtlib/script/vtpascalscript.h"
 
@@ -28,16 +27,8 @@ VT_RTTI_REGISTRATION(scripting_host)
         .Method("SetEventMethod", &C::SetEventMethod, "AObject, AEventName, AMethod")
         .Method("GetEvent", &C::GetEvent, "AObject, AMethodName")
         .Method("RestoreEvent", &C::RestoreEvent, "AVtCalcHelperEvent")
-        .Method("ExecEvent",
-                [](C& h, rtti::TObjectRef o, const QString& name, const QList<Variant>& params) {
-                    return h.ExecEvent(o, name, ScriptArguments(params));
-                },
-                "AObject, AMethodName, AParams")
-        .Method("ExecEvent1",
-                [](C& h, rtti::TObjectRef o, const QString& name, const QList<Variant>& params, int kind) {
-                    return h.ExecEvent1(o, name, ScriptArguments(params), kind);
-                },
-                "AObject, AMethodName, AParams, AReturnTypeKind")
+        .Method("ExecEvent", &C::ExecEvent, "AObject, AMethodName, AParams")
+        .Method("ExecEvent1", &C::ExecEvent1, "AObject, AMethodName, AParams, AReturnTypeKind")
         .Method("ExecNotifyEvent", &C::ExecNotifyEvent, "AObject, AMethodName")
         .Method("PostMessageCalcEvent", &C::PostMessageCalcEvent, "AEventName, ASender")
         .Method("ExecTimerEvent", &C::ExecTimerEvent, "AInterval, AEventName")

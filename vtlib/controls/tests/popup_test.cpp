@@ -331,6 +331,9 @@ TEST_F(PopupTest, NotCloseControlsAreSetAfterAShowAndEmptiedAtEveryClose)
     EXPECT_FALSE(Host->NotClosePopup);
 }
 
+// Each lost activation runs the popup's deactivation and then starts its close check, which looks
+// again when it ticks: the test waits for each of those ticks before it moves the mouse or the
+// activation on, or a check still due from one step would judge the next step's state.
 TEST_F(PopupTest, AnotherFormTakingTheActivationClosesThePopup)
 {
     vcl::TForm other;
@@ -342,37 +345,47 @@ TEST_F(PopupTest, AnotherFormTakingTheActivationClosesThePopup)
     Form.activateWindow();
     Pump();
 
-    // NotClosePopup keeps it open.
     Host->ShowPopup(List, QPoint(100, 100));
     Pump();
-    ASSERT_EQ(QApplication::activeWindow(), Host->PopupForm());
+    QPointer<TPopupForm> popup = Host->PopupForm();
+    ASSERT_EQ(QApplication::activeWindow(), popup.data());
+    int ticks = 0;
+    const auto check = popup->TimerClose->OnTimer;
+    popup->TimerClose->OnTimer = [&ticks, check](vcl::TTimer& ATimer) {
+        ++ticks;
+        check(ATimer);
+    };
+    const auto activate = [](QWidget* AWindow) {
+        AWindow->activateWindow();
+        return QTest::qWaitFor([AWindow] { return QApplication::activeWindow() == AWindow; });
+    };
+    const auto checked = [&](int ATicks) { return QTest::qWaitFor([&] { return ticks == ATicks; }); };
+
+    // NotClosePopup keeps it open.
     Host->NotClosePopup = true;
-    other.activateWindow();
-    Pump();
-    ASSERT_NE(Host->PopupForm(), nullptr);
-    EXPECT_FALSE(Host->PopupForm()->Deactivate);
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(checked(1));
+    ASSERT_EQ(Host->PopupForm(), popup.data());
+    EXPECT_FALSE(popup->Deactivate);
 
     // So does the mouse over a not-close control of the form now active.
     Host->NotClosePopup = false;
     Host->NotCloseControls({edit});
     QCursor::setPos(edit->mapToGlobal(edit->rect().center()));
-    Host->PopupForm()->activateWindow();
-    Pump();
-    other.activateWindow();
-    Pump();
-    ASSERT_NE(Host->PopupForm(), nullptr);
+    ASSERT_TRUE(activate(popup));
+    ASSERT_TRUE(activate(&other));
+    ASSERT_TRUE(checked(2));
+    ASSERT_EQ(Host->PopupForm(), popup.data());
 
     // Otherwise it closes, started by its deactivation.
     QCursor::setPos(QPoint(790, 790));
-    Host->PopupForm()->activateWindow();
-    Pump();
-    QPointer<TPopupForm> popup = Host->PopupForm();
+    ASSERT_TRUE(activate(popup));
     bool byDeactivation = false;
     Host->OnPopupClose = [&](QObject*, vcl::TCloseAction&) { byDeactivation = popup->Deactivate; };
     other.activateWindow();
-    Pump();
-    EXPECT_EQ(Host->PopupForm(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Host->PopupForm() == nullptr; }));
     EXPECT_TRUE(byDeactivation);
+    EXPECT_EQ(ticks, 2);
     EXPECT_EQ(List->parentWidget(), &Form);
 }
 

@@ -457,7 +457,9 @@ const QList<TLibraryCase>& HostCases()
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"0"_s, u"1"_s, u"0"_s})); }},
         {"GlobalStoreExists", "begin GlobalStoreAdd('var', 1, nil); Print(GlobalStoreExists('var')); Print(GlobalStoreExists('yok')); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"True"_s, u"False"_s})); }},
-        {"GlobalStoreGetValue", "begin GlobalStoreAdd(7, 'yedi', nil); Print(GlobalStoreGetValue('7')); Print(VarIsEmpty(GlobalStoreGetValue(8))); end;",
+        // A number key cannot share the store with text keys that are no numbers (comparing the two
+        // raises), so this case has the store to itself.
+        {"GlobalStoreGetValue", "begin GlobalStoreClear; GlobalStoreAdd(7, 'yedi', nil); Print(GlobalStoreGetValue('7')); Print(VarIsEmpty(GlobalStoreGetValue(8))); GlobalStoreDelete(7); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"yedi"_s, u"True"_s})); }},
         {"GlobalStoreGetObject", "begin GlobalStoreAdd('o', 0, Probe); Print(TComponent(GlobalStoreGetObject('o')).Name); Print(GlobalStoreGetObject('yok') = nil); end;",
          [](LibraryTest&, const QStringList& out) { EXPECT_EQ(out, Lines({u"Probe"_s, u"True"_s})); }},

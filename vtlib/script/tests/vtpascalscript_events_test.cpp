@@ -13,6 +13,8 @@
 #include "vtlib/core/log/logger.h"
 
 #include "platform/rtl/ansi.h"
+#include "platform/rtl/exception.h"
+#include "platform/rtl/variant.h"
 
 #include "platform/rtti/classregistry.h"
 #include "platform/script/exec.h"
@@ -25,6 +27,9 @@
 #include <QTimerEvent>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <iterator>
 
 namespace vt {
 namespace {
@@ -189,32 +194,39 @@ TEST_F(HostEventTest, NumbersAreNeverTakenForBoxes)
     EXPECT_EQ(Probe.Next, &Probe);
 }
 
-// The host's callers say what each argument is: an Integer is an Integer even when it equals a
-// live box's handle (the box stays), and only a box's own argument stands for what it holds.
-TEST_F(HostEventTest, ANumberEqualToALiveHandleStaysANumber)
+// An owner's Integer that equals a live box's handle is that box in ExecEvent and ExecEvent1, as a
+// script's is (the box goes with the call); the helper's Exec called by the owner takes it for a
+// number and the box stays. A number whose box is gone is a number again.
+TEST_F(HostEventTest, AnOwnersLiveHandleIsTheBoxInExecEventAndANumberInTheHelpersExec)
 {
     TVtPascalScript& h = *T->Host;
     const TObjectRef probe = TObjectRef::Of(&Probe);
     test::TScriptProbe other;
     TToIntClass* box = TToIntClass::NewObject(probe);
     const qint32 handle = box->Handle();
-    EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(handle)}), Variant(handle * 2));
-    EXPECT_EQ(h.ExecEvent1(TObjectRef(), QStringLiteral("Twice"), {Variant(handle)}, rtti::tkInteger), Variant(handle * 2));
     EXPECT_EQ(THelper(probe).Methods(QStringLiteral("Add"))->Exec({Variant(handle)}), Variant(handle + 1));
-    EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(qint64(handle))}), Variant(handle * 2));
     ASSERT_EQ(TToIntClass::FromHandle(handle), box);
+    h.ExecEvent(TObjectRef(), QStringLiteral("Named"), {Variant(handle)});
+    EXPECT_EQ(TToIntClass::FromHandle(handle), nullptr);
     TToIntClass* second = TToIntClass::NewObject(probe);
     const qint32 secondHandle = second->Handle();
-    EXPECT_EQ(h.ExecEvent1(TObjectRef(), QStringLiteral("Twice"), {Variant(secondHandle)}, rtti::tkVariant),
+    h.ExecEvent1(TObjectRef(), QStringLiteral("Named"), {Variant(qint64(secondHandle))}, rtti::tkVariant);
+    EXPECT_EQ(TToIntClass::FromHandle(secondHandle), nullptr);
+    EXPECT_EQ(T->Out, (QStringList{u"TScriptProbe"_s, u"TScriptProbe"_s}));
+    EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(handle)}), Variant(handle * 2));
+    EXPECT_EQ(h.ExecEvent1(TObjectRef(), QStringLiteral("Twice"), {Variant(secondHandle)}, rtti::tkInteger),
               Variant(secondHandle * 2));
-    ASSERT_EQ(TToIntClass::FromHandle(secondHandle), second);
-    EXPECT_TRUE(T->Out.isEmpty());
+    T->Out.clear();
 
     // Each of the three takes the box's argument for the object and frees the box.
+    box = TToIntClass::NewObject(probe);
+    const qint32 first = box->Handle();
     h.ExecEvent(TObjectRef(), QStringLiteral("Named"), {box->AsArgument()});
-    EXPECT_EQ(TToIntClass::FromHandle(handle), nullptr);
+    EXPECT_EQ(TToIntClass::FromHandle(first), nullptr);
+    second = TToIntClass::NewObject(probe);
+    const qint32 next = second->Handle();
     h.ExecEvent1(TObjectRef(), QStringLiteral("Named"), {second->AsArgument()}, rtti::tkVariant);
-    EXPECT_EQ(TToIntClass::FromHandle(secondHandle), nullptr);
+    EXPECT_EQ(TToIntClass::FromHandle(next), nullptr);
     box = TToIntClass::NewObject(TObjectRef::Of(&other));
     const qint32 third = box->Handle();
     EXPECT_TRUE(THelper(probe).Methods(QStringLiteral("Adopt"))->Exec({box->AsArgument()}).IsEmpty());
@@ -243,6 +255,70 @@ TEST_F(HostEventTest, AScriptsHandleIsItsBoxThroughTheHostsMethods)
     T->Host->ExecEvent(TObjectRef(), QStringLiteral("ViaHost"),
                        {script::VariantOf(ScriptRefOf(TObjectRef::Of(T->Host))), script::VariantOf(ScriptRefOf(probe))});
     EXPECT_EQ(T->Out, (QStringList{u"TScriptProbe"_s, u"True"_s, u"TScriptProbe"_s, u"True"_s, u"42"_s}));
+}
+
+// The owner may hold a handle a script's _Pobject gave it and pass it back as the script would:
+// ExecEvent and ExecEvent1 take the live box's handle for the object it holds and free the box,
+// for a script procedure and for an object's method alike. A number that names no live box, one
+// whose box went with an earlier call among them, stays a number.
+TEST_F(HostEventTest, TheOwnersLiveHandleFromAScriptIsItsObject)
+{
+    T->Compile(kEvents + QStringLiteral(
+        "var Lists: TList;\n"
+        "function NewBoxedList: Integer;\n"
+        "var L: TStringList;\n"
+        "begin\n"
+        "  if Lists = nil then Lists := TList.Create;\n"
+        "  L := TStringList.Create;\n"
+        "  Lists.Add(L);\n"
+        "  Result := _Pobject(L);\n"
+        "end;\n"
+        "function Boxed(O: TObject): Integer;\n"
+        "begin\n"
+        "  Result := _Pobject(O);\n"
+        "end;\n"
+        "function NameOf(O: TObject): string;\n"
+        "begin\n"
+        "  if O = nil then Result := 'nil' else Result := O.ClassName;\n"
+        "end;\n"
+        "procedure FreeLists;\n"
+        "var i: Integer;\n"
+        "begin\n"
+        "  for i := 0 to Lists.Count - 1 do TObject(Lists.Items[i]).Free;\n"
+        "  Lists.Free;\n"
+        "end;\n"));
+    TVtPascalScript& h = *T->Host;
+    struct Row {
+        const char* Name;
+        std::function<Variant(const Variant&)> Call;
+    };
+    const Row rows[] = {
+        {"ExecEvent", [&](const Variant& a) { return h.ExecEvent(TObjectRef(), QStringLiteral("NameOf"), {a}); }},
+        {"ExecEvent1", [&](const Variant& a) { return h.ExecEvent1(TObjectRef(), QStringLiteral("NameOf"), {a}, rtti::tkVariant); }},
+        {"ExecEvent, the handle as a 64-bit number",
+         [&](const Variant& a) { return h.ExecEvent(TObjectRef(), QStringLiteral("NameOf"), {Variant(a.ToInt64())}); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const Variant handle = h.ExecEvent(TObjectRef(), QStringLiteral("NewBoxedList"), {});
+        ASSERT_TRUE(VarTypeIsInteger(handle.VarType()));
+        ASSERT_NE(TToIntClass::FromHandle(handle.ToInt64()), nullptr);
+        EXPECT_EQ(row.Call(handle).ToString(), u"TStringList");
+        EXPECT_EQ(TToIntClass::FromHandle(handle.ToInt64()), nullptr);  // the box went with the call
+        // Its number names nothing now, and is a number again.
+        EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {handle}), Variant(handle.ToInteger() * 2));
+    }
+
+    // An object's method by name takes it as well.
+    test::TScriptProbe other;
+    const Variant handle = h.ExecEvent(TObjectRef(), QStringLiteral("Boxed"), {script::VariantOf(ScriptRefOf(TObjectRef::Of(&other)))});
+    ASSERT_NE(TToIntClass::FromHandle(handle.ToInt64()), nullptr);
+    h.ExecEvent(TObjectRef::Of(&Probe), QStringLiteral("Adopt"), {handle});
+    EXPECT_EQ(Probe.Next, &other);
+    EXPECT_EQ(TToIntClass::FromHandle(handle.ToInt64()), nullptr);
+
+    EXPECT_EQ(h.ExecEvent(TObjectRef(), QStringLiteral("Twice"), {Variant(21)}), Variant(42));
+    T->Run(QStringLiteral("FreeLists"));
 }
 
 // A record that holds no handler names a member of its object, which runs as ExecEvent would run
@@ -461,14 +537,17 @@ TEST_F(HostTest, TheStoreIsSharedAndMatchesKeysByVariantEquality)
     auto b = NewHost();
     TVtPascalScript& h = *a->Host;
     EXPECT_EQ(h.GlobalStoreAdd(Variant(1), Variant(QStringLiteral("bir")), TObjectRef()), 0);
-    EXPECT_EQ(h.GlobalStoreAdd(Variant(QStringLiteral("abc")), Variant(3), TObjectRef()), 1);
-    // The text 1 is the number 1; a text that is no number is simply another key.
+    // A text that is no number cannot be compared with the number 1; the text 1 is the number 1.
+    EXPECT_THROW(h.GlobalStoreAdd(Variant(QStringLiteral("abc")), Variant(3), TObjectRef()), EVariantError);
+    EXPECT_EQ(TVtPascalScript::GlobalStore().size(), 1u);
     EXPECT_EQ(h.GlobalStoreAdd(Variant(QStringLiteral("1")), Variant(QStringLiteral("uno")), TObjectRef()), 0);
-    EXPECT_EQ(TVtPascalScript::GlobalStore().size(), 2u);
     EXPECT_EQ(TVtPascalScript::GlobalStore()[0]->StoreKey.VarType(), varUString);  // the new key is kept
     EXPECT_TRUE(b->Host->GlobalStoreExists(Variant(1.0)));
     EXPECT_EQ(b->Host->GlobalStoreGetValue(Variant(1)).ToString(), u"uno");
     EXPECT_FALSE(b->Host->GlobalStoreExists(Variant(2)));
+    // Texts compare with texts: with the key now a text, one that is no number goes in beside it.
+    EXPECT_EQ(h.GlobalStoreAdd(Variant(QStringLiteral("abc")), Variant(3), TObjectRef()), 1);
+    EXPECT_EQ(TVtPascalScript::GlobalStore().size(), 2u);
     EXPECT_FALSE(b->Host->GlobalStoreExists(Variant(QStringLiteral("ABC"))));
     EXPECT_TRUE(b->Host->GlobalStoreGetValue(Variant(QStringLiteral("yok"))).IsEmpty());
 
@@ -492,6 +571,82 @@ TEST_F(HostTest, TheStoreIsSharedAndMatchesKeysByVariantEquality)
     EXPECT_EQ(b->Out, QStringList{u"değer"_s});
     a->Host->GlobalStoreClear();
     EXPECT_TRUE(TVtPascalScript::GlobalStore().empty());
+}
+
+// A number and a text that is none cannot be compared as Variants: every operation that looks a
+// key up raises the run-time library's conversion error, whichever of the two is the stored key,
+// to the owner and to a script alike, and the store stays as it was.
+TEST_F(HostTest, AKeyThatCannotBeComparedWithAStoredOneRaisesTheConversionError)
+{
+    auto t = NewHost();
+    TVtPascalScript& h = *t->Host;
+    struct Row {
+        const char* Name;
+        Variant Stored;
+        Variant Asked;
+    };
+    const Row rows[] = {
+        {"integer stored, text asked", Variant(1), Variant(QStringLiteral("abc"))},
+        {"text stored, integer asked", Variant(QStringLiteral("abc")), Variant(1)},
+        {"float stored, text asked", Variant(2.5), Variant(QStringLiteral("iki buçuk"))},
+    };
+    const std::function<void(const Variant&)> lookups[] = {
+        [&](const Variant& k) { h.GlobalStoreAdd(k, Variant(QStringLiteral("yeni")), TObjectRef()); },
+        [&](const Variant& k) { (void)h.GlobalStoreExists(k); },
+        [&](const Variant& k) { (void)h.GlobalStoreGetValue(k); },
+        [&](const Variant& k) { (void)h.GlobalStoreGetObject(k); },
+        [&](const Variant& k) { (void)h.GlobalStoreDelete(k); },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QString expected;
+        try {
+            (void)(row.Stored == row.Asked);
+        } catch (const EVariantError& e) {
+            expected = e.Message();
+        }
+        ASSERT_FALSE(expected.isEmpty());
+        h.GlobalStoreClear();
+        h.GlobalStoreAdd(row.Stored, Variant(QStringLiteral("eski")), TObjectRef());
+        for (size_t i = 0; i < std::size(lookups); ++i) {
+            SCOPED_TRACE(i);
+            try {
+                lookups[i](row.Asked);
+                ADD_FAILURE() << "no error";
+            } catch (const EVariantError& e) {
+                EXPECT_EQ(e.Message(), expected);
+            }
+        }
+        ASSERT_EQ(TVtPascalScript::GlobalStore().size(), 1u);
+        EXPECT_EQ(TVtPascalScript::GlobalStore()[0]->StoreValue, Variant(QStringLiteral("eski")));
+    }
+
+    // A script meets it as an exception it can handle.
+    h.GlobalStoreClear();
+    t->Compile(QStringLiteral(
+        "procedure P;\n"
+        "begin\n"
+        "  GlobalStoreAdd(1, 'bir', nil);\n"
+        "  try\n"
+        "    Print(GlobalStoreExists('abc'));\n"
+        "  except\n"
+        "    on E: Exception do Print(E.Message);\n"
+        "  end;\n"
+        "  try\n"
+        "    Print(GlobalStoreAdd('abc', 'iki', nil));\n"
+        "  except\n"
+        "    on E: Exception do Print(E.Message);\n"
+        "  end;\n"
+        "end;\n"));
+    t->Run(QStringLiteral("P"));
+    QString expected;
+    try {
+        (void)(Variant(1) == Variant(QStringLiteral("abc")));
+    } catch (const EVariantError& e) {
+        expected = e.Message();
+    }
+    EXPECT_EQ(t->Out, (QStringList{expected, expected}));
+    EXPECT_EQ(TVtPascalScript::GlobalStore().size(), 1u);
 }
 
 // Scripts reach a host as an object of the class registry when it is among the classes the owner
