@@ -290,7 +290,7 @@ public:
             q.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
             const QVariant handle = FDb.driver()->handle();
             if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-                FSqliteTx.Attach(*static_cast<sqlite3* const*>(handle.constData()));
+                FSqliteTx.Attach(FDb);
         }
     }
 

@@ -4,6 +4,8 @@
 #include "platform/db/dberror.h"
 #include "platform/db/qtsqlvalues_p.h"
 
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlResult>
@@ -231,30 +233,42 @@ void ReadSqliteRows(sqlite3_stmt* stmt, const QList<TDbColumn>& columns, IDbRowS
     TSqliteRowReader(stmt, columns).Run(sink);
 }
 
+TSqliteTxStatements::TSqliteTxStatements() = default;
+
+TSqliteTxStatements::~TSqliteTxStatements() = default;
+
+void TSqliteTxStatements::Attach(const QSqlDatabase& db)
+{
+    for (std::unique_ptr<QSqlQuery>& query : FQuery)
+        query = std::make_unique<QSqlQuery>(db);
+}
+
 void TSqliteTxStatements::Clear()
 {
-    for (sqlite3_stmt*& stmt : FStmt) {
-        sqlite3_finalize(stmt);
-        stmt = nullptr;
-    }
-    FDb = nullptr;
+    for (std::unique_ptr<QSqlQuery>& query : FQuery)
+        query.reset();
 }
 
 void TSqliteTxStatements::Run(TDbTxOp op)
 {
     static const char* const texts[] = {"BEGIN", "COMMIT", "ROLLBACK"};
     const int k = op == txStart ? 0 : op == txCommit ? 1 : 2;
-    sqlite3_stmt*& stmt = FStmt[k];
-    int rc = stmt ? SQLITE_OK : sqlite3_prepare_v2(FDb, texts[k], -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_step(stmt);
+    QSqlQuery& query = *FQuery[k];
+    sqlite3_stmt* stmt = SqliteStatement(query);
+    if (!stmt) {
+        // Not prepared yet, or finalized when the driver closed its handle.
+        if (!query.driver()->isOpen())
+            throw EDatabaseError(ConnectionLostText());
+        if (!query.prepare(QLatin1String(texts[k])) || !(stmt = SqliteStatement(query)))
+            ThrowEngineError(query.lastError(), QStringLiteral("Cannot prepare the transaction statement"));
+    }
+    const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) {
         sqlite3_reset(stmt);
         return;
     }
-    const QString message = QString::fromUtf8(sqlite3_errmsg(FDb));
-    if (stmt)
-        sqlite3_reset(stmt);
+    const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+    sqlite3_reset(stmt);
     throw EADDBEngineException(message, 0, QString());
 }
 

@@ -7,8 +7,10 @@
 
 #include <QList>
 
+#include <memory>
+
+class QSqlDatabase;
 class QSqlQuery;
-struct sqlite3;
 struct sqlite3_stmt;
 
 namespace vt::db {
@@ -22,34 +24,34 @@ sqlite3_stmt* SqliteStatement(const QSqlQuery& q);
 // give after Normalise, the common ones handed on as cells, without a QVariant or a copy of the text.
 void ReadSqliteRows(sqlite3_stmt* stmt, const QList<TDbColumn>& columns, IDbRowSink& sink);
 
-// BEGIN, COMMIT and ROLLBACK of an SQLite connection, each prepared once on the engine's handle.
-// The Qt driver prepares a new statement for each of them, which costs as much as the one-value
-// look-up a commit retaining follows; the driver keeps no transaction state of its own, so the
-// two paths are the same to it.
+// BEGIN, COMMIT and ROLLBACK of an SQLite connection, each prepared once and stepped on the
+// engine's handle. The Qt driver prepares a new statement for each of them, which costs as much as
+// the one-value look-up a commit retaining follows; the driver keeps no transaction state of its
+// own, so the two paths are the same to it.
+// The statements are the driver's own (prepared through queries of the connection): whoever closes
+// the Qt connection, the driver finalizes them before it closes the handle, which could not close
+// while one of them was left. One found finalized is prepared again on the handle the driver has
+// then, so that a transaction always runs on the handle the statements use.
 class TSqliteTxStatements {
 public:
-    TSqliteTxStatements() = default;
+    TSqliteTxStatements();
     TSqliteTxStatements(const TSqliteTxStatements&) = delete;
     TSqliteTxStatements& operator=(const TSqliteTxStatements&) = delete;
-    ~TSqliteTxStatements() { Clear(); }
+    ~TSqliteTxStatements();
 
-    // Takes the handle of an open connection (null: none).
-    void Attach(sqlite3* db)
-    {
-        Clear();
-        FDb = db;
-    }
-    // Finalizes the statements; the handle cannot close while one of them is left.
+    // Takes the statements from db, an open QSQLITE connection; each is prepared at its first run.
+    void Attach(const QSqlDatabase& db);
+    // Finalizes the statements and lets go of the connection.
     void Clear();
-    bool Attached() const { return FDb; }
+    bool Attached() const { return FQuery[0] != nullptr; }
 
     // Runs BEGIN (txStart), COMMIT (txCommit) or ROLLBACK (txRollback); raises
-    // EADDBEngineException with the engine's message as the Qt driver reports it (no code).
+    // EADDBEngineException with the engine's message as the Qt driver reports it (no code), or
+    // EDatabaseError ConnectionLostText() when the Qt connection is closed.
     void Run(TDbTxOp op);
 
 private:
-    sqlite3* FDb = nullptr;
-    sqlite3_stmt* FStmt[3] = {};
+    std::unique_ptr<QSqlQuery> FQuery[3];
 };
 
 }  // namespace vt::db

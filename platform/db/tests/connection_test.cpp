@@ -5,6 +5,13 @@
 #include "platform/db/tests/dbtestutil.h"
 #include "tests/support/tempdir.h"
 
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <filesystem>
+
 namespace vt::db::test {
 namespace {
 
@@ -221,6 +228,182 @@ TEST_F(SqliteConnectionTest, StatementsLeaveNothingBehindThatBlocksTheNext)
     Conn.Close();
     Conn.Open();
     EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM DEPT")), QVariant(3));
+}
+
+// A plain Qt connection to an SQLite file, removed when it goes: what the program's connection is
+// held to when something closes or reopens its Qt connection under it.
+class TQtSqlite {
+public:
+    TQtSqlite(const QString& name, const QString& path, const QString& options = QString()) : FName(name)
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(options);
+        EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+    }
+    ~TQtSqlite()
+    {
+        Db().close();
+        QSqlDatabase::removeDatabase(FName);
+    }
+    TQtSqlite(const TQtSqlite&) = delete;
+    TQtSqlite& operator=(const TQtSqlite&) = delete;
+
+    QSqlDatabase Db() const { return QSqlDatabase::database(FName, false); }
+    // Runs sql; the engine's message when it fails, else empty.
+    QString Exec(const QString& sql) const
+    {
+        QSqlQuery q(Db());
+        return q.exec(sql) ? QString() : q.lastError().databaseText();
+    }
+
+private:
+    QString FName;
+};
+
+// The rows of table T in the file at path, as a connection of its own reads them.
+int RowsOfT(const QString& path)
+{
+    TQtSqlite reader(QStringLiteral("rows-reader"), path);
+    QSqlQuery q(reader.Db());
+    if (!q.exec(QStringLiteral("SELECT COUNT(*) FROM T")) || !q.next())
+        return -1;
+    return q.value(0).toInt();
+}
+
+// How many descriptors this process holds open on the database file at path or its journal.
+int OpenDescriptors(const QString& path)
+{
+    const std::string file = QFileInfo(path).canonicalFilePath().toStdString();
+    int n = 0;
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+        if (!ec && (target == file || target.rfind(file + '-', 0) == 0))
+            ++n;
+    }
+    return n;
+}
+
+// The connection's Qt connection, as anything holding its name reaches it.
+QSqlDatabase QtConnectionOf(const TADConnection& c)
+{
+    return QSqlDatabase::database(c.QtConnectionName(), false);
+}
+
+// Runs f and returns the message of the EADDBEngineException it raised, else empty.
+template <typename F>
+QString EngineMessage(F&& f)
+{
+    try {
+        f();
+    } catch (const EADDBEngineException& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+TEST_F(SqliteConnectionTest, TransactionsRunOnTheHandleQtReopened)
+{
+    // Qt closes and opens the connection again; then a transaction writes a row and ends. A plain
+    // Qt connection given the same steps says what the file holds afterwards.
+    for (const bool commit : {false, true}) {
+        SCOPED_TRACE(commit ? "commit" : "rollback");
+        const QString name = commit ? QStringLiteral("commit") : QStringLiteral("rollback");
+        const QString barePath = Path(name + QStringLiteral("-bare.db"));
+        {
+            TQtSqlite bare(QStringLiteral("bare"), barePath);
+            bare.Exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY)"));
+            QSqlDatabase db = bare.Db();
+            db.close();
+            ASSERT_TRUE(db.open());
+            ASSERT_TRUE(db.transaction());
+            EXPECT_EQ(bare.Exec(QStringLiteral("INSERT INTO T (ID) VALUES (1)")), QString());
+            EXPECT_TRUE(commit ? db.commit() : db.rollback());
+        }
+        const int bareRows = RowsOfT(barePath);
+        EXPECT_EQ(bareRows, commit ? 1 : 0);
+
+        const QString path = Path(name + QStringLiteral(".db"));
+        TADConnection c;
+        UseSqlite(c, path);
+        c.Open();
+        c.ExecSQL(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY)"));
+        QSqlDatabase db = QtConnectionOf(c);
+        db.close();
+        ASSERT_TRUE(db.open());
+        c.StartTransaction();
+        c.ExecSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+        if (commit)
+            c.Commit();
+        else
+            c.Rollback();
+        EXPECT_FALSE(c.InTransaction());
+        EXPECT_EQ(RowsOfT(path), bareRows);
+        db = QSqlDatabase();
+        c.Close();
+        EXPECT_EQ(OpenDescriptors(path), OpenDescriptors(barePath));
+    }
+}
+
+TEST_F(SqliteConnectionTest, QtClosingTheConnectionInATransactionLeavesNoLockNorFile)
+{
+    // Inside a transaction that has written a row, Qt closes the connection. Then another
+    // connection writes, the connection itself connects again and writes, and closes. A plain Qt
+    // connection given the same steps says what each meets and what is left open.
+    struct TOutcome {
+        QString OtherWrite;  // the message another connection's write met, else empty
+        QString OwnWrite;    // the same for the connection's own write after it connected again
+        int Rows = -1;
+        int Descriptors = -1;  // left open on the file after the close
+    };
+    const QString otherOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=0");
+
+    const QString barePath = Path(QStringLiteral("bare.db"));
+    TOutcome bare;
+    {
+        TQtSqlite plain(QStringLiteral("bare"), barePath);
+        plain.Exec(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY)"));
+        QSqlDatabase db = plain.Db();
+        ASSERT_TRUE(db.transaction());
+        EXPECT_EQ(plain.Exec(QStringLiteral("INSERT INTO T (ID) VALUES (1)")), QString());
+        db.close();
+        bare.OtherWrite = TQtSqlite(QStringLiteral("bare-other"), barePath, otherOptions)
+                              .Exec(QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
+        ASSERT_TRUE(db.open());
+        bare.OwnWrite = plain.Exec(QStringLiteral("INSERT INTO T (ID) VALUES (3)"));
+        db.close();
+        bare.Descriptors = OpenDescriptors(barePath);
+    }
+    bare.Rows = RowsOfT(barePath);
+    EXPECT_EQ(bare.OtherWrite, QString());
+    EXPECT_EQ(bare.OwnWrite, QString());
+    EXPECT_EQ(bare.Rows, 2);
+    EXPECT_EQ(bare.Descriptors, 0);
+
+    const QString path = Path(QStringLiteral("own.db"));
+    TOutcome own;
+    {
+        TADConnection c;
+        UseSqlite(c, path);
+        c.Open();
+        c.ExecSQL(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY)"));
+        c.StartTransaction();
+        c.ExecSQL(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+        QtConnectionOf(c).close();
+        own.OtherWrite = TQtSqlite(QStringLiteral("own-other"), path, otherOptions)
+                             .Exec(QStringLiteral("INSERT INTO T (ID) VALUES (2)"));
+        c.Close();
+        c.Open();
+        own.OwnWrite = EngineMessage([&] { c.ExecSQL(QStringLiteral("INSERT INTO T (ID) VALUES (3)")); });
+        c.Close();
+        own.Descriptors = OpenDescriptors(path);
+    }
+    own.Rows = RowsOfT(path);
+    EXPECT_EQ(own.OtherWrite, bare.OtherWrite);
+    EXPECT_EQ(own.OwnWrite, bare.OwnWrite);
+    EXPECT_EQ(own.Rows, bare.Rows);
+    EXPECT_EQ(own.Descriptors, bare.Descriptors);
 }
 
 TEST(ConnectionSetup, UnknownDriverIsRefused)
