@@ -5,9 +5,10 @@
 add_library(vt_warnings INTERFACE)
 target_compile_options(vt_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 # A unity build includes each source into a batch file, so GCC takes a test fixture in a source's
-# anonymous namespace for one in a header and warns of its tests' linkage.
+# anonymous namespace for one in a header and warns of its tests' linkage. Clang has no such
+# warning and reports the option itself as unknown.
 if(CMAKE_UNITY_BUILD)
-  target_compile_options(vt_warnings INTERFACE -Wno-subobject-linkage)
+  target_compile_options(vt_warnings INTERFACE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endif()
 
 # Test code is compiled with light optimisation in the optimised builds: it only drives the

@@ -17,9 +17,10 @@ void Exception::SetMessage(const QString& msg)
 std::unique_ptr<Exception> Exception::CloneWithMessage(const QString& msg) const
 {
     std::unique_ptr<Exception> copy(NewCopy());
+    Exception& made = *copy;
     // A class written without VT_EXCEPTION_COPYABLE would come back as its base.
-    Q_ASSERT(typeid(*copy) == typeid(*this));
-    copy->SetMessage(msg);
+    Q_ASSERT(typeid(made) == typeid(*this));
+    made.SetMessage(msg);
     return copy;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/script/ast.h"
+#include "platform/script/sizeddelete.h"
 
 #include <cstdlib>
 #include <new>
@@ -141,7 +142,7 @@ void AstMemory::Delete(void* mem, size_t size) noexcept
         p->Give(mem, size);
         return;
     }
-    ::operator delete(mem, size);
+    SizedDelete(mem, size);
 }
 
 }  // namespace vt::script

@@ -3,6 +3,7 @@
 // is resolved, every conversion is explicit and every variable has its place in a frame or in the
 // global area, so running it looks nothing up.
 
+#include "platform/script/sizeddelete.h"
 #include "platform/script/srcpos.h"
 #include "platform/script/types.h"
 
@@ -136,7 +137,7 @@ public:
         Place(old, n, true);
         for (quint32 i = 0; i < n; ++i)
             old[i].~T();
-        ::operator delete(old, size_t(cap) * sizeof(T));
+        SizedDelete(old, size_t(cap) * sizeof(T));
     }
 
 private:
@@ -167,7 +168,7 @@ private:
             FData[i].~T();
         }
         if (FCap)
-            ::operator delete(FData, size_t(FCap) * sizeof(T));
+            SizedDelete(FData, size_t(FCap) * sizeof(T));
         FData = p;
         FCap = quint32(cap);
     }
@@ -176,7 +177,7 @@ private:
         for (quint32 i = 0; i < FSize; ++i)
             FData[i].~T();
         if (FCap)
-            ::operator delete(FData, size_t(FCap) * sizeof(T));
+            SizedDelete(FData, size_t(FCap) * sizeof(T));
     }
 };
 

@@ -150,8 +150,10 @@ const std::type_info* TScriptRef::CppType() const
 {
     if (!FSlot)
         return nullptr;
-    if (FSlot->IsQ && FSlot->Alive())
-        return &typeid(*FSlot->Q.data());
+    if (FSlot->IsQ && FSlot->Alive()) {
+        const QObject* object = FSlot->Q.data();
+        return &typeid(*object);
+    }
     return FSlot->Type;
 }
 

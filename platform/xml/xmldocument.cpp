@@ -231,9 +231,17 @@ void TXMLDocument::Parse()
                                        .arg(reader.lineNumber())
                                        .arg(reader.columnNumber()));
             auto element = std::make_unique<TXMLNode>(ntElement, reader.prefix().toString(), reader.name().toString());
-            for (const QXmlStreamAttribute& a : reader.attributes())
+            for (const QXmlStreamAttribute& a : reader.attributes()) {
+                // Qt's reader checks the names of elements but lets an attribute's name hold
+                // characters no name may hold, control characters among them: other parsers
+                // refuse such a document, and the name could not be written back.
+                if (!IsValidXmlName(a.qualifiedName().toString()))
+                    throw EXMLDocError(QStringLiteral("Invalid XML name. (line %1, column %2)")
+                                           .arg(reader.lineNumber())
+                                           .arg(reader.columnNumber()));
                 element->AppendAttribute(std::make_unique<TXMLNode>(ntAttribute, a.prefix().toString(),
                                                                     a.name().toString(), a.value().toString()));
+            }
             const bool first = !current;
             current = add(std::move(element));
             if (first)

@@ -487,7 +487,7 @@ TEST(SqlText, PositionalFormBindsEachMarkAndRefusesMissingValues)
     EXPECT_THROW(ToPositionalSql(QStringLiteral("SELECT :A, :B FROM T"), {P("A", 1)}), EDatabaseError);
     EXPECT_THROW(ToPositionalSql(QStringLiteral("SELECT ? , ? FROM T"), {P(QString(), 1)}), EDatabaseError);
     EXPECT_EQ(ToPositionalSql(QStringLiteral("SELECT ? FROM T"), {P(QString(), 1), P(QString(), 2)}).Values,
-              QVariantList({1}));
+              QVariantList{1});
 
     // A NULL keeps the type of its parameter; a date given as a TDateTime number becomes a date.
     const QVariant null = BindValue(P("X", QVariant(), ftInteger));

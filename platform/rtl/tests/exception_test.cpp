@@ -44,7 +44,9 @@ TEST(Exception, CloneWithMessageKeepsTheClass)
     for (const Row& row : rows) {
         std::unique_ptr<Exception> original(row.make());
         const std::unique_ptr<Exception> copy = original->CloneWithMessage("Script Hatası :\r\na");
-        EXPECT_EQ(typeid(*copy), typeid(*original)) << row.name;
+        const Exception& copied = *copy;
+        const Exception& source = *original;
+        EXPECT_EQ(typeid(copied), typeid(source)) << row.name;
         EXPECT_EQ(copy->ClassName(), QString::fromLatin1(row.name));
         EXPECT_EQ(copy->Message(), QStringLiteral("Script Hatası :\r\na"));
         EXPECT_STREQ(copy->what(), "Script Hatası :\r\na");

@@ -96,6 +96,30 @@ TEST(XmlDocument, ParseErrorsGiveLineAndColumn)
     }
 }
 
+// Which attribute names a document may use, as expat (a namespace-aware parser) decides.
+TEST(XmlDocument, AttributeNamesAreXmlNames)
+{
+    struct Row {
+        const char* name;
+        QString text;
+    } refused[] = {
+        {"form feed after a prefix", QStringLiteral("<a xmlns:\f=\"0\"/>")},
+        {"form feed ending a name", QStringLiteral("<a b\f=\"0\"/>")},
+        {"control character inside a name", QStringLiteral("<a x\x01y=\"1\"/>")},
+        {"vertical tab in a local name", QStringLiteral("<a xmlns:p=\"u\" p:i\vd=\"1\"/>")},
+        {"delete as a local name", QStringLiteral("<a xmlns:p=\"u\" p:\x7f=\"1\"/>")},
+        {"local name starting with a hyphen", QStringLiteral("<a xmlns:-=\"0\"/>")},
+    };
+    for (const Row& row : refused) {
+        TXMLDocument doc;
+        doc.SetXML(row.text);
+        EXPECT_TRUE(test::Raised([&] { doc.SetActive(true); }).startsWith(u"EXMLDocError: Invalid XML name.")) << row.name;
+        EXPECT_FALSE(doc.Active()) << row.name;
+    }
+    EXPECT_EQ(Dump(QStringLiteral("<a xmlns:p=\"u\" p:id=\"5\" xml:lang=\"tr\" şehir=\"1\" a.b-c_1=\"2\" xmlns=\"v\"/>")),
+              QStringList({"1 a xmlns:p=u p:id=5 xml:lang=tr şehir=1 a.b-c_1=2 xmlns=v"}));
+}
+
 TEST(XmlDocument, NestingIsBounded)
 {
     const auto nested = [](int depth) { return QString("<a>").repeated(depth) + QString("</a>").repeated(depth); };
