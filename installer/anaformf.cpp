@@ -6,6 +6,7 @@
 #include "installer/installerlist.h"
 #include "installer/k_kontrolpanelbilgif.h"
 #include "installer/k_kurulumtipf.h"
+#include "installer/waitanimation.h"
 #include "installer/yardimf.h"
 #include "installer/yardimpopup.h"
 #include "platform/rtl/exception.h"
@@ -329,6 +330,14 @@ bool TAnaFormF::LoadCatalogue()
     TInstallerList* list = InstallerList();
     if (!list)
         return false;
+    // The ring goes round while the request runs, so that a slow server does not make the window
+    // look hung; it stands still again whatever the request's end.
+    Image1->Start();
+    const QPointer<TWaitAnimation> animation(Image1);
+    const auto still = qScopeGuard([animation] {
+        if (animation)
+            animation->Stop();
+    });
     // The request runs beside the window, which stays drawn and answers: "İptal" closes it at
     // once, whatever the control-panel computer does.
     if (InstallType() == itClient && !KPAdres().isEmpty())

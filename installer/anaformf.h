@@ -23,6 +23,7 @@ class TVTAbout;
 class TVTFormHeader;
 class TVtGenelCmp;
 class TVtStorage;
+class TWaitAnimation;
 
 namespace vcl {
 class TAction;
@@ -104,6 +105,7 @@ public:
     vcl::TsCheckBox* CheckBoxHizli = nullptr;
     vcl::TsBitBtn* ButtonIslem = nullptr;
     vcl::TsPanel* PanelWait = nullptr;
+    TWaitAnimation* Image1 = nullptr;
     vcl::TsLabel* WaitLabel = nullptr;
     vcl::TsBitBtn* SpeedButtonConnectCancel = nullptr;
     vcl::TsSkinManager* sSkinManager1 = nullptr;

@@ -5,6 +5,7 @@
 #include "installer/e2e/observationlog.h"
 #include "installer/e2e/seenbyuser.h"
 #include "installer/installerlist.h"
+#include "installer/waitanimation.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/sbitbtn.h"
 #include "platform/vcl/scheckbox.h"
@@ -281,7 +282,9 @@ void TE2eDriver::Act(const QJsonObject& AStep)
     if (when == u"file")
         Shoot(FWindow, QStringLiteral("running"));
     if (when == u"waiting") {
-        Observe(QStringLiteral("waiting"), {{QStringLiteral("label"), CaptionOf(FWindow->WaitLabel)}});
+        Observe(QStringLiteral("waiting"),
+                {{QStringLiteral("label"), CaptionOf(FWindow->WaitLabel)},
+                 {QStringLiteral("turning"), Shown(FWindow->Image1) && FWindow->Image1->Running()}});
         Shoot(FWindow, QStringLiteral("waiting"));
     }
     const QJsonObject check = AStep.value(QStringLiteral("check")).toObject();

@@ -10,7 +10,7 @@
 //       when no window step is next, is logged as "unexpected" and closed.
 //   {"when": "ready" | "waiting" | "file", ...} acts on the main window once it is ready again
 //       (rows shown, start button idle), once its wait panel with the cancel button is shown
-//       (logged as "waiting", with the panel's text) or once the file "path" holds at least "size"
+//       (logged as "waiting", with the panel's text and whether its ring turns) or once the file "path" holds at least "size"
 //       bytes: "check" sets the
 //       window's check boxes ({"CheckBoxHizli": true}), "choose" picks versions in rows
 //       ({"QVC": "s26.03.01"}), "untick" and "tick" set rows' boxes by product code, "press"

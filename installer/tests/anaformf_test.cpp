@@ -3,6 +3,7 @@
 // menu, the settings in "settings.ini", the translation of texts and the pictures of the window.
 
 #include "installer/anaformf.h"
+#include "installer/waitanimation.h"
 
 #include "installerfixture.h"
 #include "platform/vcl/action.h"
@@ -405,6 +406,58 @@ TEST_F(AnaFormTest, ClicksAndTimerShotsDuringTheCatalogueLoadDoNothing)
     EXPECT_EQ(driver.Seen()[0].Text, ConnectFailure);
     EXPECT_EQ(driver.UnexpectedCount(), 0);
     EXPECT_TRUE(Shown(form->PanelWait));
+}
+
+TEST_F(AnaFormTest, WaitPanelAnimatesWhileTheCatalogueLoadsAndStandsStillAfter)
+{
+    WriteSettings({{u"INSTALLTYPE"_s, u"1"_s}});
+    test::TModalDriver driver;
+    driver.Press(u"OK"_s);
+
+    // The web service holds its answer until the panel has been drawn a few frames apart.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    TAnaFormF* form = nullptr;
+    QImage first, later;
+    bool runningDuring = false, framesWent = false;
+    std::atomic<int> calls{0};
+    WebService.setHandler(ApiPath, [&, released](const test::THttpRequest&) {
+        const test::THttpResponse page{200, {{"Content-Type", "text/html"}}, "<!DOCTYPE html><html></html>"};
+        if (++calls > 1)
+            return page;
+        QMetaObject::invokeMethod(qApp, [&] {
+            runningDuring = form->Image1->Running();
+            first = form->PanelWait->grab().toImage();
+            const int from = form->Image1->Frame();
+            framesWent = QTest::qWaitFor(
+                [&] { return (form->Image1->Frame() - from + TWaitAnimation::Steps) % TWaitAnimation::Steps >= 3; },
+                kWaitMs);
+            later = form->PanelWait->grab().toImage();
+            release.set_value();
+        }, Qt::QueuedConnection);
+        released.wait_for(std::chrono::milliseconds(kWaitMs));
+        return page;
+    });
+
+    form = MakeForm();
+    ASSERT_TRUE(WaitIdle(driver));
+    ASSERT_EQ(released.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_TRUE(runningDuring);
+    EXPECT_TRUE(framesWent);
+    EXPECT_TRUE(test::LooksDrawn(first));
+    EXPECT_NE(first, later) << "the panel's picture moves while the request runs";
+    EXPECT_TRUE(test::SavePreview(first, u"waitpanel_frame_a.png"_s));
+    EXPECT_TRUE(test::SavePreview(later, u"waitpanel_frame_b.png"_s));
+
+    // The request has ended (in failure): the ring stands still, and so does the picture.
+    ASSERT_EQ(driver.Seen().size(), 1);
+    EXPECT_TRUE(Shown(form->PanelWait));
+    EXPECT_FALSE(form->Image1->Running());
+    const int stoppedAt = form->Image1->Frame();
+    const QImage still = form->PanelWait->grab().toImage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Image1->Frame(), stoppedAt);
+    EXPECT_EQ(form->PanelWait->grab().toImage(), still);
 }
 
 // --- the row menu and the search -----------------------------------------------------------------

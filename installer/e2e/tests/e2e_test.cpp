@@ -562,6 +562,7 @@ TEST_F(E2eTest, ControlPanelThatNeverAnswersCanBeLeftFromTheWaitPanel)
     // and the window never became ready.
     ASSERT_EQ(run.Of("waiting").size(), 1);
     EXPECT_EQ(run.Of("waiting").first().value("label").toString(), "Sunucuya Bağlanıyor...");
+    EXPECT_TRUE(run.Of("waiting").first().value("turning").toBool()) << "the wait does not look hung";
     EXPECT_EQ(run.WindowTexts(), QStringList());
     EXPECT_EQ(run.ReadyCount(), 0);
     EXPECT_EQ(panel.requestCount("/setupfiles.json"), 1);
