@@ -235,6 +235,8 @@ void TAnaFormF::FormCreate()
         vcl::SetQtLanguage(QLocale::c());
     }
 
+    FConnectingText = WaitLabel->Caption();
+
     // 6.
     FVtGenel = new TVtGenelCmp(this);
     FVtGenel->setObjectName(QStringLiteral("VtGenel"));
@@ -309,6 +311,7 @@ void TAnaFormF::TimerProgramYukleTimer()
         }
         if (!alive)
             return;
+        LayWaitPanel(false);
         ShowWaitPanel(true, QString());
         const bool loaded = LoadCatalogue();
         if (!alive || FCatalogueStop)
@@ -317,7 +320,10 @@ void TAnaFormF::TimerProgramYukleTimer()
             StartWebKontrol();
             return;
         }
-        vcl::MessageBox(TranslateText(QStringLiteral("Sunucu bağlantısı yapılamadı lütfen daha sonra tekrar deneyiniz.")),
+        // The attempt is over: a server stays on the panel, which must not go on saying that it
+        // connects; a client sees the same behind its dialogs until the next attempt.
+        LayWaitPanel(true);
+        vcl::MessageBox(TranslateText(TextCatalogueFailed),
                         vcl::Application().Title(), vcl::MB_OK);
         if (!alive || InstallType() != itClient)
             return;

@@ -139,6 +139,9 @@ protected:
 
 private:
     void CreateControls();
+    // Lays the wait panel out for an attempt under way (the ring and the connecting text) or for
+    // one that has failed (AFailed: the failure in words, no ring).
+    void LayWaitPanel(bool AFailed);
     // The install-type dialog, shown modally and freed: its InstallRes (0 when left without a
     // choice), ADrive its SelectedDrive.
     int ShowInstallTypeDialog(QString& ADrive);
@@ -154,6 +157,8 @@ private:
     void OpenAddress(const QString& AURL);
 
     TVtGenelCmp* FVtGenel = nullptr;
+    // The wait text as designed (and translated) for an attempt under way.
+    QString FConnectingText;
     bool FGenislikArttirildi = false;
     bool FCatalogueBusy = false;
     // Set when the window closes: a control-panel request still waiting is given up.

@@ -313,6 +313,7 @@ void TAnaFormF::CreateControls()
     WaitLabel->SetAutoSize(false);
     WaitLabel->setFont(Tahoma(21, true));
     WaitLabel->setAlignment(Qt::AlignCenter);
+    WaitLabel->SetWordWrap(true);
     WaitLabel->setGeometry(8, 116, 305, 40);
     WaitLabel->SetCaption(QStringLiteral("Sunucuya Bağlanıyor..."));
     SpeedButtonConnectCancel =
@@ -320,6 +321,21 @@ void TAnaFormF::CreateControls()
     SpeedButtonConnectCancel->setGeometry((321 - 120) / 2, 180, 120, 33);
     SpeedButtonConnectCancel->OnClick = [this](vcl::TButton&) { SpeedButtonConnectCancelClick(); };
     PanelWait->setVisible(false);
+}
+
+void TAnaFormF::LayWaitPanel(bool AFailed)
+{
+    // A failed attempt waits for nothing: the ring goes, and the failure, longer than the
+    // connecting text, takes the room above the button.
+    Image1->setVisible(!AFailed);
+    if (AFailed) {
+        WaitLabel->setGeometry(8, 16, 305, 156);
+        WaitLabel->SetCaption(
+            TranslateText(TextCatalogueFailed));
+    } else {
+        WaitLabel->setGeometry(8, 116, 305, 40);
+        WaitLabel->SetCaption(FConnectingText);
+    }
 }
 
 }  // namespace vt

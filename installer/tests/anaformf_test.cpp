@@ -31,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QFile>
 #include <QScrollArea>
 #include <QScopeGuard>
@@ -54,6 +55,14 @@ const QString ServerButton = u"Bu bilgisayar sunucu (server) bilgisayar olarak k
 const QString ClientButton = u"Bu bilgisayar istemci (client) bilgisayar olarak kullanılacak"_s;
 const QString ConnectFailure = u"Sunucu bağlantısı yapılamadı lütfen daha sonra tekrar deneyiniz."_s;
 const QString ApiPath = u"/api/TamrixApi/v1"_s;
+
+// The label's text, laid out as the label lays it out, within its box.
+bool TextFits(const QLabel* ALabel)
+{
+    const QRect room = ALabel->contentsRect();
+    const int flags = int(ALabel->alignment()) | (ALabel->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    return room.contains(ALabel->fontMetrics().boundingRect(room, flags, ALabel->text()));
+}
 
 class AnaFormTest : public test::InstallerTest {
 protected:
@@ -203,6 +212,12 @@ TEST_F(AnaFormTest, CatalogueFailureSendsAClientBackToTheTypeDialogAndKeepsAServ
             EXPECT_TRUE(test::InstallerTest::Shown(form->SpeedButtonConnectCancel));
             EXPECT_FALSE(test::InstallerTest::Shown(form->ButtonIslem));
             EXPECT_FALSE(test::InstallerTest::Shown(form->sScrollBox1));
+            // The attempt is over: the panel says so, and nothing turns as if it still waited.
+            EXPECT_EQ(form->WaitLabel->Caption(), ConnectFailure);
+            EXPECT_TRUE(TextFits(form->WaitLabel));
+            EXPECT_FALSE(test::InstallerTest::Shown(form->Image1));
+            EXPECT_FALSE(form->Image1->Running());
+            EXPECT_TRUE(test::SavePreview(form->grab().toImage(), u"mainwindow_catalogue_failed.png"_s));
             // "İptal" on the wait panel closes the program.
             form->SpeedButtonConnectCancel->Click();
             EXPECT_FALSE(form->isVisible());
@@ -210,6 +225,36 @@ TEST_F(AnaFormTest, CatalogueFailureSendsAClientBackToTheTypeDialogAndKeepsAServ
         Form.reset();
         FreeInstallerList();
     }
+}
+
+TEST_F(AnaFormTest, ClientWhoseAttemptFailedConnectsAgainWithTheWaitPanelAsBefore)
+{
+    // The control panel answers with a web page at first: the attempt fails.
+    Panel.setHtml(u"/setupfiles.json"_s, "<html><body>Bakımda</body></html>");
+    WriteClientSettings(Panel.port());
+    test::TModalDriver driver;
+    QString saidBehindTheDialog;
+    bool ringBehindTheDialog = true;
+    driver.Press(u"OK"_s);
+    driver.Handle([&](QWidget* AWindow) {
+        saidBehindTheDialog = Form->WaitLabel->Caption();
+        ringBehindTheDialog = Shown(Form->Image1);
+        Panel.setFile(u"/setupfiles.json"_s, R"({"qvcsetup":"26.04.04"})");
+        test::TModalDriver::PressButton(AWindow, ClientButton);
+    });
+    driver.Press(u"Tamam"_s);
+
+    TAnaFormF* form = MakeForm();
+    ASSERT_TRUE(WaitIdle(driver));
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+    EXPECT_EQ(saidBehindTheDialog, ConnectFailure);
+    EXPECT_FALSE(ringBehindTheDialog);
+    // The next attempt connected; the panel was laid out for connecting again.
+    EXPECT_EQ(Panel.requestCount(u"/setupfiles.json"_s), 2);
+    EXPECT_NE(RowOf(u"QVC"_s), nullptr);
+    EXPECT_EQ(form->WaitLabel->Caption(), u"Sunucuya Bağlanıyor..."_s);
+    EXPECT_TRUE(Shown(form->Image1));
+    EXPECT_TRUE(TextFits(form->WaitLabel));
 }
 
 TEST_F(AnaFormTest, ClientBuildsTheRowsTheControlPanelOffers)
