@@ -6,6 +6,7 @@
 #include "installer/installerlist.h"
 #include "installer/k_kontrolpanelbilgif.h"
 #include "installer/k_kurulumtipf.h"
+#include "installer/waitanimation.h"
 #include "installer/yardimf.h"
 #include "installer/yardimpopup.h"
 #include "platform/rtl/exception.h"
@@ -234,6 +235,8 @@ void TAnaFormF::FormCreate()
         vcl::SetQtLanguage(QLocale::c());
     }
 
+    FConnectingText = WaitLabel->Caption();
+
     // 6.
     FVtGenel = new TVtGenelCmp(this);
     FVtGenel->setObjectName(QStringLiteral("VtGenel"));
@@ -308,6 +311,7 @@ void TAnaFormF::TimerProgramYukleTimer()
         }
         if (!alive)
             return;
+        LayWaitPanel(false);
         ShowWaitPanel(true, QString());
         const bool loaded = LoadCatalogue();
         if (!alive || FCatalogueStop)
@@ -316,7 +320,10 @@ void TAnaFormF::TimerProgramYukleTimer()
             StartWebKontrol();
             return;
         }
-        vcl::MessageBox(TranslateText(QStringLiteral("Sunucu bağlantısı yapılamadı lütfen daha sonra tekrar deneyiniz.")),
+        // The attempt is over: a server stays on the panel, which must not go on saying that it
+        // connects; a client sees the same behind its dialogs until the next attempt.
+        LayWaitPanel(true);
+        vcl::MessageBox(TranslateText(TextCatalogueFailed),
                         vcl::Application().Title(), vcl::MB_OK);
         if (!alive || InstallType() != itClient)
             return;
@@ -329,6 +336,14 @@ bool TAnaFormF::LoadCatalogue()
     TInstallerList* list = InstallerList();
     if (!list)
         return false;
+    // The ring goes round while the request runs, so that a slow server does not make the window
+    // look hung; it stands still again whatever the request's end.
+    Image1->Start();
+    const QPointer<TWaitAnimation> animation(Image1);
+    const auto still = qScopeGuard([animation] {
+        if (animation)
+            animation->Stop();
+    });
     // The request runs beside the window, which stays drawn and answers: "İptal" closes it at
     // once, whatever the control-panel computer does.
     if (InstallType() == itClient && !KPAdres().isEmpty())

@@ -23,6 +23,7 @@ class TVTAbout;
 class TVTFormHeader;
 class TVtGenelCmp;
 class TVtStorage;
+class TWaitAnimation;
 
 namespace vcl {
 class TAction;
@@ -104,6 +105,7 @@ public:
     vcl::TsCheckBox* CheckBoxHizli = nullptr;
     vcl::TsBitBtn* ButtonIslem = nullptr;
     vcl::TsPanel* PanelWait = nullptr;
+    TWaitAnimation* Image1 = nullptr;
     vcl::TsLabel* WaitLabel = nullptr;
     vcl::TsBitBtn* SpeedButtonConnectCancel = nullptr;
     vcl::TsSkinManager* sSkinManager1 = nullptr;
@@ -137,6 +139,9 @@ protected:
 
 private:
     void CreateControls();
+    // Lays the wait panel out for an attempt under way (the ring and the connecting text) or for
+    // one that has failed (AFailed: the failure in words, no ring).
+    void LayWaitPanel(bool AFailed);
     // The install-type dialog, shown modally and freed: its InstallRes (0 when left without a
     // choice), ADrive its SelectedDrive.
     int ShowInstallTypeDialog(QString& ADrive);
@@ -152,6 +157,8 @@ private:
     void OpenAddress(const QString& AURL);
 
     TVtGenelCmp* FVtGenel = nullptr;
+    // The wait text as designed (and translated) for an attempt under way.
+    QString FConnectingText;
     bool FGenislikArttirildi = false;
     bool FCatalogueBusy = false;
     // Set when the window closes: a control-panel request still waiting is given up.

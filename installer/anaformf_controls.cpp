@@ -4,6 +4,7 @@
 #include "installer/anaformf.h"
 
 #include "installer/anaformf_p.h"
+#include "installer/waitanimation.h"
 #include "platform/vcl/action.h"
 #include "platform/vcl/actionlist.h"
 #include "platform/vcl/component.h"
@@ -82,25 +83,6 @@ QPixmap LogoPixmap()
     p.setPen(QColor(0x12, 0x31, 0x5c));
     p.setFont(Tahoma(17, true));
     p.drawText(QRect(38, 0, 112, 50), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("VELTROSA"));
-    return pixmap;
-}
-
-// The wait animation's still: a ring of dots fading round.
-QPixmap WaitPixmap()
-{
-    QPixmap pixmap(64, 64);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.translate(32, 32);
-    p.setPen(Qt::NoPen);
-    for (int i = 0; i < 12; ++i) {
-        QColor dot(0x1a, 0x5f, 0xb4);
-        dot.setAlpha(40 + i * 18);
-        p.setBrush(dot);
-        p.drawEllipse(QPointF(0, -22), 4.5, 4.5);
-        p.rotate(30);
-    }
     return pixmap;
 }
 
@@ -325,13 +307,13 @@ void TAnaFormF::CreateControls()
     // The wait panel.
     PanelWait = Owned(this, new vcl::TsPanel(this), "PanelWait");
     PanelWait->resize(321, 246);
-    auto* animation = Owned(this, new QLabel(PanelWait), "Image1");
-    animation->setPixmap(WaitPixmap());
-    animation->setGeometry((321 - 64) / 2, 34, 64, 64);
+    Image1 = Owned(this, new TWaitAnimation(PanelWait), "Image1");
+    Image1->setGeometry((321 - 64) / 2, 34, 64, 64);
     WaitLabel = Owned(this, new vcl::TsLabel(PanelWait), "WaitLabel");
     WaitLabel->SetAutoSize(false);
     WaitLabel->setFont(Tahoma(21, true));
     WaitLabel->setAlignment(Qt::AlignCenter);
+    WaitLabel->SetWordWrap(true);
     WaitLabel->setGeometry(8, 116, 305, 40);
     WaitLabel->SetCaption(QStringLiteral("Sunucuya Bağlanıyor..."));
     SpeedButtonConnectCancel =
@@ -339,6 +321,21 @@ void TAnaFormF::CreateControls()
     SpeedButtonConnectCancel->setGeometry((321 - 120) / 2, 180, 120, 33);
     SpeedButtonConnectCancel->OnClick = [this](vcl::TButton&) { SpeedButtonConnectCancelClick(); };
     PanelWait->setVisible(false);
+}
+
+void TAnaFormF::LayWaitPanel(bool AFailed)
+{
+    // A failed attempt waits for nothing: the ring goes, and the failure, longer than the
+    // connecting text, takes the room above the button.
+    Image1->setVisible(!AFailed);
+    if (AFailed) {
+        WaitLabel->setGeometry(8, 16, 305, 156);
+        WaitLabel->SetCaption(
+            TranslateText(TextCatalogueFailed));
+    } else {
+        WaitLabel->setGeometry(8, 116, 305, 40);
+        WaitLabel->SetCaption(FConnectingText);
+    }
 }
 
 }  // namespace vt

@@ -379,7 +379,8 @@ void TAppPanel::SetIndirmeModu(bool AValue)
             FRowState = 0;
 
         LabelGuncel->SetCaption(installer::Cevir(QStringLiteral("Yapılan güncellemeler")));
-        LabelGuncel->setGeometry(560, height() - 16, 150, 20);
+        // As tall as the room left below its top, so that the row does not cut its text off.
+        LabelGuncel->setGeometry(560, height() - 16, 150, 16);
         UseSkinColor(LabelGuncel);
         LabelGuncel->SetURL((IsTurkishUI() ? NewsPageTr : NewsPageEn) + FApp->Code());
         LabelGuncel->setVisible(true);
@@ -484,8 +485,10 @@ private:
             FRow->CheckProcess->setVisible(false);
             FRow->WarningImage->SetImageIndex(0);
             // And the row ends as a row built now would show it: up to date like any other, with
-            // the same state text (a row hidden by the search keeps what it had).
-            FRow->SetIndirmeModu(FRow->FIndirmeModu);
+            // the same state text (a row hidden by the search keeps what it had). That is laid
+            // out once the row is back to its own height: laid out now, in the tall row of the
+            // download, the state text would land below the row's bottom edge.
+            FRow->FStateDue = true;
         }
     }
 
@@ -516,6 +519,10 @@ TInstallJobResult TAppPanel::Download(bool IsTry)
         LabelHız->setVisible(false);
         LabelDownload->setVisible(false);
         SetSkinSection(QString());
+        if (FStateDue) {
+            FStateDue = false;
+            SetIndirmeModu(FIndirmeModu);
+        }
     });
 
     LabelDownload->SetURL(URL());

@@ -85,6 +85,8 @@ private:
     TInstallJobResult DownloadSteps(bool IsTry);
 
     bool FIndirmeModu = false;
+    // The job has installed the chosen version: the state is recomputed when the row shrinks.
+    bool FStateDue = false;
     int FRowState = 0;
     TAppInfo* FApp = nullptr;
     mutable std::vector<TVersiyonRec> FVersions;  // what the combo offers, in its order

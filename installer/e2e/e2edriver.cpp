@@ -3,7 +3,9 @@
 #include "installer/anaformf.h"
 #include "installer/appanel.h"
 #include "installer/e2e/observationlog.h"
+#include "installer/e2e/seenbyuser.h"
 #include "installer/installerlist.h"
+#include "installer/waitanimation.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/sbitbtn.h"
 #include "platform/vcl/scheckbox.h"
@@ -41,9 +43,11 @@ QString Plain(QString AText)
     return AText.remove(u'&');
 }
 
+// What the user sees, not merely what is not hidden: a control outside its row or window, or
+// a text cut off by its box, is not there for the user.
 bool Shown(const QWidget* AControl)
 {
-    return AControl && !AControl->isHidden();
+    return SeenByUser(AControl);
 }
 
 bool Enabled(const QWidget* AControl)
@@ -278,7 +282,9 @@ void TE2eDriver::Act(const QJsonObject& AStep)
     if (when == u"file")
         Shoot(FWindow, QStringLiteral("running"));
     if (when == u"waiting") {
-        Observe(QStringLiteral("waiting"), {{QStringLiteral("label"), FWindow->WaitLabel->Caption()}});
+        Observe(QStringLiteral("waiting"),
+                {{QStringLiteral("label"), CaptionOf(FWindow->WaitLabel)},
+                 {QStringLiteral("turning"), Shown(FWindow->Image1) && FWindow->Image1->Running()}});
         Shoot(FWindow, QStringLiteral("waiting"));
     }
     const QJsonObject check = AStep.value(QStringLiteral("check")).toObject();

@@ -10,12 +10,15 @@
 //       when no window step is next, is logged as "unexpected" and closed.
 //   {"when": "ready" | "waiting" | "file", ...} acts on the main window once it is ready again
 //       (rows shown, start button idle), once its wait panel with the cancel button is shown
-//       (logged as "waiting", with the panel's text) or once the file "path" holds at least "size"
+//       (logged as "waiting", with the panel's text and whether its ring turns) or once the file "path" holds at least "size"
 //       bytes: "check" sets the
 //       window's check boxes ({"CheckBoxHizli": true}), "choose" picks versions in rows
 //       ({"QVC": "s26.03.01"}), "untick" and "tick" set rows' boxes by product code, "press"
 //       presses a window button, "close": true closes the window. A box that is hidden or locked
 //       is not touched, as a user could not; that is logged as "refused".
+// Whatever the driver reports or acts on must be seen by the user (seenbyuser.h): a control that
+// is not hidden but lies outside its row or window, or whose text its box cuts off, counts as
+// not shown.
 // Each time the window becomes ready, the rows are logged ("ready"); every modal window is
 // logged ("window") before it is answered; the shutdown routines log "shutdown". With
 // TAMRIX_E2E_SHOTS naming a folder, the window at each ready, waiting and file step, and every

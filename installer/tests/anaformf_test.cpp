@@ -3,6 +3,7 @@
 // menu, the settings in "settings.ini", the translation of texts and the pictures of the window.
 
 #include "installer/anaformf.h"
+#include "installer/waitanimation.h"
 
 #include "installerfixture.h"
 #include "platform/vcl/action.h"
@@ -30,6 +31,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QFile>
 #include <QScrollArea>
 #include <QScopeGuard>
@@ -53,6 +55,14 @@ const QString ServerButton = u"Bu bilgisayar sunucu (server) bilgisayar olarak k
 const QString ClientButton = u"Bu bilgisayar istemci (client) bilgisayar olarak kullanılacak"_s;
 const QString ConnectFailure = u"Sunucu bağlantısı yapılamadı lütfen daha sonra tekrar deneyiniz."_s;
 const QString ApiPath = u"/api/TamrixApi/v1"_s;
+
+// The label's text, laid out as the label lays it out, within its box.
+bool TextFits(const QLabel* ALabel)
+{
+    const QRect room = ALabel->contentsRect();
+    const int flags = int(ALabel->alignment()) | (ALabel->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    return room.contains(ALabel->fontMetrics().boundingRect(room, flags, ALabel->text()));
+}
 
 class AnaFormTest : public test::InstallerTest {
 protected:
@@ -202,6 +212,12 @@ TEST_F(AnaFormTest, CatalogueFailureSendsAClientBackToTheTypeDialogAndKeepsAServ
             EXPECT_TRUE(test::InstallerTest::Shown(form->SpeedButtonConnectCancel));
             EXPECT_FALSE(test::InstallerTest::Shown(form->ButtonIslem));
             EXPECT_FALSE(test::InstallerTest::Shown(form->sScrollBox1));
+            // The attempt is over: the panel says so, and nothing turns as if it still waited.
+            EXPECT_EQ(form->WaitLabel->Caption(), ConnectFailure);
+            EXPECT_TRUE(TextFits(form->WaitLabel));
+            EXPECT_FALSE(test::InstallerTest::Shown(form->Image1));
+            EXPECT_FALSE(form->Image1->Running());
+            EXPECT_TRUE(test::SavePreview(form->grab().toImage(), u"mainwindow_catalogue_failed.png"_s));
             // "İptal" on the wait panel closes the program.
             form->SpeedButtonConnectCancel->Click();
             EXPECT_FALSE(form->isVisible());
@@ -209,6 +225,36 @@ TEST_F(AnaFormTest, CatalogueFailureSendsAClientBackToTheTypeDialogAndKeepsAServ
         Form.reset();
         FreeInstallerList();
     }
+}
+
+TEST_F(AnaFormTest, ClientWhoseAttemptFailedConnectsAgainWithTheWaitPanelAsBefore)
+{
+    // The control panel answers with a web page at first: the attempt fails.
+    Panel.setHtml(u"/setupfiles.json"_s, "<html><body>Bakımda</body></html>");
+    WriteClientSettings(Panel.port());
+    test::TModalDriver driver;
+    QString saidBehindTheDialog;
+    bool ringBehindTheDialog = true;
+    driver.Press(u"OK"_s);
+    driver.Handle([&](QWidget* AWindow) {
+        saidBehindTheDialog = Form->WaitLabel->Caption();
+        ringBehindTheDialog = Shown(Form->Image1);
+        Panel.setFile(u"/setupfiles.json"_s, R"({"qvcsetup":"26.04.04"})");
+        test::TModalDriver::PressButton(AWindow, ClientButton);
+    });
+    driver.Press(u"Tamam"_s);
+
+    TAnaFormF* form = MakeForm();
+    ASSERT_TRUE(WaitIdle(driver));
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+    EXPECT_EQ(saidBehindTheDialog, ConnectFailure);
+    EXPECT_FALSE(ringBehindTheDialog);
+    // The next attempt connected; the panel was laid out for connecting again.
+    EXPECT_EQ(Panel.requestCount(u"/setupfiles.json"_s), 2);
+    EXPECT_NE(RowOf(u"QVC"_s), nullptr);
+    EXPECT_EQ(form->WaitLabel->Caption(), u"Sunucuya Bağlanıyor..."_s);
+    EXPECT_TRUE(Shown(form->Image1));
+    EXPECT_TRUE(TextFits(form->WaitLabel));
 }
 
 TEST_F(AnaFormTest, ClientBuildsTheRowsTheControlPanelOffers)
@@ -405,6 +451,58 @@ TEST_F(AnaFormTest, ClicksAndTimerShotsDuringTheCatalogueLoadDoNothing)
     EXPECT_EQ(driver.Seen()[0].Text, ConnectFailure);
     EXPECT_EQ(driver.UnexpectedCount(), 0);
     EXPECT_TRUE(Shown(form->PanelWait));
+}
+
+TEST_F(AnaFormTest, WaitPanelAnimatesWhileTheCatalogueLoadsAndStandsStillAfter)
+{
+    WriteSettings({{u"INSTALLTYPE"_s, u"1"_s}});
+    test::TModalDriver driver;
+    driver.Press(u"OK"_s);
+
+    // The web service holds its answer until the panel has been drawn a few frames apart.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    TAnaFormF* form = nullptr;
+    QImage first, later;
+    bool runningDuring = false, framesWent = false;
+    std::atomic<int> calls{0};
+    WebService.setHandler(ApiPath, [&, released](const test::THttpRequest&) {
+        const test::THttpResponse page{200, {{"Content-Type", "text/html"}}, "<!DOCTYPE html><html></html>"};
+        if (++calls > 1)
+            return page;
+        QMetaObject::invokeMethod(qApp, [&] {
+            runningDuring = form->Image1->Running();
+            first = form->PanelWait->grab().toImage();
+            const int from = form->Image1->Frame();
+            framesWent = QTest::qWaitFor(
+                [&] { return (form->Image1->Frame() - from + TWaitAnimation::Steps) % TWaitAnimation::Steps >= 3; },
+                kWaitMs);
+            later = form->PanelWait->grab().toImage();
+            release.set_value();
+        }, Qt::QueuedConnection);
+        released.wait_for(std::chrono::milliseconds(kWaitMs));
+        return page;
+    });
+
+    form = MakeForm();
+    ASSERT_TRUE(WaitIdle(driver));
+    ASSERT_EQ(released.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_TRUE(runningDuring);
+    EXPECT_TRUE(framesWent);
+    EXPECT_TRUE(test::LooksDrawn(first));
+    EXPECT_NE(first, later) << "the panel's picture moves while the request runs";
+    EXPECT_TRUE(test::SavePreview(first, u"waitpanel_frame_a.png"_s));
+    EXPECT_TRUE(test::SavePreview(later, u"waitpanel_frame_b.png"_s));
+
+    // The request has ended (in failure): the ring stands still, and so does the picture.
+    ASSERT_EQ(driver.Seen().size(), 1);
+    EXPECT_TRUE(Shown(form->PanelWait));
+    EXPECT_FALSE(form->Image1->Running());
+    const int stoppedAt = form->Image1->Frame();
+    const QImage still = form->PanelWait->grab().toImage();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->Image1->Frame(), stoppedAt);
+    EXPECT_EQ(form->PanelWait->grab().toImage(), still);
 }
 
 // --- the row menu and the search -----------------------------------------------------------------

@@ -101,6 +101,38 @@ TEST_P(SetupSwitchTest, SetupGetsItsSwitchesAndTheRowIsRefreshed)
 INSTANTIATE_TEST_SUITE_P(Switches, SetupSwitchTest, ::testing::ValuesIn(SwitchCases),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
+TEST_F(RunTest, InstalledRowEndsInsideItsRowWithTheTextOfAnUpToDateRow)
+{
+    // A client: the control panel offers an update of one product and what the other has.
+    Settings.InstallType = itClient;
+    Install("QVC", "26.01.01");
+    Install("QVS", "26.03.01");
+    OfferOnPanel("QVC", "26.04.04", Server.url("/qvc.zip"));
+    OfferOnPanel("QVS", "26.03.01", Server.url("/qvs.zip"));
+    ServeSetupZip("QVC", "26.04.04");
+    BuildRows();
+    ASSERT_TRUE(RowOf("QVC")->CheckProcess->Checked());
+    ASSERT_FALSE(RowOf("QVS")->CheckProcess->Checked());
+
+    InstallerList()->StartInstall();
+
+    ASSERT_EQ(Runs("QVC").size(), 1);
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    // Both rows now have what the control panel offers: each says so alike, in the same place,
+    // within the row's own height.
+    for (const char* code : {"QVC", "QVS"}) {
+        SCOPED_TRACE(code);
+        TAppPanel* row = RowOf(code);
+        EXPECT_EQ(row->height(), 50);
+        EXPECT_TRUE(Shown(row->LabelGuncel));
+        EXPECT_EQ(row->LabelGuncel->Caption(), "Program sürümünüz güncel.");
+        EXPECT_TRUE(row->rect().contains(row->LabelGuncel->geometry()))
+            << row->LabelGuncel->geometry().y() << "+" << row->LabelGuncel->height();
+        EXPECT_EQ(row->LabelGuncel->geometry(), RowOf("QVS")->LabelGuncel->geometry());
+        EXPECT_EQ(row->WarningImage->ImageIndex(), 0);
+    }
+}
+
 TEST_F(RunTest, RowsRunInOrderAndInstalledRowsAreDoneWith)
 {
     Settings.InstallType = itServer;

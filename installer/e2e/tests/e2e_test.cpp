@@ -562,9 +562,27 @@ TEST_F(E2eTest, ControlPanelThatNeverAnswersCanBeLeftFromTheWaitPanel)
     // and the window never became ready.
     ASSERT_EQ(run.Of("waiting").size(), 1);
     EXPECT_EQ(run.Of("waiting").first().value("label").toString(), "Sunucuya Bağlanıyor...");
+    EXPECT_TRUE(run.Of("waiting").first().value("turning").toBool()) << "the wait does not look hung";
     EXPECT_EQ(run.WindowTexts(), QStringList());
     EXPECT_EQ(run.ReadyCount(), 0);
     EXPECT_EQ(panel.requestCount("/setupfiles.json"), 1);
+}
+
+TEST_F(E2eTest, ServerWhoseWebCatalogueCannotBeReachedNoLongerSaysItConnects)
+{
+    // The maker's web service is the dead address every start here is given.
+    WriteSettings({{"INSTALLTYPE", "1"}});
+
+    const TE2eRun run = Start({Ok(), QJsonObject{{"when", "waiting"}, {"press", "SpeedButtonConnectCancel"}}});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    EXPECT_EQ(run.WindowTexts(), QStringList{CatalogueFailed});
+    // After the message the window stays on the wait panel, whose only way on is "İptal"; what
+    // the panel says now is that the attempt failed.
+    ASSERT_EQ(run.Of("waiting").size(), 1);
+    EXPECT_EQ(run.Of("waiting").first().value("label").toString(), CatalogueFailed);
+    EXPECT_FALSE(run.Of("waiting").first().value("turning").toBool()) << "nothing is waited for any more";
+    EXPECT_EQ(run.ReadyCount(), 0);
 }
 
 TEST_F(E2eTest, DownloadOnlyIntoAFolderTheUserCannotWriteSaysSoOnceAndWhereThePackageIs)
