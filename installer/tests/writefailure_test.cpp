@@ -4,6 +4,7 @@
 
 #include "installer/writefailure.h"
 
+#include "tests/support/filesizelimit.h"
 #include "tests/support/lockedfolder.h"
 #include "tests/support/tempdir.h"
 
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <stdexcept>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
@@ -148,6 +150,66 @@ TEST_F(WriteFailureTest, FolderOnAReadOnlyOrFullFileSystemGivesItsOwnAnswer)
         EXPECT_EQ(error, row.expected) << qt_error_string(error).toStdString();
     }
     EXPECT_TRUE(QDir(mount).isEmpty()) << "the mount stays the child's";
+}
+
+TEST_F(WriteFailureTest, FolderProbeGivesTheSystemsAnswerAndLeavesNothingBehind)
+{
+    ASSERT_TRUE(QDir().mkpath(Path("open")));
+    EXPECT_EQ(installer::FolderWriteError(Path("open")), 0);
+    EXPECT_TRUE(QDir(Path("open")).isEmpty());
+    WriteFile("file", "x");
+    EXPECT_EQ(installer::FolderWriteError(Path("file")), ENOTDIR);
+    EXPECT_EQ(installer::FolderWriteError(Path("missing")), ENOENT);
+
+    // A file-size limit stops the block as a full disk does.
+    EXPECT_EQ(RunWithFileSizeLimit(100,
+                                   [&] {
+                                       if (installer::FolderWriteError(Path("open")) != EFBIG)
+                                           throw std::runtime_error("not EFBIG");
+                                   }),
+              TLimitedRun::Returned);
+    EXPECT_TRUE(QDir(Path("open")).isEmpty());
+
+    {
+        TLockedFolder locked(Path("open"));
+        if (locked.Locked()) {
+            EXPECT_EQ(qt_error_string(installer::FolderWriteError(Path("open"))), locked.Reason());
+        }
+    }
+
+    const QString mount = Path("mount");
+    ASSERT_TRUE(QDir().mkpath(mount));
+    for (const auto& [flags, expected] : {std::pair<unsigned long, int>{MS_RDONLY, EROFS}, {0, ENOSPC}}) {
+        SCOPED_TRACE(std::strerror(expected));
+        const int error = InPrivateMount(mount, flags, "size=64k,nr_inodes=64", [&, expected = expected] {
+            if (expected == ENOSPC)
+                Fill(mount);
+            return installer::FolderWriteError(mount);
+        });
+        if (error < 0)
+            GTEST_SKIP() << "this machine allows no mount of the test's own";
+        EXPECT_EQ(error, expected) << qt_error_string(error).toStdString();
+    }
+}
+
+TEST(WriteFailureWords, AFileThatCannotBeWrittenIsToldWhyInWords)
+{
+    // The rights, a read-only file system, a full disk (or a file-size limit, which the user meets
+    // as one); anything else has no words of its own.
+    const std::pair<int, const char*> rows[] = {
+        {EACCES, "Bu klasöre yazma izniniz yok."},
+        {EPERM, "Bu klasöre yazma izniniz yok."},
+        {EROFS, "Klasörün bulunduğu dosya sistemi salt okunur."},
+        {ENOSPC, "Diskte yeterli boş alan yok."},
+        {EDQUOT, "Diskte yeterli boş alan yok."},
+        {EFBIG, "Diskte yeterli boş alan yok."},
+        {ENOTDIR, "Dosya yazılamadı."},
+        {0, "Dosya yazılamadı."},
+    };
+    for (const auto& [error, words] : rows) {
+        SCOPED_TRACE(std::strerror(error));
+        EXPECT_EQ(installer::WriteFailureText(error), QString::fromUtf8(words));
+    }
 }
 
 TEST(WriteFailureWords, AFolderThatCannotBeMadeIsToldWhyInWords)

@@ -1,17 +1,24 @@
-// The installer and the folders it works in, as its users meet them: the folder chooser of a
-// download-only run, a first start in an installer folder the user cannot write, and a "TEMP"
-// folder that cannot be made.
+// The installer and the folders it works in, as its users meet them: a first start in an installer
+// folder the user cannot write, and the folder chooser of a download-only run.
 #include "e2efixture.h"
 
+#include "platform/rtl/ansi.h"
 #include "tests/support/httpserver.h"
+#include "tests/support/lockedfolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 
 namespace vt::test {
 namespace {
 // Named apart: the sources of this binary may be compiled as one.
 namespace folders {
+
+QJsonObject PressOk()
+{
+    return AnswerWindow(QStringLiteral("QMessageBox"), QStringLiteral("OK"));
+}
 
 QJsonObject CloseWhenReady()
 {
@@ -21,6 +28,32 @@ QJsonObject CloseWhenReady()
 }  // namespace folders
 
 using namespace folders;
+
+TEST_F(E2eTest, FirstStartInAFolderThatCannotBeWrittenSaysWhyOnceNamesTheLogAndEnds)
+{
+    // Nothing at all can be made beside the program: the log goes to the user's own folder.
+    TLockedFolder locked(ProgramDir.chopped(1));
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+    const QString log = Path("state/Tamrix/Logs/kurulum.log");
+
+    const TE2eRun run = Start({AnswerWindow("TK_KurulumTipF", "sButton2"),
+                               AnswerWindow("TK_KontrolPanelBilgiF", "sButton1",
+                                            {{"EditIP", "127.0.0.1"}, {"EditPORT", "3056"}}),
+                               PressOk()},
+                              {{"XDG_STATE_HOME", Path("state")}});
+
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
+    // One "Tamam", one message, and the user is out: no second round of the same questions.
+    EXPECT_EQ(run.WindowClasses(), (QStringList{"TK_KurulumTipF", "TK_KontrolPanelBilgiF", "QMessageBox"}));
+    EXPECT_EQ(run.WindowTexts().value(2), "Kurulum ayarları şu klasöre kaydedilemedi: " + ProgramDir.chopped(1)
+                                              + "\r\nBu klasöre yazma izniniz yok.\r\nAyrıntılar günlük dosyasında: " + log);
+    EXPECT_TRUE(FromAnsi(ReadFile(log)).contains("[Error] Ayarlar kaydedilemedi: Unable to write to " + ProgramDir
+                                                 + "settings.ini (" + locked.Reason() + ')'))
+        << ReadFile(log).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ProgramDir + "settings.ini"));
+    EXPECT_EQ(run.ReadyCount(), 0);
+}
 
 TEST_F(E2eTest, DownloadFolderChooserWithoutAFolderOpensAtTheUsersHome)
 {
