@@ -7,6 +7,7 @@
 #include "installer/k_kontrolpanelbilgif.h"
 #include "installer/k_kurulumtipf.h"
 #include "installer/waitanimation.h"
+#include "installer/writefailure.h"
 #include "installer/yardimf.h"
 #include "installer/yardimpopup.h"
 #include "platform/rtl/exception.h"
@@ -159,15 +160,7 @@ void TAnaFormF::UpdateInstallTypeCaption()
 
 bool TAnaFormF::SaveSettings()
 {
-    try {
-        FsAyar->SaveValues();
-        return true;
-    } catch (const std::exception& e) {
-        const QString message = ExceptionMessage(e);
-        TVtLogger::Instance()->Error(QStringLiteral("Ayarlar kaydedilemedi: ") + message);
-        vcl::MessageBox(message, vcl::Application().Title(), vcl::MB_OK | vcl::MB_ICONERROR);
-        return false;
-    }
+    return installer::SaveInstallerSettings(FsAyar);
 }
 
 QWidget* TAnaFormF::RowArea() const
@@ -267,10 +260,10 @@ int TAnaFormF::ShowInstallTypeDialog(QString& ADrive)
     return dialog->InstallRes;
 }
 
-bool TAnaFormF::ShowKontrolPanelDialog()
+int TAnaFormF::ShowKontrolPanelDialog()
 {
     std::unique_ptr<TK_KontrolPanelBilgiF> dialog(new TK_KontrolPanelBilgiF(this));
-    return dialog->ShowModal() == vcl::mrOk;
+    return dialog->ShowModal();
 }
 
 bool TAnaFormF::InstallTypeLoop()
@@ -282,11 +275,17 @@ bool TAnaFormF::InstallTypeLoop()
             return false;
         SetInstallType(TInstallType(res));
         FsAyar->SetStoredValue(KeySurucu, drive);
-        if (res != itClient || ShowKontrolPanelDialog())
+        if (res != itClient)
             break;
+        const int answer = ShowKontrolPanelDialog();
+        if (answer == vcl::mrOk)
+            break;
+        // Settings that cannot be written beside the program: the user has been told why, and
+        // asking again would lead to the same place.
+        if (answer == vcl::mrAbort)
+            return false;
     }
-    SaveSettings();
-    return true;
+    return SaveSettings();
 }
 
 void TAnaFormF::TimerProgramYukleTimer()
@@ -430,11 +429,19 @@ void TAnaFormF::ButtonInstallTypeClick()
     const int res = ShowInstallTypeDialog(drive);
     if (res == 0)
         return;
-    if (res == itClient && !ShowKontrolPanelDialog())
+    if (res == itClient && ShowKontrolPanelDialog() != vcl::mrOk)
         return;
+    const QString oldType = FsAyar->StoredValue(KeyInstallType).ToString();
+    const QString oldDrive = Surucu();
     SetInstallType(TInstallType(res));
     FsAyar->SetStoredValue(KeySurucu, drive);
-    SaveSettings();
+    if (!SaveSettings()) {
+        // Not written, and told: the window goes on as it was, nothing is taken for saved.
+        FsAyar->SetStoredValue(KeyInstallType, oldType);
+        FsAyar->SetStoredValue(KeySurucu, oldDrive);
+        UpdateInstallTypeCaption();
+        return;
+    }
     TimerProgramYukle->SetEnabled(true);
 }
 

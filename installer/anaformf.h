@@ -145,13 +145,15 @@ private:
     // The install-type dialog, shown modally and freed: its InstallRes (0 when left without a
     // choice), ADrive its SelectedDrive.
     int ShowInstallTypeDialog(QString& ADrive);
-    // The control-panel dialog, shown modally and freed: true when it was confirmed with OK.
-    bool ShowKontrolPanelDialog();
+    // The control-panel dialog, shown modally and freed: its modal result (mrOk when confirmed,
+    // mrAbort when the settings could not be written).
+    int ShowKontrolPanelDialog();
     // The type loop of the start timer: asks until a type is chosen (and, for a client, the
     // control-panel dialog confirmed), then writes "settings.ini". False when the install-type
-    // dialog was left without a choice.
+    // dialog was left without a choice or the settings could not be written (the user has been
+    // told why).
     bool InstallTypeLoop();
-    // Writes "settings.ini"; a failure is told to the user. True when written.
+    // Writes "settings.ini"; a failure is told to the user, with its reason. True when written.
     bool SaveSettings();
     // Opens a web address with the desktop's opener; a failure is logged.
     void OpenAddress(const QString& AURL);

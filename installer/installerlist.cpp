@@ -2,6 +2,7 @@
 
 #include "installer/appanel.h"
 #include "installer/installer_p.h"
+#include "installer/writefailure.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/vcl/application.h"
@@ -22,9 +23,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include <cerrno>
 #include <memory>
-#include <sys/stat.h>
 
 namespace vt {
 
@@ -128,27 +127,11 @@ QString TempFolder()
 
 void ForceFolder(const QString& AFolder)
 {
-    const QString path = QDir::cleanPath(QFileInfo(AFolder).absoluteFilePath());
-    QStringList missing;
-    for (QString probe = path; !QFileInfo::exists(probe);) {
-        missing.prepend(probe);
-        const QString parent = QFileInfo(probe).absolutePath();
-        if (parent == probe)
-            break;
-        probe = parent;
-    }
-    for (const QString& folder : std::as_const(missing)) {
-        if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0 && errno != EEXIST) {
-            const int error = errno;
-            throw EInOutError(FormatText(TranslateText(QStringLiteral("Klasör oluşturulamadı: %s^M%s")),
-                                         {folder, qt_error_string(error)}),
-                              error);
-        }
-    }
-    if (!QFileInfo(path).isDir())
+    QString failed;
+    if (const int error = MakeFolders(AFolder, failed))
         throw EInOutError(FormatText(TranslateText(QStringLiteral("Klasör oluşturulamadı: %s^M%s")),
-                                     {path, qt_error_string(ENOTDIR)}),
-                          ENOTDIR);
+                                     {failed, qt_error_string(error)}),
+                          error);
 }
 
 bool DeleteInsideTemp(const QString& AFolder)

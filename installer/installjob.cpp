@@ -1,6 +1,7 @@
 #include "installer/installjob.h"
 
 #include "installer/installer_p.h"
+#include "installer/writefailure.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 #include "platform/win/drives.h"
@@ -251,6 +252,18 @@ void TInstallJob::Fail(const QString& AText, const QString& ADetail)
     FResult.Failed = true;
 }
 
+bool TInstallJob::MakeFolder(const QString& AFolder)
+{
+    QString failed;
+    const int error = installer::MakeFolders(AFolder, failed);
+    if (error == 0)
+        return true;
+    Fail(FormatText(TranslateText(QStringLiteral("Klasör oluşturulamadı: %s^M%s")),
+                    {failed, installer::MakeFolderFailureText(error)}),
+         qt_error_string(error));
+    return false;
+}
+
 bool TInstallJob::FetchPackage(const QString& AFile)
 {
     auto progress = [this](qint64 ABytesRead, qint64 ATotalBytes, int APercent, TDownloadStatus,
@@ -304,6 +317,9 @@ QString TInstallJob::SetupParameters() const
 void TInstallJob::Steps(bool IsTry, QString& ASetupFile)
 {
     TAppInfo* const app = FInput.App;
+    // A folder the user cannot make is no reason to go to the network.
+    if (!MakeFolder(installer::TempFolder()))
+        return;
     const QString file = PackageFile(FInput.URL);
 
     // The package, unless an earlier run left it whole.
@@ -320,7 +336,8 @@ void TInstallJob::Steps(bool IsTry, QString& ASetupFile)
     const QString setupFolder = installer::TempFolder() + QStringLiteral("setup/");
     if (DirectoryExists(setupFolder))
         installer::DeleteInsideTemp(setupFolder);
-    installer::ForceFolder(setupFolder);
+    if (!MakeFolder(setupFolder))
+        return;
     ASetupFile = setupFolder;
     if (FStop)
         return;

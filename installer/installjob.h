@@ -79,6 +79,9 @@ private:
     // The steps between the start and the clean-up; ASetupFile is the setup program (or the
     // folder it was looked for in) once the setup folder is made. Raises on unexpected failures.
     void Steps(bool IsTry, QString& ASetupFile);
+    // Makes AFolder (and what is missing above it); false when it could not be made, which is
+    // reported: the user reads why in words, the log keeps the system's text.
+    bool MakeFolder(const QString& AFolder);
     // Downloads the package unless it is there; false when it failed (and was reported).
     bool FetchPackage(const QString& AFile);
     // Download-only: the package into the download folder.

@@ -3,6 +3,7 @@
 #include "installer/dialogs_p.h"
 #include "installer/installer_p.h"
 #include "installer/installerglobals.h"
+#include "installer/writefailure.h"
 
 #include "platform/rtl/exception.h"
 #include "platform/vcl/component.h"
@@ -112,8 +113,7 @@ TK_KontrolPanelBilgiF::TK_KontrolPanelBilgiF(QObject* AOwner) : vcl::TForm(AOwne
         } catch (const EAbort&) {
             // A refused entry: its message has been shown, the dialog stays open.
         } catch (const std::exception& e) {
-            // "settings.ini" could not be written: the user must hear of it, and the dialog stays
-            // open so that nothing is taken for saved.
+            // Nothing else is expected here; the user hears of it, and nothing is taken for saved.
             installer::Mesaj(ExceptionMessage(e));
         }
     };
@@ -170,14 +170,13 @@ void TK_KontrolPanelBilgiF::sButton1Click()
         const QString oldPort = settings->StoredValue(kKPPort).ToString();
         settings->SetStoredValue(kKPIP, address);
         settings->SetStoredValue(kKPPort, QString::number(port));
-        try {
-            settings->SaveValues();
-        } catch (...) {
-            // Not written: the settings in memory stay as they were, so that "Vazgeç" afterwards
-            // really leaves everything unchanged.
+        if (!installer::SaveInstallerSettings(settings)) {
+            // Not written, and the user has been told why: pressing "Tamam" again would only say
+            // it again. The settings in memory stay as they were, and the dialog lets the user go.
             settings->SetStoredValue(kKPIP, oldAddress);
             settings->SetStoredValue(kKPPort, oldPort);
-            throw;
+            SetModalResult(vcl::mrAbort);
+            return;
         }
     }
     SetModalResult(vcl::mrOk);

@@ -32,6 +32,8 @@ public:
     // Caption of the main window, the stored KPIP and KPGUNCELLEMEPORT into the edits.
     void FormShow();
     // "Tamam": validates, stores and saves, closes with mrOk; a failed rule keeps it open.
+    // Settings that cannot be written are told once, left as they were, and the dialog closes
+    // with mrAbort.
     void sButton1Click();
 
     TVTFormHeader* sFormHeader1 = nullptr;

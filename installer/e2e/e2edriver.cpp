@@ -199,6 +199,9 @@ void TE2eDriver::Poll()
                          {QStringLiteral("caption"), modal->windowTitle()},
                          {QStringLiteral("text"), TextOf(modal)},
                          {QStringLiteral("buttons"), ButtonsOf(modal)}};
+        // A folder chooser: the folder it opened in.
+        if (auto* chooser = qobject_cast<QFileDialog*>(modal))
+            seen.insert(QStringLiteral("folder"), chooser->directory().absolutePath());
         Observe(QStringLiteral("window"), seen);
         Shoot(modal, seen.value(QStringLiteral("class")).toString().section(QStringLiteral("::"), -1));
         QJsonObject step;

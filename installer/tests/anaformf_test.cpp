@@ -20,6 +20,7 @@
 #include "platform/win/shellopen.h"
 #include "installer/yardimpopup.h"
 #include "tests/support/httpserver.h"
+#include "tests/support/lockedfolder.h"
 #include "tests/support/modaldriver.h"
 #include "vtlib/core/product/appinfolist.h"
 #include "vtlib/core/settings/caches.h"
@@ -33,6 +34,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QFile>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -169,6 +171,49 @@ TEST_F(AnaFormTest, FirstStartAsksTheTypeAgainAfterACancelledPanelDialogAndVazge
     EXPECT_EQ(driver.UnexpectedCount(), 0);
     EXPECT_FALSE(QFile::exists(ProgramDir + u"settings.ini"_s));
     EXPECT_EQ(Panel.requestCount(u"/setupfiles.json"_s) + WebService.requestCount(ApiPath), 0);
+}
+
+TEST_F(AnaFormTest, FirstStartInAFolderThatCannotBeWrittenSaysWhyOnceAndEnds)
+{
+    test::TLockedFolder locked(ProgramDir);
+    if (!locked.Locked())
+        GTEST_SKIP() << "this machine cannot lock a folder";
+    const QString told = u"Kurulum ayarları şu klasöre kaydedilemedi: "_s + ProgramDir.chopped(1)
+                         + u"\r\nBu klasöre yazma izniniz yok."_s;
+    struct Case {
+        const char* name;
+        bool client;
+    };
+    for (const Case& c : {Case{"client", true}, Case{"server", false}}) {
+        SCOPED_TRACE(c.name);
+        test::TModalDriver driver;
+        if (c.client) {
+            driver.Press(ClientButton);
+            driver.Handle([](QWidget* AWindow) {
+                AWindow->findChild<QLineEdit*>(u"EditIP"_s)->setText(u"127.0.0.1"_s);
+                AWindow->findChild<QLineEdit*>(u"EditPORT"_s)->setText(u"3056"_s);
+                test::TModalDriver::PressButton(AWindow, u"Tamam"_s);
+            });
+        } else {
+            driver.Press(ServerButton);
+        }
+        driver.Press(u"OK"_s);
+
+        TAnaFormF* form = MakeForm();
+        // Told once; then the program ends, as it does when the first question is left unanswered.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return driver.Pending() == 0 && !form->isVisible(); }, kWaitMs));
+        QStringList classes;
+        for (const test::TModalDriver::TSeen& seen : driver.Seen())
+            classes << seen.ClassName;
+        EXPECT_EQ(classes, (c.client ? QStringList{u"vt::TK_KurulumTipF"_s, u"vt::TK_KontrolPanelBilgiF"_s, u"QMessageBox"_s}
+                                     : QStringList{u"vt::TK_KurulumTipF"_s, u"QMessageBox"_s}));
+        EXPECT_TRUE(driver.Seen().last().Text.startsWith(told)) << driver.Seen().last().Text.toStdString();
+        EXPECT_EQ(driver.UnexpectedCount(), 0);
+        EXPECT_FALSE(QFile::exists(ProgramDir + u"settings.ini"_s));
+        EXPECT_EQ(Panel.requestCount(u"/setupfiles.json"_s) + WebService.requestCount(ApiPath), 0);
+        Form.reset();
+        FreeInstallerList();
+    }
 }
 
 // --- the catalogue -------------------------------------------------------------------------------
@@ -327,6 +372,33 @@ TEST_F(AnaFormTest, InstallTypeButtonChangesTheTypeAndLoadsTheCatalogueAgain)
     EXPECT_EQ(driver.Seen().last().Text, ConnectFailure);
     EXPECT_TRUE(Shown(form->PanelWait));
     EXPECT_EQ(driver.UnexpectedCount(), 0);
+}
+
+TEST_F(AnaFormTest, InstallTypeThatCannotBeSavedIsToldAndChangesNothing)
+{
+    Panel.setFile(u"/setupfiles.json"_s, R"({"qvcsetup":"26.04.04"})");
+    WriteClientSettings(Panel.port());
+    test::TModalDriver driver;
+    TAnaFormF* form = MakeForm();
+    ASSERT_TRUE(WaitIdle(driver));
+    // A folder stands where the file is written: the save fails whoever runs the test.
+    ASSERT_TRUE(QFile::remove(ProgramDir + u"settings.ini"_s));
+    ASSERT_TRUE(QDir().mkpath(ProgramDir + u"settings.ini"_s));
+
+    driver.Press(ServerButton);
+    driver.Press(u"OK"_s);
+    form->ButtonInstallType->Click();
+
+    EXPECT_EQ(driver.Pending(), 0);
+    ASSERT_EQ(driver.Seen().size(), 2);
+    EXPECT_TRUE(driver.Seen()[1].Text.startsWith(u"Kurulum ayarları şu klasöre kaydedilemedi: "_s + ProgramDir.chopped(1)
+                                                 + u"\r\nDosya yazılamadı."_s))
+        << driver.Seen()[1].Text.toStdString();
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
+    EXPECT_EQ(form->InstallType(), itClient);
+    EXPECT_EQ(form->ButtonInstallType->Caption(), u"İstemci Kurulumu"_s);
+    EXPECT_FALSE(form->TimerProgramYukle->Enabled()) << "nothing is loaded for a type that was not kept";
+    EXPECT_TRUE(QFileInfo(ProgramDir + u"settings.ini"_s).isDir());
 }
 
 // --- the updater ---------------------------------------------------------------------------------

@@ -12,17 +12,23 @@
 #include "platform/vcl/sbitbtn.h"
 #include "platform/vcl/scombobox.h"
 #include "platform/vcl/smemo.h"
+#include "tests/support/lockedfolder.h"
 #include "tests/support/modaldriver.h"
 #include "vtlib/core/log/logger.h"
 #include "vtlib/core/settings/vtstorage.h"
 #include "vtlib/genel/tests/previews.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace vt {
 namespace {
@@ -284,20 +290,70 @@ TEST_F(DialogsTest, ControlPanelCancelStoresNothing)
     }
 }
 
-TEST_F(DialogsTest, ControlPanelThatCannotSaveSaysSoAndStaysOpen)
+TEST_F(DialogsTest, ControlPanelThatCannotSaveSaysWhyOnceAndLetsTheUserGo)
 {
-    // A file where its folder should be: the folder cannot be made.
+    // The user's own log folder, as for a program whose folder the user cannot write.
+    const test::TScopedEnv state("XDG_STATE_HOME", Path("state"));
+    TVtLogger* log = TVtLogger::Instance();
+    const QString oldLog = log->DefaultLogFile();
+    const TLogEventTypes oldTypes = log->AllowedTypes();
+    const QString logFile = Path("state/Tamrix/Logs/kurulum.log");
+    log->SetDefaultLogFile(logFile);
+    log->SetAllowedTypes(TLogEventTypes::All());
+    const auto restore = qScopeGuard([&] {
+        log->Flush();
+        log->SetDefaultLogFile(oldLog);
+        log->SetAllowedTypes(oldTypes);
+    });
+
+    ASSERT_TRUE(QDir().mkpath(Path("locked")));
     WriteFile(QStringLiteral("blocked"), "x");
-    UseSettings(MakeSettings(Path("blocked/settings.ini")));
-    TK_KontrolPanelBilgiF form;
-    form.show();
-    form.EditIP->setText(QStringLiteral("10.0.0.5"));
-    form.EditPORT->setText(QStringLiteral("4000"));
-    form.sButton1->Click();
-    EXPECT_EQ(Messages.size(), 1);
-    EXPECT_EQ(form.ModalResult(), vcl::mrNone);
-    EXPECT_EQ(Stored(*Settings, "KPIP"), QStringLiteral("192.168.1.20"));
-    EXPECT_EQ(Stored(*Settings, "KPGUNCELLEMEPORT"), QStringLiteral("3056"));
+    struct TCase {
+        const char* Name;
+        const char* Folder;  // of "settings.ini"
+        bool Lock;
+        const char* Reason;  // in words; "" for the system's own text of the lock
+    };
+    const TCase cases[] = {
+        // A file where the folder should be: no reason in words, the log has the system's.
+        {"a file in the folder's place", "blocked", false, "Dosya yazılamadı."},
+        {"a folder the user cannot write", "locked", true, "Bu klasöre yazma izniniz yok."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Messages.clear();
+        const QString folder = Path(QString::fromLatin1(c.Folder));
+        std::optional<test::TLockedFolder> locked;
+        if (c.Lock) {
+            locked.emplace(folder);
+            if (!locked->Locked())
+                GTEST_SKIP() << "this machine cannot lock a folder";
+        }
+        UseSettings(MakeSettings(folder + QStringLiteral("/settings.ini")));
+        TK_KontrolPanelBilgiF form;
+        TModalDriver driver;
+        driver.Handle([&](QWidget*) {
+            form.EditIP->setText(QStringLiteral("10.0.0.5"));
+            form.EditPORT->setText(QStringLiteral("4000"));
+            form.sButton1->Click();
+        });
+
+        // One message, and the dialog is left: "Tamam" again would only say it again.
+        EXPECT_EQ(form.ShowModal(), vcl::mrAbort);
+        EXPECT_EQ(Messages, QStringList{"Kurulum ayarları şu klasöre kaydedilemedi: " + folder + "\r\n"
+                                        + QString::fromUtf8(c.Reason) + "\r\nAyrıntılar günlük dosyasında: " + logFile});
+        EXPECT_EQ(driver.UnexpectedCount(), 0);
+        // Nothing is taken for saved.
+        EXPECT_EQ(Stored(*Settings, "KPIP"), QStringLiteral("192.168.1.20"));
+        EXPECT_EQ(Stored(*Settings, "KPGUNCELLEMEPORT"), QStringLiteral("3056"));
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/settings.ini")));
+        // The log has what the file layer said, with the system's text when the folder gave one.
+        ASSERT_TRUE(log->Flush());
+        const QString logged = FromAnsi(ReadFile(logFile));
+        const QString detail = "Ayarlar kaydedilemedi: Unable to write to " + folder + "/settings.ini"
+                               + (locked ? " (" + locked->Reason() + ')' : " (" + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ')');
+        EXPECT_TRUE(logged.contains("[Error] " + detail)) << logged.toStdString();
+    }
 }
 
 TEST(IsHostNameText, AcceptsHostNameCharactersOnly)

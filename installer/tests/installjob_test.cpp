@@ -8,6 +8,9 @@
 
 #include <QApplication>
 
+#include <cerrno>
+#include <cstring>
+
 namespace vt::test {
 namespace {
 
@@ -139,19 +142,63 @@ TEST_F(InstallJobTest, FolderThatCannotBeWrittenIsReportedWithTheSystemsReason)
 
         EXPECT_TRUE(result.Failed);
         ASSERT_EQ(Report.Errors.size(), 1);
+        // Either way one sentence of the same kind: what could not be done, and why in words; the
+        // system's own text is the log's.
         const QString expected =
             row.tempThere
                 ? QStringLiteral("Dosya indirilemedi.\r\nİndirilen dosyanın yazılacağı klasöre yazma izniniz yok.")
-                : "Tamrix Muhasebe için işlem sırasında hata oluştu.\r\nKlasör oluşturulamadı: "
-                      + TempFolder().chopped(1) + "\r\n" + locked.Reason();
+                : "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\nBu klasörü oluşturma izniniz yok.";
         EXPECT_EQ(Report.Errors.first(), expected);
         EXPECT_EQ(Server.requestCount("/qvc.zip"), 0);
         EXPECT_TRUE(LogText().contains(row.tempThere ? "[Error] Kurulum başarısız (QVC9): Dosya indirilemedi. "
                                                        "İndirilen dosyanın yazılacağı klasöre yazma izniniz yok. "
                                                        "(Cannot open file \"" + TempFolder() + "qvc.zip.down\". "
                                                        + locked.Reason() + ')'
-                                                     : "[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: "))
+                                                     : "[Error] Kurulum başarısız (QVC9): Klasör oluşturulamadı: "
+                                                           + TempFolder().chopped(1)
+                                                           + " Bu klasörü oluşturma izniniz yok. ("
+                                                           + locked.Reason() + ')'))
             << LogText().toStdString();
+    }
+}
+
+TEST_F(InstallJobTest, FolderThatCannotBeMadeIsToldInWordsAndTheLogKeepsTheSystemsText)
+{
+    ServeSetupEndingWith("QVC", "26.04.04", 0);
+    struct Row {
+        const char* name;
+        const char* file;    // a file of this name below "Temp" stands where a folder must be
+        const char* folder;  // the folder that cannot be made, below the program folder
+        int fetched;         // requests of the package
+    };
+    const Row rows[] = {
+        {"a file named like Temp", "", "TEMP", 0},
+        {"a file named like the setup folder", "setup", "TEMP/setup", 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Report = TReportLog();
+        Server.clearLog();
+        QDir(TempFolder()).removeRecursively();
+        QFile::remove(TempFolder().chopped(1));
+        const QString blocker = *row.file ? TempFolder() + QLatin1String(row.file) : TempFolder().chopped(1);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(blocker).absolutePath()));
+        WriteFile(blocker.mid(Path().size() + 1), "no folder");
+
+        const TInstallJobResult result = RunJob("QVC");
+
+        EXPECT_TRUE(result.Failed);
+        EXPECT_FALSE(result.Installed);
+        const QString folder = ProgramDir + QLatin1String(row.folder);
+        EXPECT_EQ(Report.Errors, QStringList{"Klasör oluşturulamadı: " + folder
+                                             + "\r\nKlasörün yolunda klasör yerine bir dosya var."});
+        EXPECT_TRUE(LogText().contains("[Error] Kurulum başarısız (QVC9): Klasör oluşturulamadı: " + folder
+                                       + " Klasörün yolunda klasör yerine bir dosya var. ("
+                                       + QString::fromLocal8Bit(std::strerror(ENOTDIR)) + ')'))
+            << LogText().toStdString();
+        EXPECT_EQ(Server.requestCount("/qvc.zip"), row.fetched);
+        EXPECT_TRUE(Runs("QVC").isEmpty());
+        QFile::remove(blocker);
     }
 }
 

@@ -489,11 +489,14 @@ TEST_F(RunTest, InstallerFolderThatCannotBeWrittenIsToldAtOnceWithTheSystemsReas
 
     InstallerList()->StartInstall();
 
-    // The cause is the folder, not the network: nothing was fetched, and nothing retried.
-    const QString reason = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\n" + locked.Reason();
-    EXPECT_EQ(Messages, QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason});
+    // The cause is the folder, not the network: nothing was fetched, and nothing retried. The
+    // user reads why in words; the system's text is the log's.
+    const QString told = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\nBu klasörü oluşturma izniniz yok.";
+    EXPECT_EQ(Messages, QStringList{told});
     EXPECT_EQ(Server.requestCount("/qvc.zip"), 0);
-    EXPECT_TRUE(LogText().contains("[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: "));
+    EXPECT_TRUE(LogText().contains("[Error] Kurulum başarısız (QVC9): Klasör oluşturulamadı: " + TempFolder().chopped(1)
+                                   + " Bu klasörü oluşturma izniniz yok. (" + locked.Reason() + ')'))
+        << LogText().toStdString();
 }
 
 TEST_F(RunTest, PackageLargerThanTheFreeSpaceIsKeptAndTheReasonTold)

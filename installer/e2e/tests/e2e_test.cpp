@@ -477,10 +477,11 @@ TEST_F(E2eTest, InstallerFolderThatCannotBeWrittenIsToldWithItsReasonAtOnce)
     const TE2eRun run = Start({WhenReady({{"press", "ButtonIslem"}}), Ok(), Close()});
 
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-    const QString reason = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\n" + locked.Reason();
-    EXPECT_EQ(run.WindowTexts(), QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason});
-    EXPECT_TRUE(ProgramLog().contains("[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: " + TempFolder().chopped(1)
-                                      + ' ' + locked.Reason()))
+    const QString told = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\nBu klasörü oluşturma izniniz yok.";
+    EXPECT_EQ(run.WindowTexts(), QStringList{told});
+    EXPECT_TRUE(ProgramLog().contains("[Error] Kurulum başarısız (QVC9): Klasör oluşturulamadı: "
+                                      + TempFolder().chopped(1) + " Bu klasörü oluşturma izniniz yok. ("
+                                      + locked.Reason() + ')'))
         << ProgramLog().toStdString();
     EXPECT_EQ(panel.requestCount("/qvcsetup.exe"), 0) << "a local fault is no reason to go to the network";
 }
@@ -635,10 +636,11 @@ TEST_F(E2eTest, InstallerFolderThatCannotBeWrittenKeepsItsLogInTheUsersStateFold
     const TE2eRun run = Start({WhenReady({{"press", "ButtonIslem"}}), Ok(), Close()}, {{"XDG_STATE_HOME", Path("state")}});
 
     EXPECT_EQ(run.ExitCode, 0) << run.Errors.toStdString();
-    const QString reason = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\n" + locked.Reason();
-    EXPECT_EQ(run.WindowTexts(), QStringList{"Tamrix Muhasebe için işlem sırasında hata oluştu.\r\n" + reason
-                                             + "\r\nAyrıntılar günlük dosyasında: " + log});
-    EXPECT_TRUE(FromAnsi(ReadFile(log)).contains("[Error] Kurulum hatası (QVC9): Klasör oluşturulamadı: "))
+    const QString told = "Klasör oluşturulamadı: " + TempFolder().chopped(1) + "\r\nBu klasörü oluşturma izniniz yok.";
+    EXPECT_EQ(run.WindowTexts(), QStringList{told + "\r\nAyrıntılar günlük dosyasında: " + log});
+    EXPECT_TRUE(FromAnsi(ReadFile(log)).contains("[Error] Kurulum başarısız (QVC9): Klasör oluşturulamadı: "
+                                                 + TempFolder().chopped(1) + " Bu klasörü oluşturma izniniz yok. ("
+                                                 + locked.Reason() + ')'))
         << ReadFile(log).toStdString();
     EXPECT_FALSE(QFileInfo::exists(ProgramDir + "Logs"));
 }

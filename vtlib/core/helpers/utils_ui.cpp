@@ -6,6 +6,7 @@
 #include "vtlib/core/log/logger.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLayout>
 #include <QMap>
 #include <QPointer>
@@ -209,8 +210,12 @@ QObject* FindComponentInFrames(QObject* AOwner, const QString& AName)
 QString SelectFolder(const QString& ATitle, const QString& AInitialFolder,
                      QFileDialog::Options AOptions)
 {
+    // Without an initial folder Qt's dialog would open in the process's current folder, which
+    // for a program is deep in its own tree; the desktop's own choosers start at the user's home,
+    // and so does this one.
+    const QString initial = AInitialFolder.isEmpty() ? QDir::homePath() : AInitialFolder;
     const QString folder = QFileDialog::getExistingDirectory(QApplication::activeWindow(), ATitle,
-                                                             AInitialFolder, AOptions);
+                                                             initial, AOptions);
     return !folder.isEmpty() && DirectoryExists(folder) ? folder : QString();
 }
 

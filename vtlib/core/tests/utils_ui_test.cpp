@@ -6,7 +6,10 @@
 #include "vtlib/core/log/logger.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -289,6 +292,44 @@ TEST_F(UtilsSelectFolder, ConfirmedExistingFolderOrNothing)
               }),
               "");
     EXPECT_FALSE(QDir(folder).exists());
+}
+
+TEST_F(UtilsSelectFolder, WithoutAnInitialFolderStartsAtTheUsersHome)
+{
+    // The desktop's own folder choosers start at the user's home, wherever the program runs from.
+    const QString home = Path("home");
+    const QString current = Path("program/deep/inside");
+    ASSERT_TRUE(QDir().mkpath(home));
+    ASSERT_TRUE(QDir().mkpath(current));
+    const QByteArray oldHome = qgetenv("HOME");
+    const QString oldCurrent = QDir::currentPath();
+    qputenv("HOME", home.toUtf8());
+    ASSERT_TRUE(QDir::setCurrent(current));
+    const auto restore = qScopeGuard([&] {
+        QDir::setCurrent(oldCurrent);
+        qputenv("HOME", oldHome);
+    });
+
+    struct TCase {
+        const char* Name;
+        QString Initial;
+        QString Expected;
+    };
+    const TCase cases[] = {
+        {"no initial folder", QString(), home},
+        {"an initial folder", current, current},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QString shown;
+        EXPECT_EQ(Answer(c.Initial,
+                         [&](QFileDialog* d) {
+                             shown = d->directory().absolutePath();
+                             d->reject();
+                         }),
+                  "");
+        EXPECT_EQ(shown, c.Expected);
+    }
 }
 
 }  // namespace
