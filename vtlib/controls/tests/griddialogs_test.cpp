@@ -146,6 +146,40 @@ TEST_F(GridDialogsTest, TheChooserOffersEveryFieldAndTakesTheGridsWidths)
     SavePicture(&chooser, QStringLiteral("vt_secciktif.png"));
 }
 
+// The field list sorts as a sorted list box: without case, in the Turkish alphabet.
+TEST_F(GridDialogsTest, TheChooserListsTheFieldsAsASortedListBox)
+{
+    db::TMemTable fields;
+    for (const char* name : {"adres", "BOY", "Ad", "ÇIKIS", "DURUM"}) {
+        auto field = std::make_unique<db::TStringField>();
+        field->SetFieldName(QString::fromUtf8(name));
+        fields.AddField(std::move(field));
+    }
+    fields.CreateDataSet();
+    db::TDataSource fieldSource;
+    fieldSource.SetDataSet(&fields);
+    TVTRXDBGrid fieldGrid;
+    fieldGrid.SetDataSource(&fieldSource);
+    TVt_SecCiktiF chooser;
+    chooser.Grid = &fieldGrid;
+    chooser.FormShow();
+    const QStringList sorted{"Ad", "adres", "BOY", "ÇIKIS", "DURUM"};
+    EXPECT_EQ(Items(chooser.SrcList), sorted);
+
+    // What comes back takes its place again; the chosen list keeps the order of choosing.
+    chooser.SrcList->setCurrentRow(3, QItemSelectionModel::ClearAndSelect);
+    chooser.SrcList->item(1)->setSelected(true);
+    chooser.IncludeBtn->click();
+    EXPECT_EQ(Items(chooser.DstList), (QStringList{"adres", "ÇIKIS"}));
+    chooser.IncAllBtn->click();
+    EXPECT_EQ(Items(chooser.DstList), (QStringList{"adres", "ÇIKIS", "Ad", "BOY", "DURUM"}));
+    chooser.ExAllBtn->click();
+    EXPECT_EQ(Items(chooser.SrcList), sorted);
+    chooser.show();
+    Pump();
+    SavePicture(&chooser, QStringLiteral("vt_secciktif_sorted.png"));
+}
+
 TEST_F(GridDialogsTest, TheChooserMovesFieldsAndRefusesAnEmptyPreview)
 {
     TVt_SecCiktiF chooser;
