@@ -153,7 +153,8 @@ public:
     bool Bof() const { return FBof; }
     // A move forward found no more records (after Last too); always when empty.
     bool Eof() const { return FEof; }
-    // 1-based number of the current record; 0 when empty, -1 when closed.
+    // 1-based number of the current record (inside a TRowReader, the read record's, as a grid's
+    // drawing sees it); 0 when empty, -1 when closed.
     int RecNo() const;
     // Moves to record n (1-based); a number outside 1..RecordCount is ignored.
     void SetRecNo(int n);

@@ -32,6 +32,8 @@ int TDataSet::RecNo() const
 {
     if (!Active())
         return -1;
+    if (FReadRow >= 0 && FReadRow < int(FOrder.size()))
+        return FReadRow + 1;
     return FOrder.empty() ? 0 : FCurrent + 1;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QtEndian>
 #include <QSaveFile>
 
 namespace vt::vcl {
@@ -58,6 +59,20 @@ void TGraphic::SaveToFile(const QString& FileName) const
 void TGraphic::Assign(const TGraphic* Source)
 {
     FImage = Source ? Source->FImage : QImage();
+}
+
+void TBitmap::LoadFromStream(QIODevice& Stream)
+{
+    // The file header (14 bytes), then the size of the bitmap header: the old OS/2 header of 12
+    // bytes keeps the bits per pixel at its 10th byte, the later ones at their 14th.
+    const QByteArray head = Stream.peek(30);
+    TGraphic::LoadFromStream(Stream);
+    if (head.size() < 26 || !head.startsWith("BM"))
+        return;
+    const quint32 headerSize = qFromLittleEndian<quint32>(head.constData() + 14);
+    const qsizetype at = headerSize == 12 ? 24 : 28;
+    if (head.size() >= at + 2 && qFromLittleEndian<quint16>(head.constData() + at) == 24)
+        SetImage(Image().convertToFormat(QImage::Format_BGR888));
 }
 
 std::unique_ptr<TGraphic> TBitmap::Clone() const

@@ -68,11 +68,14 @@ private:
     QImage FImage;
 };
 
+// A bitmap read from a 24-bit file is a 24-bit bitmap (blue, green, red bytes), as the class
+// library's bitmap keeps the file's pixel format; Qt alone would widen it to 32 bits.
 class TBitmap : public TGraphic {
     Q_OBJECT
 public:
     explicit TBitmap(QObject* AParent = nullptr) : TGraphic("bmp", AParent) {}
     std::unique_ptr<TGraphic> Clone() const override;
+    void LoadFromStream(QIODevice& Stream) override;
 };
 
 class TPngImage : public TGraphic {

@@ -7,8 +7,11 @@
 #include "platform/vcl/button.h"
 #include "platform/vcl/checklistbox.h"
 #include "platform/vcl/color.h"
+#include "platform/vcl/colordialog.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/font.h"
+#include "platform/vcl/fontdialog.h"
 #include "platform/vcl/jvcalcedit.h"
 #include "platform/vcl/messagebox.h"
 #include "platform/vcl/scheckbox.h"
@@ -18,11 +21,9 @@
 #include "vtlib/controls/formparts_p.h"
 #include "vtlib/controls/vtrxdbgrid.h"
 
-#include <QColorDialog>
 #include <QCursor>
 #include <QDragMoveEvent>
 #include <QDropEvent>
-#include <QFontDialog>
 #include <QScrollBar>
 
 namespace vt {
@@ -99,10 +100,8 @@ TCustomizeForm::TCustomizeForm(QObject* AOwner) : vcl::TForm(AOwner)
     RxDBGrid1->setGeometry(296, 236, 40, 12);
     RxDBGrid1->hide();
 
-    FontDialog1 = Owned(this, new QFontDialog(this), "FontDialog1");
-    FontDialog1->setOption(QFontDialog::DontUseNativeDialog);
-    ColorDialog1 = Owned(this, new QColorDialog(this), "ColorDialog1");
-    ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
+    FontDialog1 = Owned(this, new vcl::TFontDialog(this), "FontDialog1");
+    ColorDialog1 = Owned(this, new vcl::TColorDialog(this), "ColorDialog1");
     TimerMOVE = new vcl::TTimer(this);
     TimerMOVE->setObjectName(QStringLiteral("TimerMOVE"));
     TimerMOVE->SetEnabled(false);
@@ -217,9 +216,13 @@ void TCustomizeForm::FontClick()
     if (index < 0 || index >= RxDBGrid1->Columns()->Count())
         return;
     vcl::TColumn* column = RxDBGrid1->Columns()->Items(index);
-    FontDialog1->setCurrentFont(column->Font());
-    if (FontDialog1->exec() == QDialog::Accepted)
-        column->SetFont(FontDialog1->selectedFont());
+    // The column's font holds its colour, as the dialog's does.
+    FontDialog1->Font()->Assign(column->Font());
+    FontDialog1->Font()->SetColor(column->FontColor());
+    if (FontDialog1->Execute()) {
+        column->SetFont(FontDialog1->Font()->Font());
+        column->SetFontColor(FontDialog1->Font()->Color());
+    }
 }
 
 void TCustomizeForm::RenkClick()
@@ -228,9 +231,9 @@ void TCustomizeForm::RenkClick()
     if (index < 0 || index >= RxDBGrid1->Columns()->Count())
         return;
     vcl::TColumn* column = RxDBGrid1->Columns()->Items(index);
-    ColorDialog1->setCurrentColor(vcl::ColorToQColor(column->Color()));
-    if (ColorDialog1->exec() == QDialog::Accepted)
-        column->SetColor(vcl::QColorToColor(ColorDialog1->selectedColor()));
+    ColorDialog1->SetColor(column->Color());
+    if (ColorDialog1->Execute())
+        column->SetColor(ColorDialog1->Color());
 }
 
 void TCustomizeForm::CheckBox1Click()

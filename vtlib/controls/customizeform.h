@@ -12,9 +12,6 @@
 
 #include <memory>
 
-class QColorDialog;
-class QFontDialog;
-
 namespace vt {
 
 class TStringList;
@@ -22,6 +19,8 @@ class TStringList;
 namespace vcl {
 class TButton;
 class TCheckListBox;
+class TColorDialog;
+class TFontDialog;
 class TJvCalcEdit;
 class TsCheckBox;
 class TsLabel;
@@ -52,8 +51,8 @@ public:
     vcl::TJvCalcEdit* RxCalcEdit1 = nullptr;
     vcl::TsLabel* LabelYukseklik = nullptr;
     vcl::TJvCalcEdit* CalcEditSYukseklik = nullptr;
-    QFontDialog* FontDialog1 = nullptr;
-    QColorDialog* ColorDialog1 = nullptr;
+    vcl::TFontDialog* FontDialog1 = nullptr;
+    vcl::TColorDialog* ColorDialog1 = nullptr;
     vcl::TTimer* TimerMOVE = nullptr;
 
     // The grid being customised.
@@ -71,7 +70,8 @@ public:
     // "Yukarı" and "Aşağı": the selected item one place up or down (not past the ends).
     void YukariClick();
     void AsagiClick();
-    // "Font" and "Renk": the selected column's font or colour through the dialog.
+    // "Font": the selected column's font and its colour through the font dialog; "Renk": the
+    // column's colour through the colour dialog.
     void FontClick();
     void RenkClick();
     // Enables "Yukarı", "Aşağı", "Font" and "Renk" exactly when an item is selected.

@@ -5,7 +5,9 @@
 // search key. Only items that can be run are listed: enabled and visible together with all their
 // parent items, and with a click handler; each item once.
 //
-// Texts are compared in plain Latin upper case ("ÇALIŞAN" as "CALISAN").
+// Texts are compared in plain Latin upper case ("ÇALIŞAN" as "CALISAN"). The results list is a
+// sorted list: its entries follow the texts it shows without case, in the Turkish alphabet, and
+// the shortcut and initials hits are moved to its top from there.
 
 #include <QList>
 #include <QString>
@@ -30,8 +32,12 @@ struct TMenuSearchTexts {
     const TStringList* Shortcuts = nullptr;
     // Stored shortcuts and initials are matched (only when the helper component exists).
     bool MatchShortcuts = true;
+    // The text the results list shows for a caption; unset: the caption without "&".
+    std::function<QString(const QString&)> ShownCaption;
 };
 
+// The text the results list shows for the item's caption.
+QString MenuSearchShownCaption(const vcl::TMenuItem* AItem, const TMenuSearchTexts& ATexts);
 // The key a search text stands for: the text without spaces, in plain Latin upper case.
 QString MenuSearchKey(const QString& AText, const TMenuSearchTexts& ATexts);
 // The item's shortcut text: the one stored under its name, or else the upper-cased initials of
@@ -41,8 +47,9 @@ QString MenuItemShortcutText(const vcl::TMenuItem* AItem, const TMenuSearchTexts
 // with a click handler.
 bool MenuItemRunnable(const vcl::TMenuItem* AItem);
 // The items under AParent (depth first, an item before its sub-items) that AKey finds, in the
-// order the results list shows them: each shortcut or initials hit is put on top, the others
-// follow in menu order.
+// order the results list shows them: each hit goes to its sorted place by its shown caption, and
+// a shortcut or initials hit is then moved to the top (the one found last first); the other hits
+// stay below those, in sorted order.
 QList<vcl::TMenuItem*> SearchMenuItems(const vcl::TMenuItem* AParent, const QString& AKey,
                                        const TMenuSearchTexts& ATexts);
 

@@ -65,7 +65,7 @@ TVt_SecCiktiF::TVt_SecCiktiF(QObject* AOwner) : vcl::TForm(AOwner)
         auto* result = Owned(this, new vcl::TsListBox(this), AName);
         result->setGeometry(ALeft, 55, 190, 228);
         result->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        result->setSortingEnabled(ASorted);
+        result->SetSorted(ASorted);
         connect(result, &QListWidget::itemSelectionChanged, this, [this] { SetButtons(); });
         return result;
     };

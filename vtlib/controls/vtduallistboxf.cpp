@@ -95,7 +95,7 @@ TVtDualListBoxF::TVtDualListBoxF(QObject* AOwner) : vcl::TForm(AOwner)
         auto* result = Owned(this, new vcl::TsListBox(this), AName);
         result->setGeometry(ALeft, 57, 180, 219);
         result->setSelectionMode(QAbstractItemView::ExtendedSelection);
-        result->setSortingEnabled(true);
+        result->SetSorted(true);
         result->setDragEnabled(true);
         result->setDragDropMode(QAbstractItemView::DragDrop);
         result->viewport()->setAcceptDrops(true);

@@ -409,10 +409,11 @@ void TVTRXDBGrid::DataSourceDataChange(db::TDataSource& ASource, db::TField* AFi
 void TVTRXDBGrid::AlternateRows(QObject* Sender, db::TField* Field, vcl::TFont* AFont, vcl::TColor& Background,
                                 bool Highlight)
 {
-    const bool hasDataSet = DataSource() && DataSource()->DataSet();
-    if (FAlternateColor != vcl::clNone && hasDataSet && !FOldGetCellParams) {
-        // The first, third, ... record: RecNo of the drawn record is odd.
-        if ((Background == vcl::clWhite || Background == vcl::clWindow) && DrawingRow() >= 0 && DrawingRow() % 2 == 0)
+    const db::TDataSet* dataSet = DataSource() ? DataSource()->DataSet() : nullptr;
+    if (FAlternateColor != vcl::clNone && dataSet && !FOldGetCellParams) {
+        // The first, third, ... record. The data set reads the record being drawn, whichever grid
+        // draws it: the full-screen view draws with this handler too.
+        if ((Background == vcl::clWhite || Background == vcl::clWindow) && dataSet->RecNo() % 2 == 1)
             Background = FAlternateColor;
         if (Highlight) {
             Background = vcl::clHighlight;

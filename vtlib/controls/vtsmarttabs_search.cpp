@@ -370,15 +370,15 @@ void TVtSmartTabs::SearchChange()
     texts.VtUpperCase = [](const QString& s) { return Upper(s, false); };
     texts.Shortcuts = MainMenu_MacroList.get();
     texts.MatchShortcuts = DefaultVtGenel() != nullptr;
+    IVtGenel* services = ClassServices();
+    if (services)
+        texts.ShownCaption = [services](const QString& ACaption) { return services->AccellTemizle(ACaption); };
     list->setUpdatesEnabled(false);
     list->clear();
     list->SetImages(FMainMenu->Images());
     const QString key = MenuSearchKey(FAramaBtnEdit->Text(), texts);
-    IVtGenel* services = ClassServices();
-    for (vcl::TMenuItem* item : SearchMenuItems(FMainMenu->Items(), key, texts)) {
-        const QString caption = services ? services->AccellTemizle(item->Caption()) : QString(item->Caption()).remove(u'&');
-        list->AddItem(caption, item->ImageIndex(), item);
-    }
+    for (vcl::TMenuItem* item : SearchMenuItems(FMainMenu->Items(), key, texts))
+        list->AddItem(MenuSearchShownCaption(item, texts), item->ImageIndex(), item);
     if (list->Count() > 0)
         list->SetItemIndex(0);
     list->setUpdatesEnabled(true);

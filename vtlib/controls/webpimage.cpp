@@ -241,9 +241,10 @@ void TWebPImage::LoadFromStream(QIODevice& AStream)
     }
     int width = 0, height = 0;
     uint8_t* block = decode(reinterpret_cast<const uint8_t*>(data.constData()), size_t(data.size()), &width, &height);
-    // Whoever tells pictures apart by trying each class needs to hear that this is none.
+    // Data libwebp cannot decode leaves the picture empty, without a word: whoever tries the
+    // picture classes in turn asks whether it came out empty.
     if (!block)
-        throw EInvalidGraphic(QStringLiteral("Not a WebP picture."));
+        return;
     // Used in place: libwebp's block is the image, and libwebp frees it.
     TakeBlock(block, width, height, FColorSpace, webp.Free);
 }

@@ -51,9 +51,9 @@ public:
     // The pixel block, nullptr when empty.
     const quint8* Data() const;
 
-    // Decodes the whole stream (from its start, wherever it stands) in ColorSpace's layout. Raises
-    // Exception "Unsupported colorspace." for MODE_YUV and EInvalidGraphic "Not a WebP picture."
-    // for data libwebp cannot decode; either leaves the picture empty.
+    // Decodes the whole stream (from its start, wherever it stands) in ColorSpace's layout. Data
+    // libwebp cannot decode leaves the picture empty and raises nothing; MODE_YUV raises
+    // Exception "Unsupported colorspace." and leaves it empty too.
     void LoadFromStream(QIODevice& AStream) override;
     // Encodes the block (lossy with Quality, or lossless) at the stream's position. Raises
     // "Unsupported colorspace." for MODE_YUV or a block that is not in the layout, and

@@ -200,7 +200,9 @@ vcl::TGraphic* TVtGenelCmpResim::GraphicFromStream(QIODevice& Stream)
         try {
             Stream.seek(0);
             slot->LoadFromStream(Stream);
-            return slot.get();
+            // The WebP picture reads what it cannot decode as an empty picture, without a word.
+            if (!slot->Empty())
+                return slot.get();
         } catch (const Exception&) {
         }
     }

@@ -49,7 +49,7 @@ public:
     // picture.
     void ConvertToJPG2(const QString& OrgFile, const QString& DestFile);
     // The first picture class (JPEG, icon, GIF, PNG, bitmap, WebP) that reads the whole stream from
-    // its start; nullptr when none does. The graphic belongs to a cache of one per class and the
+    // its start into a picture that is not empty; nullptr when none does. The graphic belongs to a cache of one per class and the
     // next call may change it: copy it, never free it. Main thread only.
     static vcl::TGraphic* GraphicFromStream(QIODevice& Stream);
     // Scales a ".bmp", ".jpg", ".jpeg" or ".png" picture to genel::ScaledImageSize; writes it to

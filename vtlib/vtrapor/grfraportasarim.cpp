@@ -101,7 +101,7 @@ void TGrfRaporTasarim::CreatePanels()
     PanelGrfRapor->setGeometry(0, 0, 300, 330);
     ListBoxRaporlar = Owned(form, new vcl::TsListBox(PanelGrfRapor), "ListBoxRaporlar");
     ListBoxRaporlar->setGeometry(8, 8, 284, 276);
-    ListBoxRaporlar->setSortingEnabled(true);
+    ListBoxRaporlar->SetSorted(true);
     connect(ListBoxRaporlar, &QListWidget::itemDoubleClicked, this, [this] { RaporListTamam(); });
     sBitBtnAS5 = Owned(form, new vcl::TsBitBtn(QStringLiteral("Tamam"), PanelGrfRapor), "sBitBtnAS5");
     sBitBtnAS5->setGeometry(96, 294, 94, 28);

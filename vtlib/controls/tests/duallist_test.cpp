@@ -85,6 +85,19 @@ TEST_F(DualListTest, ShowsTheDialogsTextsAndSortedLists)
     EXPECT_TRUE(form->IncBtn->isEnabled());
 }
 
+// Both lists sort as sorted list boxes: without case, in the Turkish alphabet.
+TEST_F(DualListTest, BothListsSortWithoutCaseInTheTurkishAlphabet)
+{
+    Dialog.SetList1({QStringLiteral("adres"), QStringLiteral("BOY"), QStringLiteral("Ad")});
+    Dialog.SetList2({QStringLiteral("DURUM"), QStringLiteral("ÇIKIS"), QStringLiteral("cam")});
+    auto form = ShownForm();
+    EXPECT_EQ(form->ListBox1->Items(), QStringList({"Ad", "adres", "BOY"}));
+    EXPECT_EQ(form->ListBox2->Items(), QStringList({"cam", "ÇIKIS", "DURUM"}));
+    form->IncAllBtnClick();
+    EXPECT_EQ(form->ListBox2->Items(), QStringList({"Ad", "adres", "BOY", "cam", "ÇIKIS", "DURUM"}));
+    SavePicture(form.get(), QStringLiteral("duallist_sorted.png"));
+}
+
 TEST_F(DualListTest, MovesSelectionsAndSelectsTheNextItem)
 {
     auto form = ShownForm();

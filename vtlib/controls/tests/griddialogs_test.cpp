@@ -12,6 +12,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/fieldclasses.h"
 #include "platform/db/memtable.h"
+#include "platform/rtl/inifiles.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/checklistbox.h"
@@ -26,6 +27,7 @@
 #include "tests/support/modaldriver.h"
 
 #include <QColorDialog>
+#include <QComboBox>
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -142,6 +144,40 @@ TEST_F(GridDialogsTest, TheChooserOffersEveryFieldAndTakesTheGridsWidths)
     chooser.show();
     Pump();
     SavePicture(&chooser, QStringLiteral("vt_secciktif.png"));
+}
+
+// The field list sorts as a sorted list box: without case, in the Turkish alphabet.
+TEST_F(GridDialogsTest, TheChooserListsTheFieldsAsASortedListBox)
+{
+    db::TMemTable fields;
+    for (const char* name : {"adres", "BOY", "Ad", "ÇIKIS", "DURUM"}) {
+        auto field = std::make_unique<db::TStringField>();
+        field->SetFieldName(QString::fromUtf8(name));
+        fields.AddField(std::move(field));
+    }
+    fields.CreateDataSet();
+    db::TDataSource fieldSource;
+    fieldSource.SetDataSet(&fields);
+    TVTRXDBGrid fieldGrid;
+    fieldGrid.SetDataSource(&fieldSource);
+    TVt_SecCiktiF chooser;
+    chooser.Grid = &fieldGrid;
+    chooser.FormShow();
+    const QStringList sorted{"Ad", "adres", "BOY", "ÇIKIS", "DURUM"};
+    EXPECT_EQ(Items(chooser.SrcList), sorted);
+
+    // What comes back takes its place again; the chosen list keeps the order of choosing.
+    chooser.SrcList->setCurrentRow(3, QItemSelectionModel::ClearAndSelect);
+    chooser.SrcList->item(1)->setSelected(true);
+    chooser.IncludeBtn->click();
+    EXPECT_EQ(Items(chooser.DstList), (QStringList{"adres", "ÇIKIS"}));
+    chooser.IncAllBtn->click();
+    EXPECT_EQ(Items(chooser.DstList), (QStringList{"adres", "ÇIKIS", "Ad", "BOY", "DURUM"}));
+    chooser.ExAllBtn->click();
+    EXPECT_EQ(Items(chooser.SrcList), sorted);
+    chooser.show();
+    Pump();
+    SavePicture(&chooser, QStringLiteral("vt_secciktif_sorted.png"));
 }
 
 TEST_F(GridDialogsTest, TheChooserMovesFieldsAndRefusesAnEmptyPreview)
@@ -475,8 +511,10 @@ TEST_F(GridDialogsTest, CustomizeAppliesTheDialogAndSavesTheUserLayout)
     ASSERT_TRUE(QFile::exists(layout));
     EXPECT_TRUE(ReadLayout(layout).contains("[KOD]\r\nINDEX=0"));
 
-    // The font and colour dialogs (answered below) give the working column what was chosen; a
-    // changed row height switches the automatic sizing off.
+    // The font dialog (with its colour list) and the colour dialog, answered below, give the
+    // working column what was chosen, the font's colour too; a changed row height switches the
+    // automatic sizing off.
+    grid->Columns()->Items(1)->SetFontColor(vcl::clGreen);
     driver.Handle([&](QWidget* AWindow) {
         auto* dialog = qobject_cast<TCustomizeForm*>(AWindow);
         ASSERT_NE(dialog, nullptr);
@@ -487,10 +525,18 @@ TEST_F(GridDialogsTest, CustomizeAppliesTheDialogAndSavesTheUserLayout)
         dialog->BtnTamam->click();
     });
     driver.Handle([](QWidget* AFont) {
-        auto* fonts = qobject_cast<QFontDialog*>(AFont);
-        ASSERT_NE(fonts, nullptr);
+        auto* fonts = AFont->findChild<QFontDialog*>();
+        auto* colors = AFont->findChild<QComboBox*>(QStringLiteral("ColorList"));
+        if (!fonts || !colors) {
+            ADD_FAILURE() << "no font dialog with a colour list: " << AFont->metaObject()->className();
+            qobject_cast<QDialog*>(AFont)->reject();
+            return;
+        }
+        EXPECT_EQ(colors->currentData().toInt(), vcl::clGreen) << "starts at the column's colour";
         fonts->setCurrentFont(QFont(QStringLiteral("DejaVu Serif"), 13));
-        fonts->accept();
+        colors->setCurrentIndex(colors->findData(vcl::clNavy));
+        SavePicture(AFont, QStringLiteral("customizeform_font.png"));
+        EXPECT_TRUE(test::TModalDriver::PressButton(AFont, QStringLiteral("OK")));
     });
     driver.Handle([](QWidget* AColor) {
         auto* colors = qobject_cast<QColorDialog*>(AColor);
@@ -502,6 +548,9 @@ TEST_F(GridDialogsTest, CustomizeAppliesTheDialogAndSavesTheUserLayout)
     EXPECT_EQ(driver.Pending(), 0);
     EXPECT_EQ(grid->Columns()->Items(1)->Font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(grid->Columns()->Items(1)->Font().pointSize(), 13);
+    EXPECT_EQ(grid->Columns()->Items(1)->FontColor(), vcl::clNavy);
+    EXPECT_EQ(TMemIniFile(layout).ReadString(QStringLiteral("ACIKLAMA"), QStringLiteral("FONT_COLOR"), QString()),
+              QStringLiteral("clNavy"));
     EXPECT_EQ(grid->Columns()->Items(1)->Color(), vcl::QColorToColor(QColor(0x11, 0x22, 0x33)));
     EXPECT_EQ(customized, 2);
     EXPECT_FALSE(grid->AutoSizeRows());

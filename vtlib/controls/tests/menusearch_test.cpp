@@ -44,6 +44,13 @@ struct Menu {
         vcl::TMenuItem* raporlar = Item(menu->Items(), "mnuRaporlar", "Raporlar", false);
         raporlar->setEnabled(false);
         Item(raporlar, "mnuDurum", "Durum Kartı");
+        // Lists whose captions are not in sorted order in the menu.
+        vcl::TMenuItem* listeler = Item(menu->Items(), "mnuListeler", "Listeler", false);
+        Item(listeler, "mnuAdres", "adres Listesi");
+        Item(listeler, "mnuBoy", "BOY Listesi");
+        Item(listeler, "mnuAd", "&Ad Listesi");
+        Item(listeler, "mnuCikis", "ÇIKIS Listesi");
+        Item(listeler, "mnuDurumListe", "DURUM Listesi");
     }
     vcl::TMenuItem* Item(vcl::TMenuItem* AParent, const char* AName, const char* ACaption, bool AHandler = true)
     {
@@ -77,13 +84,16 @@ QStringList Names(const QList<vcl::TMenuItem*>& AItems)
     return names;
 }
 
-TEST(MenuSearch, InitialsAndStoredTextsOnTopThenCaptionsInMenuOrder)
+// The results list is sorted as a sorted list box sorts (without case, in the Turkish alphabet, by
+// the caption shown); shortcut and initials hits are then moved to its top.
+TEST(MenuSearch, InitialsAndStoredTextsOnTopThenCaptionsSorted)
 {
     test::TFakeVtGenel fake;
     Menu m;
     TStringList stored;
     stored.Add(QStringLiteral("mnuFatura=fg1"));
     stored.Add(QStringLiteral("MNUKOD=kk"));
+    stored.Add(QStringLiteral("mnuCikis=liste"));
     const TMenuSearchTexts texts = Texts(fake, &stored);
     struct Row {
         const char* Typed;
@@ -102,6 +112,10 @@ TEST(MenuSearch, InitialsAndStoredTextsOnTopThenCaptionsInMenuOrder)
         {"rih", {"mnuCari"}},
         {"kart", {"mnuKod"}},
         {"zzz", {}},
+        // Ad, adres, BOY, ÇIKIS, DURUM: case does not count, Ç comes after C and before D.
+        {"listesi", {"mnuAd", "mnuAdres", "mnuBoy", "mnuCikis", "mnuDurumListe"}},
+        // ÇIKIS by its stored text on top, the others sorted below it.
+        {"liste", {"mnuCikis", "mnuAd", "mnuAdres", "mnuBoy", "mnuDurumListe"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.Typed);
@@ -279,6 +293,17 @@ TEST_F(SmartTabsSearch, EscEndsTheSearchAndADoubleClickRuns)
     QTest::mouseDClick(List()->viewport(), Qt::LeftButton, {}, List()->visualRect(List()->model()->index(0, 0)).center());
     Pump();
     EXPECT_EQ(M->ran, QStringList{"mnuCari"});
+}
+
+TEST_F(SmartTabsSearch, TheResultsListIsSorted)
+{
+    StartSearch();
+    QTest::keyClicks(Box, QStringLiteral("listesi"));
+    Pump();
+    ASSERT_TRUE(T::ResultsShowing(*Tabs));
+    EXPECT_EQ(Listed(), (QStringList{"Ad Listesi", "adres Listesi", "BOY Listesi", "ÇIKIS Listesi", "DURUM Listesi"}));
+    EXPECT_EQ(List()->ItemIndex(), 0);
+    vcl::test::SavePicture(T::Popup(*Tabs)->PopupForm(), QStringLiteral("smarttabs_search_sorted.png"));
 }
 
 TEST_F(SmartTabsSearch, StoredShortcutTextsAndTheirFile)

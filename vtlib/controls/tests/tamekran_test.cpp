@@ -61,6 +61,20 @@ protected:
     void CheckRunnable() override {}
 };
 
+// Where two pictures of one size differ: the first differing pixel and how many differ; empty when none.
+QString Differences(const QImage& A, const QImage& B)
+{
+    if (A.size() != B.size())
+        return QStringLiteral("sizes differ");
+    int count = 0;
+    QString first;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y) && count++ == 0)
+                first = QStringLiteral("(%1, %2): %3 / %4").arg(x).arg(y).arg(A.pixel(x, y), 8, 16).arg(B.pixel(x, y), 8, 16);
+    return count ? QStringLiteral("%1 pixels, first at %2").arg(count).arg(first) : QString();
+}
+
 class TamEkranTest : public test::GridDialogTest {
 protected:
     void SetUp() override
@@ -149,6 +163,75 @@ TEST_F(TamEkranTest, ShowsTheGridsRecordsReadOnlyOverTheWholeScreen)
     // The footer of the view keeps its settings under the grid's form.
     EXPECT_EQ(TVtSummaryFooter::SettingsForm(*shown), &form);
     EXPECT_EQ(TVtSummaryFooter::SettingsForm(*grid), &form);
+}
+
+// The view draws with the grid's cell handler: every row shows what it shows in the grid, the
+// grid's own alternate rows (the first, third, ... record) as much as a form's handler that reads
+// the drawn record.
+TEST_F(TamEkranTest, TheViewDrawsEveryRowAsTheGridDoes)
+{
+    Add(QStringLiteral("Cetvel"), 30, QStringLiteral("tahta"), 2);
+    table.First();
+    const QColor alternate(0xD2, 0xE9, 0xFF);
+    const QColor white(0xFF, 0xFF, 0xFF);
+    const QColor yellow(0xFF, 0xFF, 0x00);
+    const QColor aqua(0x00, 0xFF, 0xFF);
+    struct TCase {
+        const char* Name;
+        vcl::TGetCellParamsEvent Handler;
+        QList<QColor> Rows;
+    };
+    const QList<TCase> cases = {
+        {"the grid's alternate rows", {}, {alternate, white, alternate}},
+        {"a form's handler reading the drawn record",
+         [&](QObject*, db::TField* Field, vcl::TFont* AFont, vcl::TColor& Background, bool) {
+             Background = table.RecNo() == 2 ? vcl::clAqua : vcl::clYellow;
+             if (Field && table.FieldByName(QStringLiteral("KOD"))->AsInteger() >= 20) {
+                 AFont->SetColor(vcl::clRed);
+                 AFont->SetStyle(vcl::TFontStyles(vcl::fsBold));
+             }
+         },
+         {yellow, aqua, yellow}},
+    };
+    // The view's font on the grid's form too, so that each cell can be compared pixel for pixel.
+    form.setFont(TK_VtRXDBGridTamEkranF().font());
+    form.resize(776, 136);
+    form.show();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // A grid of its own for each case, as the form loads it: with the form's handler, if any.
+        auto* loaded = new TVTRXDBGrid(&form);
+        loaded->setObjectName(grid->objectName());
+        loaded->setGeometry(8, 8, 760, 120);
+        loaded->Columns()->Assign(*grid->Columns());
+        loaded->SetDataSource(&source);
+        delete grid;
+        grid = loaded;
+        grid->OnGetCellParams = c.Handler;
+        grid->Loaded();
+        grid->show();
+        const auto view = View();
+        TVTRXDBGrid* shown = view->VTRXDBGrid1;
+        view->show();
+        shown->resize(grid->size());
+        Pump();
+        const QString name = QStringLiteral("tamekran_rows_%1").arg(&c - cases.data());
+        const QImage drawn = vcl::test::SavePicture(grid->viewport(), name + QStringLiteral("_grid.png"))
+                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage viewed = vcl::test::SavePicture(shown->viewport(), name + QStringLiteral("_view.png"))
+                                  .convertToFormat(QImage::Format_RGB32);
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < grid->Columns()->Count(); ++column) {
+                const QRect cell = grid->visualRect(grid->model()->index(row, column));
+                ASSERT_EQ(shown->visualRect(shown->model()->index(row, column)), cell);
+                ASSERT_TRUE(grid->viewport()->rect().contains(cell));
+                EXPECT_EQ(Differences(viewed.copy(cell), drawn.copy(cell)), QString()) << "row " << row << ", column " << column;
+            }
+            const QRect description = grid->visualRect(grid->model()->index(row, 2));
+            EXPECT_EQ(drawn.pixelColor(description.topLeft() + QPoint(1, 1)), c.Rows[row]) << "row " << row;
+            EXPECT_EQ(viewed.pixelColor(description.topLeft() + QPoint(1, 1)), c.Rows[row]) << "row " << row;
+        }
+    }
 }
 
 TEST_F(TamEkranTest, TheFirstViewWritesSizeZeroAndKeepsOtherGridsLines)

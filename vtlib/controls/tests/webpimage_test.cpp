@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
 #include <cstring>
@@ -213,7 +214,77 @@ TEST(TWebPImage, WideningKeepsTheOldPixelsAtTheLeft)
     EXPECT_EQ(Block(*blank), QByteArray(64, '\0'));
 }
 
-TEST(TWebPImage, BrokenStreamsRaiseAndLeaveThePictureEmpty)
+// A .bmp file of APattern as Windows writes it, with 24 or 32 bits a pixel: the rows bottom up,
+// each pixel blue, green, red (and a fourth byte), each row padded to 4 bytes.
+QByteArray BmpFile(const QImage& APattern, int ABits)
+{
+    const int bytes = ABits / 8;
+    const int stride = (APattern.width() * bytes + 3) / 4 * 4;
+    QByteArray data(54, '\0');
+    const auto put16 = [&data](int AAt, quint16 AValue) { qToLittleEndian(AValue, data.data() + AAt); };
+    const auto put32 = [&data](int AAt, quint32 AValue) { qToLittleEndian(AValue, data.data() + AAt); };
+    data[0] = 'B';
+    data[1] = 'M';
+    put32(2, quint32(54 + stride * APattern.height()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, quint32(APattern.width()));
+    put32(22, quint32(APattern.height()));
+    put16(26, 1);
+    put16(28, quint16(ABits));
+    put32(34, quint32(stride * APattern.height()));
+    for (int y = APattern.height() - 1; y >= 0; --y) {
+        QByteArray row;
+        for (int x = 0; x < APattern.width(); ++x) {
+            const QRgb pixel = APattern.pixel(x, y);
+            row += char(qBlue(pixel));
+            row += char(qGreen(pixel));
+            row += char(qRed(pixel));
+            if (bytes == 4)
+                row += '\0';
+        }
+        data += row.leftJustified(stride, '\0');
+    }
+    return data;
+}
+
+// A bitmap read from a 24-bit .bmp file is a 24-bit bitmap: the picture takes its rows as BGR,
+// 3 bytes a pixel; one from a 32-bit file gives BGRA.
+TEST(TWebPImage, ABitmapFromA24BitFileGivesABgrPicture)
+{
+    const QImage pattern = Pattern(5, 3, QImage::Format_RGB32);
+    struct TCase {
+        int Bits;
+        WEBP_CSP_MODE Layout;
+    };
+    for (const TCase c : {TCase{24, MODE_BGR}, TCase{32, MODE_BGRA}}) {
+        SCOPED_TRACE(c.Bits);
+        QByteArray file = BmpFile(pattern, c.Bits);
+        QBuffer stream(&file);
+        stream.open(QIODevice::ReadOnly);
+        vcl::TBitmap bitmap;
+        bitmap.LoadFromStream(stream);
+        EXPECT_EQ(bitmap.Image().depth(), c.Bits);
+
+        TWebPImage image;
+        image.Assign(&bitmap);
+        EXPECT_EQ(image.ColorSpace(), c.Layout);
+        EXPECT_EQ(image.PixelByteSize(), c.Bits / 8);
+        if (c.Bits != 24)
+            continue;
+        QByteArray bgr;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const QRgb pixel = pattern.pixel(x, y);
+                bgr += char(qBlue(pixel));
+                bgr += char(qGreen(pixel));
+                bgr += char(qRed(pixel));
+            }
+        EXPECT_EQ(Block(image), bgr);
+    }
+}
+
+TEST(TWebPImage, BrokenStreamsLeaveThePictureEmptyWithoutAWord)
 {
     TWebPImage source;
     source.Assign(Pattern(30, 20));
@@ -221,7 +292,7 @@ TEST(TWebPImage, BrokenStreamsRaiseAndLeaveThePictureEmpty)
     for (const QByteArray& data : {encoded.left(encoded.size() / 2), QByteArray("not a picture"), QByteArray()}) {
         TWebPImage image;
         image.Assign(Pattern(2, 2));
-        EXPECT_EQ(Raised([&] { Load(image, data); }), "Not a WebP picture.");
+        EXPECT_EQ(Raised([&] { Load(image, data); }), "(nothing raised)");
         EXPECT_TRUE(image.Empty());
         EXPECT_EQ(image.Width(), 0);
     }

@@ -175,7 +175,8 @@ TEST_F(ResimTest, TheStreamsPictureIsReadByTheFirstClassThatKnowsIt)
     EXPECT_EQ(Genel->GraphicFromStream(buffer), nullptr);
 }
 
-// A WebP class as its library will register one: it reads what begins like a WebP file.
+// A WebP class as its library will register one: it reads what begins like a WebP file, and
+// anything else as an empty picture, raising nothing.
 class TFakeWebP : public vcl::TGraphic {
 public:
     TFakeWebP() : vcl::TGraphic("webp", nullptr) {}
@@ -183,9 +184,8 @@ public:
     void LoadFromStream(QIODevice& Stream) override
     {
         const QByteArray head = Stream.read(12);
-        if (!head.startsWith("RIFF") || head.mid(8, 4) != "WEBP")
-            throw EInvalidGraphic(u"not WebP"_s);
-        SetImage(QImage(3, 2, QImage::Format_RGB32));
+        const bool webp = head.startsWith("RIFF") && head.mid(8, 4) == "WEBP";
+        SetImage(webp ? QImage(3, 2, QImage::Format_RGB32) : QImage());
     }
 };
 
@@ -198,6 +198,11 @@ TEST_F(ResimTest, TheWebPClassIsTriedLastOnceItIsRegistered)
     vcl::TGraphic* graphic = Genel->GraphicFromStream(buffer);
     ASSERT_NE(graphic, nullptr);
     EXPECT_NE(dynamic_cast<TFakeWebP*>(graphic), nullptr);
+    // What no class reads is no picture, though the WebP class raised nothing.
+    QByteArray garbage("not a picture");
+    QBuffer other(&garbage);
+    other.open(QIODevice::ReadOnly);
+    EXPECT_EQ(Genel->GraphicFromStream(other), nullptr);
 
     const QString file = WriteFile(u"r.webp"_s, webp);
     vcl::TJPEGImage jpeg;
