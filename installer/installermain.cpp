@@ -40,9 +40,8 @@ int InstallerMain(int argc, char** argv, const std::function<void(TAnaFormF*)>& 
 
     // 1. The persistent settings cache.
     GlobalCache()->LoadFile();
-    // 2. The application.
-    vcl::Application().SetTitle(QStringLiteral("Tamrix Kurulum"));
-    // 3. Product QVA of generation 9; a program whose version does not match ends here.
+    // 2. The application object exists already. 3. Product QVA of generation 9, whose full name
+    // becomes the application's title; a program whose version does not match ends here.
     TTamrixApp::SetDefaultApp(QStringLiteral("QVA"), 9, true);
 
     // The rows' news links open through the desktop's opener.
