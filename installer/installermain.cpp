@@ -9,6 +9,7 @@
 #include "vtlib/core/base/exceptiontracking.h"
 #include "vtlib/core/base/halt.h"
 #include "vtlib/core/startup/helpervt.h"
+#include "vtlib/core/startup/reportdll.h"
 #include "vtlib/core/product/sabitler.h"
 #include "vtlib/core/product/tamrixapp.h"
 #include "vtlib/controls/webpimage.h"
@@ -34,6 +35,8 @@ int InstallerMain(int argc, char** argv, const std::function<void(TAnaFormF*)>& 
     SabitlerStartup();
     TranslatorStartup();
     TamrixAppStartup();
+    // A report library of another version ends the program here, before any window.
+    ReportDllStartup();
     ExceptionTrackingStartup();
     WebPStartup();
     InitInstallerList();

@@ -119,7 +119,7 @@ QString CaptionOf(const vcl::TsLabel* ALabel)
 
 }  // namespace
 
-TE2eDriver::TE2eDriver(TAnaFormF* AWindow, QObject* AParent) : QObject(AParent), FWindow(AWindow)
+TE2eDriver::TE2eDriver(QObject* AParent) : QObject(AParent)
 {
     const QString scriptName = qEnvironmentVariable("TAMRIX_E2E_SCRIPT");
     QFile script(scriptName);
@@ -138,15 +138,20 @@ TE2eDriver::TE2eDriver(TAnaFormF* AWindow, QObject* AParent) : QObject(AParent),
     if (ok && timeout > 0)
         FTimeoutMs = timeout;
 
+    AddShutdownRoutine([] { Observe(QStringLiteral("shutdown")); });
+    FClock.start();
+    connect(&FPoll, &QTimer::timeout, this, &TE2eDriver::Poll);
+    FPoll.start(10);
+}
+
+void TE2eDriver::SetWindow(TAnaFormF* AWindow)
+{
+    FWindow = AWindow;
     // The display name is what Qt's platform windows would append to every title.
     Observe(QStringLiteral("start"),
             {{QStringLiteral("caption"), AWindow ? AWindow->windowTitle() : QString()},
              {QStringLiteral("displayName"), QGuiApplication::applicationDisplayName()},
              {QStringLiteral("applicationName"), QCoreApplication::applicationName()}});
-    AddShutdownRoutine([] { Observe(QStringLiteral("shutdown")); });
-    FClock.start();
-    connect(&FPoll, &QTimer::timeout, this, &TE2eDriver::Poll);
-    FPoll.start(10);
 }
 
 bool TE2eDriver::IsReady() const

@@ -19,8 +19,10 @@
 // Whatever the driver reports or acts on must be seen by the user (seenbyuser.h): a control that
 // is not hidden but lies outside its row or window, or whose text its box cuts off, counts as
 // not shown.
-// Each time the window becomes ready, the rows are logged ("ready"); every modal window is
-// logged ("window") before it is answered; the shutdown routines log "shutdown". With
+// The driver starts before the installer's start-up, so that a window shown there (before the
+// main window exists) is answered and logged as any other; "start" is logged once the main window
+// is there. Each time the window becomes ready, the rows are logged ("ready"); every modal window
+// is logged ("window") before it is answered; the shutdown routines log "shutdown". With
 // TAMRIX_E2E_SHOTS naming a folder, the window at each ready, waiting and file step, and every
 // modal window, are drawn there as PNG files, numbered in the order they were seen. When the script
 // is not played through within TAMRIX_E2E_TIMEOUT_MS (60000 by default), "timeout" is logged and
@@ -45,8 +47,10 @@ namespace e2e {
 class TE2eDriver : public QObject {
     Q_OBJECT
 public:
-    // Reads the script and starts watching AWindow and the modal windows of the application.
-    TE2eDriver(TAnaFormF* AWindow, QObject* AParent = nullptr);
+    // Reads the script and starts watching the modal windows of the application.
+    explicit TE2eDriver(QObject* AParent = nullptr);
+    // The installer's main window, once it is made: the driver watches it from now on.
+    void SetWindow(TAnaFormF* AWindow);
 
 private:
     void Poll();
