@@ -6,6 +6,7 @@
 #include "platform/vcl/sweblabel.h"
 #include "vtlib/core/product/appinfolist.h"
 #include "vtlib/core/settings/caches.h"
+#include "vtlib/core/base/debugtrace.h"
 #include "vtlib/core/base/exceptiontracking.h"
 #include "vtlib/core/base/halt.h"
 #include "vtlib/core/startup/helpervt.h"
@@ -32,6 +33,7 @@ int InstallerMain(int argc, char** argv, const std::function<void(TAnaFormF*)>& 
     // The units' start-up routines, in the program's order; the installer's product list last.
     AppInfoListStartup();
     HelperVtStartup();
+    DebugTraceStartup();
     SabitlerStartup();
     TranslatorStartup();
     TamrixAppStartup();

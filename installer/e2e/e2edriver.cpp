@@ -15,6 +15,7 @@
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/sweblabel.h"
 #include "vtlib/core/product/appinfo.h"
+#include "vtlib/core/base/debugtrace.h"
 #include "vtlib/core/base/halt.h"
 
 #include <QAbstractButton>
@@ -137,6 +138,7 @@ TE2eDriver::TE2eDriver(QObject* AParent) : QObject(AParent)
     const qint64 timeout = qEnvironmentVariable("TAMRIX_E2E_TIMEOUT_MS").toLongLong(&ok);
     if (ok && timeout > 0)
         FTimeoutMs = timeout;
+    FTraceOn = DebugTraceEnabled();
 
     AddShutdownRoutine([] { Observe(QStringLiteral("shutdown")); });
     FClock.start();
@@ -173,6 +175,8 @@ bool TE2eDriver::StepDue(const QJsonObject& AStep) const
     if (when == u"file")
         return QFileInfo(AStep.value(QStringLiteral("path")).toString()).size()
                >= AStep.value(QStringLiteral("size")).toInteger(1);
+    if (when == u"trace")
+        return DebugTraceEnabled() == AStep.value(QStringLiteral("on")).toBool();
     return false;
 }
 
@@ -185,6 +189,11 @@ void TE2eDriver::Poll()
         Observe(QStringLiteral("timeout"), {{QStringLiteral("pending"), pending}});
         std::fflush(nullptr);
         std::_Exit(124);
+    }
+
+    if (DebugTraceEnabled() != FTraceOn) {
+        FTraceOn = !FTraceOn;
+        Observe(QStringLiteral("trace"), {{QStringLiteral("on"), FTraceOn}});
     }
 
     const bool ready = IsReady();
