@@ -6,9 +6,11 @@
 #include "platform/vcl/sweblabel.h"
 #include "vtlib/core/product/appinfolist.h"
 #include "vtlib/core/settings/caches.h"
+#include "vtlib/core/base/debugtrace.h"
 #include "vtlib/core/base/exceptiontracking.h"
 #include "vtlib/core/base/halt.h"
 #include "vtlib/core/startup/helpervt.h"
+#include "vtlib/core/startup/reportdll.h"
 #include "vtlib/core/product/sabitler.h"
 #include "vtlib/core/product/tamrixapp.h"
 #include "vtlib/controls/webpimage.h"
@@ -31,18 +33,20 @@ int InstallerMain(int argc, char** argv, const std::function<void(TAnaFormF*)>& 
     // The units' start-up routines, in the program's order; the installer's product list last.
     AppInfoListStartup();
     HelperVtStartup();
+    DebugTraceStartup();
     SabitlerStartup();
     TranslatorStartup();
     TamrixAppStartup();
+    // A report library of another version ends the program here, before any window.
+    ReportDllStartup();
     ExceptionTrackingStartup();
     WebPStartup();
     InitInstallerList();
 
     // 1. The persistent settings cache.
     GlobalCache()->LoadFile();
-    // 2. The application.
-    vcl::Application().SetTitle(QStringLiteral("Tamrix Kurulum"));
-    // 3. Product QVA of generation 9; a program whose version does not match ends here.
+    // 2. The application object exists already. 3. Product QVA of generation 9, whose full name
+    // becomes the application's title; a program whose version does not match ends here.
     TTamrixApp::SetDefaultApp(QStringLiteral("QVA"), 9, true);
 
     // The rows' news links open through the desktop's opener.

@@ -15,6 +15,7 @@
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/sweblabel.h"
 #include "vtlib/core/product/appinfo.h"
+#include "vtlib/core/base/debugtrace.h"
 #include "vtlib/core/base/halt.h"
 
 #include <QAbstractButton>
@@ -119,7 +120,7 @@ QString CaptionOf(const vcl::TsLabel* ALabel)
 
 }  // namespace
 
-TE2eDriver::TE2eDriver(TAnaFormF* AWindow, QObject* AParent) : QObject(AParent), FWindow(AWindow)
+TE2eDriver::TE2eDriver(QObject* AParent) : QObject(AParent)
 {
     const QString scriptName = qEnvironmentVariable("TAMRIX_E2E_SCRIPT");
     QFile script(scriptName);
@@ -137,16 +138,22 @@ TE2eDriver::TE2eDriver(TAnaFormF* AWindow, QObject* AParent) : QObject(AParent),
     const qint64 timeout = qEnvironmentVariable("TAMRIX_E2E_TIMEOUT_MS").toLongLong(&ok);
     if (ok && timeout > 0)
         FTimeoutMs = timeout;
+    FTraceOn = DebugTraceEnabled();
 
+    AddShutdownRoutine([] { Observe(QStringLiteral("shutdown")); });
+    FClock.start();
+    connect(&FPoll, &QTimer::timeout, this, &TE2eDriver::Poll);
+    FPoll.start(10);
+}
+
+void TE2eDriver::SetWindow(TAnaFormF* AWindow)
+{
+    FWindow = AWindow;
     // The display name is what Qt's platform windows would append to every title.
     Observe(QStringLiteral("start"),
             {{QStringLiteral("caption"), AWindow ? AWindow->windowTitle() : QString()},
              {QStringLiteral("displayName"), QGuiApplication::applicationDisplayName()},
              {QStringLiteral("applicationName"), QCoreApplication::applicationName()}});
-    AddShutdownRoutine([] { Observe(QStringLiteral("shutdown")); });
-    FClock.start();
-    connect(&FPoll, &QTimer::timeout, this, &TE2eDriver::Poll);
-    FPoll.start(10);
 }
 
 bool TE2eDriver::IsReady() const
@@ -168,6 +175,8 @@ bool TE2eDriver::StepDue(const QJsonObject& AStep) const
     if (when == u"file")
         return QFileInfo(AStep.value(QStringLiteral("path")).toString()).size()
                >= AStep.value(QStringLiteral("size")).toInteger(1);
+    if (when == u"trace")
+        return DebugTraceEnabled() == AStep.value(QStringLiteral("on")).toBool();
     return false;
 }
 
@@ -180,6 +189,11 @@ void TE2eDriver::Poll()
         Observe(QStringLiteral("timeout"), {{QStringLiteral("pending"), pending}});
         std::fflush(nullptr);
         std::_Exit(124);
+    }
+
+    if (DebugTraceEnabled() != FTraceOn) {
+        FTraceOn = !FTraceOn;
+        Observe(QStringLiteral("trace"), {{QStringLiteral("on"), FTraceOn}});
     }
 
     const bool ready = IsReady();

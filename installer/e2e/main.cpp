@@ -6,16 +6,20 @@
 #include "installer/installermain.h"
 #include "vtlib/core/net/utils_web.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    const int code = vt::InstallerMain(argc, argv, [](vt::TAnaFormF* AWindow) {
+    // The application and the driver come before the installer's start-up, so that a window the
+    // start-up shows, before the main window exists, is answered and logged too.
+    QApplication app(argc, argv);
+    auto* driver = new vt::e2e::TE2eDriver(&app);
+    const int code = vt::InstallerMain(argc, argv, [driver](vt::TAnaFormF* AWindow) {
         // The tests' web service presents a certificate of their own making.
         const QString ca = qEnvironmentVariable("TAMRIX_E2E_CA_FILE");
         if (!ca.isEmpty())
             vt::SetWebHttpSettings({ca, 0, 0});
-        new vt::e2e::TE2eDriver(AWindow, QCoreApplication::instance());
+        driver->SetWindow(AWindow);
     });
     vt::e2e::Observe(QStringLiteral("exit"), {{QStringLiteral("code"), code}});
     return code;

@@ -809,14 +809,12 @@ QString TitleShown(const QWidget* AWindow)
 
 TEST_F(AnaFormTest, WindowTitleReadsAsTheProductsFullVersionAlone)
 {
-    // What the entry routine sets before the window is made.
-    vcl::Application().SetTitle(u"Tamrix Kurulum"_s);
     TTamrixApp::SetDefaultApp(u"QVA"_s, 9, false);
     TAnaFormF* form = MakeForm(true);
 
     EXPECT_EQ(form->Caption(), u"VELTROSA Tamrix Kurulum s26.02.07"_s);
     EXPECT_EQ(TitleShown(form), u"VELTROSA Tamrix Kurulum s26.02.07"_s);
-    EXPECT_EQ(vcl::Application().Title(), u"Tamrix Kurulum"_s) << "message boxes keep their caption";
+    EXPECT_EQ(vcl::Application().Title(), u"VELTROSA Tamrix Kurulum"_s) << "the message boxes' caption";
 }
 
 // --- pictures ------------------------------------------------------------------------------------

@@ -629,6 +629,12 @@ void TMemIniFile::Rename(const QString& FileName, bool Reload)
         LoadValues();
 }
 
+bool TMemIniFile::ValueExists(const QString& Section, const QString& Ident) const
+{
+    const TSection* section = FindSection(Section);
+    return section && IndexOfName(*section, Ident) >= 0;
+}
+
 QString TMemIniFile::ReadString(const QString& Section, const QString& Ident,
                                 const QString& Default) const
 {
@@ -786,6 +792,13 @@ QString TIniFile::ReadString(const QString& Section, const QString& Ident, const
     const int header = doc.FindSection(Section);
     const int key = header >= 0 ? doc.FindKey(header, Ident) : -1;
     return key >= 0 ? Unquoted(ParseLine(doc.Lines[key]).Value) : Default;
+}
+
+bool TIniFile::ValueExists(const QString& Section, const QString& Ident) const
+{
+    const IniDocument doc(FFileName);
+    const int header = doc.FindSection(Section);
+    return header >= 0 && doc.FindKey(header, Ident) >= 0;
 }
 
 void TIniFile::WriteString(const QString& Section, const QString& Ident, const QString& Value)

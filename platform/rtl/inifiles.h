@@ -54,8 +54,9 @@ public:
 
     // True when Section holds at least one key (an empty section counts as missing, as in Delphi).
     bool SectionExists(const QString& Section) const;
-    // True when ReadSection lists Ident.
-    bool ValueExists(const QString& Section, const QString& Ident) const;
+    // True when ReadSection lists Ident (by the string list's comparison); TMemIniFile and TIniFile
+    // answer by the name rule their ReadString finds keys by.
+    virtual bool ValueExists(const QString& Section, const QString& Ident) const;
 
     // Decimal, or hexadecimal after "$" or "0x"; Default when missing or not a 32-bit number.
     int ReadInteger(const QString& Section, const QString& Ident, int Default) const;
@@ -97,6 +98,8 @@ public:
 
     QString ReadString(const QString& Section, const QString& Ident,
                        const QString& Default) const override;
+    // True when ReadString finds Ident in Section (a line without "=" is no key).
+    bool ValueExists(const QString& Section, const QString& Ident) const override;
     void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
     void ReadSection(const QString& Section, TStringList& Strings) const override;
     void ReadSections(TStringList& Strings) const override;
@@ -184,6 +187,8 @@ public:
 
     QString ReadString(const QString& Section, const QString& Ident,
                        const QString& Default) const override;
+    // True when ReadString finds Ident in Section (a line without "=" is no key).
+    bool ValueExists(const QString& Section, const QString& Ident) const override;
     void WriteString(const QString& Section, const QString& Ident, const QString& Value) override;
     void ReadSection(const QString& Section, TStringList& Strings) const override;
     void ReadSections(TStringList& Strings) const override;

@@ -27,12 +27,42 @@ constexpr int MaxElementDepth = 256;
                            .arg(AReader.columnNumber()));
 }
 
+bool IsXmlSpace(QChar AChar)
+{
+    return AChar == u' ' || AChar == u'\t' || AChar == u'\r' || AChar == u'\n';
+}
+
 bool IsXmlWhiteSpace(const QString& AText)
 {
     for (QChar c : AText)
-        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
+        if (!IsXmlSpace(c))
             return false;
     return true;
+}
+
+// The name a document type declaration gives, as written: what follows "<!DOCTYPE" and its
+// blanks, up to a blank, "[" or ">". Qt's reader hands only the part after a colon, and lets the
+// name hold characters no name may hold.
+QString DocTypeName(const QXmlStreamReader& AReader)
+{
+    const QStringView text = AReader.text();
+    const QStringView keyword = u"<!DOCTYPE";
+    if (!text.startsWith(keyword))
+        return AReader.dtdName().toString();
+    qsizetype i = keyword.size();
+    while (i < text.size() && IsXmlSpace(text[i]))
+        ++i;
+    const qsizetype start = i;
+    while (i < text.size() && !IsXmlSpace(text[i]) && text[i] != u'[' && text[i] != u'>')
+        ++i;
+    return text.mid(start, i - start).toString();
+}
+
+[[noreturn]] void RaiseInvalidName(const QXmlStreamReader& AReader)
+{
+    throw EXMLDocError(QStringLiteral("Invalid XML name. (line %1, column %2)")
+                           .arg(AReader.lineNumber())
+                           .arg(AReader.columnNumber()));
 }
 
 // The encoding named by the declaration at the start of ABytes; empty without one.
@@ -236,9 +266,7 @@ void TXMLDocument::Parse()
                 // characters no name may hold, control characters among them: other parsers
                 // refuse such a document, and the name could not be written back.
                 if (!IsValidXmlName(a.qualifiedName().toString()))
-                    throw EXMLDocError(QStringLiteral("Invalid XML name. (line %1, column %2)")
-                                           .arg(reader.lineNumber())
-                                           .arg(reader.columnNumber()));
+                    RaiseInvalidName(reader);
                 element->AppendAttribute(std::make_unique<TXMLNode>(ntAttribute, a.prefix().toString(),
                                                                     a.name().toString(), a.value().toString()));
             }
@@ -277,6 +305,10 @@ void TXMLDocument::Parse()
             add(std::make_unique<TXMLNode>(ntEntityRef, QString(), reader.name().toString()));
             break;
         case QXmlStreamReader::DTD:
+            // The same holds for the document type's name: it names the root element's type,
+            // and a name with a character dropped on writing would not load again.
+            if (!IsValidXmlName(DocTypeName(reader)))
+                RaiseInvalidName(reader);
             add(std::make_unique<TXMLNode>(ntDocType, QString(), reader.dtdName().toString(), reader.text().toString()));
             break;
         default:

@@ -210,8 +210,10 @@ Variant THelperValue::Exec(const QList<Variant>& AParams)
     try {
         std::unique_ptr<TVtCalcHelperEvent> made;
         const rtti::TObjectRef target = Target(made);
+        // The owner holds a box as a script does, as the Integer _Pobject gave: one naming a live
+        // box is that box, whoever calls.
         QList<rtti::TValue> args;
-        for (const Variant& p : AParams)
+        for (const Variant& p : ScriptArguments(AParams))
             args.append(UnboxedArgument(p));
         if (target.IsNil() || rtti::ClassName(target) != u"TVtCalcHelperEvent")
             return Variant();

@@ -72,9 +72,10 @@ public:
     // For a property, whether the class has one of that name; for the other kinds, a field.
     bool Exists();
     // Calls the member with the parameters: a method (its result), the handler in an event, or
-    // for an event record held in a field or property, what it holds. A box's argument
-    // (TToIntClass::AsArgument) stands for what the box holds (the box is freed); a number is a
-    // number. Every failure gives an empty result and a line in the log.
+    // for an event record held in a field or property, what it holds. An Integer that is a live
+    // _Pobject box's handle, or the box's argument (TToIntClass::AsArgument), stands for what the
+    // box holds and the box is freed; any other number stays a number. Every failure gives an
+    // empty result and a line in the log.
     Variant Exec(const QList<Variant>& AParams);
 
     const THelpValueType& ValueSettings() const { return FValueSettings; }

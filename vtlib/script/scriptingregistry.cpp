@@ -119,7 +119,7 @@ void DescribeHelper(rtti::TRegistrar& r)
         .Property("AsVariant", [](THelperValue& v) { return v.AsVariant(); }, [](THelperValue& v, const Variant& x) { v.SetAsVariant(x); })
         .Property("AsCurrency", [](THelperValue& v) { return v.AsCurrency(); }, [](THelperValue& v, Currency x) { v.SetAsCurrency(x); })
         .Property("Exists", [](THelperValue& v) { return v.Exists(); })
-        .Method("Exec", [](THelperValue& v, const QList<Variant>& p) { return v.Exec(ScriptArguments(p)); }, "AParams");
+        .Method("Exec", [](THelperValue& v, const QList<Variant>& p) { return v.Exec(p); }, "AParams");
 
     r.Family(typeid(TVtCalcHelperEvent)).Free = [](void* p) { delete static_cast<TVtCalcHelperEvent*>(p); };
     rtti::Class<TVtCalcHelperEvent>(r, "TVtCalcHelperEvent", "VtPsHelperU")

@@ -35,8 +35,7 @@ public:
 
     qint32 Handle() const { return FHandle; }
     // The argument that stands for this box in ExecEvent, ExecEvent1 and THelperValue.Exec: the
-    // call unboxes it and frees the box. The Integer handle does so too in ExecEvent and
-    // ExecEvent1, and in THelperValue.Exec only where a script calls it.
+    // call unboxes it and frees the box. The Integer handle does so too, whoever calls.
     Variant AsArgument() const;
 
     // The boxed object; nil once it is freed, through whichever reference a script freed it.
@@ -60,9 +59,9 @@ private:
 rtti::TValue UnboxedArgument(const Variant& AValue);
 
 // A script, and an owner that got a handle from one, holds a box only as the Integer _Pobject gave
-// it, so where their arguments reach those calls (ExecEvent and ExecEvent1 whoever calls them,
-// THelperValue.Exec from a script) an integer naming a live box is that box: each such integer
-// becomes the box's argument, every other value stays as it is.
+// it, so where their arguments reach those calls (ExecEvent, ExecEvent1 and THelperValue.Exec,
+// whoever calls them) an integer naming a live box is that box: each such integer becomes the
+// box's argument, every other value stays as it is.
 QList<Variant> ScriptArguments(const QList<Variant>& AParams);
 
 // A number no handle of scripts has had: boxes, object numbers and text cells draw from this one

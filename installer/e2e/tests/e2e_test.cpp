@@ -194,7 +194,7 @@ TEST_F(E2eTest, FirstStartAsClientFindsItsControlPanelAndInstallsInOrder)
     // The dialogs take the main window's caption; the plain message box the application's title.
     for (const QJsonObject& window : run.Of("window"))
         EXPECT_EQ(window.value("caption").toString(),
-                  window.value("class") == "QMessageBox" ? "Tamrix Kurulum" : "VELTROSA Tamrix Kurulum s26.02.07");
+                  window.value("class") == "QMessageBox" ? "VELTROSA Tamrix Kurulum" : "VELTROSA Tamrix Kurulum s26.02.07");
     EXPECT_EQ(run.WindowClasses(),
               (QStringList{"TK_KurulumTipF", "TK_KontrolPanelBilgiF", "QMessageBox", "TK_KurulumTipF",
                            "TK_KontrolPanelBilgiF", "QMessageBox", "TK_KurulumTipF", "TK_KontrolPanelBilgiF"}));

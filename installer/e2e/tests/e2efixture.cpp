@@ -232,7 +232,8 @@ QString E2eTest::ProgramLog() const
 }
 
 TE2eRun E2eTest::Start(const QJsonArray& ASteps, const QList<QPair<QString, QString>>& AEnv,
-                       const std::function<bool()>& AKillWhen)
+                       const std::function<bool()>& AKillWhen,
+                       const std::function<void(qint64 APid)>& AWhileRunning)
 {
     ++FStarts;
     const QString script = Path(QStringLiteral("script%1.json").arg(FStarts));
@@ -281,6 +282,8 @@ TE2eRun E2eTest::Start(const QJsonArray& ASteps, const QList<QPair<QString, QStr
         } else if (AKillWhen && AKillWhen()) {
             installer.kill();
             run.Killed = true;
+        } else if (AWhileRunning) {
+            AWhileRunning(installer.processId());
         }
     }
     if (!ended) {

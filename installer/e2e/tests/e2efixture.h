@@ -80,10 +80,13 @@ protected:
     bool WaitForSetupRuns(int ACount) const;
 
     // Starts the installer with the driver's steps and waits for its end; when AKillWhen is given
-    // and holds while the installer runs, the installer is killed (SIGKILL) there and then. The
-    // driver draws the windows it sees into screenshots/<test>-<start> beside the test binary.
+    // and holds while the installer runs, the installer is killed (SIGKILL) there and then.
+    // AWhileRunning, when given, is called with the installer's process id every 20 ms while it
+    // runs. The driver draws the windows it sees into screenshots/<test>-<start> beside the test
+    // binary.
     TE2eRun Start(const QJsonArray& ASteps, const QList<QPair<QString, QString>>& AEnv = {},
-                  const std::function<bool()>& AKillWhen = {});
+                  const std::function<bool()>& AKillWhen = {},
+                  const std::function<void(qint64 APid)>& AWhileRunning = {});
     // What the installer wrote to its log file ("Logs/kurulum.log" in its folder).
     QString ProgramLog() const;
 

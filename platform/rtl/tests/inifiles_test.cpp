@@ -110,6 +110,38 @@ TEST_P(IniBothTest, DottedCapitalIIsALetterOfItsOwn)
     EXPECT_EQ(Lines(keys), (QStringList{"İsim"}));
 }
 
+// A key exists exactly when ReadString finds it: one name rule for both. "ı" and "i" are one
+// letter, "İ" another, and a line without "=" is no key.
+TEST_P(IniBothTest, ValueExistsFindsWhatReadStringFinds)
+{
+    WriteFile(QStringLiteral("a.ini"), "\xEF\xBB\xBF[S]\r\n\xC4\xB1sim=1\r\nisim2=2\r\nbare\r\n");
+    auto ini = Open();
+    struct Row {
+        const char* name;
+        QString ident, expected;  // "-": not found
+    } rows[] = {
+        {"SmallIFindsDotlessI", "isim", "1"},
+        {"CapitalsFindDotlessI", "ISIM", "1"},
+        {"DottedCapitalsAreAnotherName", "İSİM2", "-"},
+        {"CapitalsFindSmallI", "ISIM2", "2"},
+        {"LineWithoutEquals", "bare", "-"},
+        {"Missing", "yok", "-"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ini->ReadString(QStringLiteral("s"), row.ident, QStringLiteral("-")), row.expected);
+        EXPECT_EQ(ini->ValueExists(QStringLiteral("s"), row.ident), row.expected != u"-");
+    }
+    EXPECT_FALSE(ini->ValueExists(QStringLiteral("T"), QStringLiteral("isim")));
+    if (auto* memory = dynamic_cast<TMemIniFile*>(ini.get())) {
+        // A case-sensitive file matches the name as it is written, in both.
+        memory->SetCaseSensitive(true);
+        EXPECT_EQ(memory->ReadString(QStringLiteral("S"), QStringLiteral("ISIM2"), QStringLiteral("-")), "-");
+        EXPECT_FALSE(memory->ValueExists(QStringLiteral("S"), QStringLiteral("ISIM2")));
+        EXPECT_TRUE(memory->ValueExists(QStringLiteral("S"), QStringLiteral("isim2")));
+    }
+}
+
 TEST_P(IniBothTest, KeepsOrderAndPositionsAcrossRewrites)
 {
     auto ini = Open();

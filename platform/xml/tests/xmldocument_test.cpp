@@ -120,6 +120,50 @@ TEST(XmlDocument, AttributeNamesAreXmlNames)
               QStringList({"1 a xmlns:p=u p:id=5 xml:lang=tr şehir=1 a.b-c_1=2 xmlns=v"}));
 }
 
+// Which document type names a document may declare, as expat (a namespace-aware parser) decides;
+// the names that load are written back and load again.
+TEST(XmlDocument, DocumentTypeNamesAreXmlNames)
+{
+    const QString invalidName = QStringLiteral("EXMLDocError: Invalid XML name.");
+    // Qt's reader refuses these itself, where the name stops being one.
+    const QString colon = QStringLiteral("EXMLDocError: Expected ' ', '>', or '[', but got ':'.");
+    struct Row {
+        const char* name;
+        QString text;
+        QString error;  // how the message starts
+    } refused[] = {
+        {"control character after a prefix", QStringLiteral("<!DOCTYPE r:\x19[<!ENTITY e \"text\">]><r>&e;<x>&e;</x></r>"), invalidName},
+        {"control character ending a name", QStringLiteral("<!DOCTYPE r\x19[<!ENTITY e \"t\">]><r/>"), invalidName},
+        {"control character inside a name", QStringLiteral("<!DOCTYPE r\x01x><r/>"), invalidName},
+        {"empty local name", QStringLiteral("<!DOCTYPE r: [<!ENTITY e \"t\">]><r/>"), colon},
+        {"two colons", QStringLiteral("<!DOCTYPE a:b:c><r/>"), colon},
+    };
+    for (const Row& row : refused) {
+        TXMLDocument doc;
+        doc.SetXML(row.text);
+        const QString error = test::Raised([&] { doc.SetActive(true); });
+        EXPECT_TRUE(error.startsWith(row.error)) << row.name << ": " << error.toStdString();
+        EXPECT_FALSE(doc.Active()) << row.name;
+    }
+    const QString loaded[] = {
+        QStringLiteral("<!DOCTYPE r [<!ENTITY e \"text\">]><r>&e;</r>"),
+        QStringLiteral("<!DOCTYPE a:b [<!ENTITY e \"t\">]><a:b xmlns:a=\"u\"/>"),
+        QStringLiteral("<!DOCTYPE şehir><şehir/>"),
+        QStringLiteral("<!DOCTYPE\tr\n[<!ENTITY e \"t\">]><r/>"),
+        QStringLiteral("<!DOCTYPE r SYSTEM \"r.dtd\"><r/>"),
+    };
+    for (const QString& text : loaded) {
+        TXMLDocument doc;
+        doc.SetXML(text);
+        ASSERT_NO_THROW(doc.SetActive(true)) << text.toStdString();
+        doc.DocumentElement()->AppendChild(std::make_unique<TXMLNode>(ntElement, QString(), QStringLiteral("k")));
+        ASSERT_TRUE(doc.Modified());
+        TXMLDocument again;
+        again.SetXML(doc.XML());
+        EXPECT_NO_THROW(again.SetActive(true)) << doc.XML().toStdString();
+    }
+}
+
 TEST(XmlDocument, NestingIsBounded)
 {
     const auto nested = [](int depth) { return QString("<a>").repeated(depth) + QString("</a>").repeated(depth); };

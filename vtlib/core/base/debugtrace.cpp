@@ -2,7 +2,9 @@
 
 #include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
+#include "platform/vcl/signalmessages.h"
 #include "platform/vcl/windowmessage.h"
+#include "vtlib/core/base/halt.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -10,6 +12,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <csignal>
 #include <mutex>
 #include <syslog.h>
 
@@ -135,8 +138,14 @@ bool TVtApplicationEvents::eventFilter(QObject* Watched, QEvent* Event)
 
 void DebugTraceStartup()
 {
-    if (!AppEvents())
-        AppEvents() = new TVtApplicationEvents(QCoreApplication::instance());
+    if (AppEvents())
+        return;
+    auto* events = new TVtApplicationEvents(QCoreApplication::instance());
+    AppEvents() = events;
+    // Where the Windows program is sent 7573 or 7574 by another program, this one is sent
+    // SIGUSR1 or SIGUSR2; each becomes that message, posted to the application.
+    new vcl::TSignalMessages({{SIGUSR1, WM_VTDEBUGTRACE_ON}, {SIGUSR2, WM_VTDEBUGTRACE_OFF}}, events);
+    AddShutdownRoutine(&DebugTraceShutdown);
 }
 
 void DebugTraceShutdown()

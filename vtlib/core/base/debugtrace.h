@@ -1,7 +1,8 @@
 #pragma once
 // The debug trace channel: trace lines go to the system's debug output while tracing is on.
 // Tracing is off at start; another program switches it by posting window message 7573 (on) or
-// 7574 (off) to the application. Texts longer than one chunk go out as numbered chunks that carry
+// 7574 (off) to the application, here by sending the signal SIGUSR1 (on) or SIGUSR2 (off), which
+// the program posts to itself as those messages. Texts longer than one chunk go out as numbered chunks that carry
 // one identifier, so that a viewer can join them again.
 //
 // The debug output is a replaceable sink; the default one writes each string to the system log
@@ -55,9 +56,12 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 };
 
-// Creates the one TVtApplicationEvents, owned by the application object (which must exist).
+// Creates the one TVtApplicationEvents, owned by the application object (which must exist),
+// catches SIGUSR1 and SIGUSR2 as messages 7573 and 7574 to the application, and adds
+// DebugTraceShutdown to the shutdown routines. Nothing when the instance exists.
 void DebugTraceStartup();
-// Frees that instance unless the application has destroyed it already.
+// Frees that instance unless the application has destroyed it already; the two signals get their
+// former actions back.
 void DebugTraceShutdown();
 
 }  // namespace vt

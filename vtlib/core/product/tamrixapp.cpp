@@ -1,6 +1,7 @@
 #include "vtlib/core/product/tamrixapp.h"
 
 #include "platform/rtl/files.h"
+#include "platform/vcl/application.h"
 #include "vtlib/core/product/appinfo.h"
 #include "vtlib/core/settings/caches.h"
 #include "vtlib/core/base/halt.h"
@@ -262,10 +263,13 @@ TTamrixApp::TTamrixApp(const QString& ACode, quint8 ATamrixVersion)
         std::lock_guard lock(AppLock);
         SelfEntry = own;
     }
-    // The full name reaches the notices through ConnectIdentity; it is not made Qt's display
-    // name, which Qt would append to every window title.
-    if (own)
+    // The full name is the application's title, which message boxes take for their caption, and
+    // reaches the notices through ConnectIdentity; it is not made Qt's display name, which Qt
+    // would append to every window title.
+    if (own) {
+        vcl::Application().SetTitle(own->NameFull());
         ConnectIdentity(*own);
+    }
 }
 
 TTamrixApp::~TTamrixApp() = default;

@@ -78,6 +78,8 @@ TReportUnitState& ReportState()
 
 void DefaultMessage(const QString& ACaption, const QString& AText)
 {
+    // The box is gone once the program has ended; the log keeps why it did.
+    TVtLogger::Instance()->Error(ACaption + QStringLiteral(": ") + AText);
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         // A label shows a lone carriage return as a glyph; the box breaks at line feeds.
         QString shown = AText;
@@ -85,7 +87,6 @@ void DefaultMessage(const QString& ACaption, const QString& AText)
         QMessageBox::critical(nullptr, ACaption, shown);
         return;
     }
-    TVtLogger::Instance()->Error(ACaption + QStringLiteral(": ") + AText);
     std::fprintf(stderr, "%s: %s\n", qUtf8Printable(ACaption), qUtf8Printable(AText));
     std::fflush(stderr);
 }

@@ -114,9 +114,9 @@ TVtDLL<TVtRestFunctions>& VtRestDLL();
 
 // Shows an error text in a message box without owner (caption, text).
 using TReportDllMessageHook = std::function<void(const QString& ACaption, const QString& AText)>;
-// Replaces the message box of the version check; an empty hook restores the default: a
-// QMessageBox with the error icon when a GUI application exists, otherwise the text goes to the
-// logger (error level) and to stderr.
+// Replaces the message box of the version check; an empty hook restores the default: the text
+// goes to the logger (error level), then to a QMessageBox with the error icon when a GUI
+// application exists, otherwise to stderr.
 void SetReportDllMessageHook(TReportDllMessageHook AHook);
 
 // The check: loads the report library from AProgramFolder into VtRestDLL(). A missing or

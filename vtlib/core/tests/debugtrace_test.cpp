@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <functional>
 #include <mutex>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace vt {
@@ -126,6 +130,27 @@ protected:
     }
 };
 
+// Notes the window messages the application object receives.
+class TMessageLog : public QObject {
+public:
+    explicit TMessageLog(QList<quint32>& APosted) : FPosted(APosted)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* AWatched, QEvent* AEvent) override
+    {
+        if (const vcl::TWindowMessageEvent* message = vcl::TWindowMessageEvent::From(AEvent))
+            if (AWatched == QCoreApplication::instance())
+                FPosted << message->Msg();
+        return false;
+    }
+
+private:
+    QList<quint32>& FPosted;
+};
+
 TEST_F(DebugTraceTest, WindowMessagesSwitchTracingAndGoOn)
 {
     DebugTraceStartup();
@@ -152,6 +177,27 @@ TEST_F(DebugTraceTest, WindowMessagesSwitchTracingAndGoOn)
     DebugTraceShutdown();
     vcl::SendWindowMessage(nullptr, WM_VTDEBUGTRACE_OFF);
     EXPECT_TRUE(DebugTraceEnabled()) << "no switching after shutdown";
+}
+
+// Another program switches tracing with a signal: SIGUSR1 on, SIGUSR2 off, through the same
+// messages, which go on to the application.
+TEST_F(DebugTraceTest, SignalsSwitchTracingThroughTheMessages)
+{
+    DebugTraceStartup();
+    QList<quint32> posted;
+    TMessageLog log(posted);
+    const auto waitFor = [](const std::function<bool()>& ACondition) {
+        const QDeadlineTimer deadline(10000);
+        while (!ACondition() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        return ACondition();
+    };
+
+    ASSERT_EQ(::kill(::getpid(), SIGUSR1), 0);
+    EXPECT_TRUE(waitFor([] { return DebugTraceEnabled(); }));
+    ASSERT_EQ(::kill(::getpid(), SIGUSR2), 0);
+    EXPECT_TRUE(waitFor([] { return !DebugTraceEnabled(); }));
+    EXPECT_EQ(posted, (QList<quint32>{WM_VTDEBUGTRACE_ON, WM_VTDEBUGTRACE_OFF}));
 }
 
 TEST_F(DebugTraceTest, ChunksFromThreadsStayWhole)

@@ -2,6 +2,7 @@
 // seams, run-time values, and the start-up version check run in child processes.
 #include "vtlib/core/product/tamrixapp.h"
 
+#include "platform/vcl/application.h"
 #include "vtlib/core/settings/caches.h"
 #include "vtlib/core/product/sabitler.h"
 #include "vtlib/core/tests/productfixture.h"
@@ -121,6 +122,23 @@ TEST_F(ProductTest, DefaultAppMarksTheRunningProgram)
     // A code outside the catalogue makes no application.
     EXPECT_THROW(TTamrixApp::SetDefaultApp("XYZ", 9, false), EArgumentException);
     EXPECT_EQ(SelfAppInfo(), nullptr);
+}
+
+// The application's title, the caption of the message boxes, is the own entry's full name:
+// maker, family and the title, translated as the entry's name is.
+TEST_F(ProductTest, ApplicationTitleIsTheOwnEntrysFullName)
+{
+    vcl::Application().SetTitle(u"Tamrix Kurulum"_s);
+    TTamrixApp::SetDefaultApp("QVA", 9, false);
+    EXPECT_EQ(vcl::Application().Title(), u"VELTROSA Tamrix Kurulum"_s);
+    TTamrixApp::SetDefaultApp("QVG", 9, false);
+    EXPECT_EQ(vcl::Application().Title(), u"VELTROSA Tamrix Stok Yönetimi"_s);
+    auto translator = std::make_shared<test::TFakeTranslator>();
+    translator->Set("Kurulum", "Setup");
+    RegisterTranslator(translator);
+    TTamrixApp::SetDefaultApp("QVA", 9, false);
+    EXPECT_EQ(vcl::Application().Title(), u"VELTROSA Tamrix Setup"_s);
+    vcl::Application().SetTitle(QString());
 }
 
 TEST_F(ProductTest, FreedEntryIsNoLongerTheOwnEntry)

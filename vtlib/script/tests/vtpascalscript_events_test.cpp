@@ -194,17 +194,26 @@ TEST_F(HostEventTest, NumbersAreNeverTakenForBoxes)
     EXPECT_EQ(Probe.Next, &Probe);
 }
 
-// An owner's Integer that equals a live box's handle is that box in ExecEvent and ExecEvent1, as a
-// script's is (the box goes with the call); the helper's Exec called by the owner takes it for a
-// number and the box stays. A number whose box is gone is a number again.
-TEST_F(HostEventTest, AnOwnersLiveHandleIsTheBoxInExecEventAndANumberInTheHelpersExec)
+// An owner's Integer that equals a live box's handle is that box in ExecEvent, ExecEvent1 and the
+// helper's Exec, as a script's is (the box goes with the call). A number whose box is gone is a
+// number again.
+TEST_F(HostEventTest, AnOwnersLiveHandleIsTheBoxInExecEventAndTheHelpersExec)
 {
     TVtPascalScript& h = *T->Host;
     const TObjectRef probe = TObjectRef::Of(&Probe);
     test::TScriptProbe other;
+    for (const bool wide : {false, true}) {
+        SCOPED_TRACE(wide ? "the handle as a 64-bit number" : "the handle as an Integer");
+        Probe.Next = &Probe;
+        const qint32 adopted = TToIntClass::NewObject(TObjectRef::Of(&other))->Handle();
+        const Variant argument = wide ? Variant(qint64(adopted)) : Variant(adopted);
+        EXPECT_TRUE(THelper(probe).Methods(QStringLiteral("Adopt"))->Exec({argument}).IsEmpty());
+        EXPECT_EQ(Probe.Next, &other);
+        EXPECT_EQ(TToIntClass::FromHandle(adopted), nullptr);
+        EXPECT_EQ(THelper(probe).Methods(QStringLiteral("Add"))->Exec({argument}), Variant(adopted + 1));
+    }
     TToIntClass* box = TToIntClass::NewObject(probe);
     const qint32 handle = box->Handle();
-    EXPECT_EQ(THelper(probe).Methods(QStringLiteral("Add"))->Exec({Variant(handle)}), Variant(handle + 1));
     ASSERT_EQ(TToIntClass::FromHandle(handle), box);
     h.ExecEvent(TObjectRef(), QStringLiteral("Named"), {Variant(handle)});
     EXPECT_EQ(TToIntClass::FromHandle(handle), nullptr);
