@@ -5,6 +5,7 @@
 #include "vtlib/script/importclass.h"
 #include "vtlib/script/scriptclassregistry.h"
 #include "vtlib/script/scriptobject.h"
+#include "vtlib/script/scriptsysutils.h"
 
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classregistry.h"
@@ -125,12 +126,14 @@ const QStringList& ScriptUnitClasses(TScriptUnit AUnit)
     static const QStringList dialogs = {"TCommonDialog", "TOpenDialog", "TSaveDialog", "TColorDialog", "TFontDialog",
                                         "TPrintDialog", "TPrinterSetupDialog", "TFindDialog", "TReplaceDialog"};
     static const QStringList json = {"TJSON"};
+    static const QStringList none;
     switch (AUnit) {
     case suClasses: return classes;
     case suControls: return controls;
     case suStdCtrls: return stdCtrls;
     case suDB: return db;
     case suDialogs: return dialogs;
+    case suSysUtils: return none;
     case suJSON: return json;
     }
     return classes;
@@ -139,6 +142,8 @@ const QStringList& ScriptUnitClasses(TScriptUnit AUnit)
 void DeclareStandardUnit(script::TPSPascalCompiler& AComp, TScriptUnit AUnit)
 {
     InitScriptClassModel();
+    if (AUnit == suSysUtils)
+        RegisterScriptSysUtilsCompiler(AComp);
     for (const QString& name : ScriptUnitClasses(AUnit)) {
         const rtti::TRttiClass* cls = rtti::FindRttiClass(name);
         if (!cls)
@@ -164,6 +169,8 @@ void ImportStandardUnit(script::TPSExec& AExec, TScriptUnit AUnit)
 {
     InitScriptClassModel();
     BindScriptClassNames(AExec);
+    if (AUnit == suSysUtils)
+        RegisterScriptSysUtilsRuntime(AExec);
     script::TPSRuntimeClassImporter& importer = AExec.ClassImporter();
     for (const QString& name : ScriptUnitClasses(AUnit)) {
         const rtti::TRttiClass* cls = rtti::FindRttiClass(name);
@@ -181,13 +188,13 @@ void ImportStandardUnit(script::TPSExec& AExec, TScriptUnit AUnit)
 
 void DeclareStandardUnits(script::TPSPascalCompiler& AComp)
 {
-    for (TScriptUnit unit : {suClasses, suControls, suStdCtrls, suDB, suDialogs, suJSON})
+    for (TScriptUnit unit : {suClasses, suControls, suStdCtrls, suDB, suDialogs, suSysUtils, suJSON})
         DeclareStandardUnit(AComp, unit);
 }
 
 void ImportStandardUnits(script::TPSExec& AExec)
 {
-    for (TScriptUnit unit : {suClasses, suControls, suStdCtrls, suDB, suDialogs, suJSON})
+    for (TScriptUnit unit : {suClasses, suControls, suStdCtrls, suDB, suDialogs, suSysUtils, suJSON})
         ImportStandardUnit(AExec, unit);
 }
 

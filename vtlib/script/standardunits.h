@@ -20,6 +20,7 @@ enum TScriptUnit {
     suStdCtrls,  // edits, memos, buttons, check boxes, lists, combos, panels, menus, timers
     suDB,        // data sets, fields, parameters, data sources
     suDialogs,   // the common dialogs
+    suSysUtils,  // the system utilities: file, file-name, conversion and date routines (no classes)
     suJSON,      // the JSON tree with JDType and JVType
 };
 
@@ -27,7 +28,7 @@ enum TScriptUnit {
 const QStringList& ScriptUnitClasses(TScriptUnit AUnit);
 
 // Declares the unit's classes that the class registry has, with their events and the unit's
-// indexed properties.
+// indexed properties (the system utilities: its routines).
 void DeclareStandardUnit(script::TPSPascalCompiler& AComp, TScriptUnit AUnit);
 // Registers the same with the executor.
 void ImportStandardUnit(script::TPSExec& AExec, TScriptUnit AUnit);
