@@ -1,15 +1,25 @@
-// The engine's standard units as scripts see them: the classes the class library lets a script
-// create have a constructor that makes an object of the class named, a created control shows on
-// the form it is given as its Parent, and collections hold items of their item class.
+// The engine's standard units as scripts see them: every class each unit names is in the class
+// registry and declared, the classes the class library lets a script create have a constructor
+// that makes an object of the class named, a created control shows on the form it is given as
+// its Parent, collections hold items of their item class, and the common dialogs and the canvas
+// take the option and style types their declarations carry.
 #include "hosttest.h"
 #include "scripttest.h"
 
+#include "vtlib/script/declareclass.h"
+#include "vtlib/script/scriptclassregistry.h"
+#include "vtlib/script/standardunits.h"
 
 #include "platform/rtti/classregistry.h"
 #include "platform/rtti/rtticlass.h"
+#include "platform/script/compiler.h"
+#include "platform/vcl/canvas.h"
 #include "platform/vcl/collection.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/finddialog.h"
 #include "platform/vcl/form.h"
+#include "platform/vcl/graphic.h"
+#include "platform/vcl/opendialog.h"
 #include "platform/vcl/tests/windowtest.h"
 
 #include <QLabel>
@@ -22,6 +32,24 @@ namespace {
 
 using test::HostTest;
 using test::TTestScript;
+
+constexpr TScriptUnit kUnits[] = {suGraphics, suClasses, suControls, suStdCtrls, suDB, suDialogs, suSysUtils, suJSON};
+
+// A unit is offered whole: each class it names is in the class registry and the compiler knows
+// it once the units are declared.
+TEST(StandardUnits, EveryClassOfEveryUnitIsRegisteredAndDeclared)
+{
+    TTestScript s;
+    QStringList missing;
+    s.Declare = [&missing](script::TPSPascalCompiler& comp) {
+        for (TScriptUnit unit : kUnits)
+            for (const QString& name : ScriptUnitClasses(unit))
+                if (!rtti::FindRttiClass(name) || !comp.FindClass(name))
+                    missing << name;
+    };
+    EXPECT_TRUE(s.Run(QStringLiteral("begin end."))) << s.Errors.toStdString();
+    EXPECT_EQ(missing, QStringList());
+}
 
 // A class the class registry can make objects of has a constructor of its own, so that a script
 // creating it gets an object of that class and not of an ancestor.
@@ -177,19 +205,57 @@ TEST(StandardUnits, CollectionsHoldItemsOfTheirItemClass)
                                   "List index out of bounds (5)", "Invalid class typecast", "True", "4 3", "0"}));
 }
 
+// The dialogs' options and the canvas's styles are the declared sets and enumerations; a bitmap's
+// canvas draws what a script asks for.
+TEST(StandardUnits, DialogOptionsAndCanvasStylesAreTheirDeclaredTypes)
+{
+    vcl::TBitmap bitmap;
+    TTestScript s;
+    s.AddObject(QStringLiteral("Bmp"), QStringLiteral("TBitmap"), rtti::TObjectRef::Of(&bitmap));
+    ASSERT_TRUE(s.Run(QStringLiteral(
+        "var O: TOpenDialog; SD: TSaveDialog; F: TFindDialog; R: TReplaceDialog; P: TPrintDialog; PS: TPrinterSetupDialog;\n"
+        "  Opts: TOpenOptions; Pen: TPen; Br: TBrush; Cv: TCanvas;\n"
+        "begin\n"
+        "  O := TOpenDialog.Create(nil); Print(ofEnableSizing in O.Options);\n"
+        "  O.Options := [ofAllowMultiSelect, ofFileMustExist]; Opts := O.Options; Print((ofAllowMultiSelect in Opts) and not (ofHideReadOnly in Opts));\n"
+        "  O.Filter := 'Metin (*.txt)|*.txt'; O.FilterIndex := 1; O.Free;\n"
+        "  SD := TSaveDialog.Create(nil); SD.DefaultExt := 'txt'; Print(SD is TOpenDialog); SD.Free;\n"
+        "  F := TFindDialog.Create(nil); Print(frDown in F.Options); F.Options := [frMatchCase, frHideUpDown]; F.FindText := 'ara';\n"
+        "  Print(F.Options = [frMatchCase, frHideUpDown]); F.Free;\n"
+        "  R := TReplaceDialog.Create(nil); R.ReplaceText := 'yeni'; Print(R.ReplaceText); R.Free;\n"
+        "  P := TPrintDialog.Create(nil); P.Options := [poPageNums]; P.PrintRange := prPageNums; P.MinPage := 1; P.MaxPage := 9;\n"
+        "  Print(P.PrintRange = prPageNums); Print(P.Copies); P.Free;\n"
+        "  PS := TPrinterSetupDialog.Create(nil); PS.Free;\n"
+        "  Bmp.Width := 40; Bmp.Height := 30; Cv := Bmp.Canvas;\n"
+        "  Cv.Brush.Color := clYellow; Cv.FillRect(Rect(0, 0, 40, 30));\n"
+        "  Pen := Cv.Pen; Pen.Color := clRed; Pen.Style := psSolid; Pen.Mode := pmCopy; Br := Cv.Brush; Br.Style := bsClear;\n"
+        "  Cv.Rectangle(5, 5, 15, 15); Cv.Pixels[30, 20] := clBlue;\n"
+        "  Print(IntToStr(Cv.Pixels[5, 5]) + ' ' + IntToStr(Cv.Pixels[14, 14]) + ' ' + IntToStr(Cv.Pixels[15, 15]) + ' ' + IntToStr(Cv.Pixels[10, 10]));\n"
+        "  Print(Cv.Pixels[30, 20] = clBlue); Print(Cv.Pixels[40, 0]);\n"
+        "end.")))
+        << s.Errors.toStdString();
+    EXPECT_EQ(s.Out, (QStringList{"True", "True", "True", "True", "True", "yeni", "True", "1",
+                                  // clRed on the outline's corners, clYellow beyond and inside.
+                                  QStringLiteral("%1 %1 %2 %2").arg(0x0000FF).arg(0x00FFFF), "True", "-1"}));
+    EXPECT_EQ(bitmap.Width(), 40);
+    EXPECT_EQ(bitmap.Height(), 30);
+}
+
 // The script host offers the same: a form's script creates the standard classes.
 TEST_F(HostTest, TheHostsScriptsCreateTheStandardClasses)
 {
     auto t = NewHost();
     t->Compile(QStringLiteral(
         "procedure Run;\n"
-        "var E: TEdit; C: TCollection;\n"
+        "var E: TEdit; C: TCollection; D: TOpenDialog; B: TBitmap;\n"
         "begin\n"
         "  E := TEdit.Create(nil); Print(E.ClassName); E.Free;\n"
         "  C := TCollection.Create(TCollectionItem); C.Add; Print(C.Count); C.Free;\n"
+        "  D := TOpenDialog.Create(nil); D.Options := [ofFileMustExist]; Print(ofFileMustExist in D.Options); D.Free;\n"
+        "  B := TBitmap.Create; B.Width := 2; B.Height := 2; B.Canvas.Pixels[0, 0] := clRed; Print(B.Canvas.Pixels[0, 0] = clRed); B.Free;\n"
         "end;\n"));
     t->Run(QStringLiteral("Run"));
-    EXPECT_EQ(t->Out, (QStringList{"TEdit", "1"}));
+    EXPECT_EQ(t->Out, (QStringList{"TEdit", "1", "True", "True"}));
 }
 
 }  // namespace
