@@ -654,4 +654,29 @@ TDateTime StrToDateTimeDef(const QString& s, TDateTime def, const TFormatSetting
     return TryStrToDateTime(s, v, fs) ? v : def;
 }
 
+TDateTime StrToTimeDef(const QString& s, TDateTime def, const TFormatSettings& fs)
+{
+    TDateTime v;
+    return TryStrToTime(s, v, fs) ? v : def;
+}
+
+int CurrentYear()
+{
+    return YearOf(Date());
+}
+
+void ReplaceTime(TDateTime& DateTime, TDateTime NewTime)
+{
+    const double day = std::trunc(DateTime);
+    const double time = std::abs(NewTime - std::trunc(NewTime));
+    DateTime = day >= 0 ? day + time : day - time;
+}
+
+void ReplaceDate(TDateTime& DateTime, TDateTime NewDate)
+{
+    const double time = std::abs(DateTime - std::trunc(DateTime));
+    const double day = std::trunc(NewDate);
+    DateTime = day >= 0 ? day + time : day - time;
+}
+
 }  // namespace vt

@@ -83,5 +83,14 @@ TDateTime StrToDateTime(const QString& s, const TFormatSettings& fs = FormatSett
 TDateTime StrToDateDef(const QString& s, TDateTime def, const TFormatSettings& fs = FormatSettings());
 TDateTime StrToDateTimeDef(const QString& s, TDateTime def,
                            const TFormatSettings& fs = FormatSettings());
+TDateTime StrToTimeDef(const QString& s, TDateTime def, const TFormatSettings& fs = FormatSettings());
+
+// The year of today's date.
+int CurrentYear();
+// Keeps the date of DateTime and takes the time of NewTime (the time of day counts forward from
+// midnight on either side of day 0, as Delphi's ReplaceTime does).
+void ReplaceTime(TDateTime& DateTime, TDateTime NewTime);
+// Keeps the time of DateTime and takes the date of NewDate.
+void ReplaceDate(TDateTime& DateTime, TDateTime NewDate);
 
 }  // namespace vt

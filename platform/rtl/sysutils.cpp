@@ -298,6 +298,12 @@ Currency StrToCurr(const QString& s, const TFormatSettings& fs)
     return c;
 }
 
+Currency StrToCurrDef(const QString& s, Currency def, const TFormatSettings& fs)
+{
+    Currency c;
+    return TryStrToCurr(s, c, fs) ? c : def;
+}
+
 // --- booleans ------------------------------------------------------------------------------
 
 QString BoolToStr(bool value, bool useBoolStrs)
@@ -331,6 +337,12 @@ bool StrToBool(const QString& s, const TFormatSettings& fs)
     if (!TryStrToBool(s, v, fs))
         ConvertError(s, "boolean value");
     return v;
+}
+
+bool StrToBoolDef(const QString& s, bool def, const TFormatSettings& fs)
+{
+    bool v = false;
+    return TryStrToBool(s, v, fs) ? v : def;
 }
 
 // --- strings -------------------------------------------------------------------------------

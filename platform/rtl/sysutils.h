@@ -145,6 +145,8 @@ double StrToFloatDef(const QString& s, double def, const TFormatSettings& fs = F
 bool TryStrToCurr(const QString& s, Currency& value, const TFormatSettings& fs = FormatSettings());
 // As TryStrToCurr; raises EConvertError "'s' is not a valid floating point value".
 Currency StrToCurr(const QString& s, const TFormatSettings& fs = FormatSettings());
+// As TryStrToCurr; def when s is not a valid number.
+Currency StrToCurrDef(const QString& s, Currency def, const TFormatSettings& fs = FormatSettings());
 
 // "-1"/"0", or "True"/"False" when useBoolStrs is set.
 QString BoolToStr(bool value, bool useBoolStrs = false);
@@ -152,6 +154,8 @@ QString BoolToStr(bool value, bool useBoolStrs = false);
 bool TryStrToBool(const QString& s, bool& value, const TFormatSettings& fs = FormatSettings());
 // As TryStrToBool; raises EConvertError "'s' is not a valid boolean value".
 bool StrToBool(const QString& s, const TFormatSettings& fs = FormatSettings());
+// As TryStrToBool; def when s is neither.
+bool StrToBoolDef(const QString& s, bool def, const TFormatSettings& fs = FormatSettings());
 
 // Removes the characters up to and including ' ' (controls too) from both ends.
 QString Trim(const QString& s);

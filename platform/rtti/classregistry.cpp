@@ -118,7 +118,11 @@ void ResolvePending(TRegistryState& AState)
     }
     for (size_t i = 0; i < AState.Classes.size(); ++i) {
         TRttiClass& c = *AState.Classes[i];
-        if (c.FFactory && !c.FindMethod(u"Create"))
+        // Every class with a factory has a Create of its own: one inherited would make an object
+        // of the ancestor.
+        const bool ownCreate = std::any_of(c.FMethods.begin(), c.FMethods.end(),
+                                           [](const auto& m) { return SameIdent(m->Name(), u"Create"); });
+        if (c.FFactory && !ownCreate)
             AddConstructor(c);
         for (auto* list : {&c.FProperties, &c.FFields}) {
             for (auto& member : *list) {

@@ -182,7 +182,12 @@ ExprP Checker::ToValue(Operand op, const Type* expected)
     case Operand::MethodSet: return CallMethod(std::move(op), {}, op.Pos);
     case Operand::Property: return ReadProperty(std::move(op), {}, op.Pos);
     case Operand::Automation: return MakeAutomationCall(op.Name, TS.TVariant, op.Pos);
-    case Operand::TypeRef: Fail(op.Pos, QStringLiteral("Expression expected but type '%1' found").arg(op.T->DisplayName()));
+    case Operand::TypeRef:
+        // A class named where an object standing for classes is expected: its class reference.
+        if (op.T->Kind == TypeKind::Class && expected && expected->Kind == TypeKind::Class && expected->Class &&
+            expected->Class->StandsForClasses && op.T->Class)
+            return MakeClassReference(op.T->Class, expected, op.Pos);
+        Fail(op.Pos, QStringLiteral("Expression expected but type '%1' found").arg(op.T->DisplayName()));
     case Operand::None: break;
     }
     Fail(op.Pos, QStringLiteral("Expression expected"));

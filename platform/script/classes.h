@@ -49,6 +49,10 @@ public:
     TPSPropertyDecl* DefaultProperty = nullptr;
     // For exception classes: how objects of the class are made and recognised.
     const TPSExceptionClass* ExceptionClass = nullptr;
+    // The class whose objects stand for classes (the host's TClass): a class's name written where
+    // such an object is expected ("TCollection.Create(TCollectionItem)") gives the object the host
+    // keeps for that class (Runner::ClassReferenceOf).
+    bool StandsForClasses = false;
 
     // Adds a method from its declaration text ("function Add(const S: String): Integer;"); false
     // (and nothing added) when the text cannot be read or names an unknown type. Only while the

@@ -60,6 +60,8 @@ ExprP MakeIs(ExprP obj, const TPSCompileTimeClass* cls, const Type* boolT, const
 // "as" and class casts: null stays null; a checked cast raises when the object is not of the
 // class.
 ExprP MakeClassCast(ExprP obj, const Type* t, bool checked, const SrcPos& pos);
+// The object standing for class cls, of type t (a class that stands for classes).
+ExprP MakeClassReference(const TPSCompileTimeClass* cls, const Type* t, const SrcPos& pos);
 
 // ---- conversions ---------------------------------------------------------------------------
 ExprP MakeIntToFloat(ExprP a, const Type* t);

@@ -483,6 +483,19 @@ public:
     bool Checked;
 };
 
+class ClassReferenceNode final : public Expr {
+public:
+    ClassReferenceNode(const TPSCompileTimeClass* cls, const Type* t, const SrcPos& pos) : Expr(t, pos), Cls(cls) {}
+    void EvalInto(Ctx& c, void* dst) const override
+    {
+        TScriptRef r = c.R->ClassReferenceOf ? c.R->ClassReferenceOf(Cls->Name) : TScriptRef();
+        if (!r.Get())
+            RaiseScriptError(erInvalidCast, QStringLiteral("Class %1 cannot be passed as a class reference").arg(Cls->Name), Pos);
+        *static_cast<TScriptRef*>(dst) = std::move(r);
+    }
+    const TPSCompileTimeClass* Cls;
+};
+
 }  // namespace
 
 QString DynamicClassName(const Runner& r, const TScriptRef& o)
@@ -622,6 +635,11 @@ ExprP MakeIs(ExprP obj, const TPSCompileTimeClass* cls, const Type* boolT, const
 ExprP MakeClassCast(ExprP obj, const Type* t, bool checked, const SrcPos& pos)
 {
     return std::make_unique<ClassCastNode>(std::move(obj), t, checked, pos);
+}
+
+ExprP MakeClassReference(const TPSCompileTimeClass* cls, const Type* t, const SrcPos& pos)
+{
+    return std::make_unique<ClassReferenceNode>(cls, t, pos);
 }
 
 }  // namespace vt::script

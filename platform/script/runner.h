@@ -39,6 +39,9 @@ public:
     // The class name the host gives an object (asked before a QObject's own class names); empty
     // when the host does not know it.
     std::function<QString(const TScriptRef&)> ClassNameOf;
+    // The object the host keeps for the script class of that name (a class reference); nil when the
+    // host knows no such class.
+    std::function<TScriptRef(const QString&)> ClassReferenceOf;
     quint8* Globals = nullptr;
     std::vector<ImportBinding> Imports;
     std::vector<void*> PointerVars;

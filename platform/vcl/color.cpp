@@ -192,6 +192,14 @@ TColor QColorToColor(const QColor& AColor)
     return RGBOf(AColor);
 }
 
+QStringList ColorIdents()
+{
+    QStringList names;
+    for (const TColorName& c : kColorNames)
+        names.append(QString::fromLatin1(c.Name));
+    return names;
+}
+
 bool ColorToIdent(TColor AColor, QString& AIdent)
 {
     for (const TColorName& entry : kColorNames)

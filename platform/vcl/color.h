@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -68,6 +69,8 @@ TColor QColorToColor(const QColor& AColor);
 
 // Delphi's ColorToIdent: the name of a colour that has one ("clRed", "clBtnFace").
 bool ColorToIdent(TColor AColor, QString& AIdent);
+// Delphi's GetColorValues: the names of the colour map, in its order.
+QStringList ColorIdents();
 // Delphi's IdentToColor: the colour a name stands for, compared without regard to case.
 bool IdentToColor(const QString& AIdent, TColor& AColor);
 // Delphi's ColorToString: the name, or "$" and eight upper-case hexadecimal digits.

@@ -1,17 +1,82 @@
-// The object list, the clipboard, the image control and the tool button's click event in the
-// class registry (the skinned group box and data-aware memo are with the data-aware controls).
+// The object list, the collections, the clipboard, the image control and the tool button's click
+// event in the class registry (the skinned group box and data-aware memo are with the data-aware
+// controls).
 
 #include "platform/rtti/classbuilder.h"
 #include "platform/vcl/clipboard.h"
+#include "platform/vcl/collection.h"
 #include "platform/vcl/graphic.h"
 #include "platform/vcl/image.h"
 #include "platform/vcl/list.h"
 #include "platform/vcl/toolbutton.h"
 
+namespace {
+
+using vt::rtti::TObjectRef;
+using vt::rtti::TValue;
+
+// A constructor the class library declares with parameters of its own (TCollection's item class,
+// TCollectionItem's collection); AMake makes the object from the arguments.
+void Constructor(vt::rtti::TRegistrar& r, vt::rtti::TRttiClass& AClass, const char* AParam,
+                 std::function<const vt::rtti::TTypeInfo*()> AParamType, vt::rtti::TParamFlags AFlags,
+                 std::function<TObjectRef(const TValue&)> AMake)
+{
+    using namespace vt::rtti;
+    const QString param = QString::fromLatin1(AParam);
+    r.AddMethod(
+        AClass, QStringLiteral("Create"), mkConstructor,
+        [AMake](const TObjectRef&, QList<TValue>& AArgs) { return TValue::FromObject(AMake(AArgs.value(0))); },
+        [param, AParamType, AFlags](TRttiMethod& m) {
+            TRegistrar::SetMethodSignature(m, {TRttiParameter{param, AFlags, AParamType(), false, {}}}, nullptr);
+            TRegistrar::SetMethodKind(m, mkConstructor);
+        });
+}
+
+void DescribeCollections(vt::rtti::TRegistrar& r)
+{
+    using namespace vt;
+    using namespace vt::vcl;
+    rtti::TRttiClass& item = rtti::Class<TCollectionItem>(r, "TCollectionItem", "Classes")
+                                 .Property("Collection", &TCollectionItem::Collection, &TCollectionItem::SetCollection).Public()
+                                 .Property("ID", &TCollectionItem::ID).Public()
+                                 .Property("Index", &TCollectionItem::Index, &TCollectionItem::SetIndex).Public()
+                                 .Property("DisplayName", &TCollectionItem::DisplayName, &TCollectionItem::SetDisplayName).Public()
+                                 .Class();
+    Constructor(r, item, "Collection", [] { return rtti::FindType(u"TCollection"); }, rtti::pfAddress, [](const TValue& ACollection) {
+        auto* made = new TCollectionItem;
+        try {
+            made->SetCollection(ACollection.AsObject().As<TCollection>());
+        } catch (...) {
+            delete made;
+            throw;
+        }
+        return TObjectRef::Of(made);
+    });
+    rtti::TRttiClass& collection = rtti::Class<TCollection>(r, "TCollection", "Classes")
+                                       .Property("Count", &TCollection::Count).Public()
+                                       .Method("ItemClass", &TCollection::ItemClass)
+                                       .Method("Items", &TCollection::Items, "Index")
+                                       .Method("Add", &TCollection::Add)
+                                       .Method("Insert", &TCollection::Insert, "Index")
+                                       .Method("Delete", &TCollection::Delete, "Index")
+                                       .Method("Clear", &TCollection::Clear)
+                                       .Method("BeginUpdate", &TCollection::BeginUpdate)
+                                       .Method("EndUpdate", &TCollection::EndUpdate)
+                                       .Method("FindItemID", &TCollection::FindItemID, "ID")
+                                       .Class();
+    // The class library's TCollectionItemClass: a class reference, which scripts hold as a TClass.
+    Constructor(r, collection, "ItemClass", &rtti::TTypeInfo::ClassRef, rtti::TParamFlags(), [](const TValue& AItemClass) {
+        return TObjectRef::Of(new TCollection(AItemClass.AsClass()));
+    });
+}
+
+}  // namespace
+
 VT_RTTI_REGISTRATION(vcl_stdclasses)
 {
     using namespace vt;
     using namespace vt::vcl;
+    DescribeCollections(r);
     rtti::Class<TList>(r, "TList", "Classes")
         .Property("Count", &TList::Count).Public()
         .Method("Items", &TList::Items, "Index")

@@ -61,16 +61,28 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QWidget>
+
+#include <limits>
 
 // Qt's key modifiers are the class library's shift state.
 template <>
@@ -114,6 +126,9 @@ using rtti::TObjectRef;
 using rtti::TValue;
 
 // --- the ancestors Qt's classes stand for -----------------------------------------------------
+
+// A label made by Create sizes itself to its caption (the class library's AutoSize).
+const char kAutoSizeProperty[] = "_vt_vcl_autosize";
 
 void DescribeAncestors(rtti::TRegistrar& r)
 {
@@ -357,9 +372,13 @@ void DescribeCounterparts(rtti::TRegistrar& r)
             "Parent", [](QObject& o) { return static_cast<QWidget&>(o).parentWidget(); },
             [](QObject& o, QWidget* v) {
                 auto& w = static_cast<QWidget&>(o);
-                const bool hidden = w.isHidden();
-                w.setParent(v);
-                w.setHidden(hidden);
+                // A control is Visible from its creation until hidden, as the class library's
+                // controls are; a form only once shown. Qt counts a widget never shown as hidden.
+                const bool form = qobject_cast<QDialog*>(&w) || qobject_cast<QMainWindow*>(&w);
+                const bool visible = !w.isHidden() || (!form && !w.testAttribute(Qt::WA_WState_ExplicitShowHide));
+                SetParent(&w, v);
+                if (v)
+                    w.setVisible(visible);
             })
         .Public()
         .Property(
@@ -396,7 +415,27 @@ void DescribeCounterparts(rtti::TRegistrar& r)
         Named(r, name).Property(
             "Checked", [](QObject& o) { return static_cast<QAbstractButton&>(o).isChecked(); },
             [](QObject& o, bool v) { static_cast<QAbstractButton&>(o).setChecked(v); });
-    Text(Named(r, "TCustomLabel"), "Caption", &QLabel::text, &QLabel::setText);
+    Named(r, "TCustomLabel")
+        .Property(
+            "Caption",
+            [](QObject& o) {
+                auto* label = qobject_cast<QLabel*>(&o);
+                return label ? label->text() : QString();
+            },
+            [](QObject& o, const QString& v) {
+                if (auto* label = qobject_cast<QLabel*>(&o)) {
+                    label->setText(v);
+                    if (label->property(kAutoSizeProperty).toBool())
+                        label->adjustSize();
+                }
+            })
+        .Property(
+            "AutoSize", [](QObject& o) { return o.property(kAutoSizeProperty).toBool(); },
+            [](QObject& o, bool v) {
+                o.setProperty(kAutoSizeProperty, v);
+                if (auto* label = qobject_cast<QLabel*>(&o); label && v)
+                    label->adjustSize();
+            });
     Text(Named(r, "TCustomGroupBox"), "Caption", &QGroupBox::title, &QGroupBox::setTitle);
     Text(Named(r, "TCustomForm"), "Caption", &QWidget::windowTitle, &QWidget::setWindowTitle);
     Text(Named(r, "TMenu"), "Caption", &QMenu::title, &QMenu::setTitle);
@@ -530,6 +569,102 @@ void DescribeTypes(rtti::TRegistrar& r)
     };
     color.ToQt = [](const TValue& v) { return QVariant(ColorToQColor(TColor(v.AsOrdinal()))); };
     r.QtValueType(QMetaType::QColor, color);
+}
+
+// The class library's Create of the controls Qt stands for (and of TButton and TPanel): the
+// control as that class's constructor leaves it, at the class library's default size but no
+// smaller than it needs; owned by the owner given.
+void DescribeMakers(rtti::TRegistrar& r)
+{
+    using W = QObject*;
+    struct TMade {
+        const char* Name;
+        QObject* (*Make)();
+        int Width;  // 0: the size the control has
+        int Height;
+    };
+    const TMade made[] = {
+        {"TComponent", []() -> W { return new QObject; }, 0, 0},
+        {"TLabel",
+         []() -> W {
+             auto* label = new QLabel;
+             label->setProperty(kAutoSizeProperty, true);
+             return label;
+         },
+         65, 17},
+        {"TEdit", []() -> W { return new QLineEdit; }, 121, 21},
+        {"TMemo", []() -> W { return new QPlainTextEdit; }, 185, 89},
+        {"TButton", []() -> W { return new TButton; }, 75, 25},
+        {"TCheckBox", []() -> W { return new QCheckBox; }, 97, 17},
+        {"TRadioButton", []() -> W { return new QRadioButton; }, 113, 17},
+        // csDropDown, the class library's default style, takes typed text.
+        {"TComboBox",
+         []() -> W {
+             auto* combo = new QComboBox;
+             combo->setEditable(true);
+             return combo;
+         },
+         145, 21},
+        {"TListBox", []() -> W { return new QListWidget; }, 121, 97},
+        {"TGroupBox", []() -> W { return new QGroupBox; }, 185, 105},
+        {"TPanel", []() -> W { return new TPanel; }, 185, 41},
+        {"TSpeedButton", []() -> W { return new QToolButton; }, 23, 22},
+        {"TStatusBar",
+         []() -> W {
+             auto* bar = new QStatusBar;
+             SetAlign(bar, alBottom);
+             return bar;
+         },
+         0, 19},
+        {"TProgressBar", []() -> W { return new QProgressBar; }, 150, 16},
+        // MinValue = MaxValue = 0, the class library's default, sets no bounds.
+        {"TSpinEdit",
+         []() -> W {
+             auto* spin = new QSpinBox;
+             spin->setRange(std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+             return spin;
+         },
+         121, 22},
+        {"TDateTimePicker",
+         []() -> W {
+             auto* picker = new QDateEdit(QDate::currentDate());
+             picker->setCalendarPopup(true);
+             return picker;
+         },
+         186, 21},
+        // The box's controls sit on its client (see SetParent), which fills the box.
+        {"TScrollBox",
+         []() -> W {
+             auto* box = new QScrollArea;
+             box->setWidgetResizable(true);
+             box->setWidget(new QWidget);
+             return box;
+         },
+         185, 41},
+        // A bar 3 wide on the left, as the class library's splitter starts.
+        {"TSplitter",
+         []() -> W {
+             auto* bar = new QSplitter;
+             bar->resize(3, 100);
+             bar->setCursor(Qt::SplitHCursor);
+             SetAlign(bar, alLeft);
+             return bar;
+         },
+         0, 0},
+    };
+    for (const TMade& m : made) {
+        auto make = m.Make;
+        const int width = m.Width;
+        const int height = m.Height;
+        r.SetFactory(r.DescribeNamed(QString::fromLatin1(m.Name), typeid(QObject)), [make, width, height](const TObjectRef& AOwner) {
+            QObject* made = make();
+            if (auto* w = qobject_cast<QWidget*>(made); w && height > 0)
+                w->resize(width > 0 ? width : w->width(), std::max(height, w->minimumSizeHint().height()));
+            if (QObject* owner = AOwner.AsQObject())
+                SetOwner(made, owner);
+            return TObjectRef::Of(made);
+        });
+    }
 }
 
 void DescribeControls(rtti::TRegistrar& r)
@@ -714,6 +849,8 @@ void DescribeControls(rtti::TRegistrar& r)
         .Property("Terminated", &TApplication::Terminated).Public()
         .Method("ProcessMessages", &TApplication::ProcessMessages)
         .Method("Terminate", &TApplication::Terminate);
+
+    DescribeMakers(r);
 
     for (const char* name : {"TForm", "TFrame", "TButton", "TBitBtn", "TsBitBtn", "TsCheckBox", "TsComboBox",
                              "TsListBox", "TsMemo", "TsLabel", "TsWebLabel", "TPanel", "TsPanel", "TRadioGroup",

@@ -1,5 +1,6 @@
 #include "vtlib/script/declareclass.h"
 
+#include "vtlib/script/classreference.h"
 #include "vtlib/script/scriptclassregistry.h"
 
 #include "platform/rtl/stringlist.h"
@@ -96,6 +97,9 @@ void DeclareClass(script::TPSPascalCompiler& AComp, const rtti::TRttiClass* ACla
     AddAsHelperToRoot(AComp, AGlobalClass);
     if (!info || !cls)
         return;
+    // TClass: a class named in a script stands for itself where a TClass is expected.
+    if (AClass->CppType() && *AClass->CppType() == typeid(TClassReference))
+        cls->StandsForClasses = true;
 
     for (const auto& e : info->Enums)
         if (!AComp.FindType(e->EnumName)) {

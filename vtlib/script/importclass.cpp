@@ -43,18 +43,22 @@ script::TPSNativeProc MethodProc(const rtti::TRttiMethod* AMethod)
 }
 
 // A constructor makes an object of the class the script names (TButton.Create makes a TButton
-// even when the constructor was registered on an ancestor).
+// even when the constructor was registered on an ancestor). A class of which no objects are made
+// (TWinControl) does not make one of its ancestor's class through the constructor it inherits.
 script::TPSNativeProc ConstructorProc(const rtti::TRttiMethod* AMethod)
 {
     return [AMethod](script::TPSCallContext& ACall) {
         const rtti::TRttiMethod* method = AMethod;
         const rtti::TRttiClass* named = rtti::FindRttiClass(ACall.ClassName());
-        if (named && named != AMethod->Parent())
+        if (named && named != AMethod->Parent()) {
             for (const rtti::TRttiMethod* m : named->FindMethods(AMethod->Name()))
                 if (m->IsConstructor() && m->Parameters().size() == AMethod->Parameters().size()) {
                     method = m;
                     break;
                 }
+            if (method->Parent() != named && named->IsAbstract())
+                throw EInvalidOperation(QStringLiteral("Cannot create an object of the abstract class %1").arg(named->Name()));
+        }
         RunMethod(ACall, method, rtti::TObjectRef());
     };
 }

@@ -324,6 +324,10 @@ void BindScriptClassNames(script::TPSExec& AExec)
     auto& hook = AExec.GetRunner().ClassNameOf;
     if (!hook.target<TClassNameHook>())
         hook = TClassNameHook{&AExec, hook};
+    AExec.GetRunner().ClassReferenceOf = [](const QString& AClassName) {
+        const rtti::TRttiClass* cls = rtti::FindRttiClass(AClassName);
+        return cls ? ScriptRefOf(rtti::TObjectRef::Of(TClassReference::Of(cls))) : script::TScriptRef();
+    };
 }
 
 }  // namespace vt

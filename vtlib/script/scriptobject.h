@@ -74,7 +74,8 @@ rtti::TValue ValueOfScriptVariant(const Variant& AValue);
 rtti::TMethod HandlerOf(const script::TPSMethod& AMethod);
 
 // Makes the executor name the objects its scripts hold by their class-registry names (ClassName,
-// "is", "as" and checked casts), the nearest class the script knows.
+// "is", "as" and checked casts), the nearest class the script knows, and turn a class named where
+// a TClass is expected into the TClass of that registry class.
 void BindScriptClassNames(script::TPSExec& AExec);
 
 }  // namespace vt

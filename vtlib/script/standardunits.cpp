@@ -4,7 +4,9 @@
 #include "vtlib/script/json.h"
 #include "vtlib/script/importclass.h"
 #include "vtlib/script/scriptclassregistry.h"
+#include "vtlib/script/scriptgraphics.h"
 #include "vtlib/script/scriptobject.h"
+#include "vtlib/script/scriptsysutils.h"
 
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classregistry.h"
@@ -101,10 +103,21 @@ void ImportJsonNilForms(script::TPSRuntimeClass& AClass)
     AClass.AllowNilSelf(QStringLiteral("Code"));
 }
 
+// The registry's class of a unit's class name; a unit with a class missing is not offered at all.
+const rtti::TRttiClass* UnitClass(const QString& AName)
+{
+    const rtti::TRttiClass* cls = rtti::FindRttiClass(AName);
+    if (!cls)
+        throw Exception(QStringLiteral("Class %1 of the engine's standard units is not in the class registry").arg(AName));
+    return cls;
+}
+
 }  // namespace
 
 const QStringList& ScriptUnitClasses(TScriptUnit AUnit)
 {
+    static const QStringList graphics = {"TGraphicsObject", "TFont", "TPen", "TBrush", "TCanvas", "TGraphic", "TBitmap",
+                                         "TPicture"};
     static const QStringList classes = {"TPersistent", "TComponent", "TStrings", "TStringList", "TCollectionItem",
                                         "TCollection"};
     static const QStringList controls = {"TControl", "TWinControl", "TGraphicControl", "TCustomControl",
@@ -125,12 +138,15 @@ const QStringList& ScriptUnitClasses(TScriptUnit AUnit)
     static const QStringList dialogs = {"TCommonDialog", "TOpenDialog", "TSaveDialog", "TColorDialog", "TFontDialog",
                                         "TPrintDialog", "TPrinterSetupDialog", "TFindDialog", "TReplaceDialog"};
     static const QStringList json = {"TJSON"};
+    static const QStringList none;
     switch (AUnit) {
+    case suGraphics: return graphics;
     case suClasses: return classes;
     case suControls: return controls;
     case suStdCtrls: return stdCtrls;
     case suDB: return db;
     case suDialogs: return dialogs;
+    case suSysUtils: return none;
     case suJSON: return json;
     }
     return classes;
@@ -139,13 +155,17 @@ const QStringList& ScriptUnitClasses(TScriptUnit AUnit)
 void DeclareStandardUnit(script::TPSPascalCompiler& AComp, TScriptUnit AUnit)
 {
     InitScriptClassModel();
+    if (AUnit == suSysUtils)
+        RegisterScriptSysUtilsCompiler(AComp);
+    if (AUnit == suGraphics)
+        DeclareGraphicsTypes(AComp);
     for (const QString& name : ScriptUnitClasses(AUnit)) {
-        const rtti::TRttiClass* cls = rtti::FindRttiClass(name);
-        if (!cls)
-            continue;
+        const rtti::TRttiClass* cls = UnitClass(name);
         DeclareClass(AComp, cls, true);
         DeclareEvents(AComp, cls, true);
     }
+    if (AUnit == suGraphics)
+        DeclareGraphicsMembers(AComp);
     if (AUnit == suJSON)
         for (const char* type : {"JDType", "JVType"})
             DeclareTypeOf(AComp, rtti::FindType(QString::fromLatin1(type)), true);
@@ -164,14 +184,16 @@ void ImportStandardUnit(script::TPSExec& AExec, TScriptUnit AUnit)
 {
     InitScriptClassModel();
     BindScriptClassNames(AExec);
+    if (AUnit == suSysUtils)
+        RegisterScriptSysUtilsRuntime(AExec);
     script::TPSRuntimeClassImporter& importer = AExec.ClassImporter();
     for (const QString& name : ScriptUnitClasses(AUnit)) {
-        const rtti::TRttiClass* cls = rtti::FindRttiClass(name);
-        if (!cls)
-            continue;
+        const rtti::TRttiClass* cls = UnitClass(name);
         ImportClass(importer, cls, true);
         ImportEvents(importer, cls);
     }
+    if (AUnit == suGraphics)
+        ImportGraphics(AExec);
     for (const TUnitProperty& p : UnitProperties())
         if (script::TPSRuntimeClass* cls = p.Unit == AUnit ? importer.FindClass(QString::fromLatin1(p.ClassName)) : nullptr)
             cls->RegisterPropertyHelper(p.Read, p.Write, QString::fromLatin1(p.Name));
@@ -181,13 +203,13 @@ void ImportStandardUnit(script::TPSExec& AExec, TScriptUnit AUnit)
 
 void DeclareStandardUnits(script::TPSPascalCompiler& AComp)
 {
-    for (TScriptUnit unit : {suClasses, suControls, suStdCtrls, suDB, suDialogs, suJSON})
+    for (TScriptUnit unit : {suGraphics, suClasses, suControls, suStdCtrls, suDB, suDialogs, suSysUtils, suJSON})
         DeclareStandardUnit(AComp, unit);
 }
 
 void ImportStandardUnits(script::TPSExec& AExec)
 {
-    for (TScriptUnit unit : {suClasses, suControls, suStdCtrls, suDB, suDialogs, suJSON})
+    for (TScriptUnit unit : {suGraphics, suClasses, suControls, suStdCtrls, suDB, suDialogs, suSysUtils, suJSON})
         ImportStandardUnit(AExec, unit);
 }
 

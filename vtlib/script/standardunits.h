@@ -15,21 +15,24 @@ class TPSPascalCompiler;
 namespace vt {
 
 enum TScriptUnit {
+    suGraphics,  // fonts, pens, brushes, canvases, pictures, with TColor, the colours and TRect
     suClasses,   // persistent objects, components, string lists, collections
     suControls,  // controls, forms, fonts, the application
     suStdCtrls,  // edits, memos, buttons, check boxes, lists, combos, panels, menus, timers
     suDB,        // data sets, fields, parameters, data sources
     suDialogs,   // the common dialogs
+    suSysUtils,  // the system utilities: file, file-name, conversion and date routines (no classes)
     suJSON,      // the JSON tree with JDType and JVType
 };
 
-// The class names a unit offers, in declaration order (some may not be in the class registry).
+// The class names a unit offers, in declaration order; each is in the class registry.
 const QStringList& ScriptUnitClasses(TScriptUnit AUnit);
 
-// Declares the unit's classes that the class registry has, with their events and the unit's
-// indexed properties.
+// Declares the unit's classes, with their events and the unit's indexed properties (the system
+// utilities: its routines). Raises Exception when a class of the unit is not in the class
+// registry: a unit is whole or not offered.
 void DeclareStandardUnit(script::TPSPascalCompiler& AComp, TScriptUnit AUnit);
-// Registers the same with the executor.
+// Registers the same with the executor (raising the same way).
 void ImportStandardUnit(script::TPSExec& AExec, TScriptUnit AUnit);
 // Every unit, in the order of TScriptUnit.
 void DeclareStandardUnits(script::TPSPascalCompiler& AComp);

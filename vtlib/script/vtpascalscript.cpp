@@ -447,7 +447,7 @@ void TVtPascalScript::SetVariables(script::TPSScript& AScript)
 void TVtPascalScript::RegisterCompilerLibrary(script::TPSPascalCompiler& x)
 {
     RegisterScriptDateLibraryCompiler(x);
-    // The graphics classes (fonts, canvases, pictures) come with the controls' unit.
+    DeclareStandardUnit(x, suGraphics);
     DeclareStandardUnit(x, suControls);
     if (FRegisterAllClass)
         DeclareGlobalClasses(x, &FAllClassListHash, FDebugMode);

@@ -176,7 +176,7 @@ bool Typed(const rtti::TRttiProperty* AEvent)
 TEST_F(DeclareClassTest, CompilerAcceptsEveryMemberOfTheOfferedClasses)
 {
     QStringList units;
-    for (TScriptUnit unit : {suClasses, suControls, suStdCtrls, suDB, suDialogs, suJSON})
+    for (TScriptUnit unit : {suGraphics, suClasses, suControls, suStdCtrls, suDB, suDialogs, suSysUtils, suJSON})
         units << ScriptUnitClasses(unit);
     QStringList names = units;
     names << QStringList{"TVtXML", "TVtXMLClass", "TVtXMLNode", "TVtExcel", "THucreOzellikClass", "THucreOzellikRec",
@@ -188,9 +188,7 @@ TEST_F(DeclareClassTest, CompilerAcceptsEveryMemberOfTheOfferedClasses)
         for (const QString& name : names) {
             const rtti::TRttiClass* cls = rtti::FindRttiClass(name);
             const script::TPSCompileTimeClass* declared = comp.FindClass(name);
-            if (!cls)
-                continue;  // a class still to come (the common dialogs)
-            if (!declared) {
+            if (!cls || !declared) {
                 refused << name;
                 continue;
             }
