@@ -1,12 +1,14 @@
 #include "platform/vcl/slistbox.h"
 
+#include "platform/vcl/handleexception.h"
+
 namespace vt::vcl {
 
 TsListBox::TsListBox(QWidget* AParent) : QListWidget(AParent)
 {
     connect(this, &QListWidget::itemClicked, this, [this] {
         if (OnClick)
-            OnClick(*this);
+            CallEventHandler([this] { OnClick(*this); });
     });
 }
 
