@@ -28,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QTimer>
 
 namespace vt {
@@ -303,6 +306,7 @@ TEST_F(GrfRaporTest, TheChartShowsOneBarForTheUndatedRows)
 
     test::TModalDriver driver;
     QStringList points;
+    QStringList shown;
     driver.Handle([&](QWidget* AWindow) {
         auto* form = qobject_cast<TVtGrafikF*>(AWindow);
         ASSERT_NE(form, nullptr);
@@ -310,6 +314,11 @@ TEST_F(GrfRaporTest, TheChartShowsOneBarForTheUndatedRows)
         const auto* series = form->Chart1->Series(0);
         for (int i = 0; i < series->Count(); ++i)
             points.append(series->Label(i) + u'=' + QString::number(series->YValue(i)));
+        // Under the undated rows' bar the axis shows nothing, not the bar's number.
+        for (QAbstractAxis* axis : form->Chart1->findChild<QChartView*>()->chart()->axes())
+            if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+                for (const QString& category : categories->categories())
+                    shown.append(QString(category).remove(QChar(0x200B)));
         form->SetWindowState(vcl::wsNormal);
         form->resize(900, 560);
         vcl::test::Pump();
@@ -318,6 +327,7 @@ TEST_F(GrfRaporTest, TheChartShowsOneBarForTheUndatedRows)
     });
     Report->Onizleme(nullptr);
     EXPECT_EQ(points, QStringList({"=7", "2024-03=30"}));
+    EXPECT_EQ(shown, QStringList({"", "2024-03"}));
     EXPECT_EQ(driver.UnexpectedCount(), 0);
 }
 
