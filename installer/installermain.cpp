@@ -4,6 +4,7 @@
 #include "installer/installerlist.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/sweblabel.h"
+#include "platform/vcl/vclapplication.h"
 #include "vtlib/core/product/appinfolist.h"
 #include "vtlib/core/settings/caches.h"
 #include "vtlib/core/base/debugtrace.h"
@@ -25,10 +26,11 @@ namespace vt {
 
 int InstallerMain(int argc, char** argv, const std::function<void(TAnaFormF*)>& AOnMainWindow)
 {
-    // The application object comes first: the units' start-up routines need it.
+    // The application object comes first: the units' start-up routines need it. What escapes an
+    // event handler is shown, and the installer goes on.
     std::unique_ptr<QApplication> ownApp;
     if (!QApplication::instance())
-        ownApp = std::make_unique<QApplication>(argc, argv);
+        ownApp = std::make_unique<vcl::TVclApplication>(argc, argv);
 
     // The units' start-up routines, in the program's order; the installer's product list last.
     AppInfoListStartup();

@@ -1,6 +1,7 @@
 #include "platform/chart/chart.h"
 
 #include "platform/chart/chart_p.h"
+#include "platform/vcl/handleexception.h"
 
 #include <QChart>
 #include <QChartView>
@@ -275,12 +276,14 @@ bool TChart::eventFilter(QObject* AWatched, QEvent* AEvent)
         const QPoint pos = FView->View->viewport()->mapTo(this, event->position().toPoint());
         TChartSeries* series = nullptr;
         int index = -1;
-        if (OnClickSeries && PointAt(pos, series, index))
-            OnClickSeries(*this, series, index, event->button(), pos);
         if (event->button() == Qt::MiddleButton)
             FScrollFrom = pos;
-        if (OnMouseDown)
-            OnMouseDown(*this, event->button(), pos);
+        vcl::CallEventHandler([&] {
+            if (OnClickSeries && PointAt(pos, series, index))
+                OnClickSeries(*this, series, index, event->button(), pos);
+            if (OnMouseDown)
+                OnMouseDown(*this, event->button(), pos);
+        });
         return true;
     }
     case QEvent::MouseMove: {
@@ -298,14 +301,21 @@ bool TChart::eventFilter(QObject* AWatched, QEvent* AEvent)
     }
     case QEvent::MouseButtonDblClick:
         if (OnDblClick)
-            OnDblClick(*this);
+            vcl::CallEventHandler([this] { OnDblClick(*this); });
         return true;
     case QEvent::Wheel: {
         auto* event = static_cast<QWheelEvent*>(AEvent);
         bool handled = false;
-        if (OnMouseWheel)
-            OnMouseWheel(*this, event->angleDelta().y(), FView->View->viewport()->mapTo(this, event->position().toPoint()),
-                         handled);
+        if (OnMouseWheel) {
+            // A handler that raised has had the turn.
+            handled = true;
+            vcl::CallEventHandler([&] {
+                bool taken = false;
+                OnMouseWheel(*this, event->angleDelta().y(),
+                             FView->View->viewport()->mapTo(this, event->position().toPoint()), taken);
+                handled = taken;
+            });
+        }
         // A turn the chart leaves goes on to its parents, as the class library passes it up.
         for (QWidget* parent = parentWidget(); !handled && parent; parent = parent->parentWidget()) {
             QWheelEvent up(parent->mapFromGlobal(event->globalPosition()), event->globalPosition(),

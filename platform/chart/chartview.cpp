@@ -40,11 +40,15 @@ QColor Paint(vcl::TColor AColor)
     return vcl::ColorToQColor(AColor);
 }
 
-// Category labels must differ on a category axis: a repeated label gets invisible marks added.
+// Category labels must differ on a category axis and be texts: Qt's axis takes no empty and no
+// repeated category. An empty label becomes an invisible mark, a repeated one gets marks added, so
+// that the axis shows what the points say and the points keep their labels.
 QStringList DistinctLabels(const QStringList& ALabels)
 {
     QStringList result;
     for (QString label : ALabels) {
+        if (label.isEmpty())
+            label = QChar(0x200B);
         while (result.contains(label))
             label += QChar(0x200B);
         result.append(label);
@@ -172,10 +176,14 @@ void TChart::TView::Build()
             high = std::max(high, sum);
         }
     if (!bars.isEmpty() || !others.isEmpty()) {
+        // The pack's automatic label style: the points' labels when the series has any, a point
+        // without one left blank; the points' numbers when it has none.
+        bool hasLabels = false;
+        for (int i = 0; labelled && i < labelled->Count() && !hasLabels; ++i)
+            hasLabels = !labelled->Label(i).isEmpty();
         QStringList labels;
         for (int i = 0; i < categories; ++i)
-            labels.append(labelled && i < labelled->Count() && !labelled->Label(i).isEmpty() ? labelled->Label(i)
-                                                                                               : QString::number(i));
+            labels.append(!hasLabels ? QString::number(i) : i < labelled->Count() ? labelled->Label(i) : QString());
         auto* categoryAxis = new QBarCategoryAxis;
         categoryAxis->append(DistinctLabels(labels));
         auto* valueAxis = new QValueAxis;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/actionlist.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/handleexception.h"
 
 namespace vt::vcl {
 
@@ -11,7 +12,7 @@ TAction::TAction(QObject* AOwner)
         SetOwner(this, AOwner);
     // A shortcut pressed on the form is the action's business alone.
     setShortcutContext(Qt::WindowShortcut);
-    connect(this, &QAction::triggered, this, [this] { Execute(); });
+    connect(this, &QAction::triggered, this, [this] { CallEventHandler([this] { Execute(); }); });
 }
 
 TAction::~TAction()

@@ -30,8 +30,9 @@ public:
     bool Cancel() const { return FCancel; }
     void SetCancel(bool AValue) { FCancel = AValue; }
 
-    // Presses the button as a mouse click would.
-    void Click() { click(); }
+    // Presses the button as a mouse click would; what OnClick raises reaches the caller, where a
+    // click of the user's goes to the application's error box.
+    void Click();
 
     std::function<void(TButton& Sender)> OnClick;
 
@@ -41,7 +42,6 @@ protected:
     virtual void Clicked();
 
 private:
-
     TModalResult FModalResult = mrNone;
     bool FCancel = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/vcl/checklistbox.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/vcl/handleexception.h"
 
 #include <QScopedValueRollback>
 
@@ -12,7 +13,7 @@ TCheckListBox::TCheckListBox(QWidget* AParent) : TsListBox(AParent)
             [this](const QModelIndex&, int AFirst, int ALast) { PrepareItems(AFirst, ALast); });
     connect(this, &QListWidget::itemChanged, this, [this] {
         if (OnClickCheck && !FSetting)
-            OnClickCheck(*this);
+            CallEventHandler([this] { OnClickCheck(*this); });
     });
 }
 

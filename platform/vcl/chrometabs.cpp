@@ -1,5 +1,7 @@
 #include "platform/vcl/chrometabs.h"
 
+#include "platform/vcl/handleexception.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -86,7 +88,7 @@ TChromeTabs::TChromeTabs(QObject* AOwner, QWidget* AParent) : QWidget(AParent)
     FAddButton->setAutoRaise(true);
     connect(FAddButton, &QToolButton::clicked, this, [this] {
         if (OnButtonAddClick)
-            OnButtonAddClick(this);
+            CallEventHandler([this] { OnButtonAddClick(this); });
     });
     connect(FBar, &QTabBar::currentChanged, this, [this] {
         TChromeTab* active = ActiveTab();
@@ -94,9 +96,10 @@ TChromeTabs::TChromeTabs(QObject* AOwner, QWidget* AParent) : QWidget(AParent)
             return;
         FToldActive = active;
         FToldNone = !active;
-        DoOnActiveTabChanged(active);
+        CallEventHandler([this, active] { DoOnActiveTabChanged(active); });
     });
-    connect(FBar, &QTabBar::tabCloseRequested, this, &TChromeTabs::CloseRequested);
+    connect(FBar, &QTabBar::tabCloseRequested, this,
+            [this](int AIndex) { CallEventHandler([this, AIndex] { CloseRequested(AIndex); }); });
     connect(FBar, &QTabBar::tabMoved, this, &TChromeTabs::PlaceParts);
     {
         // The row is as high as a tab, also while it holds none.
@@ -265,10 +268,12 @@ bool TChromeTabs::eventFilter(QObject* AWatched, QEvent* AEvent)
         FToldPressButton = mouse->button();
         TMouseButton button;
         const QPoint at = AWatched == FBar ? FBar->mapTo(this, mouse->position().toPoint()) : mouse->position().toPoint();
-        if (OnMouseDown && MouseButtonOf(mouse->button(), button))
-            OnMouseDown(this, button, MouseShiftOf(*mouse), at.x(), at.y());
-        if (mouse->button() == Qt::RightButton && FOptions.PopupMenuEnabled && AWatched == FBar)
-            ShowOwnMenu(FBar->tabAt(mouse->position().toPoint()), mouse->globalPosition().toPoint());
+        CallEventHandler([&] {
+            if (OnMouseDown && MouseButtonOf(mouse->button(), button))
+                OnMouseDown(this, button, MouseShiftOf(*mouse), at.x(), at.y());
+            if (mouse->button() == Qt::RightButton && FOptions.PopupMenuEnabled && AWatched == FBar)
+                ShowOwnMenu(FBar->tabAt(mouse->position().toPoint()), mouse->globalPosition().toPoint());
+        });
     }
     return QWidget::eventFilter(AWatched, AEvent);
 }

@@ -7,6 +7,7 @@
 #include "platform/vcl/column.h"
 #include "platform/vcl/dbgrid_p.h"
 #include "platform/vcl/font.h"
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/messagebox.h"
 #include "platform/vcl/popupmenu.h"
 #include "platform/vcl/windowmessage.h"
@@ -134,14 +135,14 @@ TDBGrid::TDBGrid(QWidget* AParent)
         });
         connect(titles, &QHeaderView::sectionClicked, this, [this](int section) {
             if (FOptions & dgTitleClick)
-                DoTitleClick(section + IndicatorOffset(), FModel->FieldAt(section));
+                CallEventHandler([&] { DoTitleClick(section + IndicatorOffset(), FModel->FieldAt(section)); });
         });
     }
     connect(horizontalHeader(), &QHeaderView::sectionMoved, this, &TDBGrid::SectionMovedByUser);
     connect(qApp, &QApplication::focusChanged, this, &TDBGrid::FocusMoved);
     connect(this, &QAbstractItemView::doubleClicked, this, [this] {
         if (OnDblClick)
-            OnDblClick(*this);
+            CallEventHandler([this] { OnDblClick(*this); });
     });
     ApplyOptions();
     LayoutChanged();

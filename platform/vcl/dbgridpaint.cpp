@@ -8,6 +8,7 @@
 #include "platform/vcl/column.h"
 #include "platform/vcl/dbgrid_p.h"
 #include "platform/vcl/font.h"
+#include "platform/vcl/handleexception.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -84,7 +85,7 @@ QWidget* TDBGrid::CellDelegate::createEditor(QWidget* AParent, const QStyleOptio
         TDBGrid* grid = FGrid;
         editor = new EllipsisEdit(AParent, [grid] {
             if (grid->OnEditButtonClick)
-                grid->OnEditButtonClick(*grid);
+                CallEventHandler([grid] { grid->OnEditButtonClick(*grid); });
         });
     } else {
         editor = QStyledItemDelegate::createEditor(AParent, AOption, AIndex);

@@ -3,6 +3,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/mainmenu.h"
 #include "platform/vcl/shortcut.h"
 #include "platform/vcl/sizeconstraints.h"
@@ -155,6 +156,14 @@ void TForm::reject()
 
 void TForm::closeEvent(QCloseEvent* AEvent)
 {
+    // The window stays until the handlers agree: what they raise keeps it and goes to the error
+    // box, for Qt's close must not be left half done.
+    AEvent->ignore();
+    CallEventHandler([this, AEvent] { AnswerClose(AEvent); });
+}
+
+void TForm::AnswerClose(QCloseEvent* AEvent)
+{
     if (FFormStyle == fsMDIChild) {
         CloseMDIChild(AEvent);
         return;
@@ -258,7 +267,7 @@ bool TForm::event(QEvent* AEvent)
             FActive = active;
             const auto& handler = active ? OnActivate : OnDeactivate;
             if (handler)
-                handler(*this);
+                CallEventHandler([this, &handler] { handler(*this); });
         }
     }
     return QDialog::event(AEvent);

@@ -216,6 +216,8 @@ protected:
 private:
     bool CloseQuery();
     void CheckModalResult();
+    // What closing the window does: the close query, OnClose and its action.
+    void AnswerClose(QCloseEvent* AEvent);
     void ApplyPosition();
     void ApplyBorder();
     void ApplyWindowState();

@@ -1,6 +1,7 @@
 // TForm's keys: the form's OnShortCut before anything else, key preview, and the dialog keys.
 #include "platform/vcl/application.h"
 #include "platform/vcl/form.h"
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/shortcut.h"
 
 #include <QAbstractButton>
@@ -71,7 +72,12 @@ protected:
             return false;
         FTaken = false;
         const TShortCut shortCut = ShortCutOf(*key);
-        if (shortCut == scNone || !Offer(qobject_cast<QWidget*>(watched), shortCut))
+        if (shortCut == scNone)
+            return false;
+        // A handler that raised has had the key.
+        bool taken = true;
+        CallEventHandler([&] { taken = Offer(qobject_cast<QWidget*>(watched), shortCut); });
+        if (!taken)
             return false;
         FTaken = true;
         FTakenKey = key->key();
@@ -154,7 +160,10 @@ bool TForm::eventFilter(QObject* AWatched, QEvent* AEvent)
             FPreviewed = key;
             FPreviewedTime = key->timestamp();
             FPreviewedTarget = target;
-            return PreviewKey(key);
+            // A handler that raised has had the key.
+            bool swallowed = true;
+            CallEventHandler([&] { swallowed = PreviewKey(key); });
+            return swallowed;
         }
     }
     return QDialog::eventFilter(AWatched, AEvent);

@@ -3,6 +3,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/controls.h"
 #include "platform/vcl/form.h"
+#include "platform/vcl/handleexception.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -79,7 +80,8 @@ void TForm::SetMDIFrame(bool AOn)
     // The client area watches the application's keys for its Ctrl+Tab: the forms' OnShortCut
     // goes first.
     WatchShortCuts();
-    connect(FMDIClient, &QMdiArea::subWindowActivated, this, [this] { MDIChildActivated(); });
+    connect(FMDIClient, &QMdiArea::subWindowActivated, this,
+            [this] { CallEventHandler([this] { MDIChildActivated(); }); });
 }
 
 QMdiArea* TForm::MDIClient() const

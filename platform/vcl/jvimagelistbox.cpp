@@ -1,5 +1,6 @@
 #include "platform/vcl/jvimagelistbox.h"
 
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/imagelist.h"
 #include "platform/vcl/shortcut.h"
 
@@ -87,8 +88,13 @@ void TJvImageListBox::keyPressEvent(QKeyEvent* AEvent)
 {
     QChar key = KeyCharOf(*AEvent);
     if (OnKeyPress && !key.isNull()) {
-        OnKeyPress(this, key);
-        if (key.isNull())
+        // A handler that raised has had the key.
+        QChar left;
+        CallEventHandler([&] {
+            OnKeyPress(this, key);
+            left = key;
+        });
+        if (left.isNull())
             return;
     }
     QListWidget::keyPressEvent(AEvent);
@@ -98,7 +104,7 @@ void TJvImageListBox::mouseDoubleClickEvent(QMouseEvent* AEvent)
 {
     QListWidget::mouseDoubleClickEvent(AEvent);
     if (OnDblClick)
-        OnDblClick(this);
+        CallEventHandler([this] { OnDblClick(this); });
 }
 
 TImageList* TJvImageListBox::Images() const

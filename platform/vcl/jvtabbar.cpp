@@ -1,5 +1,6 @@
 #include "platform/vcl/jvtabbar.h"
 
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/imagelist.h"
 
 #include <QIcon>
@@ -61,16 +62,19 @@ TJvTabBar::TJvTabBar(QObject* AOwner, QWidget* AParent) : QTabBar(AParent)
     setExpanding(false);
     setUsesScrollButtons(true);
     setElideMode(Qt::ElideRight);
-    connect(this, &QTabBar::currentChanged, this, &TJvTabBar::Selected);
+    connect(this, &QTabBar::currentChanged, this, [this] { CallEventHandler([this] { Selected(); }); });
     connect(this, &QTabBar::tabCloseRequested, this, [this](int index) {
         QPointer<TJvTabBarItem> item = Tabs(index);
         if (!item)
             return;
-        bool allow = true;
-        if (OnTabClosing)
-            OnTabClosing(this, item, allow);
-        if (allow)
-            delete item.data();
+        // A handler that raised keeps the tab.
+        CallEventHandler([&] {
+            bool allow = true;
+            if (OnTabClosing)
+                OnTabClosing(this, item, allow);
+            if (allow)
+                delete item.data();
+        });
     });
 }
 

@@ -2,10 +2,12 @@
 
 #include "platform/rtl/exception.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/imagelist.h"
 
 #include <QIcon>
 #include <QMenu>
+#include <QScopedValueRollback>
 
 namespace vt::vcl {
 
@@ -15,6 +17,9 @@ namespace {
 {
     throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
 }
+
+// The item whose Click the code calls now: its choice is not the user's.
+thread_local const TMenuItem* ItemClickedByCode = nullptr;
 
 }  // namespace
 
@@ -30,9 +35,19 @@ TMenuItem::TMenuItem(QObject* AOwner)
             else
                 QAction::setChecked(FChecked);
         }
-        if (OnClick)
+        if (!OnClick)
+            return;
+        if (ItemClickedByCode == this)
             OnClick(*this);
+        else
+            CallEventHandler([this] { OnClick(*this); });
     });
+}
+
+void TMenuItem::Click()
+{
+    const QScopedValueRollback<const TMenuItem*> fromCode(ItemClickedByCode, this);
+    trigger();
 }
 
 TMenuItem::~TMenuItem()

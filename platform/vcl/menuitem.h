@@ -82,8 +82,9 @@ public:
     // Draws the items' images from AImages (nullptr: none); the submenus follow.
     void SetImages(TImageList* AImages);
 
-    // Runs OnClick as choosing the item does (AutoCheck first changes the mark).
-    void Click() { trigger(); }
+    // Runs OnClick as choosing the item does (AutoCheck first changes the mark); what OnClick
+    // raises reaches the caller, where the user's choice goes to the application's error box.
+    void Click();
 
     std::function<void(TMenuItem& Sender)> OnClick;
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/pagecontrol.h"
 
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/tabsheet.h"
 
 #include <QApplication>
@@ -293,7 +294,10 @@ void TPageControl::TabChosen(int ATab)
             chosen = Pages(i);
     if (!chosen || chosen == FActivePage)
         return;
-    if (!CanChange()) {
+    // A handler that raised keeps the page.
+    bool allow = false;
+    CallEventHandler([&] { allow = CanChange(); });
+    if (!allow) {
         // The row already shows the new tab: it goes back to the page that stays.
         FSyncing = true;
         if (const int tab = TabIndex(); tab >= 0)
@@ -301,8 +305,10 @@ void TPageControl::TabChosen(int ATab)
         FSyncing = false;
         return;
     }
-    SetActivePage(chosen);
-    Change();
+    CallEventHandler([this, chosen] {
+        SetActivePage(chosen);
+        Change();
+    });
 }
 
 bool TPageControl::DialogKey(int AKey, Qt::KeyboardModifiers AShift)
@@ -318,7 +324,10 @@ bool TPageControl::DialogKey(int AKey, Qt::KeyboardModifiers AShift)
 
 void TPageControl::keyPressEvent(QKeyEvent* AEvent)
 {
-    if (DialogKey(AEvent->key(), AEvent->modifiers())) {
+    // A handler that raised has had the key.
+    bool taken = true;
+    CallEventHandler([&] { taken = DialogKey(AEvent->key(), AEvent->modifiers()); });
+    if (taken) {
         AEvent->accept();
         return;
     }

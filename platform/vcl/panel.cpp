@@ -1,5 +1,7 @@
 #include "platform/vcl/panel.h"
 
+#include "platform/vcl/handleexception.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -105,7 +107,7 @@ void TPanel::mouseDoubleClickEvent(QMouseEvent* AEvent)
 {
     QFrame::mouseDoubleClickEvent(AEvent);
     if (AEvent->button() == Qt::LeftButton && OnDblClick)
-        OnDblClick(this);
+        CallEventHandler([this] { OnDblClick(this); });
 }
 
 void TPanel::Paint(QPainter& ACanvas)

@@ -1,5 +1,6 @@
 #include "platform/vcl/popupmenu.h"
 
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/menuitem.h"
 
 #include <QMenu>
@@ -53,7 +54,7 @@ void SetPopupMenu(QWidget* AControl, TPopupMenu* AMenu)
         if (!AMenu->AutoPopup())
             return;
         const QPoint global = AControl->mapToGlobal(at);
-        AMenu->Popup(global.x(), global.y());
+        CallEventHandler([AMenu, global] { AMenu->Popup(global.x(), global.y()); });
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/vcl/radiogroup.h"
 
 #include "platform/vcl/component.h"
+#include "platform/vcl/handleexception.h"
 
 #include <QGridLayout>
 #include <QRadioButton>
@@ -38,7 +39,7 @@ void TRadioGroup::SetItems(const QStringList& AValue)
                 return;
             FItemIndex = index;
             if (OnClick)
-                OnClick(*this);
+                CallEventHandler([this] { OnClick(*this); });
         });
         FButtons.append(button);
     }

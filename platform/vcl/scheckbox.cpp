@@ -1,5 +1,7 @@
 #include "platform/vcl/scheckbox.h"
 
+#include "platform/vcl/handleexception.h"
+
 #include <QEvent>
 
 namespace vt::vcl {
@@ -8,7 +10,7 @@ TsCheckBox::TsCheckBox(QWidget* AParent) : QCheckBox(AParent)
 {
     connect(this, &QAbstractButton::toggled, this, [this] {
         if (OnClick)
-            OnClick(*this);
+            CallEventHandler([this] { OnClick(*this); });
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/vcl/scombobox.h"
 
+#include "platform/vcl/handleexception.h"
+
 #include <QLineEdit>
 
 namespace vt::vcl {
@@ -9,17 +11,17 @@ TsComboBox::TsComboBox(QWidget* AParent) : QComboBox(AParent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(8);
-    connect(this, &QComboBox::activated, this, [this] { Change(); });
+    connect(this, &QComboBox::activated, this, [this] { CallEventHandler([this] { Change(); }); });
     connect(this, &QComboBox::editTextChanged, this, [this] {
         if (lineEdit() && lineEdit()->hasFocus())
-            Change();
+            CallEventHandler([this] { Change(); });
     });
 }
 
 void TsComboBox::showPopup()
 {
     if (OnDropDown)
-        OnDropDown(this);
+        CallEventHandler([this] { OnDropDown(this); });
     QComboBox::showPopup();
 }
 

@@ -1,5 +1,7 @@
 #include "platform/vcl/scomboedit.h"
 
+#include "platform/vcl/handleexception.h"
+
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
@@ -19,7 +21,7 @@ TsComboEdit::TsComboEdit(QWidget* AParent) : TsMaskEdit(AParent), FButton(new QT
     FButton->setFocusPolicy(Qt::NoFocus);
     FButton->setAutoRaise(true);
     FButton->setCursor(Qt::ArrowCursor);
-    connect(FButton, &QToolButton::clicked, this, [this] { ButtonClick(); });
+    connect(FButton, &QToolButton::clicked, this, [this] { CallEventHandler([this] { ButtonClick(); }); });
     resize(121, 21);
     PlaceButton();
 }

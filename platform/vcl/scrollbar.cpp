@@ -1,5 +1,7 @@
 #include "platform/vcl/scrollbar.h"
 
+#include "platform/vcl/handleexception.h"
+
 namespace vt::vcl {
 
 TScrollBar::TScrollBar(QWidget* AParent) : QScrollBar(Qt::Horizontal, AParent)
@@ -7,7 +9,7 @@ TScrollBar::TScrollBar(QWidget* AParent) : QScrollBar(Qt::Horizontal, AParent)
     setRange(0, 100);
     connect(this, &QScrollBar::valueChanged, this, [this](int) {
         if (OnChange)
-            OnChange(*this);
+            CallEventHandler([this] { OnChange(*this); });
     });
 }
 

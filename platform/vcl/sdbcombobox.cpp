@@ -131,8 +131,13 @@ void TsDBComboBox::keyPressEvent(QKeyEvent* AEvent)
     }
     QChar ch = KeyCharOf(*AEvent);
     if (!ch.isNull()) {
-        KeyPress(ch);
-        if (ch.isNull()) {
+        // A handler that raised has had the key.
+        QChar left;
+        CallEventHandler([&] {
+            KeyPress(ch);
+            left = ch;
+        });
+        if (left.isNull()) {
             AEvent->accept();
             return;
         }
@@ -153,7 +158,7 @@ void TsDBComboBox::focusOutEvent(QFocusEvent* AEvent)
 {
     TsComboBox::focusOutEvent(AEvent);
     if (AEvent->reason() != Qt::ActiveWindowFocusReason && AEvent->reason() != Qt::PopupFocusReason)
-        CMExit();
+        CallEventHandler([this] { CMExit(); });
 }
 
 }  // namespace vt::vcl

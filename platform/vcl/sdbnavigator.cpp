@@ -3,6 +3,7 @@
 #include "platform/rtl/exception.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/imagelist.h"
 #include "platform/vcl/messagebox.h"
 
@@ -76,16 +77,9 @@ TsDBNavigator::TsDBNavigator(QWidget* AParent) : QFrame(AParent), FLink(std::mak
         button->setToolTip(QLatin1String(kDefaultHints[i]));
         SetOwner(button, this);
         layout->addWidget(button);
-        connect(button, &QToolButton::clicked, this, [this, i] {
-            // A refused post or delete is told, as the application does for an event's error.
-            try {
-                BtnClick(TNavigateBtn(i));
-            } catch (const Exception& e) {
-                MessageBox(e.Message(), Application().Title(), MB_OK | MB_ICONERROR);
-            } catch (const std::exception& e) {
-                MessageBox(QString::fromLocal8Bit(e.what()), Application().Title(), MB_OK | MB_ICONERROR);
-            }
-        });
+        // A refused post or delete is told, as the application does for an event's error.
+        connect(button, &QToolButton::clicked, this,
+                [this, i] { CallEventHandler([this, i] { BtnClick(TNavigateBtn(i)); }); });
         FButtons.append(button);
     }
     resize(240, 25);
@@ -98,7 +92,7 @@ void TsDBNavigator::resizeEvent(QResizeEvent* AEvent)
 {
     QFrame::resizeEvent(AEvent);
     if (OnResize)
-        OnResize(this);
+        CallEventHandler([this] { OnResize(this); });
 }
 
 db::TDataSource* TsDBNavigator::DataSource() const

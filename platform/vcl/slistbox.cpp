@@ -1,6 +1,7 @@
 #include "platform/vcl/slistbox.h"
 
 #include "platform/rtl/sysutils.h"
+#include "platform/vcl/handleexception.h"
 
 #include <QScopedValueRollback>
 
@@ -12,7 +13,7 @@ TsListBox::TsListBox(QWidget* AParent) : QListWidget(AParent)
 {
     connect(this, &QListWidget::itemClicked, this, [this] {
         if (OnClick)
-            OnClick(*this);
+            CallEventHandler([this] { OnClick(*this); });
     });
 }
 

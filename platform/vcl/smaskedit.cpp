@@ -29,7 +29,7 @@ TsMaskEdit::TsMaskEdit(QWidget* AParent) : QLineEdit(AParent)
 {
     // Windows' edits take no dropped text; a drop would also go round the mask.
     setAcceptDrops(false);
-    connect(this, &QLineEdit::textChanged, this, [this] { Change(); });
+    connect(this, &QLineEdit::textChanged, this, [this] { CallEventHandler([this] { Change(); }); });
 }
 
 TsMaskEdit::~TsMaskEdit() = default;
@@ -330,14 +330,14 @@ void TsMaskEdit::focusInEvent(QFocusEvent* AEvent)
     if (byKeyboard && !FAutoSelect)
         deselect();
     if (WithinWindow(AEvent->reason()))
-        CMEnter();
+        CallEventHandler([this] { CMEnter(); });
 }
 
 void TsMaskEdit::focusOutEvent(QFocusEvent* AEvent)
 {
     QLineEdit::focusOutEvent(AEvent);
     if (WithinWindow(AEvent->reason()))
-        CMExit();
+        CallEventHandler([this] { CMExit(); });
 }
 
 void TsMaskEdit::contextMenuEvent(QContextMenuEvent* AEvent)

@@ -1,12 +1,14 @@
 #include "platform/vcl/smemo.h"
 
+#include "platform/vcl/handleexception.h"
+
 namespace vt::vcl {
 
 TsMemo::TsMemo(QWidget* AParent) : QPlainTextEdit(AParent)
 {
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (OnChange)
-            OnChange(*this);
+            CallEventHandler([this] { OnChange(*this); });
     });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/sspeedbutton.h"
 
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/imagelist.h"
 #include "platform/vcl/menuarrow_p.h"
 #include "platform/vcl/popupmenu.h"
@@ -9,7 +10,7 @@ namespace vt::vcl {
 TsSpeedButton::TsSpeedButton(QWidget* AParent) : QToolButton(AParent)
 {
     setAutoRaise(true);
-    connect(this, &QToolButton::clicked, this, [this] { Click(); });
+    connect(this, &QToolButton::clicked, this, [this] { CallEventHandler([this] { Click(); }); });
     ApplyStyle();
 }
 
@@ -120,7 +121,7 @@ void TsSpeedButton::mousePressEvent(QMouseEvent* AEvent)
         QStyleOptionToolButton option;
         initStyleOption(&option);
         if (PressOnMenuArrow(this, option, AEvent)) {
-            CheckMenuDropdown();
+            CallEventHandler([this] { CheckMenuDropdown(); });
             AEvent->accept();
             return;
         }

@@ -8,13 +8,8 @@ TsSpinEdit::TsSpinEdit(QWidget* AParent) : QSpinBox(AParent)
 {
     setRange(0, 100);
     connect(this, &QSpinBox::valueChanged, this, [this] {
-        if (!OnChange)
-            return;
-        try {
-            OnChange(this);
-        } catch (const std::exception& error) {
-            HandleException(error);
-        }
+        if (OnChange)
+            CallEventHandler([this] { OnChange(this); });
     });
 }
 

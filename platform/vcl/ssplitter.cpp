@@ -1,6 +1,7 @@
 #include "platform/vcl/ssplitter.h"
 
 #include "platform/vcl/color.h"
+#include "platform/vcl/handleexception.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -101,7 +102,7 @@ void TsSplitter::mousePressEvent(QMouseEvent* AEvent)
 void TsSplitter::mouseDoubleClickEvent(QMouseEvent* AEvent)
 {
     // The class library hears a double click as the click itself, then a second press.
-    DblClick();
+    CallEventHandler([this] { DblClick(); });
     MouseDown(AEvent);
 }
 
@@ -132,7 +133,7 @@ void TsSplitter::mouseReleaseEvent(QMouseEvent* AEvent)
         return;
     FDragControl = nullptr;
     if (OnMoved)
-        OnMoved(this);
+        CallEventHandler([this] { OnMoved(this); });
 }
 
 }  // namespace vt::vcl

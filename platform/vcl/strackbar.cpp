@@ -14,7 +14,7 @@ TsTrackBar::TsTrackBar(QWidget* AParent) : QSlider(Qt::Horizontal, AParent)
     setPageStep(1);
     connect(this, &QSlider::valueChanged, this, [this] {
         if (OnChange)
-            OnChange(this);
+            CallEventHandler([this] { OnChange(this); });
     });
 }
 
@@ -25,12 +25,10 @@ void TsTrackBar::mouseReleaseEvent(QMouseEvent* AEvent)
     QSlider::mouseReleaseEvent(AEvent);
     if (!OnMouseUp)
         return;
-    try {
+    CallEventHandler([this, AEvent] {
         OnMouseUp(this, AEvent->button(), AEvent->modifiers(), int(AEvent->position().x()),
                   int(AEvent->position().y()));
-    } catch (const std::exception& error) {
-        HandleException(error);
-    }
+    });
 }
 
 }  // namespace vt::vcl

@@ -1,6 +1,7 @@
 #include "platform/vcl/timer.h"
 
 #include "platform/vcl/component.h"
+#include "platform/vcl/handleexception.h"
 
 namespace vt::vcl {
 
@@ -10,7 +11,8 @@ TTimer::TTimer(QObject* AOwner)
         SetOwner(this, AOwner);
     FTimer.setParent(this);
     FTimer.setTimerType(Qt::PreciseTimer);
-    connect(&FTimer, &QTimer::timeout, this, &TTimer::Tick);
+    // What OnTimer raises is shown, and the timer goes on.
+    connect(&FTimer, &QTimer::timeout, this, [this] { CallEventHandler([this] { Tick(); }); });
     UpdateTimer();
 }
 

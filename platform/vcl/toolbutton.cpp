@@ -1,5 +1,6 @@
 #include "platform/vcl/toolbutton.h"
 
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/menuarrow_p.h"
 #include "platform/vcl/popupmenu.h"
 #include "platform/vcl/toolbar.h"
@@ -12,7 +13,7 @@ TToolButton::TToolButton(QWidget* AParent) : QToolButton(AParent)
     setAutoRaise(true);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (OnClick)
-            OnClick(*this);
+            CallEventHandler([this] { OnClick(*this); });
     });
     if (TToolBar* bar = ToolBar())
         bar->InsertButton(this);
@@ -93,7 +94,7 @@ void TToolButton::mousePressEvent(QMouseEvent* AEvent)
         QStyleOptionToolButton option;
         initStyleOption(&option);
         if (PressOnMenuArrow(this, option, AEvent)) {
-            CheckMenuDropdown();
+            CallEventHandler([this] { CheckMenuDropdown(); });
             AEvent->accept();
             return;
         }

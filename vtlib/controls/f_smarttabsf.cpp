@@ -4,6 +4,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/color.h"
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/jvimagelistbox.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/spanel.h"
@@ -52,7 +53,7 @@ void TF_SmartTabsF::RunSelected()
     // The command runs once the search has ended and the popup has gone.
     vcl::PostCall(this, [item] {
         if (item && item->OnClick)
-            item->OnClick(*item);
+            vcl::CallEventHandler([item] { item->OnClick(*item); });
     });
     if (FAsSmartTabs)
         FAsSmartTabs->AramaDurumAyarla(false);

@@ -3,6 +3,8 @@
 #include "vtlib/controls/vtdgeditor_p.h"
 #include "vtlib/controls/vtrxdbgrid.h"
 
+#include "platform/vcl/handleexception.h"
+
 #include <QAbstractItemView>
 
 namespace vt {
@@ -14,7 +16,7 @@ TVtDGComboBox::~TVtDGComboBox() = default;
 void TVtDGComboBox::showPopup()
 {
     if (OnDropDown)
-        OnDropDown(*this);
+        vcl::CallEventHandler([this] { OnDropDown(*this); });
     TVtDBComboBox::showPopup();
 }
 

@@ -1,6 +1,7 @@
 #include "vtlib/controls/vtlangcombobox.h"
 
 #include "platform/rtl/stringlist.h"
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/shortcut.h"
 
 #include <QKeyEvent>
@@ -38,8 +39,13 @@ void TVtLangComboBox::keyPressEvent(QKeyEvent* AEvent)
 {
     QChar key = vcl::KeyCharOf(*AEvent);
     if (OnKeyPress && !key.isNull()) {
-        OnKeyPress(this, key);
-        if (key.isNull()) {
+        // A handler that raised has had the key.
+        QChar left;
+        vcl::CallEventHandler([&] {
+            OnKeyPress(this, key);
+            left = key;
+        });
+        if (left.isNull()) {
             AEvent->accept();
             return;
         }

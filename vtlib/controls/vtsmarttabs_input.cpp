@@ -7,6 +7,7 @@
 #include "vtlib/controls/vtsmarttabs.h"
 
 #include "platform/vcl/form.h"
+#include "platform/vcl/handleexception.h"
 #include "platform/vcl/mdirequests.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/popupmenu.h"
@@ -87,7 +88,7 @@ void TVtSmartTabs::mousePressEvent(QMouseEvent* AEvent)
     vcl::TMouseButton button;
     const QPoint pt = AEvent->position().toPoint();
     if (OnMouseDown && vcl::MouseButtonOf(AEvent->button(), button))
-        OnMouseDown(this, button, vcl::MouseShiftOf(*AEvent), pt.x(), pt.y());
+        vcl::CallEventHandler([&] { OnMouseDown(this, button, vcl::MouseShiftOf(*AEvent), pt.x(), pt.y()); });
     if (focusPolicy() != Qt::NoFocus)
         setFocus(Qt::MouseFocusReason);
     FTabX = -1;
@@ -121,7 +122,7 @@ void TVtSmartTabs::PressNormal(const QMouseEvent& AEvent)
             SetActiveTab(k);
             if (k == FLayout.FActiveTab)
                 ActivateTabForm();
-            TabChanged();
+            vcl::CallEventHandler([this] { TabChanged(); });
             update();
             FDragTab = k;
             FDragPoint = pt;
@@ -154,7 +155,7 @@ void TVtSmartTabs::PressScroll(const QMouseEvent& AEvent)
             SetActiveTab(k);
             if (k == FLayout.FActiveTab)
                 ActivateTabForm();
-            TabChanged();
+            vcl::CallEventHandler([this] { TabChanged(); });
             update();
             FDragTab = FLayout.FActiveTab;
             FDragPoint = pt;
@@ -240,7 +241,7 @@ void TVtSmartTabs::mouseMoveEvent(QMouseEvent* AEvent)
     QWidget::mouseMoveEvent(AEvent);
     const QPoint pt = AEvent->position().toPoint();
     if (OnMouseMove)
-        OnMouseMove(this, vcl::MouseShiftOf(*AEvent), pt.x(), pt.y());
+        vcl::CallEventHandler([&] { OnMouseMove(this, vcl::MouseShiftOf(*AEvent), pt.x(), pt.y()); });
     CMP = pt;
     CalcLayout();
     const bool leftHeld = AEvent->buttons() & Qt::LeftButton;
@@ -274,7 +275,7 @@ void TVtSmartTabs::mouseReleaseEvent(QMouseEvent* AEvent)
     const QPoint pt = AEvent->position().toPoint();
     vcl::TMouseButton button;
     if (OnMouseUp && vcl::MouseButtonOf(AEvent->button(), button))
-        OnMouseUp(this, button, vcl::MouseShiftOf(*AEvent), pt.x(), pt.y());
+        vcl::CallEventHandler([&] { OnMouseUp(this, button, vcl::MouseShiftOf(*AEvent), pt.x(), pt.y()); });
     SetScrollTimer(false);
     CalcLayout();
     if (FDragging) {
@@ -290,7 +291,7 @@ void TVtSmartTabs::mouseReleaseEvent(QMouseEvent* AEvent)
                                            : PtInPolygon(AddButtonPolygon(FLayout), pt);
         if (on) {
             if (OnAddClick)
-                OnAddClick(this);
+                vcl::CallEventHandler([this] { OnAddClick(this); });
             update();
         }
     }
@@ -308,11 +309,14 @@ void TVtSmartTabs::mouseReleaseEvent(QMouseEvent* AEvent)
     }
     if (FShowClose && confirmed && FCloseDown && FTabX != -1) {
         const int tab = FTabX;
-        bool close = true;
-        if (OnCloseTab)
-            OnCloseTab(this, tab, close);
-        // The tab goes when its form is freed; a plain tab stays.
-        CloseTabForm(tab);
+        // A handler that raised keeps the tab.
+        vcl::CallEventHandler([this, tab] {
+            bool close = true;
+            if (OnCloseTab)
+                OnCloseTab(this, tab, close);
+            // The tab goes when its form is freed; a plain tab stays.
+            CloseTabForm(tab);
+        });
         update();
     }
     FButtonDown = false;
@@ -321,14 +325,14 @@ void TVtSmartTabs::mouseReleaseEvent(QMouseEvent* AEvent)
     FHotClose = false;
     FTabX = -1;
     if (AEvent->button() == Qt::LeftButton && rect().contains(pt) && OnClick)
-        OnClick(this);
+        vcl::CallEventHandler([this] { OnClick(this); });
 }
 
 void TVtSmartTabs::mouseDoubleClickEvent(QMouseEvent* AEvent)
 {
     QWidget::mouseDoubleClickEvent(AEvent);
     if (OnDblClick)
-        OnDblClick(this);
+        vcl::CallEventHandler([this] { OnDblClick(this); });
 }
 
 void TVtSmartTabs::wheelEvent(QWheelEvent* AEvent)
@@ -347,7 +351,7 @@ void TVtSmartTabs::enterEvent(QEnterEvent* AEvent)
 {
     QWidget::enterEvent(AEvent);
     if (OnMouseEnter)
-        OnMouseEnter(this);
+        vcl::CallEventHandler([this] { OnMouseEnter(this); });
 }
 
 void TVtSmartTabs::leaveEvent(QEvent* AEvent)
@@ -361,7 +365,7 @@ void TVtSmartTabs::leaveEvent(QEvent* AEvent)
     CMP = QPoint(-10000, -10000);
     update();
     if (OnMouseLeave)
-        OnMouseLeave(this);
+        vcl::CallEventHandler([this] { OnMouseLeave(this); });
 }
 
 // --- the tab menu --------------------------------------------------------------------------

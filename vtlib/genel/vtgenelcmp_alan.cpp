@@ -270,6 +270,8 @@ db::TDataSet* TVtGenelCmpAlan::DataSetClone(db::TDataSet* ASourceDS, db::TDataSe
                                             const TDataSetCloneAfterAppend& AAfterAppend,
                                             const TDataSetCloneFilter& AFilter)
 {
+    if (!ASourceDS)
+        throw EArgumentException(u"DataSetClone: kaynak veri seti yok"_s);
     std::unique_ptr<db::TDataSet> made;
     if (!ATargetDS) {
         made = std::make_unique<db::TADMemTable>();

@@ -98,7 +98,7 @@ public:
     // caller) with the source's fields but ANotFields; returns the target. With AllRecord every
     // record AFilter accepts is appended and posted, the source back on its record afterwards;
     // without it the source's current record goes into the target's current one, posted with
-    // AutoPost.
+    // AutoPost. EArgumentException without a source.
     static db::TDataSet* DataSetClone(db::TDataSet* ASourceDS, db::TDataSet* ATargetDS, bool AllRecord,
                                       bool AutoPost, const QStringList& ANotFields,
                                       const TDataSetCloneAfterAppend& AAfterAppend = {},

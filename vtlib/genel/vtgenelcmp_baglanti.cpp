@@ -151,7 +151,11 @@ TVtIBQuery* TVtGenelCmpBaglanti::QueryCreateIB(db::TIBDatabase* Connection, cons
 
 void TVtGenelCmpBaglanti::ExecProc(TVtAdQuery* Query)
 {
+    if (!Query)
+        throw EArgumentException(u"ExecProc: sorgu yok"_s);
     db::TADConnection* connection = Query->Connection();
+    if (!connection)
+        throw EArgumentException(u"ExecProc: sorgunun bağlantısı yok"_s);
     if (!connection->Transaction()->Active())
         connection->Transaction()->StartTransaction();
     Query->ExecSQL();

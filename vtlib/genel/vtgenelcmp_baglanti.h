@@ -68,7 +68,8 @@ public:
     // names it. A missing name fails as the procedure's own lookup does.
     db::TParam* ParamByName(db::TADStoredProc* Proc, const QString& ParamName);
     // Starts the connection's transaction when it is not active and executes Query; on SQL Server
-    // the work is committed at once, on Firebird the transaction stays open.
+    // the work is committed at once, on Firebird the transaction stays open. EArgumentException
+    // without a query or when the query has no connection.
     void ExecProc(TVtAdQuery* Query);
 
 protected:

@@ -12,6 +12,7 @@
 #include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
 #include "platform/db/ibx.h"
+#include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classbuilder.h"
 #include "platform/vcl/application.h"
@@ -179,6 +180,9 @@ void TVtGenelCmpCombo::ComboVeriAktarCBase(db::TDataSet* DataSet, const QList<QC
 void TVtGenelCmpCombo::StringsVeriAktar(TDBLink Connection, const QString& SQLStr, bool BosSatir,
                                         const QList<TStringList*>& Lists)
 {
+    // The lists are the query's rows: without a connection there is no query to fill them from.
+    if (!Connection.Connection() && !Connection.Database())
+        throw EArgumentException(QStringLiteral("StringsVeriAktar: bağlantı yok"));
     WithQuery(Connection, SQLStr, [&](db::TDataSet* query) {
         for (TStringList* list : Lists) {
             if (!list)

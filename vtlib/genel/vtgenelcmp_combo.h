@@ -74,7 +74,8 @@ public:
     // Closes DataSet.
     void ComboVeriAktarCBase(db::TDataSet* DataSet, const QList<QComboBox*>& Combo, bool BosSatir);
     // Each list is emptied (with BosSatir, given an empty first line), then list i gets the text of
-    // field i of every record; lists beyond the fields get nothing. Nothing for an empty link.
+    // field i of every record; lists beyond the fields get nothing. EArgumentException for an empty
+    // link: there is no query to fill them from.
     void StringsVeriAktar(TDBLink Connection, const QString& SQLStr, bool BosSatir, const QList<TStringList*>& Lists);
     // Column's pick list becomes the first field of every record.
     void PickListVeriAktar(db::TADConnection* Connection, const QString& SQLStr, vcl::TColumn* Column);

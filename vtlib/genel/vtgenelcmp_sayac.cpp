@@ -116,6 +116,8 @@ qint64 TVtGenelCmpSayac::NewKoduFBIB(db::TIBDatabase* DataBase, db::TIBTransacti
 
 void TVtGenelCmpSayac::NewKoduField(db::TADConnection* Connection, db::TField* Field, const QString& GeneratorName)
 {
+    if (!Field)
+        throw EArgumentException(u"NewKoduField: alan yok"_s);
     if (Field->IsNull())
         Field->SetAsLargeInt(NewKodu(Connection, GeneratorName, 1));
 }

@@ -39,7 +39,7 @@ public:
     qint64 NewKoduFBIB(db::TIBDatabase* DataBase, db::TIBTransaction* Transaction, int Step,
                        const QString& GenName);
     // A null Field gets the counter's next value (NewKodu, step 1); a field with a value is left
-    // alone.
+    // alone. EArgumentException without a field.
     void NewKoduField(db::TADConnection* Connection, db::TField* Field, const QString& GeneratorName);
     // The same through NewKoduFBIB on the transaction's default database.
     void NewKoduFieldIB(db::TIBTransaction* Transaction, db::TField* Field, const QString& GeneratorName);

@@ -118,6 +118,8 @@ void TVtGenelCmpTrs::Kaydet(db::TADConnection* Connection, const QList<TVtAdQuer
 void TVtGenelCmpTrs::TrsCommitA(db::TADConnection* Connection, const QList<TVtAdQuery*>& Query,
                                 const QList<TStringList*>& SQLList, bool CursorChange, bool Commit)
 {
+    if (!Connection)
+        throw EArgumentException(u"TrsCommitA: bağlantı yok"_s);
     Kaydet(Connection, Query, SQLList, CursorChange, Commit, true);
 }
 
@@ -141,6 +143,8 @@ void TVtGenelCmpTrs::TrsCommitB(db::TADConnection* Connection, const QList<TVtAd
                                 const QList<TStringList*>& SQLList, db::TADConnection* MhConnection,
                                 TStringList* MhList)
 {
+    if (!Connection)
+        throw EArgumentException(u"TrsCommitB: bağlantı yok"_s);
     try {
         genel::TImlecDegistir imlec(true);
         Kaydet(Connection, Query, SQLList, false, false, false);

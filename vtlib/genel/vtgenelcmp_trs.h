@@ -37,7 +37,8 @@ public:
     // after that commit, or, without Commit, once the scripts ran. A failure (a data set's apply
     // error raises its GetLastError text) rolls back (TrsRollBack), puts the first data set back
     // into edit with its changes still pending, and raises Exception with the message.
-    // CursorChange shows cursor 1 meanwhile.
+    // CursorChange shows cursor 1 meanwhile. EArgumentException, before any work, without a
+    // connection.
     void TrsCommitA(db::TADConnection* Connection, const QList<TVtAdQuery*>& Query, const QList<TStringList*>& SQLList,
                     bool CursorChange, bool Commit);
     // TrsCommitA, then every list of SQLList is freed, also when it failed: the caller hands
@@ -47,7 +48,8 @@ public:
     // The same over two connections: the work of both runs first (MhList on MhConnection when it
     // is given and connected), then both commit, then the data sets' changes count as saved. A
     // failure rolls the main connection back hard and MhConnection back retaining, puts the first
-    // data set into edit and raises Exception with the message.
+    // data set into edit and raises Exception with the message. EArgumentException, before any
+    // work, without the main connection.
     void TrsCommitB(db::TADConnection* Connection, const QList<TVtAdQuery*>& Query, const QList<TStringList*>& SQLList,
                     db::TADConnection* MhConnection, TStringList* MhList);
     // Cancels the pending cached updates of every active data set given.

@@ -66,6 +66,8 @@ const TVtGenelCmp& TVtGenelCmpVeriSeti::Cmp() const
 
 bool TVtGenelCmpVeriSeti::DataSetAcInt(db::TADQuery* Ds, const QList<Variant>& ParamValue)
 {
+    if (!Ds)
+        throw EArgumentException(u"DataSetAcInt: veri seti yok"_s);
     Ds->Close();
     for (int i = 0; i < ParamValue.size(); ++i) {
         db::TParam* param = Ds->Params()[i];

@@ -39,7 +39,7 @@ public:
     // Closes Ds, gives parameter i (by position) the value i with its type cleared first (a
     // text value becomes a wide string while DBIsUnicode is set) and opens Ds; true when it holds
     // a record. Errors of the data-access layer (a parameter out of range, a failed open) reach
-    // the caller.
+    // the caller; EArgumentException without Ds.
     bool DataSetAcInt(db::TADQuery* Ds, const QList<Variant>& ParamValue);
     // DataSetAcInt, unless Ds is open on the key ParamValue[0] already (the value of its primary
     // key field as a 64-bit integer) and Force is clear; then true when it holds a record. Any

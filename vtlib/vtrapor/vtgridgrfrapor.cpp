@@ -389,11 +389,16 @@ void TVtGridGrfRapor::GroupInMemory(db::TMemTable& AResult)
             if (group) {
                 for (AResult.First(); !AResult.Eof(); AResult.Next()) {
                     if (AnalizTipi >= 0 && AnalizTipi <= 5) {
-                        if (!sourceGroup || sourceGroup->IsNull() || group->IsNull())
-                            continue;
-                        TDateTime ignore = 0;
-                        found = genel::AnalizGunBul(AnalizTipi, group->AsDateTime(), ignore) ==
-                                genel::AnalizGunBul(AnalizTipi, sourceGroup->AsDateTime(), ignore);
+                        // Rows without a date have no period: together they are the one group under
+                        // the empty label, as with the other types.
+                        const bool undated = !sourceGroup || sourceGroup->IsNull();
+                        if (undated || group->IsNull()) {
+                            found = undated && group->IsNull();
+                        } else {
+                            TDateTime ignore = 0;
+                            found = genel::AnalizGunBul(AnalizTipi, group->AsDateTime(), ignore) ==
+                                    genel::AnalizGunBul(AnalizTipi, sourceGroup->AsDateTime(), ignore);
+                        }
                     } else {
                         found = group->Value().ToQVariant() == key;
                     }

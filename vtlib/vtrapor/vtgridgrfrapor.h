@@ -142,6 +142,8 @@ public:
 private:
     // The grouping query, or nullptr when the source is grouped in memory.
     db::TDataSet* GroupQuery();
+    // Sums or counts the source's rows into AResult, one row per group; rows without a group value
+    // (an undated row of a period report) are one group of their own.
     void GroupInMemory(db::TMemTable& AResult);
     void CopyGrouped(db::TDataSet& AQuery, db::TMemTable& AResult);
     // The result row's key of an input field by the analysis type.

@@ -9,6 +9,9 @@
 #include "tests/support/tempdir.h"
 
 #include <QAbstractScrollArea>
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QFile>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -47,6 +50,22 @@ protected:
             series->Add(value, labels.value(i++));
         Chart->AddSeries(series);
         return series;
+    }
+
+    // The texts the category axis shows, without the invisible marks that keep them apart.
+    QStringList ShownCategories() const
+    {
+        const auto* view = Chart->findChild<QChartView*>();
+        if (!view)
+            return {};
+        for (QAbstractAxis* axis : view->chart()->axes())
+            if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis)) {
+                QStringList shown = categories->categories();
+                for (QString& text : shown)
+                    text.remove(QChar(0x200B));
+                return shown;
+            }
+        return {};
     }
 
     std::unique_ptr<TChart> Chart;
@@ -289,6 +308,35 @@ TEST_F(ChartTest, PicturesOfEveryKind)
         const QImage image = SavePicture(Chart.get(), QStringLiteral("chart_%1.png").arg(a->ClassName()));
         EXPECT_FALSE(image.isNull());
     }
+}
+
+// Under the bars each point's label, a point without one (the undated group of a report) left
+// blank, as many times as there are such points; the points keep their labels. A series without
+// any label shows the points' numbers.
+TEST_F(ChartTest, TheCategoryAxisLeavesAnEmptyLabelBlank)
+{
+    TChartSeries* series = TChartSeries::Create(skBar, Chart.get());
+    series->SetTitle(QStringLiteral("Ciro"));
+    series->Add(7, QString());
+    series->Add(30, QStringLiteral("2024-03"));
+    series->Add(12, QStringLiteral(""));
+    series->Add(4, QStringLiteral("2024-05"));
+    Chart->AddSeries(series);
+    Chart->SetBottomAxisLabelsAngle(270);
+    Chart->show();
+    Chart->Repaint();
+    EXPECT_EQ(ShownCategories(), QStringList({"", "2024-03", "", "2024-05"}));
+    EXPECT_EQ(series->Label(0), QString());
+    EXPECT_EQ(series->Label(2), QString());
+    SavePicture(Chart.get(), QStringLiteral("chart_blank_label.png"));
+
+    Chart->FreeAllSeries();
+    TChartSeries* bare = TChartSeries::Create(skBar, Chart.get());
+    for (double value : {3.0, 5.0, 2.0})
+        bare->Add(value);
+    Chart->AddSeries(bare);
+    Chart->Repaint();
+    EXPECT_EQ(ShownCategories(), QStringList({"0", "1", "2"}));
 }
 
 TEST_F(ChartTest, EveryClassAnswersInTheRegistry)

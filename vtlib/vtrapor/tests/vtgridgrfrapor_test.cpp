@@ -17,6 +17,7 @@
 #include "platform/vcl/form.h"
 #include "platform/vcl/panel.h"
 #include "platform/vcl/slabel.h"
+#include "platform/vcl/tests/windowtest.h"
 #include "tests/support/firebirddb.h"
 #include "tests/support/modaldriver.h"
 #include "vtlib/controls/vtrxdbgrid.h"
@@ -27,6 +28,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
 #include <QTimer>
 
 namespace vt {
@@ -261,6 +265,70 @@ TEST_F(GrfRaporTest, GroupsInMemoryByValuePeriodHourAndWeekday)
     EXPECT_TRUE(bool(Rows->AfterScroll)) << "the input's handler is given back";
     EXPECT_EQ(Rows->RecNo(), 1);
     EXPECT_FALSE(Rows->ControlsDisabled());
+}
+
+// Rows without a date are one group under the empty label whatever the period: three of them
+// with 1, 2 and 4 are one row of 7 beside the dated rows' periods.
+TEST_F(GrfRaporTest, UndatedRowsAreOneGroupForEveryPeriod)
+{
+    Row(1, EncodeDate(2024, 3, 3), Variant(10.0), QStringLiteral("b"));
+    Row(2, EncodeDate(2024, 3, 17), Variant(20.0), QStringLiteral("A"));
+    for (const auto& [id, amount] : {std::pair{3, 1.0}, std::pair{4, 2.0}, std::pair{5, 4.0}})
+        Rows->AppendRecord({Variant(id), Variant(), Variant(amount), Variant(QStringLiteral("c"))});
+    // 3 and 17 March are two days and two weeks, one month, quarter, half-year and year.
+    const struct {
+        int Type;
+        int Periods;
+    } periods[] = {{0, 2}, {1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 1}};
+    for (const auto& period : periods) {
+        SCOPED_TRACE(period.Type);
+        std::unique_ptr<db::TMemTable> result = Group(QStringLiteral("F.TARIH"), period.Type, {{"F.TUTAR", 1}, {"ID", 2}});
+        const QStringList texts = Texts(*result);
+        EXPECT_EQ(texts.size(), period.Periods + 1) << texts.join(u" | ").toStdString();
+        EXPECT_EQ(texts.count(QStringLiteral(": 7,3")), 1) << texts.join(u" | ").toStdString();
+    }
+    std::unique_ptr<db::TMemTable> byMonth = Group(QStringLiteral("F.TARIH"), 2, {{"F.TUTAR", 1}});
+    EXPECT_EQ(Texts(*byMonth), QStringList({": 7", "2024-03: 30"}));
+}
+
+// The chart of a monthly report over dated and undated rows: one bar for the month and one,
+// without a label, for the rows without a date.
+TEST_F(GrfRaporTest, TheChartShowsOneBarForTheUndatedRows)
+{
+    Row(1, EncodeDate(2024, 3, 3), Variant(10.0), QStringLiteral("b"));
+    Row(2, EncodeDate(2024, 3, 17), Variant(20.0), QStringLiteral("A"));
+    for (const auto& [id, amount] : {std::pair{3, 1.0}, std::pair{4, 2.0}, std::pair{5, 4.0}})
+        Rows->AppendRecord({Variant(id), Variant(), Variant(amount), Variant(QStringLiteral("c"))});
+    Grid->SetDataSource(nullptr);
+    const QString file = Definitions(QStringLiteral("Ciro=Ciro=F.TARIH,F.TUTAR=1=255,,[ANALIZGUN]=2\r\n"));
+    Report->SetComponent(Genel.get(), Rows.get(), Grid, file);
+    Report->IniFileYukle(QStringLiteral("Ciro"));
+
+    test::TModalDriver driver;
+    QStringList points;
+    QStringList shown;
+    driver.Handle([&](QWidget* AWindow) {
+        auto* form = qobject_cast<TVtGrafikF*>(AWindow);
+        ASSERT_NE(form, nullptr);
+        ASSERT_EQ(form->Chart1->SeriesCount(), 1);
+        const auto* series = form->Chart1->Series(0);
+        for (int i = 0; i < series->Count(); ++i)
+            points.append(series->Label(i) + u'=' + QString::number(series->YValue(i)));
+        // Under the undated rows' bar the axis shows nothing, not the bar's number.
+        for (QAbstractAxis* axis : form->Chart1->findChild<QChartView*>()->chart()->axes())
+            if (auto* categories = qobject_cast<QBarCategoryAxis*>(axis))
+                for (const QString& category : categories->categories())
+                    shown.append(QString(category).remove(QChar(0x200B)));
+        form->SetWindowState(vcl::wsNormal);
+        form->resize(900, 560);
+        vcl::test::Pump();
+        vcl::test::SavePicture(form, QStringLiteral("vtgridgrfrapor_undated.png"));
+        form->Close();
+    });
+    Report->Onizleme(nullptr);
+    EXPECT_EQ(points, QStringList({"=7", "2024-03=30"}));
+    EXPECT_EQ(shown, QStringList({"", "2024-03"}));
+    EXPECT_EQ(driver.UnexpectedCount(), 0);
 }
 
 TEST_F(GrfRaporTest, LabelsOfHoursAndWeekdays)
