@@ -2,6 +2,7 @@
 
 #include "platform/vcl/application.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/handleexception.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -178,11 +179,11 @@ void TFindDialog::Build()
         searching << replace << replaceAll;
         connect(replace, &QPushButton::clicked, this, [this] {
             Take(frReplace);
-            Replaced();
+            CallEventHandler([this] { Replaced(); });
         });
         connect(replaceAll, &QPushButton::clicked, this, [this] {
             Take(frReplaceAll);
-            Replaced();
+            CallEventHandler([this] { Replaced(); });
         });
     }
     QPushButton* cancel = button(QStringLiteral("İptal"), "Cancel");
@@ -198,7 +199,7 @@ void TFindDialog::Build()
     connect(findNext, &QPushButton::clicked, this, [this] {
         Take(frFindNext);
         if (OnFind)
-            OnFind(this);
+            CallEventHandler([this] { OnFind(this); });
     });
     connect(cancel, &QPushButton::clicked, this, &TFindDialog::CloseDialog);
     findEdit->selectAll();

@@ -8,6 +8,7 @@
 #include "platform/vcl/button.h"
 #include "platform/vcl/checklistbox.h"
 #include "platform/vcl/component.h"
+#include "platform/vcl/finddialog.h"
 #include "platform/vcl/form.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/pagecontrol.h"
@@ -28,9 +29,11 @@
 #include "platform/vcl/toolbutton.h"
 #include "tests/support/modaldriver.h"
 
+#include <QDialog>
 #include <QEventLoop>
 #include <QListWidget>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -180,6 +183,26 @@ const QList<TEventCase>& EventCases()
         {"TAction.OnExecute",
          [](TForm& f, auto raise) { (new TAction(&f))->OnExecute = [raise](TAction&) { raise(); }; },
          [](TForm& f) { Find<TAction>(f)->activate(QAction::Trigger); }},
+        {"TFindDialog.OnFind",
+         [](TForm& f, auto raise) {
+             auto* find = new TFindDialog(&f);
+             find->SetFindText(u"fiş"_s);
+             find->OnFind = [raise](QObject*) { raise(); };
+             find->Execute();
+         },
+         [](TForm& f) {
+             Find<TFindDialog>(f)->Window()->findChild<QPushButton*>(u"FindNext"_s)->click();
+         }},
+        {"TReplaceDialog.OnReplace",
+         [](TForm& f, auto raise) {
+             auto* replace = new TReplaceDialog(&f);
+             replace->SetFindText(u"fiş"_s);
+             replace->OnReplace = [raise](QObject*) { raise(); };
+             replace->Execute();
+         },
+         [](TForm& f) {
+             Find<TReplaceDialog>(f)->Window()->findChild<QPushButton*>(u"Replace"_s)->click();
+         }},
         {"TForm.OnCloseQuery",
          [](TForm& f, auto raise) { f.OnCloseQuery = [raise](TForm&, bool&) { raise(); }; },
          [](TForm& f) { f.close(); }},
