@@ -4,15 +4,15 @@
 #include "installer/e2e/e2edriver.h"
 #include "installer/e2e/observationlog.h"
 #include "installer/installermain.h"
+#include "platform/vcl/vclapplication.h"
 #include "vtlib/core/net/utils_web.h"
-
-#include <QApplication>
 
 int main(int argc, char** argv)
 {
-    // The application and the driver come before the installer's start-up, so that a window the
-    // start-up shows, before the main window exists, is answered and logged too.
-    QApplication app(argc, argv);
+    // The application (the framework's own, as the installer makes it) and the driver come before
+    // the installer's start-up, so that a window the start-up shows, before the main window exists,
+    // is answered and logged too.
+    vt::vcl::TVclApplication app(argc, argv);
     auto* driver = new vt::e2e::TE2eDriver(&app);
     const int code = vt::InstallerMain(argc, argv, [driver](vt::TAnaFormF* AWindow) {
         // The tests' web service presents a certificate of their own making.
