@@ -49,8 +49,9 @@ public:
     // picture.
     void ConvertToJPG2(const QString& OrgFile, const QString& DestFile);
     // The first picture class (JPEG, icon, GIF, PNG, bitmap, WebP) that reads the whole stream from
-    // its start into a picture that is not empty; nullptr when none does. The graphic belongs to a cache of one per class and the
-    // next call may change it: copy it, never free it. Main thread only.
+    // its start into a picture that is not empty; nullptr when none does. The graphic belongs to a
+    // cache of one per class and the next call may change it: copy it, never free it. Main thread
+    // only.
     static vcl::TGraphic* GraphicFromStream(QIODevice& Stream);
     // Scales a ".bmp", ".jpg", ".jpeg" or ".png" picture to genel::ScaledImageSize; writes it to
     // OutputFile (when not blank) in the input's format (JPEG with quality 100, progressive) and

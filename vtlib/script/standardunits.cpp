@@ -103,7 +103,7 @@ void ImportJsonNilForms(script::TPSRuntimeClass& AClass)
     AClass.AllowNilSelf(QStringLiteral("Code"));
 }
 
-// The registry's class of a unit's class name; a unit with a class missing is not offered at all.
+// The registry's class of a unit's class name; a class missing there fails the whole unit, loudly.
 const rtti::TRttiClass* UnitClass(const QString& AName)
 {
     const rtti::TRttiClass* cls = rtti::FindRttiClass(AName);

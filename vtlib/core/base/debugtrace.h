@@ -2,8 +2,8 @@
 // The debug trace channel: trace lines go to the system's debug output while tracing is on.
 // Tracing is off at start; another program switches it by posting window message 7573 (on) or
 // 7574 (off) to the application, here by sending the signal SIGUSR1 (on) or SIGUSR2 (off), which
-// the program posts to itself as those messages. Texts longer than one chunk go out as numbered chunks that carry
-// one identifier, so that a viewer can join them again.
+// the program posts to itself as those messages. Texts longer than one chunk go out as numbered
+// chunks that carry one identifier, so that a viewer can join them again.
 //
 // The debug output is a replaceable sink; the default one writes each string to the system log
 // (syslog, LOG_DEBUG, identified by the program name).
