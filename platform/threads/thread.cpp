@@ -51,9 +51,12 @@ void TThread::Start()
         throw EThread(QStringLiteral("Thread creation error: %1").arg(QString::fromLocal8Bit(e.what())));
     }
     FStarted = true;
-    // Holding FLock until the new thread reports its id also keeps a FreeOnTerminate thread
-    // from deleting the object before FThread is assigned.
     FStateChanged.wait(lock, [this] { return ThreadID() != 0; });
+    // A thread that frees itself may have run to its end by now; it deletes the object only once
+    // it sees this mark, which is set and announced while FLock is held, so that Start has let
+    // go of everything but the lock when the thread can go on.
+    FStartReturned = true;
+    FStateChanged.notify_all();
 }
 
 void TThread::Terminate()
@@ -130,6 +133,12 @@ void TThread::Run()
     FStateChanged.notify_all();
     detail::WakeMain();
     if (freeIt) {
+        {
+            // Start still reads the object (and waits on its condition) until it has marked
+            // its return.
+            std::unique_lock<std::mutex> lock(FLock);
+            FStateChanged.wait(lock, [this] { return FStartReturned; });
+        }
         FThread.detach();
         delete this;
     }

@@ -103,6 +103,7 @@ private:
     std::atomic<quint32> FThreadID{0};
     bool FStarted = false;
     bool FFinished = false;
+    bool FStartReturned = false;  // under FLock: Start is done with the object
     std::atomic<bool> FFreeOnTerminate{false};
     int FReturnValue = 0;
     QString FName;

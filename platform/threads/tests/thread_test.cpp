@@ -127,6 +127,33 @@ TEST(Thread, FreeOnTerminateDeletesItself)
     EXPECT_TRUE(WaitPumping([&] { return destroyed.load(); }, 5000));
 }
 
+// A thread that ends at once often deletes itself while Start is still waking from its wait for
+// the thread's id; the sanitizer build reports a use after free when Start touches the object then.
+TEST(Thread, ManyThreadsThatEndAtOnceFreeThemselvesAfterStartReturns)
+{
+    class TEmptyThread : public TThread {
+    public:
+        explicit TEmptyThread(std::atomic<int>& freed) : Freed(freed) {}
+        ~TEmptyThread() override { ++Freed; }
+
+    protected:
+        void Execute() override {}
+
+    private:
+        std::atomic<int>& Freed;
+    };
+
+    constexpr int count = 5000;
+    std::atomic<int> freed{0};
+    for (int i = 0; i < count; ++i) {
+        auto* t = new TEmptyThread(freed);
+        t->SetFreeOnTerminate(true);
+        t->Start();
+    }
+    EXPECT_TRUE(WaitPumping([&] { return freed.load() == count; }, 30000));
+    EXPECT_EQ(freed.load(), count);
+}
+
 TEST(Thread, OnTerminateRunsOnMainThreadWhileItWaits)
 {
     bool ranOnMain = false;
