@@ -11,10 +11,10 @@ TEvent::TEvent(bool ManualReset, bool InitialState)
 
 void TEvent::SetEvent()
 {
-    {
-        std::lock_guard<std::mutex> lock(FLock);
-        FSignaled = true;
-    }
+    // Woken under the lock: a waiter that sees the event signalled may free it at once, so
+    // nothing here may touch the condition after the lock is let go.
+    std::lock_guard<std::mutex> lock(FLock);
+    FSignaled = true;
     if (FManualReset)
         FCond.notify_all();
     else

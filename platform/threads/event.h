@@ -22,7 +22,8 @@ public:
     TEvent(const TEvent&) = delete;
     TEvent& operator=(const TEvent&) = delete;
 
-    // Signals the event: wakes every waiter (manual reset) or one waiter (auto reset).
+    // Signals the event: wakes every waiter (manual reset) or one waiter (auto reset). A waiter
+    // whose wait has returned may free the event while SetEvent is still on its way out.
     void SetEvent();
     // Makes the event non-signalled.
     void ResetEvent();

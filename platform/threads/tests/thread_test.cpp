@@ -291,5 +291,22 @@ TEST(Event, SetFromAnotherThreadWakesTheWaiter)
     setter.join();
 }
 
+// The waiter frees each event as soon as it sees it signalled, while the setter may still be in
+// SetEvent. The condition lives in the C library, so only ThreadSanitizer sees a setter that
+// touches it after letting go of the lock.
+TEST(Event, AWaiterMayFreeTheEventOnceItSeesItSignalled)
+{
+    for (int i = 0; i < 300; ++i) {
+        auto* e = new TEvent(i % 2 == 0, false);
+        std::thread setter([e] { e->SetEvent(); });
+        TWaitResult seen = wrTimeout;
+        for (int spin = 0; spin < 5000000 && seen != wrSignaled; ++spin)
+            seen = e->WaitFor(0);
+        delete e;
+        setter.join();
+        ASSERT_EQ(seen, wrSignaled) << i;
+    }
+}
+
 }  // namespace
 }  // namespace vt
