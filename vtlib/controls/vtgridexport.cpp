@@ -10,6 +10,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/sstatusbar.h"
+#include "platform/win/process.h"
 #include "platform/win/shellrunner.h"
 #include "platform/win/spreadsheetlauncher.h"
 #include "platform/xml/xmlchars.h"
@@ -208,10 +209,11 @@ void ShellOpenFile(const QString& AFileName)
 }
 
 // The program that showed the Windows program's exports, with the file in double quotes after
-// AParamsBefore; a failed start is reported (the file stays).
+// AParamsBefore, quoted so that a name holding quotes stays one argument; a failed start is
+// reported (the file stays).
 void LaunchSpreadsheet(IVtGenel* AGenel, const QString& AProgram, const QString& AParamsBefore, const QString& AFileName)
 {
-    if (!win::SpreadsheetLauncher().Launch(AProgram, AParamsBefore + u'"' + AFileName + u'"'))
+    if (!win::SpreadsheetLauncher().Launch(AProgram, AParamsBefore + win::QuoteArgument(AFileName)))
         throw EOSError(Tr(AGenel, QStringLiteral("Dosya hesap tablosunda açılamadı: %1")).arg(AFileName));
 }
 
