@@ -1,5 +1,6 @@
-// The grid's exports as other programs read them: the file name the office program and the
-// desktop's opener are started with, written down by programs in their place.
+// The grid's exports as other programs read them: the text file through Python's csv reader
+// (no cell, caption included, that a spreadsheet would compute), and the file name the office
+// program and the desktop's opener are started with, written down by programs in their place.
 
 #include "vtlib/controls/tests/hostilegrid.h"
 #include "vtlib/controls/vtgridexport.h"
@@ -7,10 +8,14 @@
 #include "platform/win/shellopen.h"
 #include "platform/win/spreadsheetlauncher.h"
 #include "platform/win/tests/winfixture.h"
+#include "tests/support/python.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,11 +23,69 @@
 namespace vt {
 namespace {
 
+// Takes the spreadsheet's opens while it is in place.
+class TQuietLauncher : public win::TSpreadsheetLauncher {
+public:
+    TQuietLauncher() { FPrevious = win::SetSpreadsheetLauncher(this); }
+    ~TQuietLauncher() override { win::SetSpreadsheetLauncher(FPrevious); }
+    bool Launch(const QString&, const QString&) override { return true; }
+
+private:
+    win::TSpreadsheetLauncher* FPrevious = nullptr;
+};
+
+QStringList Strings(const QJsonArray& AArray)
+{
+    QStringList out;
+    for (const QJsonValue& value : AArray)
+        out.append(value.toString());
+    return out;
+}
+
+// What a spreadsheet shows for a cell of the text file: the text of the ="..." form, a number
+// or text as it stands, and "(formula) ..." for what it would compute (a leading "=", "@", "+" or
+// "-" before anything but a number, or a leading quote that makes it a quoted cell).
+QString Shown(const QString& ACell)
+{
+    static const QRegularExpression textForm(QStringLiteral(R"re(^="((?:[^"]|"")*)"$)re"));
+    static const QRegularExpression number(QStringLiteral(R"(^[+-]?[0-9][0-9.,]*$)"));
+    if (const QRegularExpressionMatch match = textForm.match(ACell); match.hasMatch())
+        return match.captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    if (!ACell.isEmpty() && QStringView(u"=@+-\"").contains(ACell.front()) && !number.match(ACell).hasMatch())
+        return QStringLiteral("(formula) ") + ACell;
+    return ACell;
+}
+
 class GridExportReadersTest : public ::testing::Test {
 protected:
     QTemporaryDir Dir;
     test::THostileGrid Hostile;
 };
+
+TEST_F(GridExportReadersTest, NoCellOfTheTextFileIsAFormulaToTheSpreadsheet)
+{
+    TQuietLauncher launcher;
+    const QString file = TVtGridExport(*Hostile.Grid).Excel(Dir.filePath(QStringLiteral("Rapor")), 3, QString());
+    VT_RUN_PYTHON(read, QStringLiteral(R"PY(
+import csv, json, sys
+with open(sys.argv[1], encoding="utf-16", newline="") as f:
+    print(json.dumps(list(csv.reader(f, delimiter="\t"))))
+)PY"), {file});
+    const QJsonArray rows = QJsonDocument::fromJson(read.Output).array();
+    ASSERT_EQ(rows.size(), test::HostileTexts().size() + 1) << read.Output.toStdString();
+    QStringList captions;
+    for (const QString& cell : Strings(rows[0].toArray()))
+        captions.append(Shown(cell));
+    EXPECT_EQ(captions, test::THostileGrid::ShownCaptions());
+    for (int r = 1; r < rows.size(); ++r) {
+        const test::THostileText& text = test::HostileTexts()[r - 1];
+        SCOPED_TRACE(text.Name);
+        QStringList cells;
+        for (const QString& cell : Strings(rows[r].toArray()))
+            cells.append(Shown(cell));
+        EXPECT_EQ(cells, test::THostileGrid::ShownCells(text));
+    }
+}
 
 class GridExportLaunchTest : public GridExportReadersTest {
 protected:
