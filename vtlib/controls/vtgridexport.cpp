@@ -470,15 +470,20 @@ QString TVtGridExport::Xml(const QString& ADosyaAdi)
     ForceFolderOf(fileName);
     TExportProgress progress(FGrid, Tr(GenelOf(FGrid), QStringLiteral("XML e Aktarılıyor...")));
     const QList<TExportColumn> columns = ExportColumns(FGrid);
+    // A field name that is no XML name (a blank, "&", a leading digit) is written encoded, as XML
+    // tools write such names, so that the file parses and a reader can decode the name.
+    QStringList names;
+    for (const TExportColumn& column : columns)
+        names.append(XmlEncodeName(column.FieldName()));
     QStringList lines{QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"), QStringLiteral("<ROWS>")};
     WalkRecords(dataSet, &progress, [&] {
         lines.append(QStringLiteral("<ROW>"));
-        for (const TExportColumn& column : columns) {
+        for (qsizetype c = 0; c < columns.size(); ++c) {
             // A value that holds the end of a CDATA section goes on in a second one; characters
             // XML does not allow (a control character in a memo, say) are left out.
-            QString value = XmlAllowedText(MarkupCell(column.Field));
+            QString value = XmlAllowedText(MarkupCell(columns[c].Field));
             value.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
-            lines.append(QStringLiteral("<%1><![CDATA[%2]]></%1>").arg(column.FieldName(), value));
+            lines.append(QStringLiteral("<%1><![CDATA[%2]]></%1>").arg(names[c], value));
         }
         lines.append(QStringLiteral("</ROW>"));
     });

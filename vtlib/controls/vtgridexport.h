@@ -8,8 +8,8 @@
 //
 // What goes into a spreadsheet never becomes a formula there: a cell or caption that, as the
 // file holds it, would start one ("=", "@", "+" or "-" before anything but a number, or a quote)
-// is written in the ="..." text form, as leading zeros are. What goes into HTML is escaped, and
-// no value ends its CDATA section in XML.
+// is written in the ="..." text form, as leading zeros are. What goes into HTML is escaped; in
+// XML no value ends its CDATA section and a field name that is no XML name is written encoded.
 
 #include <QString>
 

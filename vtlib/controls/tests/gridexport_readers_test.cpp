@@ -1,6 +1,7 @@
 // The grid's exports as other programs read them: the text file through Python's csv reader
-// (no cell, caption included, that a spreadsheet would compute), and the file name the office
-// program and the desktop's opener are started with, written down by programs in their place.
+// (no cell, caption included, that a spreadsheet would compute), the XML file through Python's
+// xml.etree and xml.dom whatever the field names, and the file name the office program and the
+// desktop's opener are started with, written down by programs in their place.
 
 #include "vtlib/controls/tests/hostilegrid.h"
 #include "vtlib/controls/vtgridexport.h"
@@ -9,12 +10,14 @@
 #include "platform/win/spreadsheetlauncher.h"
 #include "platform/win/tests/winfixture.h"
 #include "tests/support/python.h"
+#include "tests/support/recordingshell.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -85,6 +88,57 @@ with open(sys.argv[1], encoding="utf-16", newline="") as f:
             cells.append(Shown(cell));
         EXPECT_EQ(cells, test::THostileGrid::ShownCells(text));
     }
+}
+
+TEST_F(GridExportReadersTest, TheXmlFileParsesAndGivesEveryFieldNameBack)
+{
+    db::TMemTable table;
+    const QStringList names{QStringLiteral("TUTAR TL"), QStringLiteral("A&B"),   QStringLiteral("1KOD"),
+                            QStringLiteral("a:b"),      QStringLiteral("<x/>"),  QStringLiteral("Order_x0020_"),
+                            QStringLiteral("MÜŞTERİ_ADI"), QStringLiteral("Ω"), QStringLiteral("KOD")};
+    for (const QString& name : names) {
+        auto field = std::make_unique<db::TStringField>();
+        field->SetFieldName(name);
+        field->SetSize(20);
+        table.AddField(std::move(field));
+    }
+    table.CreateDataSet();
+    table.Append();
+    for (int i = 0; i < names.size(); ++i)
+        table.FieldByName(names[i])->SetAsString(QStringLiteral("v%1 ]]> <&>").arg(i));
+    table.Post();
+    db::TDataSource source;
+    source.SetDataSet(&table);
+    vcl::TForm form;
+    auto* grid = new TVTRXDBGrid(&form);
+    for (const QString& name : names)
+        grid->Columns()->Add()->SetFieldName(name);
+    grid->SetDataSource(&source);
+    test::TRecordingShell shell;
+
+    const QString file = TVtGridExport(*grid).Xml(Dir.filePath(QStringLiteral("Rapor")));
+    // Both readers, names decoded by the rule of XML tools' names (_xHHHH_ for one character).
+    VT_RUN_PYTHON(read, QStringLiteral(R"PY(
+import json, re, sys, xml.dom.minidom, xml.etree.ElementTree as ET
+def name(text):
+    return re.sub(r"_x([0-9A-Fa-f]{8}|[0-9A-Fa-f]{4})_", lambda m: chr(int(m.group(1), 16)), text)
+row = ET.parse(sys.argv[1]).getroot().find("ROW")
+tree = [[name(e.tag), e.text] for e in row]
+dom = xml.dom.minidom.parse(sys.argv[1]).getElementsByTagName("ROW")[0]
+cells = [e for e in dom.childNodes if e.nodeType == e.ELEMENT_NODE]
+print(json.dumps({"etree": tree, "dom": [[name(e.tagName), "".join(t.data for t in e.childNodes)] for e in cells]}))
+)PY"), {file});
+    const QJsonObject got = QJsonDocument::fromJson(read.Output).object();
+    QJsonArray expected;
+    for (int i = 0; i < names.size(); ++i)
+        expected.append(QJsonArray{names[i], QStringLiteral("v%1 ]]> <&>").arg(i)});
+    EXPECT_EQ(got["etree"].toArray(), expected);
+    EXPECT_EQ(got["dom"].toArray(), expected);
+    // An XML name is written as it is.
+    QFile xml(file);
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray bytes = xml.readAll();
+    EXPECT_TRUE(bytes.contains("<MÜŞTERİ_ADI><![CDATA[") && bytes.contains("<KOD><![CDATA[")) << bytes.toStdString();
 }
 
 class GridExportLaunchTest : public GridExportReadersTest {
