@@ -47,17 +47,6 @@ QString WindowsFolder(const QString& AFolder)
     return IncludeTrailingPathDelimiter(AFolder);
 }
 
-// AValue in double quotes for a Windows parameter string. Backslashes before the closing quote
-// are doubled: "C:\Tamrix9\" would otherwise end in an escaped quote, and the setup would get
-// the folder with a quote at its end and the rest of the line glued on.
-QString Quoted(const QString& AValue)
-{
-    qsizetype trailing = 0;
-    while (trailing < AValue.size() && AValue[AValue.size() - 1 - trailing] == u'\\')
-        ++trailing;
-    return u'"' + AValue + QString(trailing, u'\\') + u'"';
-}
-
 // The last segment of a download address as a file name of "Temp"; raises for one that would
 // not stay there.
 QString PackageName(const QString& AURL)
@@ -307,11 +296,13 @@ QString TInstallJob::SetupParameters() const
         parameters += QStringLiteral(" /NOCANCEL /SILENT");
     // A Firebird server that is there already is kept as it is.
     if (TUtils::FireBirdIsInstall())
-        parameters += QStringLiteral(" /MERGETASKS=") + Quoted(QStringLiteral("!fbserver"));
+        parameters += QStringLiteral(" /MERGETASKS=") + win::QuoteArgument(QStringLiteral("!fbserver"));
     const QString target = FInput.App->IsInstall()
                                ? WindowsFolder(FolderPath(1))
                                : FInput.Settings.Surucu + QStringLiteral(":\\VELTROSA\\Tamrix9");
-    return parameters + QStringLiteral(" /DIR=") + Quoted(target);
+    // Quoted so that the setup gets the folder whole: backslashes before the closing quote are
+    // doubled ("C:\\Tamrix9\\" would escape it), and so is a quote a Linux folder name may hold.
+    return parameters + QStringLiteral(" /DIR=") + win::QuoteArgument(target);
 }
 
 void TInstallJob::Steps(bool IsTry, QString& ASetupFile)

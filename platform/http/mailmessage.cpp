@@ -14,6 +14,7 @@ namespace vt::http {
 namespace {
 
 constexpr int kLineLimit = 78;       // the line length RFC 5322 asks writers to keep to
+constexpr int kLineMax = 998;        // the length no line may pass, its line end not counted
 constexpr int kWordBytes = 39;       // bytes per encoded word: 52 base64 characters, 64 in all
 constexpr int kBase64Line = 76;
 
@@ -34,6 +35,27 @@ bool IsPlainText(const QString& AText)
 {
     return std::all_of(AText.cbegin(), AText.cend(), IsPrintableAscii)
            && !AText.contains(QLatin1String("=?"));
+}
+
+// RFC 2047 encoded words ("=?utf-8?B?...?=") of at most 75 characters, on lines of their own.
+QByteArray EncodedWords(const QString& AText)
+{
+    QList<QByteArray> words;
+    QByteArray chunk;
+    for (qsizetype i = 0; i < AText.size();) {
+        // One character, a surrogate pair whole: an encoded word never splits a character.
+        const qsizetype len = AText[i].isHighSurrogate() && i + 1 < AText.size() ? 2 : 1;
+        const QByteArray bytes = AText.mid(i, len).toUtf8();
+        if (chunk.size() + bytes.size() > kWordBytes) {
+            words << "=?utf-8?B?" + chunk.toBase64() + "?=";
+            chunk.clear();
+        }
+        chunk += bytes;
+        i += len;
+    }
+    if (!chunk.isEmpty())
+        words << "=?utf-8?B?" + chunk.toBase64() + "?=";
+    return words.join("\r\n ");
 }
 
 // RFC 5322 atext and blank: a display name of these needs no quotes.
@@ -112,6 +134,73 @@ QByteArray HeaderLine(const QByteArray& AName, const QList<QByteArray>& AItems, 
     return out + "\r\n";
 }
 
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The longest run of AText without a blank: what no folding can split.
+qsizetype LongestRun(const QByteArray& AText)
+{
+    qsizetype longest = 0;
+    qsizetype run = 0;
+    for (char c : AText) {
+        run = IsBlank(c) ? 0 : run + 1;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+// One line of a header field, folded before blanks so that each piece keeps to kLineLimit where
+// the blanks allow: before the last blank that keeps it within, else before the first one past
+// it. A fold needs text of the field's body before it (a reader drops the blanks that start the
+// body, not those after a fold) and text after it (no line of blanks alone).
+QByteArray FoldLine(const QByteArray& ALine, qsizetype ABodyStart)
+{
+    QByteArray out;
+    qsizetype start = 0;
+    bool first = true;
+    while (ALine.size() - start > kLineLimit) {
+        const qsizetype from = first ? ABodyStart : start;
+        qsizetype textAt = from;  // the first character of text a fold may follow
+        while (textAt < ALine.size() && IsBlank(ALine[textAt]))
+            ++textAt;
+        qsizetype lastText = ALine.size() - 1;  // after the last fold there must be text
+        while (lastText > textAt && IsBlank(ALine[lastText]))
+            --lastText;
+        qsizetype fold = -1;
+        for (qsizetype i = textAt + 1; i < lastText; ++i) {
+            if (!IsBlank(ALine[i]) || IsBlank(ALine[i - 1]))
+                continue;
+            if (i - start <= kLineLimit || fold < 0)
+                fold = i;
+            if (i - start >= kLineLimit)
+                break;
+        }
+        if (fold < 0)
+            break;
+        out += ALine.mid(start, fold - start) + "\r\n";
+        start = fold;
+        first = false;
+    }
+    return out + ALine.mid(start);
+}
+
+// A header field ("Name: value", lines perhaps folded already) with every line that passes
+// kLineLimit folded at its blanks; ends in CR LF.
+QByteArray Folded(const QByteArray& AField)
+{
+    QList<QByteArray> lines = AField.endsWith("\r\n") ? AField.chopped(2).split('\n') : AField.split('\n');
+    QByteArray out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r'))
+            line.chop(1);
+        out += FoldLine(line, i == 0 ? line.indexOf(':') + 1 : 0) + "\r\n";
+    }
+    return out;
+}
+
 QByteArray Base64Lines(const QByteArray& AData)
 {
     const QByteArray b64 = AData.toBase64();
@@ -130,12 +219,32 @@ QByteArray RandomHex(int AWords)
     return out;
 }
 
+// A mailbox of a header named AName. A display name with a run no fold can split and no line
+// can hold (the header's name, a blank and a comma around it) goes as encoded words instead.
+QByteArray MailboxItem(const QByteArray& AName, const TMailAddress& AAddress)
+{
+    const QByteArray item = AAddress.ToHeader();
+    if (AAddress.Name.trimmed().isEmpty() || !IsPlainText(AAddress.Name)
+        || LongestRun(item) + AName.size() + 3 <= kLineMax)
+        return item;
+    return EncodedWords(AAddress.Name) + " <" + AAddress.Address.toUtf8() + '>';
+}
+
 QByteArray AddressHeader(const QByteArray& AName, const QList<TMailAddress>& AList)
 {
     QList<QByteArray> items;
     for (const TMailAddress& a : AList)
-        items << a.ToHeader();
-    return HeaderLine(AName, items, ",");
+        items << MailboxItem(AName, a);
+    return Folded(HeaderLine(AName, items, ","));
+}
+
+// An unstructured header: plain text folded at its blanks, or as encoded words when it is not
+// plain or holds a run too long for any line.
+QByteArray TextHeader(const QByteArray& AName, const QString& AText)
+{
+    if (IsPlainText(AText) && LongestRun(AText.toLatin1()) + AName.size() + 2 <= kLineMax)
+        return Folded(AName + ": " + AText.toLatin1());
+    return AName + ": " + EncodedWords(AText) + "\r\n";
 }
 
 // The head and body of a part; multiparts take boundaries "=_vt<random>_<n>", which no
@@ -359,14 +468,14 @@ QByteArray TMailMessage::ToBytes() const
     QByteArray out;
     out += "Date: " + QLocale::c().toString(date, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1()
            + zone + "\r\n";
-    out += "From: " + From.ToHeader() + "\r\n";
+    out += AddressHeader("From", {From});
     if (!ReplyTo.isEmpty())
         out += AddressHeader("Reply-To", ReplyTo);
     if (!To.isEmpty())
         out += AddressHeader("To", To);
     if (!Cc.isEmpty())
         out += AddressHeader("Cc", Cc);
-    out += "Subject: " + EncodeHeaderText(Subject) + "\r\n";
+    out += TextHeader("Subject", Subject);
     out += "Message-ID: " + id + "\r\n";
     out += "MIME-Version: 1.0\r\n";
     int counter = 0;
@@ -378,24 +487,7 @@ QByteArray TMailMessage::ToBytes() const
 
 QByteArray EncodeHeaderText(const QString& AText)
 {
-    if (IsPlainText(AText))
-        return AText.toLatin1();
-    QList<QByteArray> words;
-    QByteArray chunk;
-    for (qsizetype i = 0; i < AText.size();) {
-        // One character, a surrogate pair whole: an encoded word never splits a character.
-        const qsizetype len = AText[i].isHighSurrogate() && i + 1 < AText.size() ? 2 : 1;
-        const QByteArray bytes = AText.mid(i, len).toUtf8();
-        if (chunk.size() + bytes.size() > kWordBytes) {
-            words << "=?utf-8?B?" + chunk.toBase64() + "?=";
-            chunk.clear();
-        }
-        chunk += bytes;
-        i += len;
-    }
-    if (!chunk.isEmpty())
-        words << "=?utf-8?B?" + chunk.toBase64() + "?=";
-    return words.join("\r\n ");
+    return IsPlainText(AText) ? AText.toLatin1() : EncodedWords(AText);
 }
 
 QByteArray QuotedPrintableEncode(const QByteArray& AData)

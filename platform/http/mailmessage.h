@@ -4,7 +4,9 @@
 //
 // Texts from callers never become header lines of their own: display names and subjects that
 // are not plain ASCII go as RFC 2047 encoded words, file names as RFC 2231 parameters, and an
-// address that holds a blank, a line break or an angle bracket is refused as invalid.
+// address that holds a blank, a line break or an angle bracket is refused as invalid. Header
+// lines are folded at blanks to 78 characters where the text allows and never pass 998: a plain
+// subject or display name with a run of text no line can hold goes as encoded words.
 
 #include <QByteArray>
 #include <QDateTime>

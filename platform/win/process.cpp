@@ -172,6 +172,24 @@ QStringList SplitCommandLine(const QString& AParameters)
     return args;
 }
 
+QString QuoteArgument(const QString& AArgument)
+{
+    QString out(1, u'"');
+    qsizetype slashes = 0;
+    for (const QChar c : AArgument) {
+        if (c == u'\\') {
+            ++slashes;
+            continue;
+        }
+        // Backslashes count only before a quote: there they are doubled, and one more escapes it.
+        out += QString(c == u'"' ? 2 * slashes + 1 : slashes, QLatin1Char('\\'));
+        out += c;
+        slashes = 0;
+    }
+    out += QString(2 * slashes, QLatin1Char('\\'));
+    return out + u'"';
+}
+
 QString FindProgram(const QString& AProgram)
 {
     if (AProgram.isEmpty())

@@ -21,6 +21,11 @@ namespace vt::win {
 // other backslashes stay as they are. An empty quoted part ("") is an empty argument.
 QStringList SplitCommandLine(const QString& AParameters);
 
+// AArgument in double quotes for a Windows parameter string, written so that SplitCommandLine
+// gives it back as one argument, unchanged: a double quote in it is escaped, and backslashes
+// before a quote (its own or the closing one) are doubled. A Linux file name may hold both.
+QString QuoteArgument(const QString& AArgument);
+
 // The file that AProgram names: a name with "/" is a path (relative to the current folder), one
 // without is looked up in PATH. EOSError when there is no such file, or it is a folder.
 QString FindProgram(const QString& AProgram);

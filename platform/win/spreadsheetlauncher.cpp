@@ -22,15 +22,30 @@ class TSystemSpreadsheetLauncher final : public TSpreadsheetLauncher {
 public:
     bool Launch(const QString&, const QString& AParams) override
     {
-        const QStringList args = SplitCommandLine(AParams);
+        QStringList args = SplitCommandLine(AParams);
         if (args.isEmpty())
             return false;
+        // The file comes last. As an absolute path it never reads as an option of the office,
+        // whatever its name starts with (the office knows no "--" to end its options).
+        args.last() = QFileInfo(args.last()).absoluteFilePath();
         const QString office = SpreadsheetOffice();
-        if (!office.isEmpty())
-            return ShellRunner().Execute(office, QStringLiteral("--calc ") + AParams, swShowNormal, false) >= 0;
+        if (!office.isEmpty()) {
+            // Each argument arrives whole, also a name holding quotes or backslashes.
+            QString params = QStringLiteral("--calc");
+            for (qsizetype i = 0; i < args.size(); ++i)
+                params += u' ' + (i + 1 < args.size() && IsPlain(args[i]) ? args[i] : QuoteArgument(args[i]));
+            return ShellRunner().Execute(office, params, swShowNormal, false) >= 0;
+        }
         // Without the office the file goes to whatever the desktop opens it with; options meant
         // for Calc mean nothing there.
         return ShellRunner().ShellExecute(QStringLiteral("open"), args.last(), QString(), swShowNormal, false);
+    }
+
+private:
+    // An option such as "-o", which the split gives back as it is without quotes.
+    static bool IsPlain(const QString& AArg)
+    {
+        return !AArg.isEmpty() && !AArg.contains(u' ') && !AArg.contains(u'\t') && !AArg.contains(u'"');
     }
 };
 

@@ -14,8 +14,10 @@ class TSpreadsheetLauncher {
 public:
     virtual ~TSpreadsheetLauncher() = default;
 
-    // Opens what AProgram ("Excel.exe", "scalc.exe") was started with: the file named in the
-    // Windows parameter string AParams. False when nothing could be started.
+    // Opens what AProgram ("Excel.exe", "scalc.exe") was started with: the file named last in
+    // the Windows parameter string AParams (quoted as QuoteArgument does when it holds blanks or
+    // quotes), which the office gets as one argument, an absolute path. False when nothing could
+    // be started.
     virtual bool Launch(const QString& AProgram, const QString& AParams) = 0;
 };
 

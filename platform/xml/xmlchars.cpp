@@ -14,7 +14,63 @@ int AllowedUnits(const QString& AText, qsizetype AIndex)
     return !QChar::isLowSurrogate(u) && IsXmlChar(u) ? 1 : 0;
 }
 
+// A character that may start a name both by the tables of XML's first four editions (which
+// expat keeps) and by the fifth edition's, so that every reader takes it.
+bool IsNameStart(char16_t AUnit)
+{
+    return (AUnit >= u'A' && AUnit <= u'Z') || (AUnit >= u'a' && AUnit <= u'z') || AUnit == u'_' ||
+           (AUnit >= 0xC0 && AUnit <= 0xD6) || (AUnit >= 0xD8 && AUnit <= 0xF6) || (AUnit >= 0xF8 && AUnit <= 0x131) ||
+           (AUnit >= 0x134 && AUnit <= 0x13E) || (AUnit >= 0x141 && AUnit <= 0x148) || (AUnit >= 0x14A && AUnit <= 0x17E);
+}
+
+bool IsNameChar(char16_t AUnit)
+{
+    return IsNameStart(AUnit) || (AUnit >= u'0' && AUnit <= u'9') || AUnit == u'-' || AUnit == u'.' || AUnit == 0xB7;
+}
+
+bool IsHexDigit(QChar AChar)
+{
+    return (AChar >= u'0' && AChar <= u'9') || (AChar >= u'A' && AChar <= u'F') || (AChar >= u'a' && AChar <= u'f');
+}
+
+// Whether "_x", ADigits hexadecimal digits and "_" stand at AIndex.
+bool EscapeAt(const QString& AText, qsizetype AIndex, int ADigits)
+{
+    if (AIndex + ADigits + 2 >= AText.size() || AText[AIndex] != u'_' || (AText[AIndex + 1] != u'x' && AText[AIndex + 1] != u'X') ||
+        AText[AIndex + ADigits + 2] != u'_')
+        return false;
+    for (qsizetype k = AIndex + 2; k < AIndex + ADigits + 2; ++k)
+        if (!IsHexDigit(AText[k]))
+            return false;
+    return true;
+}
+
+QString Escape(char32_t ACode)
+{
+    return QStringLiteral("_x") + QString::number(uint(ACode), 16).toUpper().rightJustified(ACode > 0xFFFF ? 8 : 4, u'0') + u'_';
+}
+
 }  // namespace
+
+QString XmlEncodeName(const QString& AName)
+{
+    if (AName.isEmpty())
+        return QStringLiteral("_");
+    QString out;
+    out.reserve(AName.size());
+    for (qsizetype i = 0; i < AName.size(); ++i) {
+        const char16_t unit = AName[i].unicode();
+        if (unit == u'_' && (EscapeAt(AName, i, 4) || EscapeAt(AName, i, 8)))
+            out += Escape(unit);
+        else if (i == 0 ? IsNameStart(unit) : IsNameChar(unit))
+            out += QChar(unit);
+        else if (QChar::isHighSurrogate(unit) && i + 1 < AName.size() && AName[i + 1].isLowSurrogate())
+            out += Escape(QChar::surrogateToUcs4(unit, AName[++i].unicode()));
+        else
+            out += Escape(unit);
+    }
+    return out;
+}
 
 QString XmlAllowedText(const QString& AText)
 {

@@ -18,4 +18,13 @@ constexpr bool IsXmlChar(char32_t ACode)
 // point, a surrogate without its other half is left out.
 QString XmlAllowedText(const QString& AText);
 
+// AName as an element name that every XML reader takes, namespaces or not, written reversibly as
+// XML tools write names (XmlConvert.EncodeLocalName, Excel): a character a name may not hold at
+// its place becomes "_xHHHH_" ("_xHHHHHHHH_" beyond U+FFFF), a leading digit too, and an
+// underscore that would read as the start of such an escape "_x005F_". Kept as they are: ASCII
+// letters, "_", the Latin letters of U+00C0 to U+017E that every edition of XML allows in names,
+// and after the first place digits, "-", "." and U+00B7; a name of only these is unchanged. An
+// empty name becomes "_".
+QString XmlEncodeName(const QString& AName);
+
 }  // namespace vt

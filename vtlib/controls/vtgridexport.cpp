@@ -10,6 +10,7 @@
 #include "platform/vcl/application.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/sstatusbar.h"
+#include "platform/win/process.h"
 #include "platform/win/shellrunner.h"
 #include "platform/win/spreadsheetlauncher.h"
 #include "platform/xml/xmlchars.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace vt {
 
@@ -92,11 +94,6 @@ bool IsTextField(const db::TField* AField)
     return AField && AField->InheritsFrom(QStringLiteral("TStringField"));
 }
 
-bool IsMemo(const db::TField* AField)
-{
-    return AField && AField->InheritsFrom(QStringLiteral("TMemoField"));
-}
-
 bool IsNumber(const db::TField* AField)
 {
     return AField && (AField->InheritsFrom(QStringLiteral("TFloatField")) || AField->InheritsFrom(QStringLiteral("TIntegerField")));
@@ -150,20 +147,39 @@ QString PlainCell(const QString& AText)
     return cell;
 }
 
-// A cell in the ="..." form, which the spreadsheet shows as the text it holds (leading zeros
-// kept, nothing computed). A quote that "||" stands for is doubled, as the formula's text needs.
-QString TextFormCell(const QString& AText)
+// A cell of the file in the ="..." form, which the spreadsheet shows as the text it holds
+// (leading zeros kept, nothing computed); its quotes are doubled, as the formula's text needs.
+QString TextForm(const QString& ACell)
 {
-    QString cell = OneLine(AText);
-    cell.remove(u'"');
-    cell.replace(QStringLiteral("||"), QStringLiteral("\"\""));
-    return QStringLiteral("=\"") + cell + u'"';
+    return QStringLiteral("=\"") + QString(ACell).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
-// A text the spreadsheet would take for a formula.
-bool StartsFormula(const QString& AText)
+// Whether the spreadsheet would compute a cell of the file as it stands: "=" starts a formula in
+// every spreadsheet, "@", "+" and "-" in Excel (a signed number stays a number), and a leading
+// quote makes a quoted cell whose quotes the reader drops, reading on over tabs, before it
+// judges what is left.
+bool ReadAsFormula(const QString& ACell)
 {
-    return !AText.isEmpty() && QStringView(u"=+-@").contains(AText.front());
+    static const QRegularExpression number(QStringLiteral(R"(^[+-](?:[0-9][0-9.,]*|[.,][0-9][0-9.,]*)(?:[eE][+-]?[0-9]+)?%?$)"));
+    if (ACell.isEmpty() || !QStringView(u"=@+-\"").contains(ACell.front()))
+        return false;
+    return !number.match(ACell).hasMatch();
+}
+
+// A cell of the file that no spreadsheet computes: as it stands, or in the text form.
+QString Guarded(const QString& ACell)
+{
+    return ReadAsFormula(ACell) ? TextForm(ACell) : ACell;
+}
+
+// The cells of a tab-separated text (a time stamp's two, a caption that holds a tab), each
+// guarded on its own.
+QStringList GuardedCells(const QString& AText)
+{
+    QStringList cells = AText.split(u'\t');
+    for (QString& cell : cells)
+        cell = Guarded(cell);
+    return cells;
 }
 
 QString ReplaceFirst(QString AText, const QString& AOld, const QString& ANew)
@@ -208,10 +224,11 @@ void ShellOpenFile(const QString& AFileName)
 }
 
 // The program that showed the Windows program's exports, with the file in double quotes after
-// AParamsBefore; a failed start is reported (the file stays).
+// AParamsBefore, quoted so that a name holding quotes stays one argument; a failed start is
+// reported (the file stays).
 void LaunchSpreadsheet(IVtGenel* AGenel, const QString& AProgram, const QString& AParamsBefore, const QString& AFileName)
 {
-    if (!win::SpreadsheetLauncher().Launch(AProgram, AParamsBefore + u'"' + AFileName + u'"'))
+    if (!win::SpreadsheetLauncher().Launch(AProgram, AParamsBefore + win::QuoteArgument(AFileName)))
         throw EOSError(Tr(AGenel, QStringLiteral("Dosya hesap tablosunda açılamadı: %1")).arg(AFileName));
 }
 
@@ -324,34 +341,32 @@ QString TVtGridExport::Text(const QString& ADosyaAdi, quint16 AAcilis, const QSt
     const auto encipher = [&ASifre](const QString& AData) { return VtGenelClass().MadSifrele(AData, ASifre); };
     const QList<TExportColumn> columns = ExportColumns(FGrid);
 
+    // The captions are written as they are, but never as something the spreadsheet computes.
     QStringList captions;
     for (const TExportColumn& column : columns) {
-        captions.append(column.Caption());
+        captions.append(GuardedCells(column.Caption()));
         if (SplitsTimeStamp(column.Field))
-            captions.append(ReplaceFirst(column.Caption(), Tr(genel, QStringLiteral("Tarihi")), Tr(genel, QStringLiteral("Saati"))));
+            captions.append(GuardedCells(
+                ReplaceFirst(column.Caption(), Tr(genel, QStringLiteral("Tarihi")), Tr(genel, QStringLiteral("Saati")))));
     }
-    QString header = captions.join(u'\t');
     if (enciphered)
-        header += u'\t' + encipher(SifreKontrol) + u'\t' + SifreIsaret;
-    QStringList lines{header};
+        captions << Guarded(encipher(SifreKontrol)) << SifreIsaret;
+    QStringList lines{captions.join(u'\t')};
 
+    // Every cell is judged as the file will hold it, once its quotes are gone and "||" stands
+    // for a quote, whatever its field.
     WalkRecords(dataSet, &progress, [&] {
         QStringList cells;
         for (const TExportColumn& column : columns) {
             const QString text = TextModeCell(column.Field);
-            // Leading zeros survive only as text; so does anything the spreadsheet would compute.
+            // Leading zeros survive only as text.
             const bool leadingZero = IsTextField(column.Field) && text.startsWith(u'0');
-            QString cell;
-            if (enciphered) {
-                cell = PlainCell(encipher(leadingZero ? QStringLiteral("=||") + text + QStringLiteral("||") : text));
-                if (StartsFormula(cell))
-                    cell = TextFormCell(cell);
-            } else if (leadingZero || ((IsTextField(column.Field) || IsMemo(column.Field)) && StartsFormula(text))) {
-                cell = TextFormCell(text);
-            } else {
-                cell = PlainCell(text);
-            }
-            cells.append(cell);
+            if (enciphered)
+                cells.append(Guarded(PlainCell(encipher(leadingZero ? QStringLiteral("=||") + text + QStringLiteral("||") : text))));
+            else if (leadingZero)
+                cells.append(TextForm(PlainCell(text)));
+            else
+                cells.append(GuardedCells(PlainCell(text)));
         }
         lines.append(cells.join(u'\t'));
     });
@@ -455,15 +470,20 @@ QString TVtGridExport::Xml(const QString& ADosyaAdi)
     ForceFolderOf(fileName);
     TExportProgress progress(FGrid, Tr(GenelOf(FGrid), QStringLiteral("XML e Aktarılıyor...")));
     const QList<TExportColumn> columns = ExportColumns(FGrid);
+    // A field name that is no XML name (a blank, "&", a leading digit) is written encoded, as XML
+    // tools write such names, so that the file parses and a reader can decode the name.
+    QStringList names;
+    for (const TExportColumn& column : columns)
+        names.append(XmlEncodeName(column.FieldName()));
     QStringList lines{QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"), QStringLiteral("<ROWS>")};
     WalkRecords(dataSet, &progress, [&] {
         lines.append(QStringLiteral("<ROW>"));
-        for (const TExportColumn& column : columns) {
+        for (qsizetype c = 0; c < columns.size(); ++c) {
             // A value that holds the end of a CDATA section goes on in a second one; characters
             // XML does not allow (a control character in a memo, say) are left out.
-            QString value = XmlAllowedText(MarkupCell(column.Field));
+            QString value = XmlAllowedText(MarkupCell(columns[c].Field));
             value.replace(QStringLiteral("]]>"), QStringLiteral("]]]]><![CDATA[>"));
-            lines.append(QStringLiteral("<%1><![CDATA[%2]]></%1>").arg(column.FieldName(), value));
+            lines.append(QStringLiteral("<%1><![CDATA[%2]]></%1>").arg(names[c], value));
         }
         lines.append(QStringLiteral("</ROW>"));
     });

@@ -6,9 +6,10 @@
 // controls disabled, and shows its progress on the grid's status bar; both are given back also
 // when the export fails.
 //
-// What goes into a spreadsheet never becomes a formula there: a text cell that would start one
-// ("=", "+", "-", "@") is written in the ="..." text form, as leading zeros are. What goes into
-// HTML is escaped, and no value ends its CDATA section in XML.
+// What goes into a spreadsheet never becomes a formula there: a cell or caption that, as the
+// file holds it, would start one ("=", "@", "+" or "-" before anything but a number, or a quote)
+// is written in the ="..." text form, as leading zeros are. What goes into HTML is escaped; in
+// XML no value ends its CDATA section and a field name that is no XML name is written encoded.
 
 #include <QString>
 

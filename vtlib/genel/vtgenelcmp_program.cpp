@@ -12,6 +12,7 @@
 #include "platform/rtl/format.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/vcl/component.h"
+#include "platform/win/process.h"
 #include "platform/win/shellrunner.h"
 
 #include <QDir>
@@ -111,7 +112,10 @@ bool TVtGenelCmpProgram::RunCHMFile(const QString& ChmFile, QWidget* ActiveForm,
     if (!ActiveForm)
         return ShellExec(ChmFile);
     const QString topic = ChmFormList ? ChmFormList->Values(vcl::ClassName(ActiveForm)) : QString();
-    return ShellExec(QStringLiteral("hh"), Format(QStringLiteral("\"%s::/%s\""), {ChmFile, topic}));
+    // One argument whatever the names hold; a relative name that starts with "-" is made to
+    // read as a file, not as an option of the help viewer.
+    const QString file = ChmFile.startsWith(u'-') ? QStringLiteral("./") + ChmFile : ChmFile;
+    return ShellExec(QStringLiteral("hh"), win::QuoteArgument(file + QStringLiteral("::/") + topic));
 }
 
 }  // namespace vt

@@ -12,6 +12,7 @@
 #include "platform/rtti/classbuilder.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/messagebox.h"
+#include "platform/win/process.h"
 #include "platform/win/shellrunner.h"
 #include "platform/win/versioninfo.h"
 
@@ -295,7 +296,7 @@ void TVtGenelCmpSunucuArac::FirebirdUDFKopyala(const QStringList& ALibraries, co
                          + QStringLiteral(" : ") + udf,
                      Cmp().MesajTipi(), nullptr);
     Cmp().ShellExec(udf);
-    win::ShellRunner().Execute(QStringLiteral("explorer.exe"), Format(QStringLiteral("/select,\"%s\""), {first}),
+    win::ShellRunner().Execute(QStringLiteral("explorer.exe"), QStringLiteral("/select,") + win::QuoteArgument(first),
                                win::swShowNormal, false);
     throw EAbort(QStringLiteral("Operation aborted"));
 }

@@ -148,6 +148,28 @@ void TXlsxBuf::AddFloat(double AValue)
 
 void TXlsxBuf::AddXml(QStringView AText)
 {
+    AddEscaped(AText, false);
+}
+
+void TXlsxBuf::AddCellText(const QString& AText)
+{
+    // What is left out goes first, so that no run reads as an escape only once it is gone.
+    AddEscaped(XmlAllowedText(AText), true);
+}
+
+void TXlsxBuf::AddEscaped(QStringView AText, bool ACellText)
+{
+    // "_xHHHH_" in a cell's text stands for the character HHHH; a text that holds such a run
+    // itself keeps it by writing its underscore so (Excel's rule, which LibreOffice and openpyxl
+    // read as well).
+    const auto escapeAt = [AText](qsizetype AIndex) {
+        if (AIndex + 6 >= AText.size() || (AText[AIndex + 1] != u'x' && AText[AIndex + 1] != u'X') || AText[AIndex + 6] != u'_')
+            return false;
+        const auto hex = [](QChar c) {
+            return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+        };
+        return std::all_of(AText.begin() + AIndex + 2, AText.begin() + AIndex + 6, hex);
+    };
     const qsizetype n = AText.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = AText[i].unicode();
@@ -158,7 +180,21 @@ void TXlsxBuf::AddXml(QStringView AText)
             case '\'': AddA("&apos;"); break;
             case '<': AddA("&lt;"); break;
             case '>': AddA("&gt;"); break;
-            case '\t': case '\n': case '\r': Put(char(u)); break;
+            // A reader turns a carriage return written as it is into a line feed; a character
+            // reference it gives back.
+            case '\r':
+                if (ACellText)
+                    AddA("&#13;");
+                else
+                    Put(char(u));
+                break;
+            case '_':
+                if (ACellText && escapeAt(i))
+                    AddA("_x005F_");
+                else
+                    Put(char(u));
+                break;
+            case '\t': case '\n': Put(char(u)); break;
             default:
                 if (IsXmlChar(u))
                     Put(char(u));

@@ -4,6 +4,7 @@
 // in memory whole.
 
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 #include <memory>
@@ -44,6 +45,10 @@ public:
     // characters other than tab, line feed and carriage return, U+FFFE, U+FFFF and unpaired
     // surrogates) is dropped.
     void AddXml(QStringView AText);
+    // Appends a cell's text as AddXml does, so that a reader gives it back as it is: a carriage
+    // return as the character reference "&#13;", and the underscore of a run that reads like the
+    // spreadsheet's escape "_xHHHH_" as "_x005F_".
+    void AddCellText(const QString& AText);
 
     // Every byte ever added, across flushes and targets.
     qint64 Total() const { return FTotal; }
@@ -57,6 +62,7 @@ private:
         ++FTotal;
     }
     void WriteOut(const char* AData, qint64 ALength);
+    void AddEscaped(QStringView AText, bool ACellText);
 
     QIODevice* FStream = nullptr;
     std::unique_ptr<char[]> FBuf;

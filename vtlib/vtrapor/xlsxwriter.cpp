@@ -649,7 +649,7 @@ void TXlsxWriter::WriteSharedStrings()
         for (const QString& text : std::as_const(FStrList)) {
             const bool preserve = blank(text.front()) || blank(text.back());
             b.AddA(preserve ? "<si><t xml:space=\"preserve\">" : "<si><t>");
-            b.AddXml(text);
+            b.AddCellText(text);
             b.AddA("</t></si>");
         }
         b.AddA("</sst>");

@@ -1,12 +1,16 @@
-// Mail messages of our own making, read back by the tests' own MIME reader, and sent over SMTP to
-// the loopback server, plain and through STARTTLS.
+// Mail messages of our own making, read back by the tests' own MIME reader and by Python's email
+// package, and sent over SMTP to the loopback server, plain and through STARTTLS.
 #include "platform/http/mailmessage.h"
 #include "platform/http/smtpclient.h"
 
 #include "tests/support/mimeparse.h"
+#include "tests/support/python.h"
 #include "tests/support/smtpserver.h"
 #include "tests/support/tempdir.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
@@ -172,6 +176,73 @@ TEST(MailMessage, HeaderTextsNeverStartALineOfTheirOwn)
               u"\"tırnak\" \\ ters <b@example.com>, \"Ali (muhasebe)\" <c@example.com>"_s);
     EXPECT_EQ(e.header("Content-Type"), "text/plain; charset=utf-8");
     EXPECT_EQ(e.body, "x");
+}
+
+// What Python's email package reads from a message's head: the subject, and the mailboxes with
+// their names decoded by its header decoder (its newer parser keeps a blank between two encoded
+// words of a display name, which RFC 2047 drops), from the fields unfolded as RFC 5322 unfolds.
+const char* const ReadHead = R"PY(
+import email, json, re, sys
+from email import policy
+from email.header import decode_header, make_header
+from email.utils import getaddresses
+data = sys.stdin.buffer.read()
+out = {"Subject": str(email.message_from_bytes(data, policy=policy.default)["Subject"])}
+raw = email.message_from_bytes(data)
+for name in ("From", "To"):
+    field = re.sub(r"\r?\n(?=[ \t])", "", raw[name])
+    out[name] = [[str(make_header(decode_header(n))), a] for n, a in getaddresses([field])]
+print(json.dumps(out))
+)PY";
+
+TEST(MailMessage, LongHeaderLinesAreFoldedAndReadBackAsWritten)
+{
+    QString words;  // ASCII words, 1,200 characters
+    for (int i = 1; words.size() < 1200; ++i)
+        words += u"Siparis %1 onaylandi; "_s.arg(i);
+    words.chop(1);
+    QString blanks;  // runs of blanks and tabs, kept as they are
+    for (int i = 0; i < 30; ++i)
+        blanks += u"a  b\t\tc \t "_s;
+    struct Row {
+        const char* Name;
+        QString Subject;
+        QString FromName;
+        QString ToName;
+        bool Short;  // every line within 78 characters
+    };
+    const Row rows[] = {
+        {"LongAsciiSubject", words, u"Ali"_s, u"Veli"_s, true},
+        {"RunWithoutBlanks", QString(1200, u'x'), u"Ali"_s, u"Veli"_s, true},
+        {"RunLongerThanALineButWithinTheLimit", u"Konu "_s + QString(80, u'y') + u" son"_s, u"Ali"_s, u"Veli"_s, false},
+        {"BlanksAndTabs", blanks, u"Ali"_s, u"Veli"_s, true},
+        {"NotAscii", QString(300, u'ş'), u"Ali"_s, u"Veli"_s, true},
+        {"LongDisplayNames", u"Konu"_s, words, u"Muhasebe, "_s + words.left(300), true},
+        {"DisplayNameWithoutBlanks", u"Konu"_s, QString(1100, u'n'), u"Veli"_s, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TMailMessage m;
+        m.From = {row.FromName, u"info@example.com"_s};
+        m.To = {{row.ToName, u"to@example.org"_s}, {u"Ayşe"_s, u"ayse@example.org"_s}};
+        m.Subject = row.Subject;
+        m.Body = TMimePart::Text("text/plain", u"x"_s);
+        const QByteArray bytes = m.ToBytes();
+        const QByteArray head = bytes.left(bytes.indexOf("\r\n\r\n") + 2);
+        EXPECT_LE(LongestLine(head), row.Short ? 78 : 998) << head.toStdString();
+        for (const QByteArray& line : head.split('\n'))
+            EXPECT_FALSE(line.trimmed().isEmpty() && !line.isEmpty() && line != "\r") << "a line of blanks alone";
+
+        VT_RUN_PYTHON(read, QString::fromLatin1(ReadHead), {}, bytes);
+        const QJsonObject got = QJsonDocument::fromJson(read.Output).object();
+        EXPECT_EQ(got["Subject"].toString(), row.Subject);
+        const auto json = [](const QJsonArray& AArray) { return QJsonDocument(AArray).toJson(QJsonDocument::Compact).toStdString(); };
+        QJsonArray from;  // braces around one array would copy it
+        from.append(QJsonArray{row.FromName, u"info@example.com"_s});
+        EXPECT_EQ(json(got["From"].toArray()), json(from));
+        EXPECT_EQ(json(got["To"].toArray()),
+                  json({QJsonArray{row.ToName, u"to@example.org"_s}, QJsonArray{u"Ayşe"_s, u"ayse@example.org"_s}}));
+    }
 }
 
 TEST(QuotedPrintable, KeepsEveryByteAndShortLines)

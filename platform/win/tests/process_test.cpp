@@ -45,6 +45,35 @@ TEST(SplitCommandLine, FollowsTheWindowsRules)
         EXPECT_EQ(SplitCommandLine(QString::fromUtf8(row.Parameters)), row.Arguments) << row.Name;
 }
 
+TEST(QuoteArgument, TheSplitGivesEveryNameBackAsOneArgument)
+{
+    struct Row {
+        const char* Name;
+        const char* Argument;
+        const char* Quoted;  // by the Windows rules: 2n backslashes before a quote stand for n
+    };
+    const Row rows[] = {
+        {"Plain", "/d/Rapor1.txt", R"("/d/Rapor1.txt")"},
+        {"Empty", "", R"("")"},
+        {"Blanks", "a b\tc", "\"a b\tc\""},
+        {"Quote", R"(a" --norestore "b)", R"("a\" --norestore \"b")"},
+        {"BackslashBeforeQuote", R"(a\"b)", R"("a\\\"b")"},
+        {"TrailingBackslashes", R"(C:\x\\)", R"("C:\x\\\\")"},
+        {"BackslashesElsewhereStay", R"(a\\b\ c)", R"("a\\b\ c")"},
+        {"LeadingDash", "-o", R"("-o")"},
+        {"QuotesOnly", R"("")", R"("\"\"")"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const QString argument = QString::fromUtf8(row.Argument);
+        EXPECT_EQ(QuoteArgument(argument), QString::fromUtf8(row.Quoted));
+        // Alone and among other arguments, the split gives it back whole.
+        EXPECT_EQ(SplitCommandLine(QuoteArgument(argument)), QStringList{argument});
+        EXPECT_EQ(SplitCommandLine(QStringLiteral("-o ") + QuoteArgument(argument) + QStringLiteral(" x")),
+                  (QStringList{QStringLiteral("-o"), argument, QStringLiteral("x")}));
+    }
+}
+
 class Process : public test::TempDirTest {
 protected:
     // A script as a download leaves it: no execute bit.

@@ -259,6 +259,40 @@ TEST(XmlChars, OnlyWhatXml10AllowsIsKept)
     EXPECT_FALSE(IsXmlChar(0xD800));
 }
 
+TEST(XmlChars, NamesAreEncodedAsXmlToolsEncodeThem)
+{
+    struct Row {
+        const char* name;
+        QString field;
+        QString encoded;
+    } rows[] = {
+        {"XmlName", "TUTAR", "TUTAR"},
+        {"TurkishLetters", "MÜŞTERİ_ADI ığüşöç", "MÜŞTERİ_ADI_x0020_ığüşöç"},
+        {"InnerDigitsDotAndDash", "K1.2-3·x", "K1.2-3·x"},
+        {"Blank", "Order Details", "Order_x0020_Details"},
+        {"Markup", "A&B<C>", "A_x0026_B_x003C_C_x003E_"},
+        {"LeadingDigit", "1KOD", "_x0031_KOD"},
+        {"LeadingDashAndDot", "-.A", "_x002D_.A"},
+        {"ColonOfANamespacePrefix", "a:b", "a_x003A_b"},
+        {"UnderscoreThatReadsAsAnEscape", "Order_x0020_", "Order_x005F_x0020_"},
+        {"EscapesOneAfterAnother", "_x0041_x0042_", "_x005F_x0041_x005F_x0042_"},
+        {"LongEscape", "_x00000041_", "_x005F_x00000041_"},
+        {"UnderscoresThatAreNone", "a_b_x_x12_", "a_b_x_x12_"},
+        {"BeyondLatin", QString::fromUtf16(u"\u03A9\u0416"), "_x03A9__x0416_"},
+        {"BeyondTheBasicPlane", QString::fromUtf16(u"x\U0001F600"), "x_x0001F600_"},
+        {"Empty", "", "_"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(XmlEncodeName(row.field), row.encoded);
+        // A namespace-aware reader takes it as an element's name.
+        QXmlStreamReader reader(u'<' + row.encoded + QStringLiteral("/>"));
+        while (!reader.atEnd())
+            reader.readNext();
+        EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    }
+}
+
 TEST(XmlDocument, AChangedTreeLeavesOutWhatXmlDoesNotAllow)
 {
     TXMLDocument doc;

@@ -1,5 +1,6 @@
 // The program family: running copies counted from a process folder, the debug output line, the
-// shell's open and compiled help as the shell runner records them.
+// shell's open and compiled help as the shell runner records them, and what the help viewer is
+// started with as it sees it.
 #include "vtlib/genel/tests/genelfixture.h"
 
 #include "vtlib/core/base/debugtrace.h"
@@ -8,6 +9,7 @@
 #include "platform/rtl/stringlist.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/form.h"
+#include "platform/win/tests/winfixture.h"
 #include "tests/support/recordingshell.h"
 
 #include <QCoreApplication>
@@ -122,6 +124,39 @@ TEST_F(ProgramTest, CompiledHelpOpensTheFormsTopicOrTheWholeFile)
     EXPECT_EQ(shell.Calls[1].Params, "\"/yardim/Tamrix.chm::/\"");
     EXPECT_EQ(shell.Calls[2].File, "/yardim/Tamrix.chm");
     EXPECT_EQ(shell.Calls[2].Params, "");
+}
+
+TEST_F(ProgramTest, TheHelpViewerGetsFileAndTopicAsOneArgumentWhateverTheyHold)
+{
+    // "hh" of the search path writes down each argument it gets.
+    const QString hh = WriteFile(u"bin/hh"_s, test::ArgsScript(u"args.txt"_s));
+    QFile::setPermissions(hh, QFile::permissions(hh) | QFileDevice::ExeOwner);
+    const test::TEnvGuard path("PATH", Path(u"bin"_s) + u':' + qEnvironmentVariable("PATH"));
+    vcl::TForm form;
+    struct Row {
+        const char* Name;
+        QString Chm;
+        QString Topic;
+        QString Argument;
+    };
+    const QString yard = Path(u"yard\" --evil-option"_s);
+    const Row rows[] = {
+        {"QuoteInTheFileName", yard, u"giris.htm"_s, yard + u"::/giris.htm"_s},
+        {"BackslashBeforeAQuote", u"/y/a\\\"b.chm"_s, u"t\\"_s, u"/y/a\\\"b.chm::/t\\"_s},
+        {"QuoteAndBlankInTheTopic", u"/y/T.chm"_s, u"a\" b.htm"_s, u"/y/T.chm::/a\" b.htm"_s},
+        // A relative name that would read as an option goes as a name of the current folder.
+        {"LeadingDash", u"-yardim.chm"_s, u"giris.htm"_s, u"./-yardim.chm::/giris.htm"_s},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TStringList topics;
+        topics.Add(vcl::ClassName(&form) + u'=' + row.Topic);
+        EXPECT_TRUE(Genel->RunCHMFile(row.Chm, &form, &topics));
+        const QString list = Path(u"bin/args.txt"_s);
+        ASSERT_TRUE(test::WaitForFile(list));
+        EXPECT_EQ(QString::fromUtf8(ReadFile(list)), row.Argument + u'\n');
+        QFile::remove(list);
+    }
 }
 
 }  // namespace

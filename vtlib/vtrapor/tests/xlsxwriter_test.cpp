@@ -540,6 +540,11 @@ TEST_F(XlsxWriterTest, OpenpyxlReadsEveryTextAndNumberBack)
         {"LoneSurrogates", u16(u"p\xD800q\xDC00r"), QStringLiteral("pqr")},
         {"AllowedAtTheEdges", u16(u"\uFFFD\U0001F600\u0085"), u16(u"\uFFFD\U0001F600\u0085")},
         {"NothingLeft", u16(u"\uFFFE\u0002"), QString()},
+        {"CarriageReturns", u16(u"a\r\nb\rc\r"), u16(u"a\r\nb\rc\r")},
+        {"TextThatReadsLikeAnEscape", u16(u"_x0041_"), u16(u"_x0041_")},
+        {"EscapesOneAfterAnother", u16(u"_x0041_x0042_ _X00e9_"), u16(u"_x0041_x0042_ _X00e9_")},
+        {"EscapeOnceAControlIsLeftOut", u16(u"_x00\u000141_"), u16(u"_x0041_")},
+        {"UnderscoresThatAreNoEscape", u16(u"_x004_ _xZZZZ_ a_b x0041_"), u16(u"_x004_ _xZZZZ_ a_b x0041_")},
     };
     // Each must come back to the last bit, the largest and the smallest doubles too.
     const double numbers[] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
@@ -561,6 +566,10 @@ TEST_F(XlsxWriterTest, OpenpyxlReadsEveryTextAndNumberBack)
         w->WriteNumber(2, 1.0 / 3.0, TXlsxStyle());
         w->Close();
     }
+    const QByteArray strings = Part(file, "xl/sharedStrings.xml");
+    EXPECT_TRUE(strings.contains("<t xml:space=\"preserve\">a&#13;\nb&#13;c&#13;</t>")) << strings.toStdString();
+    EXPECT_TRUE(strings.contains("<t>_x005F_x0041_</t>")) << strings.toStdString();
+    EXPECT_TRUE(strings.contains("<t>_x005F_x0041_x005F_x0042_ _x005F_X00e9_</t>")) << strings.toStdString();
     const QByteArray sheet = Sheet(file);
     EXPECT_TRUE(sheet.contains("<v>0.3333333333333333</v>"));
     EXPECT_TRUE(sheet.contains(R"(<c r="A6" s="0"/>)"));

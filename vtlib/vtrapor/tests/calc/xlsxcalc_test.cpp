@@ -153,5 +153,37 @@ TEST_F(XlsxCalcTest, EmptyLimitsAndCancelledWorkbooks)
     Close(doc);
 }
 
+TEST_F(XlsxCalcTest, TextsThatReadLikeEscapesAndLineBreaksComeBack)
+{
+    struct Row {
+        const char* Name;
+        QString Text;
+        QString Shown;
+    };
+    const Row rows[] = {
+        {"LiteralEscape", QStringLiteral("_x0041_"), QStringLiteral("_x0041_")},
+        {"EscapesOneAfterAnother", QStringLiteral("_x0041_x0042_"), QStringLiteral("_x0041_x0042_")},
+        {"LowerCaseDigits", QStringLiteral("a_x00e9_b"), QStringLiteral("a_x00e9_b")},
+        // Calc holds line breaks as line feeds, whatever ended the line.
+        {"CarriageReturns", QStringLiteral("a\r\nb\rc"), QStringLiteral("a\nb\nc")},
+    };
+    const QString file = Path(QStringLiteral("texts.xlsx"));
+    {
+        auto w = CreateXlsxWriter(file);
+        for (const Row& row : rows) {
+            w->BeginRow();
+            w->WriteText(0, row.Text, TXlsxStyle());
+        }
+        w->Close();
+    }
+    TDispatchPtr doc = Load(file);
+    TDispatchPtr sheet = Sheet(doc, 0);
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        SCOPED_TRACE(rows[r].Name);
+        EXPECT_EQ(CellAt(sheet, 0, r)->Get(QStringLiteral("String")).ToString(), rows[r].Shown);
+    }
+    Close(doc);
+}
+
 }  // namespace
 }  // namespace vt
