@@ -52,7 +52,7 @@ bool AdOku(QStringView AText, qsizetype& APos)
     if (c == u'"' || c == u'[') {
         const QStringView rest = AText.mid(APos);
         qsizetype end = -1;
-        db::ScanSqlSegments(rest, db::TSqlBrackets::Names, [&](qsizetype from, qsizetype to, db::TSqlSegmentKind kind) {
+        db::ScanSqlSegments(rest, db::TSqlQuoting::SqlServer, [&](qsizetype from, qsizetype to, db::TSqlSegmentKind kind) {
             if (kind == db::TSqlSegmentKind::QuotedName && to - from > 2
                 && db::SqlSegmentClosed(rest, from, to, kind))
                 end = to;
@@ -231,7 +231,7 @@ void SQLAdiKontrol(const QString& AName, bool AYildiz, bool AAlias)
 
 bool IsSQLTabloMetni(const QString& ATable)
 {
-    return !Trim(ATable).isEmpty() && !ATable.contains(QChar(0)) && db::IsSqlFragment(ATable);
+    return !Trim(ATable).isEmpty() && !ATable.contains(QChar(0)) && db::IsSqlFragment(ATable, db::TSqlQuoting::SqlServer);
 }
 
 bool IsSQLFirst(const QString& SQLStr)
