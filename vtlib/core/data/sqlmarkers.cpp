@@ -193,4 +193,21 @@ QString SqlDropRemovalMarkers(const QString& ASql, db::TSqlQuoting AQuoting)
     return out;
 }
 
+bool SqlHoldsMarker(QStringView AText)
+{
+    for (qsizetype i = AText.indexOf(u"00"); i >= 0; i = AText.indexOf(u"00", i + 1)) {
+        if (i == 0 || i + 2 >= AText.size())
+            continue;
+        const QChar before = AText[i - 1];
+        const QChar digit = AText[i + 2];
+        if (digit < u'1' || digit > u'5')
+            continue;
+        if (before == u'#')
+            return true;
+        if (before == u'!' && i + 3 < AText.size() && AText[i + 3] == u'!')
+            return true;
+    }
+    return false;
+}
+
 }  // namespace vt

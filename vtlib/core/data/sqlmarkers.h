@@ -30,4 +30,7 @@ QString SqlResolveValueMarkers(const QString& AValue, const QString& ADriverId);
 // kept: what a query sends to "IB" before the rewrite, so that the optional text stays there.
 QString SqlDropRemovalMarkers(const QString& ASql, db::TSqlQuoting AQuoting);
 
+// Whether AText holds a marker "#001" to "#005" or a block opening "!001!" to "!005!".
+bool SqlHoldsMarker(QStringView AText);
+
 }  // namespace vt

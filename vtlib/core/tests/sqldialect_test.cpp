@@ -255,6 +255,15 @@ TEST(SqlDialect, APairStandsInOnePlace)
               "A -- #003\n\"#003\" ''");
 }
 
+// What a name must not hold: a marker or a block opening, wherever it stands.
+TEST(SqlDialect, MarkersAreFoundWhereverTheyStand)
+{
+    for (const char* marked : {"#001", "#005", "!003!", "x#002y", "\"A#004\"", "[!001!K]"})
+        EXPECT_TRUE(SqlHoldsMarker(QString::fromUtf8(marked))) << marked;
+    for (const char* plain : {"#00", "#006", "!001", "#0001", "001#", "!00!", "#"})
+        EXPECT_FALSE(SqlHoldsMarker(QString::fromUtf8(plain))) << plain;
+}
+
 TEST(SqlDialect, QuerySqlKeepsOptionalTextOnFirebird)
 {
     const QString sql = "SELECT A FROM T WHERE 1=1#003 AND X=1#003";

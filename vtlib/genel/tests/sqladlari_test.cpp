@@ -1,0 +1,280 @@
+// Names and table texts on the real servers, embedded Firebird and SQLite, and in SQL Server's
+// text: every routine's hostile names refused with the victim table and its counter as they were.
+#include "vtlib/genel/tests/sqlfixture.h"
+
+#include "vtlib/core/data/vtadquery.h"
+#include "vtlib/core/data/vtibquery.h"
+
+#include "platform/rtl/exception.h"
+
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace vt {
+namespace {
+
+using namespace Qt::StringLiterals;
+using db::TSqlRecorder;
+
+// The victim: rows of two users, and a counter at 100 on Firebird. The codes hold markers.
+const QStringList kKodlar = {u"A#004"_s,  u"#004B"_s, u"B"_s,       u"AB"_s,
+                             u"x#003y#003"_s, u"PTMP_X"_s, u"#001D#001"_s, u"O'N"_s,
+                             u"!002!K V!002 #002#K#002"_s, u"B#003"_s};
+
+class SqlAdlari : public test::GenelTest, public ::testing::WithParamInterface<test::TServer> {
+protected:
+    static void SetUpTestSuite()
+    {
+        FDir = std::make_unique<QTemporaryDir>();
+        FPath = FDir->filePath(u"adlar.fdb"_s);
+        FError = test::CreateFirebirdDatabase(FPath);
+        if (!FError.isEmpty())
+            return;
+        try {
+            db::TADConnection c;
+            db::test::UseFirebird(c, FPath);
+            db::TADScript(&c).ExecuteScript(
+                u"CREATE TABLE KURBAN (ID INTEGER NOT NULL PRIMARY KEY, USERID INTEGER, KOD VARCHAR(60));\n"
+                u"CREATE TABLE TMP_LISTE (ID INTEGER, USERID INTEGER);\n"
+                u"CREATE TABLE \"STOK KART\" (KOD INTEGER NOT NULL PRIMARY KEY, USERID INTEGER, ADI VARCHAR(40));\n"
+                u"CREATE TABLE HAREKET (ID INTEGER NOT NULL PRIMARY KEY, STOK_KOD INTEGER, MIKTAR INTEGER);\n"
+                u"CREATE SEQUENCE G_KURBAN;\nCREATE SEQUENCE \"G STOK\";\n"_s
+                + test::SpGenIdScript());
+        } catch (const std::exception& e) {
+            FError = ExceptionMessage(e);
+        }
+    }
+
+    static void TearDownTestSuite() { FDir.reset(); }
+
+    void SetUp() override
+    {
+        GenelTest::SetUp();
+        ASSERT_TRUE(FError.isEmpty()) << FError.toStdString();
+        Use(Conn);
+        db::TADScript script(&Conn);
+        QString text;
+        if (Firebird()) {
+            text = u"DELETE FROM KURBAN;\nDELETE FROM TMP_LISTE;\nDELETE FROM HAREKET;\nDELETE FROM \"STOK KART\";\n"
+                   u"SET GENERATOR G_KURBAN TO 100;\nSET GENERATOR \"G STOK\" TO 0;\n"_s;
+        } else {
+            text = u"CREATE TABLE KURBAN (ID INTEGER NOT NULL PRIMARY KEY, USERID INTEGER, KOD VARCHAR(60));\n"
+                   u"CREATE TABLE TMP_LISTE (ID INTEGER, USERID INTEGER);\n"
+                   u"CREATE TABLE ÜRÜN (KOD INTEGER NOT NULL PRIMARY KEY, USERID INTEGER, ADI VARCHAR(40));\n"
+                   u"CREATE TABLE İŞLEM (ID INTEGER NOT NULL PRIMARY KEY, URUN_KOD INTEGER, MIKTAR INTEGER);\n"
+                   u"CREATE TABLE [T;X] (ID INTEGER);\n"_s;
+        }
+        for (int i = 0; i < kKodlar.size(); ++i)
+            text += u"INSERT INTO KURBAN (ID, USERID, KOD) VALUES (%1, %2, %3);\n"_s.arg(i + 1)
+                        .arg(i % 2 == 0 ? 5 : 7)
+                        .arg(QuotedStr(kKodlar[i]));
+        const QString stok = Firebird() ? u"\"STOK KART\""_s : u"ÜRÜN"_s;
+        const QString islem = Firebird() ? u"HAREKET"_s : u"İŞLEM"_s;
+        const QString link = Firebird() ? u"STOK_KOD"_s : u"URUN_KOD"_s;
+        text += u"INSERT INTO %1 (KOD, USERID, ADI) VALUES (1, 5, 'Kalem');\n"
+                u"INSERT INTO %1 (KOD, USERID, ADI) VALUES (2, 7, 'Silgi');\n"
+                u"INSERT INTO %1 (KOD, USERID, ADI) VALUES (3, 5, 'Defter');\n"
+                u"INSERT INTO %2 (ID, %3, MIKTAR) VALUES (1, 1, 5);\n"
+                u"INSERT INTO %2 (ID, %3, MIKTAR) VALUES (2, 1, 7);\n"
+                u"INSERT INTO %2 (ID, %3, MIKTAR) VALUES (3, 2, 1);\n"_s.arg(stok, islem, link);
+        // The data layer's script runs as written: no marker step.
+        script.ExecuteScript(text);
+        Conn.Open();
+    }
+
+    bool Firebird() const { return GetParam() == test::svFirebird; }
+
+    // Sets c to the test's engine: the suite's Firebird database or a SQLite file of the test.
+    void Use(db::TADConnection& c)
+    {
+        if (Firebird())
+            db::test::UseFirebird(c, FPath);
+        else
+            db::test::UseSqlite(c, Path(u"adlar.sqlite"_s));
+    }
+
+    // The rows of KURBAN and the value of G_KURBAN (0 on SQLite), through a connection of its
+    // own: what every statement so far has left behind.
+    std::pair<int, qint64> Durum()
+    {
+        db::TADConnection other;
+        Use(other);
+        const int rows = other.ExecSQLScalar(u"SELECT COUNT(*) FROM KURBAN"_s).toInt();
+        const qint64 counter =
+            Firebird() ? other.ExecSQLScalar(u"SELECT GEN_ID(G_KURBAN, 0) FROM RDB$DATABASE"_s).toLongLong() : 0;
+        return {rows, counter};
+    }
+
+    // The first column of every row ASql gives through the query class (the rewrite included).
+    QList<int> Sorgu(const QString& ASql)
+    {
+        TVtAdQuery query;
+        query.SetConnection(&Conn);
+        query.SQL().SetText(ASql);
+        query.Open();
+        QList<int> ids;
+        for (query.First(); !query.Eof(); query.Next())
+            ids.append(query.Fields()[0]->AsInteger());
+        return ids;
+    }
+
+    // The IDs of KURBAN whose KOD stands in ACondition to the value bound as :V (no rewrite).
+    QList<int> Bagli(const QString& ACondition, const QString& AValue)
+    {
+        const QString sql = u"SELECT ID FROM KURBAN WHERE KOD "_s + ACondition + u" ORDER BY ID"_s;
+        const db::TDbResult result = Conn.Execute(sql, {db::test::P(u"V"_s, AValue)});
+        QList<int> ids;
+        for (const QVariantList& row : result.Rows)
+            ids.append(row[0].toInt());
+        return ids;
+    }
+
+    TVtAdConnection Conn;
+
+private:
+    static inline std::unique_ptr<QTemporaryDir> FDir;
+    static inline QString FPath;
+    static inline QString FError;
+};
+
+INSTANTIATE_TEST_SUITE_P(Engines, SqlAdlari, ::testing::Values(test::svFirebird, test::svSqlite), test::ServerName);
+
+// A table text or a name for every routine that takes one, from the first attacks: markers that
+// join across a name's quotes, SQLite's backquotes and Firebird's q'...', which the checks read
+// otherwise than the server did. None reaches the server; the victim's rows and counter stay.
+TEST_P(SqlAdlari, HostileTablesNeverReachTheServer)
+{
+    const auto before = Durum();
+    ASSERT_EQ(before.first, kKodlar.size());
+
+    // The temporary table of user 5: DELETE FROM name WHERE USERID=5.
+    for (const QString& name : {u"\"KURBAN#004\".[#004\" --]"_s, u"\"KURBAN#003\".[#003\" --]"_s,
+                                u"\"KURBAN#002#X#002\".[!002!X\" --!002]"_s, u"`KURBAN` --"_s, u"[KURBAN]] --]"_s})
+        Genel->EmptyTempTable(&Conn, name, 5);
+    EXPECT_EQ(Durum(), before) << "EmptyTempTable";
+
+    // The count of user 5's rows: SELECT COUNT(*) FROM table WHERE USERID=5.
+    for (const QString& table : {u"KURBAN -#004#004-"_s, u"KURBAN -#002#002-"_s, u"KURBAN -#003#003-"_s,
+                                 u"KURBAN `\"` WHERE 1=1 -- \"`"_s, u"KURBAN K WHERE K.KOD = q'{'}' OR 1=1 --'"_s}) {
+        EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, table, u"*"_s, u"USERID=5"_s, -9), -9) << table.toStdString();
+        TVtAdQuery list;
+        list.SetConnection(&Conn);
+        list.SQL().SetText(u"SELECT ID FROM KURBAN WHERE USERID = 5"_s);
+        EXPECT_EQ(Genel->KayitSayisiAl1(&list, table, u"*"_s), -1) << table.toStdString();
+    }
+    EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, u"KURBAN"_s, u"*"_s, u"USERID=5"_s, -9), 5);
+    EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, u"KURBAN"_s, u"*) FROM KURBAN --"_s, u"USERID=5"_s, -9), -9);
+
+    // Lines of a script, run together: INSERT INTO table(USERID) VALUES(9).
+    TStringList lines;
+    for (const QString& table : {u"\"TMP_LISTE#004\".[#004\"(USERID) VALUES(9);DELETE FROM KURBAN;--]"_s,
+                                 u"\"TMP_LISTE#003\".[#003\"(USERID) VALUES(9);DELETE FROM KURBAN;--]"_s,
+                                 u"[TMP_LISTE]];DELETE FROM KURBAN;--]"_s, u"`TMP_LISTE`"_s}) {
+        EXPECT_THROW(genel::SQLInsertEkle(lines, table, {u"USERID"_s}, {u"9"_s}), EArgumentException)
+            << table.toStdString();
+        EXPECT_THROW(genel::SQLInsertEkle(lines, u"TMP_LISTE"_s, {table}, {u"9"_s}), EArgumentException)
+            << table.toStdString();
+    }
+    EXPECT_EQ(lines.Count(), 0);
+    genel::SQLInsertEkle(lines, u"TMP_LISTE"_s, {u"USERID"_s}, {u"9"_s});
+    try {
+        Genel->SQLCalistirScr(&Conn, {&lines}, true, u";"_s, false);
+    } catch (const std::exception&) {
+    }
+    EXPECT_EQ(Durum(), before) << "a script";
+    EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, u"TMP_LISTE"_s, u"*"_s, QString(), -9), 1);
+
+    Genel->EmptyTempTable(&Conn, u"KURBAN"_s, 5);
+    EXPECT_EQ(Durum().first, before.first - 5) << "only user 5's rows go";
+}
+
+// The counters and the record navigation of an edit form are Firebird's (SP_GEN_ID, FIRST).
+class SqlAdlariFirebird : public SqlAdlari {};
+INSTANTIATE_TEST_SUITE_P(Engines, SqlAdlariFirebird, ::testing::Values(test::svFirebird), test::ServerName);
+
+// Firebird's SP_GEN_ID puts the counter's name into a statement of its own.
+TEST_P(SqlAdlariFirebird, HostileCounterAndTableNamesLeaveTheCounterAndTheUserAlone)
+{
+    const auto before = Durum();
+    ASSERT_EQ(before.second, 100);
+    for (const QString& name :
+         {u"\"G_KURBAN#004\".[#004\", 1000) FROM RDB$DATABASE --]"_s,
+          u"\"G_KURBAN#003\".[#003\", 1000) FROM RDB$DATABASE --]"_s,
+          u"\"G_KURBAN#001#X#001\".[!001!X\", 1000) FROM RDB$DATABASE --!001]"_s,
+          u"\"G_KURBAN#002#X#002\".[!002!X\", 1000) FROM RDB$DATABASE --!002]"_s,
+          u"\"G_KURBAN#005#X#005\".[!005!X\", 1000) FROM RDB$DATABASE --!005]"_s, u"[G_KURBAN]"_s, u"`G_KURBAN`"_s}) {
+        EXPECT_EQ(Genel->NewKodu(&Conn, name, 1), -1) << name.toStdString();
+        EXPECT_THROW(Genel->GeneratorGetValue(&Conn, name), EArgumentException) << name.toStdString();
+        EXPECT_THROW(Genel->GeneratorSetValue(&Conn, name, u"5000"_s), EArgumentException) << name.toStdString();
+    }
+    EXPECT_EQ(Durum(), before);
+    EXPECT_EQ(Genel->NewKodu(&Conn, u"G_KURBAN"_s, 1), 101);
+
+    // "Next" from user 5's first row goes to user 5's next row, never to another user's.
+    TVtAdQuery ds;
+    ds.SetConnection(&Conn);
+    ds.SQL().SetText(u"SELECT ID, USERID FROM KURBAN WHERE ID = :ID"_s);
+    Genel->DataSetAcInt(&ds, {Variant(1)});
+    Genel->FOnMessageHook = [](bool& AAccept, TMesajHookType, const QString&, int&) { AAccept = true; };
+    QPushButton first, last, prior, next;
+    for (const QString& table : {u"\"KURBAN#004\".[#004\" WHERE ID>1 --]"_s, u"\"KURBAN#003\".[#003\" WHERE ID>1 --]"_s,
+                                 u"[KURBAN]"_s}) {
+        EXPECT_THROW(Genel->DsPriorNext(nullptr, &ds, &next, &first, &last, &prior, &next, &prior, &next, table,
+                                        u"ID"_s, u" AND USERID=5"_s),
+                     EArgumentException)
+            << table.toStdString();
+        EXPECT_EQ(ds.FieldByName(u"ID"_s)->AsInteger(), 1);
+    }
+    Genel->DsPriorNext(nullptr, &ds, &next, &first, &last, &prior, &next, &prior, &next, u"KURBAN"_s, u"ID"_s,
+                       u" AND USERID=5"_s);
+    EXPECT_EQ(ds.FieldByName(u"ID"_s)->AsInteger(), 3);
+}
+
+// SQL Server, in text: names in brackets go as written, and a name that would join a marker of the
+// statement is refused before anything is sent.
+class SqlAdlariSqlServer : public test::GenelSqlTest {
+protected:
+    void SetUp() override
+    {
+        GenelSqlTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Genel->SetDatabaseType(dbtSQLServer);
+    }
+    TVtAdConnection Conn;
+};
+
+TEST_F(SqlAdlariSqlServer, BracketedNamesGoAsWrittenAndMarkedOnesNever)
+{
+    UseRecorder(Conn, u"10.50.1600.1"_s);
+    EXPECT_EQ(Genel->GeneratorSetValueStr(&Conn, u"[STOK KART]"_s, u"[KOD]"_s, u"G_STOK"_s),
+              u"UPDATE GEN_IDT SET GEN_VALUE=(SELECT MAX(COALESCE([KOD],0)) FROM [STOK KART]) "
+              u"WHERE GEN_NAME='G_STOK'"_s);
+    Recorder->ClearLog();
+    Recorder->AnswerMatch(u"^SELECT COUNT"_s, TSqlRecorder::Value(qlonglong(3)));
+    EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, u"[STOK KART] S JOIN HAREKET H ON H.STOK_KOD = S.KOD"_s, u"H.ID"_s,
+                                    u"S.[GRUP ADI] = 'K'"_s, -1),
+              3);
+    TStringList lines;
+    genel::SQLInsertEkle(lines, u"[STOK KART]"_s, {u"KOD"_s, u"[GRUP ADI]"_s}, {u"1"_s, u"'K'"_s});
+    EXPECT_TRUE(Genel->SQLCalistirScr(&Conn, {&lines}, true, u";"_s, false));
+    EXPECT_EQ(Recorder->SqlTexts(),
+              QStringList({u"SELECT COUNT(H.ID) FROM [STOK KART] S JOIN HAREKET H ON H.STOK_KOD = S.KOD WHERE "
+                           u"S.[GRUP ADI] = 'K'\r\n"_s,
+                           u"SET NOCOUNT ON"_s,
+                           u"DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\r\nINSERT INTO [STOK KART](KOD,[GRUP ADI]) "
+                           u"VALUES(1,'K')"_s}));
+
+    Recorder->ClearLog();
+    for (const QString& name : {u"\"G#004\".[#004' WHERE 1=0 --]"_s, u"[G#003]"_s, u"\"G\".[#001#X#001]"_s}) {
+        EXPECT_THROW(Genel->GeneratorSetValueStr(&Conn, u"STOK"_s, u"KOD"_s, name), EArgumentException);
+        EXPECT_THROW(Genel->GeneratorSetValueStr(&Conn, name, u"KOD"_s, u"G_STOK"_s), EArgumentException);
+        EXPECT_THROW(Genel->GeneratorSetValue(&Conn, name, u"5"_s), EArgumentException);
+        EXPECT_EQ(Genel->NewKodu(&Conn, name, 1), -1);
+    }
+    EXPECT_EQ(Recorder->SqlTexts(), QStringList());
+}
+
+}  // namespace
+}  // namespace vt
