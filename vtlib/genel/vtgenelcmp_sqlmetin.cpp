@@ -213,17 +213,18 @@ QString SQLSubStr(const QString& SQLCode, int Start, int Count, bool AddQuoted, 
 
 QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT)
 {
+    // The value is data: the queries' marker steps must not act on it (SqlQuotedValue).
     switch (SQLT) {
-    case sftEsitA: return u"="_s + QuotedStr(Value);
-    case sftKucukA: return u"<"_s + QuotedStr(Value);
-    case sftBuyukA: return u">"_s + QuotedStr(Value);
-    case sftEsitDegilA: return u"<>"_s + QuotedStr(Value);
-    case sftKucukEsitA: return u"<="_s + QuotedStr(Value);
-    case sftBuyukEsitA: return u">="_s + QuotedStr(Value);
-    case sftLike1A: return u" LIKE "_s + QuotedStr(Value + u'%');
-    case sftNotLike1A: return u" NOT LIKE "_s + QuotedStr(Value + u'%');
-    case sftLike2A: return u" LIKE "_s + QuotedStr(u'%' + Value + u'%');
-    case sftNotLike2A: return u" NOT LIKE "_s + QuotedStr(u'%' + Value + u'%');
+    case sftEsitA: return u"="_s + SqlQuotedValue(Value);
+    case sftKucukA: return u"<"_s + SqlQuotedValue(Value);
+    case sftBuyukA: return u">"_s + SqlQuotedValue(Value);
+    case sftEsitDegilA: return u"<>"_s + SqlQuotedValue(Value);
+    case sftKucukEsitA: return u"<="_s + SqlQuotedValue(Value);
+    case sftBuyukEsitA: return u">="_s + SqlQuotedValue(Value);
+    case sftLike1A: return u" LIKE "_s + SqlQuotedValue(Value + u'%');
+    case sftNotLike1A: return u" NOT LIKE "_s + SqlQuotedValue(Value + u'%');
+    case sftLike2A: return u" LIKE "_s + SqlQuotedValue(u'%' + Value + u'%');
+    case sftNotLike2A: return u" NOT LIKE "_s + SqlQuotedValue(u'%' + Value + u'%');
     case sftIsNullA: return u" IS NULL"_s;
     case sftIsNotNullA: return u" IS NOT NULL"_s;
     }
@@ -238,7 +239,7 @@ QString SQLInOlustur(const QString& AValue, QChar ASeperator)
     lines.SetText(QString(AValue).replace(ASeperator, u"\r\n"_s));
     QStringList quoted;
     for (int i = 0; i < lines.Count(); ++i)
-        quoted.append(QuotedStr(lines[i]));
+        quoted.append(SqlQuotedValue(lines[i]));
     return quoted.join(u',');
 }
 
@@ -559,7 +560,7 @@ QString TVtGenelCmpSqlMetin::VtSQLListFunc(db::TDataSet* Ds, const QString& Fiel
         while (!Ds->Eof()) {
             const QString text = field->AsString();
             if (!text.isEmpty()) {
-                const QString value = AddQuoted ? QuotedStr(text) : text;
+                const QString value = AddQuoted ? SqlQuotedValue(text) : text;
                 // Compared as a case-insensitive string list compares: equal in lower case.
                 if (!seen.contains(AnsiLowerCase(value))) {
                     seen.insert(AnsiLowerCase(value));

@@ -63,10 +63,11 @@ QString SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultV
 // with AddQuoted the code is a text and goes in quoted.
 QString SQLSubStr(const QString& SQLCode, int Start, int Count, bool AddQuoted, TDatabaseType ADatabaseType);
 // The condition that follows a field name: "='v'", "<>'v'", " LIKE 'v%'", " IS NULL", ... with
-// the value always quoted.
+// the value always a literal that reaches the server as the value (SqlQuotedValue).
 QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT);
 // The content of an IN list: AValue split into lines at every ASeperator (as a string list's text:
-// a trailing separator adds no line), each line quoted, joined by ","; "''" for a blank value.
+// a trailing separator adds no line), each line a literal as above, joined by ","; "''" for a
+// blank value.
 QString SQLInOlustur(const QString& AValue, QChar ASeperator);
 // Appends "INSERT INTO table(f1,f2) VALUES(v1,v2);" to SList. The values go in as written (the
 // caller quotes them); table and field names must be names that every server reads alike

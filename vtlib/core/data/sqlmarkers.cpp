@@ -210,4 +210,22 @@ bool SqlHoldsMarker(QStringView AText)
     return false;
 }
 
+QString SqlQuotedValue(const QString& AValue)
+{
+    QString out = QStringLiteral("'");
+    out.reserve(AValue.size() + 2);
+    for (qsizetype i = 0; i < AValue.size(); ++i) {
+        const QChar c = AValue[i];
+        // The cut falls after "#" and after "PTMP": neither piece then holds "#00" or "PTMP_".
+        if (i > 0 && ((AValue[i - 1] == u'#' && QStringView(AValue).mid(i).startsWith(u"00"))
+                      || (c == u'_' && QStringView(AValue).left(i).endsWith(u"PTMP"))))
+            out += QLatin1String("'||'");
+        out += c;
+        if (c == u'\'')
+            out += u'\'';
+    }
+    out += u'\'';
+    return out;
+}
+
 }  // namespace vt

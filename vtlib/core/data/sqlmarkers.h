@@ -33,4 +33,10 @@ QString SqlDropRemovalMarkers(const QString& ASql, db::TSqlQuoting AQuoting);
 // Whether AText holds a marker "#001" to "#005" or a block opening "!001!" to "!005!".
 bool SqlHoldsMarker(QStringView AText);
 
+// AValue as a string literal that reaches the server as AValue whatever the rewrite does: a
+// quoted string (apostrophes doubled), cut where the value holds the start of a marker ("#00")
+// or a temporary table's prefix ("PTMP_", which SQL Server's rewrite renames inside literals)
+// and its pieces joined with "||" (the rewrite's "+" on SQL Server), so that no piece holds them.
+QString SqlQuotedValue(const QString& AValue);
+
 }  // namespace vt

@@ -255,6 +255,36 @@ TEST(SqlDialect, APairStandsInOnePlace)
               "A -- #003\n\"#003\" ''");
 }
 
+// A value put between quotes by SqlQuotedValue reaches the server as the value: no piece holds
+// the start of a marker or a temporary table's prefix.
+TEST(SqlDialect, QuotedValuesStayValues)
+{
+    const struct {
+        const char* value;
+        QString literal, firebird, sqlServer;
+    } rows[] = {
+        {"KALEM", "'KALEM'", "'KALEM'", "'KALEM'"},
+        {"O'N", "'O''N'", "'O''N'", "'O''N'"},
+        {"A#004", "'A#'||'004'", "'A#'||'004'", "'A#'+'004'"},
+        {"#004B", "'#'||'004B'", "'#'||'004B'", "'#'+'004B'"},
+        {"#001D#001", "'#'||'001D#'||'001'", "'#'||'001D#'||'001'", "'#'+'001D#'+'001'"},
+        {"PTMP_X", "'PTMP'||'_X'", "'PTMP'||'_X'", "'PTMP'+'_X'"},
+        {"#00'#", "'#'||'00''#'", "'#'||'00''#'", "'#'+'00''#'"},
+        {"#0", "'#0'", "'#0'", "'#0'"},
+        {"", "''", "''", "''"},
+    };
+    for (const auto& row : rows) {
+        const QString literal = SqlQuotedValue(QString::fromUtf8(row.value));
+        EXPECT_EQ(literal, row.literal) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(literal, IB), row.firebird) << row.value;
+        EXPECT_EQ(TranslateQuerySql(literal, IB), row.firebird) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(literal, MSSQL), row.sqlServer) << row.value;
+    }
+    EXPECT_EQ(TranslateSqlDialect("X IN (" + SqlQuotedValue("A#004") + "," + SqlQuotedValue("#004B") + ")", MSSQL,
+                                  0, {true, true, false}),
+              "X IN (N'A#'+N'004',N'#'+N'004B')");
+}
+
 // What a name must not hold: a marker or a block opening, wherever it stands.
 TEST(SqlDialect, MarkersAreFoundWhereverTheyStand)
 {

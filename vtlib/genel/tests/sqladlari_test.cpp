@@ -1,10 +1,14 @@
-// Names and table texts on the real servers, embedded Firebird and SQLite, and in SQL Server's
-// text: every routine's hostile names refused with the victim table and its counter as they were.
+// Names, table texts and values on the real servers, embedded Firebird and SQLite, and in SQL
+// Server's text: every routine's hostile names refused with the victim table and its counter as
+// they were, and values put between quotes reaching the server as they are.
 #include "vtlib/genel/tests/sqlfixture.h"
 
+#include "vtlib/controls/vtgridlayout.h"
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 
+#include "platform/db/ibx.h"
+#include "platform/db/memtable.h"
 #include "platform/rtl/exception.h"
 
 #include <QPushButton>
@@ -229,6 +233,76 @@ TEST_P(SqlAdlariFirebird, HostileCounterAndTableNamesLeaveTheCounterAndTheUserAl
     Genel->DsPriorNext(nullptr, &ds, &next, &first, &last, &prior, &next, &prior, &next, u"KURBAN"_s, u"ID"_s,
                        u" AND USERID=5"_s);
     EXPECT_EQ(ds.FieldByName(u"ID"_s)->AsInteger(), 3);
+}
+
+// Values between quotes reach the server as they are: what the routines build finds the rows that
+// the server finds for the same value bound as a parameter.
+TEST_P(SqlAdlari, ValuesReachTheServerAsTheyAre)
+{
+    const QString select = u"SELECT ID FROM KURBAN WHERE "_s;
+    const struct {
+        TSQLFilterTypeA Type;
+        const char* Condition;  // the same with the value bound
+        const char* Before;     // put before the value bound
+        const char* After;      // and after it
+    } filters[] = {
+        {sftEsitA, "= :V", "", ""},           {sftEsitDegilA, "<> :V", "", ""},
+        {sftLike1A, "LIKE :V", "", "%"},      {sftLike2A, "LIKE :V", "%", "%"},
+        {sftNotLike2A, "NOT LIKE :V", "%", "%"}, {sftBuyukEsitA, ">= :V", "", ""},
+    };
+    for (const QString& value : kKodlar + QStringList{u"x#003"_s, u"#004"_s, u"PTMP_"_s}) {
+        for (const auto& f : filters) {
+            const QList<int> bound =
+                Bagli(QString::fromUtf8(f.Condition), QString::fromUtf8(f.Before) + value + QString::fromUtf8(f.After));
+            EXPECT_EQ(Sorgu(select + u"KOD"_s + genel::SQLFiltreKodOlustur(value, f.Type) + u" ORDER BY ID"_s), bound)
+                << value.toStdString() << " " << f.Condition;
+        }
+    }
+
+    // Two values around the program's own restriction: the restriction stays.
+    EXPECT_EQ(Sorgu(select + u"KOD"_s + genel::SQLFiltreKodOlustur(u"B#003"_s, sftEsitA) + u" AND USERID=7 AND KOD"_s
+                    + genel::SQLFiltreKodOlustur(u"#003"_s, sftEsitDegilA)),
+              QList<int>({10}));
+    EXPECT_EQ(Sorgu(select + u"KOD"_s + genel::SQLFiltreKodOlustur(u"B#003"_s, sftEsitA) + u" AND USERID=5 AND KOD"_s
+                    + genel::SQLFiltreKodOlustur(u"#003"_s, sftEsitDegilA)),
+              QList<int>());
+
+    // IN lists: of a separated text, of a data set's values, of the grid's selected rows.
+    EXPECT_EQ(Sorgu(select + u"KOD IN ("_s + genel::SQLInOlustur(u"A#004;#004B"_s, u';') + u") ORDER BY ID"_s),
+              QList<int>({1, 2}));
+    EXPECT_EQ(Sorgu(select + u"KOD IN ("_s + genel::SQLInOlustur(kKodlar.join(u'|'), u'|') + u") ORDER BY ID"_s),
+              QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    db::TMemTable values;
+    values.FieldDefs().Add(u"KOD"_s, db::ftString, 60);
+    values.CreateDataSet();
+    for (const QString& kod : {u"A#004"_s, u"#004B"_s, u"x#003y#003"_s, u"#001D#001"_s})
+        values.AppendRecord({Variant(kod)});
+    EXPECT_EQ(Sorgu(select + u"KOD IN ("_s + TVtGenelCmp::VtSQLListFunc(&values, u"KOD"_s, true) + u") ORDER BY ID"_s),
+              QList<int>({1, 2, 5, 7}));
+    const QStringList selected = {u"A#004"_s, u"#004B"_s, u"B#003"_s};
+    EXPECT_EQ(Sorgu(select + u"USERID=5"_s + VtSelectedRowsCondition(u"KOD"_s, selected, false) + u" ORDER BY ID"_s),
+              QList<int>({1}));
+    EXPECT_EQ(Sorgu(select + u"1=1"_s + VtSelectedRowsCondition(u"KOD"_s, {u"A#004"_s, u"#004B"_s}, false)
+                    + u" AND USERID=5 ORDER BY ID"_s),
+              QList<int>({1}));
+
+    // An IBX query drops every pair of markers it finds: it finds none in a value.
+    if (Firebird()) {
+        db::TIBDatabase database;
+        database.SetDatabaseName(Conn.Params().Values(u"Database"_s));
+        database.Params().SetValues(u"user_name"_s, QLatin1String(test::kFirebirdUser));
+        database.Open();
+        db::TIBTransaction transaction(&database);
+        TVtIBQuery query;
+        query.SetDatabase(&database);
+        query.SetTransaction(&transaction);
+        query.SQL().SetText(select + u"KOD IN ("_s + genel::SQLInOlustur(u"A#004;#004B"_s, u';') + u") ORDER BY ID"_s);
+        query.Open();
+        QList<int> ids;
+        for (query.First(); !query.Eof(); query.Next())
+            ids.append(query.Fields()[0]->AsInteger());
+        EXPECT_EQ(ids, QList<int>({1, 2}));
+    }
 }
 
 // SQL Server, in text: names in brackets go as written, and a name that would join a marker of the
