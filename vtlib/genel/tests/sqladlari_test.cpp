@@ -1,6 +1,7 @@
 // Names, table texts and values on the real servers, embedded Firebird and SQLite, and in SQL
 // Server's text: every routine's hostile names refused with the victim table and its counter as
-// they were, and values put between quotes reaching the server as they are.
+// they were, the names the customers' databases hold working end to end, and values put between
+// quotes reaching the server as they are.
 #include "vtlib/genel/tests/sqlfixture.h"
 
 #include "vtlib/controls/vtgridlayout.h"
@@ -303,6 +304,45 @@ TEST_P(SqlAdlari, ValuesReachTheServerAsTheyAre)
             ids.append(query.Fields()[0]->AsInteger());
         EXPECT_EQ(ids, QList<int>({1, 2}));
     }
+}
+
+// The names the customers' databases hold: a table and a counter with a blank on Firebird, Turkish
+// letters on SQLite, brackets and backquotes where SQLite reads them, joins with aliases, and a
+// name that holds the script's terminator.
+TEST_P(SqlAdlari, TheCustomersNamesWorkEndToEnd)
+{
+    const QString stok = Firebird() ? u"\"STOK KART\""_s : u"ÜRÜN"_s;
+    const QString join = Firebird() ? u"\"STOK KART\" S JOIN HAREKET H ON H.STOK_KOD = S.KOD"_s
+                                    : u"ÜRÜN Ü JOIN İŞLEM H ON H.URUN_KOD = Ü.KOD"_s;
+    const QString owner = Firebird() ? u"S.USERID"_s : u"Ü.USERID"_s;
+    EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, join, u"H.ID"_s, owner + u" = 5"_s, -9), 2);
+    EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, join, u"DISTINCT H.ID"_s, QString(), -9), 3);
+    // SQLite reads brackets and backquotes as names.
+    if (!Firebird()) {
+        EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, u"[ÜRÜN] Ü JOIN `İŞLEM` H ON H.URUN_KOD = Ü.KOD"_s, u"`H`.ID"_s,
+                                        QString(), -9),
+                  3);
+    }
+
+    TStringList lines;
+    genel::SQLInsertEkle(lines, stok, {u"KOD"_s, u"USERID"_s, u"ADI"_s}, {u"4"_s, u"5"_s, u"'Çanta'"_s});
+    EXPECT_TRUE(Genel->SQLCalistirScr(&Conn, {&lines}, true, u";"_s, false));
+    EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, stok, u"*"_s, u"USERID = 5"_s, -9), 3);
+    Genel->EmptyTempTable(&Conn, stok, 5);
+    EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, stok, u"*"_s, QString(), -9), 1);
+
+    if (Firebird()) {
+        EXPECT_EQ(Genel->NewKodu(&Conn, u"\"G STOK\""_s, 1), 1);
+        Genel->GeneratorSetValue(&Conn, u"\"G STOK\""_s, u"40"_s);
+        EXPECT_EQ(Genel->GeneratorGetValue(&Conn, u"\"G STOK\""_s), 40);
+        EXPECT_EQ(Genel->NewKodu(&Conn, u"\"G STOK\""_s, 2), 42);
+        return;
+    }
+    // A ";" inside a name SQLite reads ends no command of a script.
+    lines.Add(u"INSERT INTO [T;X] (ID) VALUES (1)"_s);
+    lines.Add(u"INSERT INTO `T;X` (ID) VALUES (2)"_s);
+    EXPECT_TRUE(Genel->SQLCalistirScr(&Conn, {&lines}, true, u";"_s, false));
+    EXPECT_EQ(Genel->KayitSayisiAl2(&Conn, u"[T;X]"_s, u"*"_s, QString(), -9), 2);
 }
 
 // SQL Server, in text: names in brackets go as written, and a name that would join a marker of the
