@@ -26,7 +26,7 @@ bool TerminatorAt(const QString& s, int pos, const QString& term)
 
 }  // namespace
 
-QList<TADScriptCommand> SplitSqlScript(const QString& script, const QString& terminator)
+QList<TADScriptCommand> SplitSqlScript(const QString& script, const QString& terminator, TSqlQuoting quoting)
 {
     // Lines end at CR LF, LF or a lone CR, as comments do.
     QList<int> lineStarts{0};
@@ -60,7 +60,7 @@ QList<TADScriptCommand> SplitSqlScript(const QString& script, const QString& ter
 
     const int n = int(script.size());
     int start = -1;  // first significant character of the command being read
-    ScanSqlSegments(QStringView(script), [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+    ScanSqlSegments(QStringView(script), quoting, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
         if (kind == TSqlSegmentKind::Comment)
             return;
         if (kind != TSqlSegmentKind::Code) {
@@ -125,7 +125,9 @@ bool TADScript::ExecuteScript(const QString& AText)
 {
     if (!FConnection)
         throw EDatabaseError(QStringLiteral("The script has no connection"));
-    const QList<TADScriptCommand> commands = SplitSqlScript(AText, FOptions.CommandSeparator);
+    // A name the server reads as one must stay in one command.
+    const QList<TADScriptCommand> commands =
+        SplitSqlScript(AText, FOptions.CommandSeparator, SqlQuotingOfDriver(FConnection->DriverName()));
     FDone = 0;
     FErrors = 0;
     FHasCurrent = false;

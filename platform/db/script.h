@@ -5,8 +5,9 @@
 // Splitting. The terminator is ";" unless ScriptOptions().CommandSeparator says otherwise, and
 // "SET TERM <new> <old>" (itself ended by the current terminator) changes it for the rest of the
 // script, so that procedure and trigger bodies can hold ";". Terminators inside '...' literals,
-// "..." identifiers, -- comments and /* */ comments do not count; an alphabetic terminator ("GO")
-// counts only as a word of its own. Comments between commands and empty commands are dropped; the
+// quoted names ("...", and as the connection's server writes them [...] on SQL Server and SQLite
+// and `...` on SQLite), -- comments and /* */ comments do not count; an alphabetic terminator
+// ("GO") counts only as a word of its own. Comments between commands and empty commands are dropped; the
 // text after the last terminator is a command too.
 //
 // Running. COMMIT [WORK] [RETAIN] and ROLLBACK [WORK] [RETAIN] act on the connection's transaction
@@ -17,6 +18,7 @@
 // gives the failing command's number and its line and column in the script.
 
 #include "platform/db/connection.h"
+#include "platform/db/sqlscan.h"
 #include "platform/rtl/stringlist.h"
 
 #include <QList>
@@ -36,8 +38,9 @@ struct TADScriptCommand {
     QString Text;    // without the terminator, trimmed
 };
 
-// Splits script into its commands (see the head of this file).
-QList<TADScriptCommand> SplitSqlScript(const QString& script, const QString& terminator = QStringLiteral(";"));
+// Splits script into its commands (see the head of this file), read as quoting reads quotes.
+QList<TADScriptCommand> SplitSqlScript(const QString& script, const QString& terminator = QStringLiteral(";"),
+                                       TSqlQuoting quoting = TSqlQuoting::Firebird);
 
 // What a script command does.
 enum TADScriptCommandKind { skSQL, skCommit, skCommitRetaining, skRollback, skRollbackRetaining };

@@ -4,10 +4,20 @@
 
 namespace vt::db {
 
-std::vector<TSqlSegmentKind> SqlCharKinds(QStringView sql)
+TSqlQuoting SqlQuotingOfDriver(QStringView driverId)
+{
+    const QStringView id = driverId.trimmed();
+    if (id.compare(u"MSSQL", Qt::CaseInsensitive) == 0)
+        return TSqlQuoting::SqlServer;
+    if (id.compare(u"SQLite", Qt::CaseInsensitive) == 0)
+        return TSqlQuoting::SQLite;
+    return TSqlQuoting::Firebird;
+}
+
+std::vector<TSqlSegmentKind> SqlCharKinds(QStringView sql, TSqlQuoting quoting)
 {
     std::vector<TSqlSegmentKind> kinds(size_t(sql.size()), TSqlSegmentKind::Code);
-    ScanSqlSegments(sql, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+    ScanSqlSegments(sql, quoting, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
         if (kind != TSqlSegmentKind::Code)
             std::fill(kinds.begin() + from, kinds.begin() + to, kind);
     });
@@ -20,10 +30,11 @@ bool SqlSegmentClosed(QStringView sql, qsizetype from, qsizetype to, TSqlSegment
     switch (kind) {
     case TSqlSegmentKind::Literal:
     case TSqlSegmentKind::QuotedName:
-        // A bracketed name: doubled "]" and the closing one, an odd count when closed.
+        // A bracketed name: doubled "]" and the closing one, an odd count when closed (SQLite's
+        // holds only the closing one).
         if (seg.front() == u'[')
             return seg.size() >= 2 && seg.count(u']') % 2 == 1;
-        // The opening quote, doubled ones, the closing one: an even count when closed.
+        // The opening quote or "`", doubled ones, the closing one: an even count when closed.
         return seg.size() >= 2 && seg.count(seg.front()) % 2 == 0;
     case TSqlSegmentKind::Comment:
         return seg.startsWith(u"--") || (seg.size() >= 4 && seg.endsWith(u"*/"));
@@ -33,17 +44,23 @@ bool SqlSegmentClosed(QStringView sql, qsizetype from, qsizetype to, TSqlSegment
     return true;
 }
 
-bool IsSqlFragment(QStringView sql)
+bool IsSqlFragment(QStringView sql, TSqlQuoting quoting)
 {
     bool sound = true;
     int depth = 0;
-    ScanSqlSegments(sql, TSqlBrackets::Names, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+    ScanSqlSegments(sql, quoting, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
         if (kind == TSqlSegmentKind::Comment || !SqlSegmentClosed(sql, from, to, kind)) {
+            sound = false;
+        } else if (kind == TSqlSegmentKind::Literal && quoting == TSqlQuoting::Firebird && from > 0
+                   && (sql[from - 1] == u'q' || sql[from - 1] == u'Q')) {
+            // Firebird reads q'{...}' up to "}'" whatever stands between: where it ends is not
+            // where the apostrophes say.
             sound = false;
         } else if (kind == TSqlSegmentKind::Code) {
             for (qsizetype i = from; i < to && sound; ++i) {
                 const QChar c = sql[i];
-                if (c == u';' || c == u']')
+                // A bracket in code is one the server does not read as a name's.
+                if (c == u';' || c == u']' || c == u'[')
                     sound = false;
                 else if (c == u'(')
                     ++depth;

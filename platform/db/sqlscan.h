@@ -5,8 +5,10 @@
 //   - "..." quoted names, a doubled "" standing for one double quote;
 //   - -- comments, up to (not including) the next CR or LF, and /* ... */ comments;
 //   - code: everything else.
-// Asked to, the scanner also takes SQL Server's [bracketed] names as quoted names, a doubled "]]"
-// standing for one "]".
+// Each server reads quotes its own way (TSqlQuoting): Firebird knows only those two, SQL Server
+// adds [bracketed] names ("]]" standing for one "]"), SQLite adds [bracketed] names that the first
+// "]" closes and `backquoted` names ("``" standing for one "`"). A reader that checks or rewrites
+// what a server will run reads it as that server does; the framework's own SQL is Firebird's.
 // A literal, quoted name or /* comment that is not closed runs to the end of the text (the
 // server refuses such a statement; the readers here must only not take its content for code).
 // Words are runs of name characters in code: letters and digits of any script, "_" and "$";
@@ -33,13 +35,17 @@ inline bool IsSqlNameChar(QChar c)
     return c.isLetterOrNumber();
 }
 
-// Whether a scan takes [ ... ] for a quoted name (SQL Server) or for code.
-enum class TSqlBrackets : bool { Code, Names };
+// How a server reads quotes (see the head of this file).
+enum class TSqlQuoting : char { Firebird, SqlServer, SQLite };
 
-// Calls onSegment(from, to, kind) for each segment [from, to) of sql in order. A callback that
-// returns bool ends the walk by returning false.
+// The quoting of the server behind an AnyDAC driver id: "MSSQL" SQL Server, "SQLite" SQLite, and
+// Firebird for "IB" and any other (letter case and blanks ignored).
+TSqlQuoting SqlQuotingOfDriver(QStringView driverId);
+
+// Calls onSegment(from, to, kind) for each segment [from, to) of sql in order, read as quoting
+// reads it. A callback that returns bool ends the walk by returning false.
 template <typename F>
-void ScanSqlSegments(QStringView sql, TSqlBrackets brackets, F&& onSegment)
+void ScanSqlSegments(QStringView sql, TSqlQuoting quoting, F&& onSegment)
 {
     const qsizetype n = sql.size();
     const auto give = [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
@@ -50,18 +56,27 @@ void ScanSqlSegments(QStringView sql, TSqlBrackets brackets, F&& onSegment)
             return true;
         }
     };
+    const bool brackets = quoting != TSqlQuoting::Firebird;
+    const bool backquotes = quoting == TSqlQuoting::SQLite;
+    // Whether c opens a literal or a quoted name.
+    const auto opens = [&](QChar c) {
+        return c == u'\'' || c == u'"' || (c == u'[' && brackets) || (c == u'`' && backquotes);
+    };
     qsizetype i = 0;
     while (i < n) {
         const QChar c = sql[i];
         qsizetype j = i + 1;
         TSqlSegmentKind kind = TSqlSegmentKind::Code;
-        const bool bracket = c == u'[' && brackets == TSqlBrackets::Names;
-        if (c == u'\'' || c == u'"' || bracket) {
+        if (opens(c)) {
             kind = c == u'\'' ? TSqlSegmentKind::Literal : TSqlSegmentKind::QuotedName;
+            const bool bracket = c == u'[';
             const QChar close = bracket ? QChar(u']') : c;
+            // SQLite ends a bracketed name at its first "]"; the others read a doubled closing
+            // character as one inside.
+            const bool doubled = !bracket || quoting == TSqlQuoting::SqlServer;
             while (j < n) {
                 if (sql[j] == close) {
-                    if (j + 1 < n && sql[j + 1] == close) {
+                    if (doubled && j + 1 < n && sql[j + 1] == close) {
                         j += 2;
                         continue;
                     }
@@ -81,8 +96,7 @@ void ScanSqlSegments(QStringView sql, TSqlBrackets brackets, F&& onSegment)
         } else {
             while (j < n) {
                 const QChar d = sql[j];
-                if (d == u'\'' || d == u'"' || (d == u'[' && brackets == TSqlBrackets::Names)
-                    || (d == u'-' && j + 1 < n && sql[j + 1] == u'-')
+                if (opens(d) || (d == u'-' && j + 1 < n && sql[j + 1] == u'-')
                     || (d == u'/' && j + 1 < n && sql[j + 1] == u'*'))
                     break;
                 ++j;
@@ -94,24 +108,25 @@ void ScanSqlSegments(QStringView sql, TSqlBrackets brackets, F&& onSegment)
     }
 }
 
-// The same with [ ... ] taken for code.
+// The same as Firebird reads it.
 template <typename F>
 void ScanSqlSegments(QStringView sql, F&& onSegment)
 {
-    ScanSqlSegments(sql, TSqlBrackets::Code, std::forward<F>(onSegment));
+    ScanSqlSegments(sql, TSqlQuoting::Firebird, std::forward<F>(onSegment));
 }
 
-// Whether the segment [from, to) of that kind has its closing quote, "]" or "*/" (code and --
-// comments always have).
+// Whether the segment [from, to) of that kind has its closing quote, "]", "`" or "*/" (code and
+// -- comments always have).
 bool SqlSegmentClosed(QStringView sql, qsizetype from, qsizetype to, TSqlSegmentKind kind);
 
-// Whether sql may stand inside one statement without ending it or hiding code in it: no ";" in
-// code, no comment, every literal, quoted and [bracketed] name closed, and every parenthesis of
-// code closed after it was opened. An empty text passes.
-bool IsSqlFragment(QStringView sql);
+// Whether sql, read as quoting reads it, may stand inside one statement without ending it or
+// hiding code in it: no ";", "[" or "]" in code, no comment, every literal and quoted name
+// closed, and every parenthesis of code closed after it was opened. Firebird's q'...' literals,
+// which this scanner does not follow, are refused. An empty text passes.
+bool IsSqlFragment(QStringView sql, TSqlQuoting quoting);
 
-// The kind of every character of sql.
-std::vector<TSqlSegmentKind> SqlCharKinds(QStringView sql);
+// The kind of every character of sql, read as quoting reads it.
+std::vector<TSqlSegmentKind> SqlCharKinds(QStringView sql, TSqlQuoting quoting = TSqlQuoting::Firebird);
 
 // One word of code, with the depth of parentheses it stands in (0: the statement's own level).
 struct TSqlWord {

@@ -9,6 +9,7 @@
 #include "platform/vcl/column.h"
 #include "platform/vcl/jvdbgrid.h"
 #include "vtlib/controls/vtgridfile.h"
+#include "vtlib/core/data/sqlmarkers.h"
 #include "vtlib/core/log/logger.h"
 
 #include <QCryptographicHash>
@@ -243,8 +244,9 @@ void SaveVtTabOrder(const QString& AFileName, const TStringList& AList)
 QString VtSelectedRowsCondition(const QString& AOrigin, const QStringList& AValues, bool ANumeric)
 {
     QString values = ANumeric ? QStringLiteral("-1") : QuotedStr(QStringLiteral("-1"));
+    // A row's value is data: the query's marker step must not act on it.
     for (const QString& value : AValues)
-        values += u',' + (ANumeric ? value : QuotedStr(value));
+        values += u',' + (ANumeric ? value : SqlQuotedValue(value));
     return QStringLiteral(" AND %1 IN (%2)").arg(AOrigin, values);
 }
 

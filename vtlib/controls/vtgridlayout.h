@@ -52,8 +52,9 @@ bool LoadVtTabOrder(const QString& AFileName, TStringList& AList);
 // Writes AList (the flag line first) as UTF-8 with a byte-order mark.
 void SaveVtTabOrder(const QString& AFileName, const TStringList& AList);
 
-// " AND <origin> IN (-1,<values>)" for a numeric key (AValues already numbers), or with every value
-// and the -1 quoted, apostrophes doubled, for any other key.
+// " AND <origin> IN (-1,<values>)" for a numeric key (AValues already numbers), or with the -1
+// quoted and every value a literal that reaches the server as the value (SqlQuotedValue) for any
+// other key.
 QString VtSelectedRowsCondition(const QString& AOrigin, const QStringList& AValues, bool ANumeric);
 
 }  // namespace vt

@@ -24,19 +24,21 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Whether the counted column is "*", a name, or "DISTINCT " and a name.
-bool SayilanAdi(const QString& AKod)
+// Whether the counted column is "*", a name, or "DISTINCT " and a name, as AQuoting's server
+// reads names.
+bool SayilanAdi(const QString& AKod, db::TSqlQuoting AQuoting)
 {
     const QString distinct = u"DISTINCT "_s;
     const QString name = AKod.startsWith(distinct, Qt::CaseInsensitive) ? Trim(AKod.mid(distinct.size())) : AKod;
-    return genel::IsSQLAdi(name, name == AKod);
+    return genel::IsSQLAdi(name, AQuoting, name == AKod);
 }
 
-// Whether a count of AKod over the table text ATableName may be built. A blank table is left to
-// the server: a list query with a row limit is counted without it.
-bool SayimAdlari(const QString& ATableName, const QString& AKod)
+// Whether a count of AKod over the table text ATableName may be built for AQuoting's server. A
+// blank table is left to the server: a list query with a row limit is counted without it.
+bool SayimAdlari(const QString& ATableName, const QString& AKod, db::TSqlQuoting AQuoting)
 {
-    return (Trim(ATableName).isEmpty() || genel::IsSQLTabloMetni(ATableName)) && SayilanAdi(AKod);
+    return (Trim(ATableName).isEmpty() || genel::IsSQLTabloMetni(ATableName, AQuoting))
+           && SayilanAdi(AKod, AQuoting);
 }
 
 // "SELECT COUNT(counted) FROM table" as the first line of ALines.
@@ -69,9 +71,10 @@ QString Nitelikli(const QString& AWrapper, const QString& AColumn)
 }
 
 // The count statement; empty when the table text or the column cannot be built into one.
-QString SayimSQL(const QString& ATableName, const QString& ABlKoduName, const QString& ASart)
+QString SayimSQL(const QString& ATableName, const QString& ABlKoduName, const QString& ASart,
+                 db::TSqlQuoting AQuoting)
 {
-    if (!SayimAdlari(ATableName, ABlKoduName))
+    if (!SayimAdlari(ATableName, ABlKoduName, AQuoting))
         return QString();
     return u"SELECT COUNT(%1) FROM %2 %3"_s.arg(ABlKoduName, ATableName, SartMetni(ASart));
 }
@@ -84,7 +87,7 @@ QString KayitSayisiAlBase(const QString& SQLText, const QString& BlKoduField, TD
 {
     if (SQLText.isEmpty())
         return SQLText;
-    SQLAdiKontrol(BlKoduField);
+    SQLAdiKontrol(BlKoduField, SQLTirnakTuru(ADatabaseType));
     TStringList lines;
     lines.SetText(SQLText);
     if (!IsSQLSinirli(SQLText, ADatabaseType))
@@ -119,7 +122,7 @@ TVtGenelCmp& TVtGenelCmpKayitSayisi::Cmp()
 qint64 TVtGenelCmpKayitSayisi::KayitSayisiAl1(TVtAdQuery* Ds, const QString& TableName, const QString& Kod)
 {
     // A text that cannot be built into the count fails as a count that fails.
-    if (!SayimAdlari(TableName, Kod))
+    if (!SayimAdlari(TableName, Kod, genel::SQLTirnakTuru(Ds ? Ds->Connection() : nullptr)))
         return -1;
     TVtAdQuery query;
     query.SetConnection(Ds->Connection());
@@ -140,7 +143,7 @@ qint64 TVtGenelCmpKayitSayisi::KayitSayisiAl1(TVtAdQuery* Ds, const QString& Tab
 qint64 TVtGenelCmpKayitSayisi::KayitSayisiAl2(db::TADConnection* Connection, const QString& TableName,
                                               const QString& BlKoduName, const QString& Sart, qint64 ResultDefault)
 {
-    const QString sql = SayimSQL(TableName, BlKoduName, Sart);
+    const QString sql = SayimSQL(TableName, BlKoduName, Sart, genel::SQLTirnakTuru(Connection));
     if (sql.isEmpty())
         return ResultDefault;
     return Cmp().SQLCalistir1(Connection, sql, ResultDefault, false, false).ToInt64();
@@ -148,7 +151,7 @@ qint64 TVtGenelCmpKayitSayisi::KayitSayisiAl2(db::TADConnection* Connection, con
 
 qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB1(db::TDataSet* Ds, const QString& TableName, const QString& Kod)
 {
-    if (!SayimAdlari(TableName, Kod))
+    if (!SayimAdlari(TableName, Kod, db::TSqlQuoting::Firebird))
         return -1;
     auto* source = qobject_cast<db::TIBQuery*>(Ds);
     if (!source)
@@ -181,7 +184,7 @@ qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB1(db::TDataSet* Ds, const QString&
 qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB2(db::TIBSQL* IBSQL, const QString& TableName,
                                                 const QString& BlKoduName, const QString& Sart, qint64 ResultDefault)
 {
-    const QString sql = SayimSQL(TableName, BlKoduName, Sart);
+    const QString sql = SayimSQL(TableName, BlKoduName, Sart, db::TSqlQuoting::Firebird);
     if (sql.isEmpty())
         return ResultDefault;
     return Cmp().SQLCalistirIB1(IBSQL, sql, ResultDefault, true, false).ToInt64();
@@ -195,7 +198,7 @@ QString TVtGenelCmpKayitSayisi::KayitSayisiAlBase(const QString& SQLText, const 
 qint64 TVtGenelCmpKayitSayisi::KayitSayisiAlIB3(db::TDataSet* Ds, const QString& BlKodu)
 {
     auto* source = qobject_cast<db::TIBQuery*>(Ds);
-    if (!source || source->SQL().Text().isEmpty() || !genel::IsSQLAdi(BlKodu))
+    if (!source || source->SQL().Text().isEmpty() || !genel::IsSQLAdi(BlKodu, db::TSqlQuoting::Firebird))
         return -1;
     try {
         TVtIBQuery query;

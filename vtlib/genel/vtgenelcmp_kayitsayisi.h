@@ -4,8 +4,9 @@
 //
 // Counts are 64-bit. A table text is a FROM list as the caller writes it, aliases and joins
 // included (genel::IsSQLTabloMetni), and a counted column a name (genel::IsSQLAdi), "*" or
-// "DISTINCT name": anything else never reaches SQL and fails as the count fails (-1, or the
-// caller's default). A condition (Sart) is SQL text of the program's own.
+// "DISTINCT name", both read as the connection's server reads them (Firebird's for the IBX
+// forms): anything else never reaches SQL and fails as the count fails (-1, or the caller's
+// default). A condition (Sart) is SQL text of the program's own.
 //
 // A base class of TVtGenelCmp like every family (see vtgenelcmp_mesaj.h).
 

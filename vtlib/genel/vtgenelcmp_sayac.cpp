@@ -9,6 +9,7 @@
 #include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
 #include "platform/db/ibx.h"
+#include "platform/db/sqlscan.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
@@ -59,7 +60,7 @@ qint64 TVtGenelCmpSayac::NewKodu(db::TADConnection* Connection, const QString& G
 qint64 TVtGenelCmpSayac::NewKoduFB(db::TADConnection* Connection, int Step, const QString& GenName)
 {
     // A name that cannot stand in the statement fails as an unknown counter does.
-    if (!genel::IsSQLAdi(GenName))
+    if (!genel::IsSQLAdi(GenName, genel::SQLTirnakTuru(Connection)))
         return -1;
     try {
         return Cmp()
@@ -73,7 +74,7 @@ qint64 TVtGenelCmpSayac::NewKoduFB(db::TADConnection* Connection, int Step, cons
 
 qint64 TVtGenelCmpSayac::NewKoduMSSQL(db::TADConnection* Connection, int Step, const QString& GenName)
 {
-    if (!genel::IsSQLAdi(GenName))
+    if (!genel::IsSQLAdi(GenName, genel::SQLTirnakTuru(Connection)))
         return -1;
     try {
         return Cmp()
@@ -91,7 +92,7 @@ qint64 TVtGenelCmpSayac::NewKoduMSSQL(db::TADConnection* Connection, int Step, c
 qint64 TVtGenelCmpSayac::NewKoduFBIB(db::TIBDatabase* DataBase, db::TIBTransaction* Transaction, int Step,
                                      const QString& GenName)
 {
-    if (!genel::IsSQLAdi(GenName))
+    if (!genel::IsSQLAdi(GenName, db::TSqlQuoting::Firebird))
         return -1;
     qint64 result = -1;
     bool started = false;
@@ -135,7 +136,7 @@ void TVtGenelCmpSayac::NewKoduFieldIB(db::TIBTransaction* Transaction, db::TFiel
 
 qint64 TVtGenelCmpSayac::GeneratorGetValue(db::TADConnection* aConnection, const QString& aGenName)
 {
-    genel::SQLAdiKontrol(aGenName);
+    genel::SQLAdiKontrol(aGenName, genel::SQLTirnakTuru(aConnection));
     const QString name = QuotedStr(aGenName);
     if (Cmp().DatabaseType() != dbtSQLServer)
         return Cmp()
@@ -153,7 +154,7 @@ qint64 TVtGenelCmpSayac::GeneratorGetValue(db::TADConnection* aConnection, const
 void TVtGenelCmpSayac::GeneratorSetValue(db::TADConnection* aConnection, const QString& aGenName,
                                          const QString& aNewValue)
 {
-    genel::SQLAdiKontrol(aGenName);
+    genel::SQLAdiKontrol(aGenName, genel::SQLTirnakTuru(aConnection));
     const QString value = TamSayiMetni(aNewValue);
     const QString name = QuotedStr(aGenName);
     if (Cmp().DatabaseType() != dbtSQLServer) {
@@ -178,9 +179,9 @@ QString TVtGenelCmpSayac::GeneratorSetValueStr(TVtAdConnection* aConnection, con
 {
     if (Cmp().DatabaseType() != dbtSQLServer || Sql2012(aConnection))
         return QString();
-    genel::SQLAdiKontrol(aTable);
-    genel::SQLAdiKontrol(aBlKodu);
-    genel::SQLAdiKontrol(aGenName);
+    // The statement is SQL Server's, whatever connection the caller runs it on.
+    for (const QString& name : {aTable, aBlKodu, aGenName})
+        genel::SQLAdiKontrol(name, db::TSqlQuoting::SqlServer);
     return u"UPDATE GEN_IDT SET GEN_VALUE=(SELECT MAX(COALESCE(%1,0)) FROM %2) WHERE GEN_NAME=%3"_s.arg(
         aBlKodu, aTable, QuotedStr(aGenName));
 }

@@ -7,8 +7,9 @@
 //
 // Counter values are 64-bit here all the way through: a counter past 2,147,483,647 gives its
 // true value, never a wrapped key. Counter, table and column names go into SQL as names and must
-// be SQL names (genel::IsSQLAdi): anything else never reaches SQL; the next-value helpers give
-// -1 for it as for any failure, the others raise EArgumentException.
+// be SQL names as the connection's server reads them (genel::IsSQLAdi; SQL Server's for the text
+// of GeneratorSetValueStr): anything else never reaches SQL; the next-value helpers give -1 for
+// it as for any failure, the others raise EArgumentException.
 //
 // A base class of TVtGenelCmp like every family (see vtgenelcmp_mesaj.h).
 

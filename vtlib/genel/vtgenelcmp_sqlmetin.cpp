@@ -5,9 +5,11 @@
 #include "vtlib/genel/vtgenelcmp.h"
 #include "vtlib/genel/vtgenelcmp_sqlyapi.h"
 
+#include "vtlib/core/data/sqlmarkers.h"
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
@@ -41,18 +43,21 @@ bool DuzAdBasi(QChar c)
     return c == u'_' || c.isLetter();
 }
 
-// Reads one part of a name at APos: a plain identifier, or a double-quoted or [bracketed] one
-// that is closed and not empty, as the SQL scanner reads it; false when there is none.
-bool AdOku(QStringView AText, qsizetype& APos)
+// Reads one part of a name at APos as the server of AQuoting reads it: a plain identifier, or a
+// double-quoted, [bracketed] (SQL Server, SQLite) or `backquoted` (SQLite) one that is closed and
+// not empty; false when there is none.
+bool AdOku(QStringView AText, qsizetype& APos, db::TSqlQuoting AQuoting)
 {
     const qsizetype n = AText.size();
     if (APos >= n)
         return false;
     const QChar c = AText[APos];
-    if (c == u'"' || c == u'[') {
+    const bool quoted = c == u'"' || (c == u'[' && AQuoting != db::TSqlQuoting::Firebird)
+                        || (c == u'`' && AQuoting == db::TSqlQuoting::SQLite);
+    if (quoted) {
         const QStringView rest = AText.mid(APos);
         qsizetype end = -1;
-        db::ScanSqlSegments(rest, db::TSqlBrackets::Names, [&](qsizetype from, qsizetype to, db::TSqlSegmentKind kind) {
+        db::ScanSqlSegments(rest, AQuoting, [&](qsizetype from, qsizetype to, db::TSqlSegmentKind kind) {
             if (kind == db::TSqlSegmentKind::QuotedName && to - from > 2
                 && db::SqlSegmentClosed(rest, from, to, kind))
                 end = to;
@@ -69,6 +74,56 @@ bool AdOku(QStringView AText, qsizetype& APos)
     while (APos < n && db::IsSqlNameChar(AText[APos]))
         ++APos;
     return true;
+}
+
+// Reads one part of a name at APos that every server reads as the same name: a plain or
+// double-quoted one, which all read alike, or a [bracketed] one that SQL Server and SQLite read
+// alike (no "]" inside) and in which Firebird, which has no bracketed names and refuses the
+// statement, finds nothing that would open a literal, a name or a comment or end the statement.
+bool OrtakAdOku(QStringView AText, qsizetype& APos)
+{
+    if (APos >= AText.size() || AText[APos] != u'[')
+        return AdOku(AText, APos, db::TSqlQuoting::Firebird);
+    const qsizetype close = AText.indexOf(u']', APos + 1);
+    if (close <= APos + 1)
+        return false;
+    const QStringView inner = AText.mid(APos + 1, close - APos - 1);
+    for (const QChar c : inner)
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u';' || c == u'[')
+            return false;
+    if (inner.contains(u"--") || inner.contains(u"/*"))
+        return false;
+    APos = close + 1;
+    return true;
+}
+
+// IsSQLAdi with the part reader AOku.
+template <typename Oku>
+bool AdMi(const QString& AName, bool AYildiz, bool AAlias, Oku AOku)
+{
+    if (AYildiz && AName == u"*"_s)
+        return true;
+    // A NUL would end the statement's text where the driver hands it on; a marker would be
+    // acted on by the queries' marker steps, which this reading does not foresee.
+    if (AName.contains(QChar(0)) || SqlHoldsMarker(AName))
+        return false;
+    qsizetype pos = 0;
+    for (int part = 0;; ++part) {
+        if (part == 3 || !AOku(AName, pos))
+            return false;
+        if (pos < AName.size() && AName[pos] == u'.') {
+            ++pos;
+            continue;
+        }
+        break;
+    }
+    if (pos == AName.size())
+        return true;
+    if (!AAlias || !AName[pos].isSpace())
+        return false;
+    while (pos < AName.size() && AName[pos].isSpace())
+        ++pos;
+    return AOku(AName, pos) && pos == AName.size();
 }
 
 }  // namespace
@@ -158,17 +213,18 @@ QString SQLSubStr(const QString& SQLCode, int Start, int Count, bool AddQuoted, 
 
 QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT)
 {
+    // The value is data: the queries' marker steps must not act on it (SqlQuotedValue).
     switch (SQLT) {
-    case sftEsitA: return u"="_s + QuotedStr(Value);
-    case sftKucukA: return u"<"_s + QuotedStr(Value);
-    case sftBuyukA: return u">"_s + QuotedStr(Value);
-    case sftEsitDegilA: return u"<>"_s + QuotedStr(Value);
-    case sftKucukEsitA: return u"<="_s + QuotedStr(Value);
-    case sftBuyukEsitA: return u">="_s + QuotedStr(Value);
-    case sftLike1A: return u" LIKE "_s + QuotedStr(Value + u'%');
-    case sftNotLike1A: return u" NOT LIKE "_s + QuotedStr(Value + u'%');
-    case sftLike2A: return u" LIKE "_s + QuotedStr(u'%' + Value + u'%');
-    case sftNotLike2A: return u" NOT LIKE "_s + QuotedStr(u'%' + Value + u'%');
+    case sftEsitA: return u"="_s + SqlQuotedValue(Value);
+    case sftKucukA: return u"<"_s + SqlQuotedValue(Value);
+    case sftBuyukA: return u">"_s + SqlQuotedValue(Value);
+    case sftEsitDegilA: return u"<>"_s + SqlQuotedValue(Value);
+    case sftKucukEsitA: return u"<="_s + SqlQuotedValue(Value);
+    case sftBuyukEsitA: return u">="_s + SqlQuotedValue(Value);
+    case sftLike1A: return u" LIKE "_s + SqlQuotedValue(Value + u'%');
+    case sftNotLike1A: return u" NOT LIKE "_s + SqlQuotedValue(Value + u'%');
+    case sftLike2A: return u" LIKE "_s + SqlQuotedValue(u'%' + Value + u'%');
+    case sftNotLike2A: return u" NOT LIKE "_s + SqlQuotedValue(u'%' + Value + u'%');
     case sftIsNullA: return u" IS NULL"_s;
     case sftIsNotNullA: return u" IS NOT NULL"_s;
     }
@@ -183,7 +239,7 @@ QString SQLInOlustur(const QString& AValue, QChar ASeperator)
     lines.SetText(QString(AValue).replace(ASeperator, u"\r\n"_s));
     QStringList quoted;
     for (int i = 0; i < lines.Count(); ++i)
-        quoted.append(QuotedStr(lines[i]));
+        quoted.append(SqlQuotedValue(lines[i]));
     return quoted.join(u',');
 }
 
@@ -197,30 +253,25 @@ void SQLInsertEkle(TStringList& SList, const QString& Table, const QStringList& 
     SList.Add(u"INSERT INTO "_s + Table + u'(' + Field.join(u',') + u") VALUES("_s + Value.join(u',') + u");"_s);
 }
 
+db::TSqlQuoting SQLTirnakTuru(const db::TADConnection* AConnection)
+{
+    return AConnection ? db::SqlQuotingOfDriver(AConnection->DriverName()) : db::TSqlQuoting::Firebird;
+}
+
+db::TSqlQuoting SQLTirnakTuru(TDatabaseType ADatabaseType)
+{
+    return ADatabaseType == dbtSQLServer ? db::TSqlQuoting::SqlServer : db::TSqlQuoting::Firebird;
+}
+
 bool IsSQLAdi(const QString& AName, bool AYildiz, bool AAlias)
 {
-    if (AYildiz && AName == u"*"_s)
-        return true;
-    // A NUL would end the statement's text where the driver hands it on.
-    if (AName.contains(QChar(0)))
-        return false;
-    qsizetype pos = 0;
-    for (int part = 0;; ++part) {
-        if (part == 3 || !AdOku(AName, pos))
-            return false;
-        if (pos < AName.size() && AName[pos] == u'.') {
-            ++pos;
-            continue;
-        }
-        break;
-    }
-    if (pos == AName.size())
-        return true;
-    if (!AAlias || !AName[pos].isSpace())
-        return false;
-    while (pos < AName.size() && AName[pos].isSpace())
-        ++pos;
-    return AdOku(AName, pos) && pos == AName.size();
+    return AdMi(AName, AYildiz, AAlias, [](QStringView text, qsizetype& pos) { return OrtakAdOku(text, pos); });
+}
+
+bool IsSQLAdi(const QString& AName, db::TSqlQuoting AQuoting, bool AYildiz, bool AAlias)
+{
+    return AdMi(AName, AYildiz, AAlias,
+                [AQuoting](QStringView text, qsizetype& pos) { return AdOku(text, pos, AQuoting); });
 }
 
 void SQLAdiKontrol(const QString& AName, bool AYildiz, bool AAlias)
@@ -229,9 +280,16 @@ void SQLAdiKontrol(const QString& AName, bool AYildiz, bool AAlias)
         throw EArgumentException(u"Geçersiz veritabanı nesne adı : "_s + AName);
 }
 
-bool IsSQLTabloMetni(const QString& ATable)
+void SQLAdiKontrol(const QString& AName, db::TSqlQuoting AQuoting, bool AYildiz, bool AAlias)
 {
-    return !Trim(ATable).isEmpty() && !ATable.contains(QChar(0)) && db::IsSqlFragment(ATable);
+    if (!IsSQLAdi(AName, AQuoting, AYildiz, AAlias))
+        throw EArgumentException(u"Geçersiz veritabanı nesne adı : "_s + AName);
+}
+
+bool IsSQLTabloMetni(const QString& ATable, db::TSqlQuoting AQuoting)
+{
+    return !Trim(ATable).isEmpty() && !ATable.contains(QChar(0)) && !SqlHoldsMarker(ATable)
+           && db::IsSqlFragment(ATable, AQuoting);
 }
 
 bool IsSQLFirst(const QString& SQLStr)
@@ -502,7 +560,7 @@ QString TVtGenelCmpSqlMetin::VtSQLListFunc(db::TDataSet* Ds, const QString& Fiel
         while (!Ds->Eof()) {
             const QString text = field->AsString();
             if (!text.isEmpty()) {
-                const QString value = AddQuoted ? QuotedStr(text) : text;
+                const QString value = AddQuoted ? SqlQuotedValue(text) : text;
                 // Compared as a case-insensitive string list compares: equal in lower case.
                 if (!seen.contains(AnsiLowerCase(value))) {
                     seen.insert(AnsiLowerCase(value));

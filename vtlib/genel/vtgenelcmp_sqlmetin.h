@@ -28,8 +28,10 @@ class TVtAdQuery;
 class TVtGenelCmp;
 class TVtIBQuery;
 namespace db {
+class TADConnection;
 class TDataSet;
 class TField;
+enum class TSqlQuoting : char;
 }  // namespace db
 
 namespace genel {
@@ -61,28 +63,44 @@ QString SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultV
 // with AddQuoted the code is a text and goes in quoted.
 QString SQLSubStr(const QString& SQLCode, int Start, int Count, bool AddQuoted, TDatabaseType ADatabaseType);
 // The condition that follows a field name: "='v'", "<>'v'", " LIKE 'v%'", " IS NULL", ... with
-// the value always quoted.
+// the value always a literal that reaches the server as the value (SqlQuotedValue).
 QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT);
 // The content of an IN list: AValue split into lines at every ASeperator (as a string list's text:
-// a trailing separator adds no line), each line quoted, joined by ","; "''" for a blank value.
+// a trailing separator adds no line), each line a literal as above, joined by ","; "''" for a
+// blank value.
 QString SQLInOlustur(const QString& AValue, QChar ASeperator);
 // Appends "INSERT INTO table(f1,f2) VALUES(v1,v2);" to SList. The values go in as written (the
-// caller quotes them); table and field names must be SQL names (IsSQLAdi), else
-// EArgumentException. Field and Value must be of one length.
+// caller quotes them); table and field names must be names that every server reads alike
+// (IsSQLAdi without a server: the lines may run anywhere), else EArgumentException. Field and
+// Value must be of one length.
 void SQLInsertEkle(TStringList& SList, const QString& Table, const QStringList& Field, const QStringList& Value);
 
-// True for a name that can stand in SQL only as a name: one to three parts joined by ".", each a
-// plain identifier (a letter of any script or "_", then letters and digits of any script, "_"
-// and "$") or a double-quoted or [bracketed] one that is closed and not empty (inner quotes or
-// "]" doubled), as the SQL scanner reads them. With AYildiz a lone "*" counts too, and with
-// AAlias an alias of one such part may follow the name after blanks ("STOK S").
+// The quoting of the server a connection talks to (db::SqlQuotingOfDriver); Firebird's for none.
+db::TSqlQuoting SQLTirnakTuru(const db::TADConnection* AConnection);
+// The quoting of the component's server type.
+db::TSqlQuoting SQLTirnakTuru(TDatabaseType ADatabaseType);
+
+// True for a name that the server of AQuoting reads as one name and nothing else: one to three
+// parts joined by ".", each a plain identifier (a letter of any script or "_", then letters and
+// digits of any script, "_" and "$") or a quoted one as that server writes it (double quotes on
+// every server, [brackets] on SQL Server and SQLite, `backquotes` on SQLite), closed and not
+// empty, read by the SQL scanner. A name that holds a marker of the framework's SQL ("#001" to
+// "#005", "!001!" to "!005!", see sqlmarkers.h) or a NUL is refused. With AYildiz a lone "*"
+// counts too, and with AAlias an alias of one such part may follow the name after blanks
+// ("STOK S").
+bool IsSQLAdi(const QString& AName, db::TSqlQuoting AQuoting, bool AYildiz = false, bool AAlias = false);
+// The same for a name whose server is not known: every server must read it as the same name.
+// Plain and double-quoted parts are read alike everywhere; a [bracketed] part only when it holds
+// no "]", no quote or "`", no ";" and no comment opener.
 bool IsSQLAdi(const QString& AName, bool AYildiz = false, bool AAlias = false);
-// Raises EArgumentException naming AName unless IsSQLAdi holds.
+// Raise EArgumentException naming AName unless IsSQLAdi holds.
+void SQLAdiKontrol(const QString& AName, db::TSqlQuoting AQuoting, bool AYildiz = false, bool AAlias = false);
 void SQLAdiKontrol(const QString& AName, bool AYildiz = false, bool AAlias = false);
 // True for the table text of a FROM list ("STOK S JOIN HAREKET H ON H.STOK_KOD=S.KOD"): not
-// blank, and a piece of one statement that neither ends it nor hides code in it
-// (db::IsSqlFragment: no ";" or comment, every quote, bracket and parenthesis closed).
-bool IsSQLTabloMetni(const QString& ATable);
+// blank, without a marker or a NUL, and a piece of one statement that neither ends it nor hides
+// code in it as the server of AQuoting reads it (db::IsSqlFragment: no ";" or comment, every
+// quote, bracket and parenthesis closed).
+bool IsSQLTabloMetni(const QString& ATable, db::TSqlQuoting AQuoting);
 
 // The text has a row limit: it holds the word FIRST, TOP or ROWS in code (case-sensitive).
 bool IsSQLFirst(const QString& SQLStr);

@@ -12,6 +12,7 @@
 #include "platform/db/ibdataset.h"
 #include "platform/db/ibquery.h"
 #include "platform/db/ibx.h"
+#include "platform/db/sqlscan.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/variant.h"
@@ -220,7 +221,7 @@ void TVtGenelCmpVeriSeti::DsKayitSil(TVtAdQuery* Ds, db::TADConnection* ConDB1, 
 void TVtGenelCmpVeriSeti::EmptyTempTable(db::TADConnection* Connection, const QString& TableName, qint64 UserId)
 {
     // A name that cannot stand in the statement fails quietly, as a failing statement does.
-    if (UserId <= 0 || !genel::IsSQLAdi(TableName))
+    if (UserId <= 0 || !genel::IsSQLAdi(TableName, genel::SQLTirnakTuru(Connection)))
         return;
     const QString sql = Cmp().DatabaseType() == dbtSQLServer
                             ? u"DROP TABLE %1%2"_s.arg(TableName, GetTableSuffix(UserId))
@@ -310,7 +311,11 @@ void TVtGenelCmpVeriSeti::DsPriorNext(db::TDataSet* FilterDs, db::TDataSet* Ds, 
                          qobject_cast<QWidget*>(vcl::Owner(BtnPrior)));
         return;
     }
-    genel::SQLAdiKontrol(BlKodu);
+    // Names as the server behind Ds reads them: an IBX data set's is Firebird.
+    const auto* query = qobject_cast<const db::TADQuery*>(Ds);
+    const db::TSqlQuoting quoting =
+        query ? genel::SQLTirnakTuru(query->Connection()) : db::TSqlQuoting::Firebird;
+    genel::SQLAdiKontrol(BlKodu, quoting);
 
     if (FilterDs) {
         const qint64 oldKey = Ds->FieldByName(BlKodu)->AsLargeInt();
@@ -339,7 +344,7 @@ void TVtGenelCmpVeriSeti::DsPriorNext(db::TDataSet* FilterDs, db::TDataSet* Ds, 
         return;
     }
 
-    genel::SQLAdiKontrol(Table);
+    genel::SQLAdiKontrol(Table, quoting);
     const bool prior = Sender == DsPrior;
     const qint64 next = SonrakiKey(Ds, Sender == DsFirst, Sender == DsLast, prior, Table, BlKodu, EkSart);
     if (next > 0)

@@ -5,9 +5,10 @@
 // record-by-record navigation of an edit form that shows one record of a list.
 //
 // Two data-access packs are served side by side: AnyDAC queries and IBX queries (which stand for
-// the IBX data sets here). Table and key names go into SQL as names and must be SQL names
-// (genel::IsSQLAdi); anything else never reaches SQL: EmptyTempTable ignores it as it ignores a
-// failing statement, the others raise EArgumentException.
+// the IBX data sets here). Table and key names go into SQL as names and must be SQL names as the
+// server of the connection reads them (genel::IsSQLAdi); anything else never reaches SQL:
+// EmptyTempTable ignores it as it ignores a failing statement, the others raise
+// EArgumentException.
 //
 // A base class of TVtGenelCmp like every family (see vtgenelcmp_mesaj.h).
 

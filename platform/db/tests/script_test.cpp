@@ -5,6 +5,8 @@
 #include "platform/db/transaction.h"
 #include "platform/db/tests/dbtestutil.h"
 
+#include <QTemporaryDir>
+
 namespace vt::db::test {
 namespace {
 
@@ -72,6 +74,35 @@ TEST(ScriptSplit, SetTermChangesTheTerminatorForTheRest)
     EXPECT_EQ(ScriptCommandKind(QStringLiteral("COMMIT RETAIN")), skCommitRetaining);
     EXPECT_EQ(ScriptCommandKind(QStringLiteral("ROLLBACK")), skRollback);
     EXPECT_EQ(ScriptCommandKind(QStringLiteral("ROLLBACK TO SAVEPOINT S1")), skSQL);
+}
+
+// A script is split as the connection's server reads names: a terminator inside SQL Server's or
+// SQLite's brackets, or SQLite's backquotes, ends no command; on Firebird they are code.
+TEST(ScriptSplit, NamesAsTheConnectionsServerWritesThem)
+{
+    const QString script = QStringLiteral("INSERT INTO [A;B] VALUES (1);INSERT INTO `C;D` VALUES (2);");
+    QStringList texts;
+    for (const TADScriptCommand& c : SplitSqlScript(script, QStringLiteral(";"), TSqlQuoting::SQLite))
+        texts.append(c.Text);
+    EXPECT_EQ(texts, QStringList({"INSERT INTO [A;B] VALUES (1)", "INSERT INTO `C;D` VALUES (2)"}));
+    texts.clear();
+    for (const TADScriptCommand& c : SplitSqlScript(script, QStringLiteral(";"), TSqlQuoting::SqlServer))
+        texts.append(c.Text);
+    EXPECT_EQ(texts, QStringList({"INSERT INTO [A;B] VALUES (1)", "INSERT INTO `C", "D` VALUES (2)"}));
+    EXPECT_EQ(SplitSqlScript(script).size(), 4);
+
+    TRecordingConnection server;
+    server.Open();
+    server.Recording().ClearLog();
+    TADScript(&server).ExecuteScript(QStringLiteral("INSERT INTO [T;X] (ID) VALUES (1);\nSELECT 2;"));
+    EXPECT_EQ(server.Recording().SqlTexts(), QStringList({"INSERT INTO [T;X] (ID) VALUES (1)", "SELECT 2"}));
+
+    QTemporaryDir dir;
+    TADConnection sqlite;
+    UseSqlite(sqlite, dir.filePath(QStringLiteral("split.db")));
+    TADScript(&sqlite).ExecuteScript(QStringLiteral(
+        "CREATE TABLE [T;X] (ID INTEGER);\nINSERT INTO [T;X] (ID) VALUES (1);\nINSERT INTO `T;X` (ID) VALUES (2);"));
+    EXPECT_EQ(sqlite.ExecSQLScalar(QStringLiteral("SELECT SUM(ID) FROM \"T;X\"")), QVariant(3));
 }
 
 class RecordedScriptTest : public ::testing::Test {

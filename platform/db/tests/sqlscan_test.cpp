@@ -73,35 +73,90 @@ TEST(SqlScan, SegmentsAndTheirEnds)
     }
 }
 
-TEST(SqlScan, BracketedNamesWhenAsked)
+// Each server's names: SQL Server's [brackets] with "]]" inside, SQLite's [brackets] that the
+// first "]" ends and its `backquotes`, neither of them on Firebird, whose q'...' this scanner
+// does not follow. An apostrophe inside a name starts no literal.
+TEST(SqlScan, EachServerReadsItsOwnNames)
 {
     using K = TSqlSegmentKind;
-    const QString sql = u"A [b]]c'd] [e"_s;
-    QList<TSqlSegmentKind> kinds;
-    QStringList texts;
-    QList<bool> closed;
-    ScanSqlSegments(sql, TSqlBrackets::Names, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
-        kinds.append(kind);
-        texts.append(sql.mid(from, to - from));
-        closed.append(SqlSegmentClosed(sql, from, to, kind));
-    });
-    EXPECT_EQ(kinds, QList<TSqlSegmentKind>({K::Code, K::QuotedName, K::Code, K::QuotedName}));
-    EXPECT_EQ(texts, QStringList({u"A "_s, u"[b]]c'd]"_s, u" "_s, u"[e"_s}));
-    EXPECT_EQ(closed, QList<bool>({true, true, true, false}));
-    // Otherwise a bracket is code, and the apostrophe starts a literal.
-    kinds.clear();
-    ScanSqlSegments(sql, [&](qsizetype, qsizetype, TSqlSegmentKind kind) { kinds.append(kind); });
-    EXPECT_EQ(kinds, QList<TSqlSegmentKind>({K::Code, K::Literal}));
+    using Q = TSqlQuoting;
+    struct TCase {
+        const char* Name;
+        Q Quoting;
+        QString Sql;
+        QList<TSqlSegmentKind> Kinds;
+        QStringList Texts;
+        QList<bool> Closed;
+    };
+    const QList<TCase> cases = {
+        {"SQL Server brackets", Q::SqlServer, u"A [b]]c'd] [e"_s, {K::Code, K::QuotedName, K::Code, K::QuotedName},
+         {u"A "_s, u"[b]]c'd]"_s, u" "_s, u"[e"_s}, {true, true, true, false}},
+        {"SQLite brackets end at the first ]", Q::SQLite, u"A [b]]c'd] [e"_s,
+         {K::Code, K::QuotedName, K::Code, K::Literal}, {u"A "_s, u"[b]"_s, u"]c"_s, u"'d] [e"_s},
+         {true, true, true, false}},
+        {"SQLite backquotes", Q::SQLite, u"`a``b'` `\"` -- x"_s,
+         {K::QuotedName, K::Code, K::QuotedName, K::Code, K::Comment},
+         {u"`a``b'`"_s, u" "_s, u"`\"`"_s, u" "_s, u"-- x"_s}, {true, true, true, true, true}},
+        {"backquotes are code on SQL Server", Q::SqlServer, u"`\"` -- \"`"_s, {K::Code, K::QuotedName, K::Code},
+         {u"`"_s, u"\"` -- \""_s, u"`"_s}, {true, true, true}},
+        {"brackets are code on Firebird", Q::Firebird, u"A [b]]c'd] [e"_s, {K::Code, K::Literal},
+         {u"A [b]]c"_s, u"'d] [e"_s}, {true, false}},
+    };
+    for (const TCase& c : cases) {
+        QList<TSqlSegmentKind> kinds;
+        QStringList texts;
+        QList<bool> closed;
+        ScanSqlSegments(c.Sql, c.Quoting, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+            kinds.append(kind);
+            texts.append(c.Sql.mid(from, to - from));
+            closed.append(SqlSegmentClosed(c.Sql, from, to, kind));
+        });
+        EXPECT_EQ(kinds, c.Kinds) << c.Name;
+        EXPECT_EQ(texts, c.Texts) << c.Name;
+        EXPECT_EQ(closed, c.Closed) << c.Name;
+    }
+    EXPECT_EQ(SqlQuotingOfDriver(u"MSSQL"), Q::SqlServer);
+    EXPECT_EQ(SqlQuotingOfDriver(u"mssql"), Q::SqlServer);
+    EXPECT_EQ(SqlQuotingOfDriver(u"SQLite"), Q::SQLite);
+    EXPECT_EQ(SqlQuotingOfDriver(u"IB"), Q::Firebird);
+    EXPECT_EQ(SqlQuotingOfDriver(u""), Q::Firebird);
 }
 
 TEST(SqlScan, AFragmentNeitherEndsTheStatementNorHidesCode)
 {
-    for (const QString& sql : {u""_s, u"A B JOIN C ON (C.X = B.X AND C.T = ';--')"_s, u"[A;B] \"C--\""_s,
-                               u"F(G(1), 2)"_s})
-        EXPECT_TRUE(IsSqlFragment(sql)) << sql.toStdString();
-    for (const QString& sql : {u"A; B"_s, u"A -- B"_s, u"A /* B */"_s, u"'A"_s, u"\"A"_s, u"[A"_s, u"A]"_s,
-                               u"(A"_s, u"A)"_s, u"A) OR (B"_s})
-        EXPECT_FALSE(IsSqlFragment(sql)) << sql.toStdString();
+    using Q = TSqlQuoting;
+    const struct {
+        QString Sql;
+        bool Firebird, SqlServer, SQLite;
+    } cases[] = {
+        {u""_s, true, true, true},
+        {u"A B JOIN C ON (C.X = B.X AND C.T = ';--')"_s, true, true, true},
+        {u"F(G(1), 2)"_s, true, true, true},
+        {u"\"C--\" X"_s, true, true, true},
+        {u"[A;B] X"_s, false, true, true},
+        {u"[A]];B] X"_s, false, true, false},
+        {u"A; B"_s, false, false, false},
+        {u"A -- B"_s, false, false, false},
+        {u"A /* B */"_s, false, false, false},
+        {u"'A"_s, false, false, false},
+        {u"\"A"_s, false, false, false},
+        {u"[A"_s, false, false, false},
+        {u"A]"_s, false, false, false},
+        {u"(A"_s, false, false, false},
+        {u"A)"_s, false, false, false},
+        {u"A) OR (B"_s, false, false, false},
+        // SQLite reads a backquoted name where the others read code and a quoted name.
+        {u"KURBAN `\"` WHERE 1=1 -- \"`"_s, true, true, false},
+        {u"A `B;C`"_s, false, false, true},
+        // Firebird's q'{'}' is one literal: what follows it is code there.
+        {u"A WHERE B = q'{'}' OR 1=1 --'"_s, false, true, true},
+        {u"A WHERE B = Q'(x)'"_s, false, true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSqlFragment(c.Sql, Q::Firebird), c.Firebird) << c.Sql.toStdString() << " on Firebird";
+        EXPECT_EQ(IsSqlFragment(c.Sql, Q::SqlServer), c.SqlServer) << c.Sql.toStdString() << " on SQL Server";
+        EXPECT_EQ(IsSqlFragment(c.Sql, Q::SQLite), c.SQLite) << c.Sql.toStdString() << " on SQLite";
+    }
 }
 
 TEST(SqlScan, KeywordsAreWholeWordsOfCodeAtTheirDepth)

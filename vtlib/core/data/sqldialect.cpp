@@ -19,10 +19,13 @@ constexpr db::TSqlSegmentKind kCode = db::TSqlSegmentKind::Code;
 constexpr db::TSqlSegmentKind kLiteral = db::TSqlSegmentKind::Literal;
 using Kinds = std::vector<db::TSqlSegmentKind>;
 
-Kinds ScanKinds(const QString& s)
+Kinds ScanKinds(const QString& s, db::TSqlQuoting q)
 {
-    return db::SqlCharKinds(s);
+    return db::SqlCharKinds(s, q);
 }
+
+// The SQL Server rules read names as SQL Server does: [A'B] is a name, not a literal's start.
+constexpr db::TSqlQuoting kSqlServer = db::TSqlQuoting::SqlServer;
 
 bool IsIdent(QChar c)
 {
@@ -126,13 +129,13 @@ qsizetype FindTopLevelWord(const QString& s, const Kinds& k, QStringView pat, qs
 // Every occurrence of from in code becomes to. A pattern that begins with a blank matches after
 // any run of white space (a clause may start a new line); the run is kept when to begins with a
 // blank too and goes with the match otherwise.
-QString ReplaceCode(const QString& s, QStringView from, QStringView to, bool wordEnd = true)
+QString ReplaceCode(const QString& s, db::TSqlQuoting q, QStringView from, QStringView to, bool wordEnd = true)
 {
     const bool blank = from.startsWith(u' ');
     const QStringView word = blank ? from.mid(1) : from;
     if (!s.contains(word))
         return s;
-    const Kinds k = ScanKinds(s);
+    const Kinds k = ScanKinds(s, q);
     QString out;
     qsizetype last = 0;
     bool any = false;
@@ -288,12 +291,12 @@ int SqlEngineMajorVersion(const QString& ADBEngineVersion)
     return ok ? v : 0;
 }
 
-QString SqlGeneratorSelects(const QString& ASql)
+QString SqlGeneratorSelects(const QString& ASql, db::TSqlQuoting AQuoting)
 {
     const QStringView pat = u"GEN_ID(";
     if (!ASql.contains(pat))
         return ASql;
-    const Kinds k = ScanKinds(ASql);
+    const Kinds k = ScanKinds(ASql, AQuoting);
     QString out;
     qsizetype last = 0;
     // The word boundary skips SP_GEN_ID( of calls already rewritten, and the search goes on
@@ -340,15 +343,15 @@ bool MayHoldFirebirdForm(const QString& ASql)
 
 }  // namespace
 
-QString SqlFirebirdForms(const QString& ASql)
+QString SqlFirebirdForms(const QString& ASql, db::TSqlQuoting AQuoting)
 {
     if (!MayHoldFirebirdForm(ASql))
         return ASql;
-    QString s = ReplaceCode(ASql, u"LEFT JOIN1", u"LEFT JOIN");
-    s = ReplaceCode(s, u"!GEN_ID(", u"GEN_ID(");
-    s = ReplaceCode(s, u"#3GEN_ID(", u"GEN_ID(");
-    s = ReplaceCode(s, u"GM_FISNOURET(", u"(SELECT FIS_NO FROM FISNO_URET(");
-    return SqlGeneratorSelects(s);
+    QString s = ReplaceCode(ASql, AQuoting, u"LEFT JOIN1", u"LEFT JOIN");
+    s = ReplaceCode(s, AQuoting, u"!GEN_ID(", u"GEN_ID(");
+    s = ReplaceCode(s, AQuoting, u"#3GEN_ID(", u"GEN_ID(");
+    s = ReplaceCode(s, AQuoting, u"GM_FISNOURET(", u"(SELECT FIS_NO FROM FISNO_URET(");
+    return SqlGeneratorSelects(s, AQuoting);
 }
 
 QString SqlServerWords(const QString& ASql)
@@ -376,7 +379,7 @@ QString SqlServerWords(const QString& ASql)
     };
     QString s = ASql;
     for (const auto& row : table)
-        s = ReplaceCode(s, row.from, row.to);
+        s = ReplaceCode(s, kSqlServer, row.from, row.to);
     return s;
 }
 
@@ -385,7 +388,7 @@ QString SqlServerGeneratorInserts(const QString& ASql, int AEngineMajor, bool AU
     const QStringView insertInto = u"INSERT INTO";
     if (!ASql.contains(insertInto))
         return ASql;
-    const Kinds k = ScanKinds(ASql);
+    const Kinds k = ScanKinds(ASql, kSqlServer);
     if (FindWord(ASql, k, insertInto, 0) < 0)
         return ASql;
     const bool sequences = AUseSequences && AEngineMajor >= 11;
@@ -475,7 +478,7 @@ QString SqlServerExtract(const QString& ASql)
     const QStringView pat = u"EXTRACT(";
     if (!ASql.contains(pat))
         return ASql;
-    const Kinds k = ScanKinds(ASql);
+    const Kinds k = ScanKinds(ASql, kSqlServer);
     QString out;
     qsizetype last = 0;
     for (qsizetype i = FindWord(ASql, k, pat, 0); i >= 0; i = FindWord(ASql, k, pat, i + 1)) {
@@ -517,7 +520,7 @@ QString SqlServerSubstring(const QString& ASql)
     // Left to right, each call on its own: an outer call's FROM and FOR stand after its inner
     // calls, so rewriting the outer one first leaves the inner ones where they were.
     for (qsizetype i = 0;;) {
-        const Kinds k = ScanKinds(s);
+        const Kinds k = ScanKinds(s, kSqlServer);
         i = FindWord(s, k, pat, i);
         if (i < 0)
             break;
@@ -543,7 +546,7 @@ QString SqlServerNames(const QString& ASql)
     if (s.contains(QLatin1String("PTMP_"))) {
         // Temporary tables are also named inside literals (OBJECT_ID('tempdb..PTMP_X')), so this
         // one rule reaches into them; comments and quoted identifiers stay as written.
-        const Kinds k = ScanKinds(s);
+        const Kinds k = ScanKinds(s, kSqlServer);
         QString out;
         qsizetype last = 0;
         for (qsizetype i = s.indexOf(QLatin1String("PTMP_")); i >= 0;
@@ -559,17 +562,17 @@ QString SqlServerNames(const QString& ASql)
             s = out;
         }
     }
-    s = ReplaceCode(s, u"EXECUTE PROCEDURE", u"EXEC");
-    s = ReplaceCode(s, u"STRLEN(", u"LEN(");
-    s = ReplaceCode(s, u"CHAR_LENGTH(", u"LEN(");
-    return ReplaceCode(s, u"AS TIMESTAMP)", u"AS DATETIME)");
+    s = ReplaceCode(s, kSqlServer, u"EXECUTE PROCEDURE", u"EXEC");
+    s = ReplaceCode(s, kSqlServer, u"STRLEN(", u"LEN(");
+    s = ReplaceCode(s, kSqlServer, u"CHAR_LENGTH(", u"LEN(");
+    return ReplaceCode(s, kSqlServer, u"AS TIMESTAMP)", u"AS DATETIME)");
 }
 
 QString SqlServerUnicodeLiterals(const QString& ASql)
 {
     QString out;
     if (ASql.contains(u'\'')) {
-        const Kinds k = ScanKinds(ASql);
+        const Kinds k = ScanKinds(ASql, kSqlServer);
         out.reserve(ASql.size() + 16);
         for (qsizetype i = 0; i < ASql.size(); ++i) {
             const bool opens =
@@ -588,7 +591,7 @@ QString SqlServerUnicodeLiterals(const QString& ASql)
     } else {
         out = ASql;
     }
-    return ReplaceCode(out, u" VARCHAR(", u" NVARCHAR(");
+    return ReplaceCode(out, kSqlServer, u" VARCHAR(", u" NVARCHAR(");
 }
 
 QString SqlServerDocumentNumbers(const QString& ASql)
@@ -596,7 +599,7 @@ QString SqlServerDocumentNumbers(const QString& ASql)
     const QStringView pat = u"GM_FISNOURET(";
     if (!ASql.contains(pat))
         return ASql;
-    const Kinds k = ScanKinds(ASql);
+    const Kinds k = ScanKinds(ASql, kSqlServer);
     if (FindWord(ASql, k, pat, 0) < 0)
         return ASql;
     QString body;
@@ -651,63 +654,6 @@ QString SqlServerDocumentNumbers(const QString& ASql)
     return head + body;
 }
 
-QString SqlResolveMarkers(const QString& ASql, const QString& ADriverId)
-{
-    if (!ASql.contains(u'#') || !ASql.contains(QLatin1String("#00")))
-        return ASql;
-    // The Firebird forms serve every driver but SQL Server: the rest of the path restores
-    // Firebird SQL there as well.
-    static const QString firebird[] = {
-        QStringLiteral("CAST(CAST(%s AS DATE) AS TIMESTAMP)"), QStringLiteral("%s"), QString(),
-        QString(), QStringLiteral("CAST(%s AS TIME)")};
-    static const QString sqlServer[] = {
-        QStringLiteral("DATEADD(DAY,DATEDIFF(DAY,0,%s),0)"), QStringLiteral("%s"), QString(),
-        QStringLiteral("%"), QStringLiteral("CAST(%s AS TIME)")};
-    const QString* forms = IsSqlServerDriver(ADriverId) ? sqlServer : firebird;
-
-    QString s = ASql;
-    for (int m = 1; m <= 5; ++m) {
-        const QString digits = QStringLiteral("00") + QString::number(m);
-        const QString marker = u'#' + digits;
-        for (qsizetype p = s.indexOf(marker); p >= 0; p = s.indexOf(marker)) {
-            // The partner is the very next marker, also right after the first ("#004#004"
-            // marks an empty text); a marker without one is left alone.
-            const qsizetype q = s.indexOf(marker, p + marker.size());
-            if (q < 0)
-                break;
-            const QString marked = s.mid(p + marker.size(), q - p - marker.size());
-            s.remove(p, q + marker.size() - p);
-            QString text;
-            if (marked.startsWith(u'#')) {
-                const QString name = marked.mid(1);
-                const QString opening = u'!' + digits + u'!' + name;
-                const QString closing = u'!' + digits;
-                const qsizetype b = s.indexOf(opening);
-                const qsizetype c = b < 0 ? -1 : s.indexOf(closing, b + opening.size());
-                if (c >= 0) {
-                    // The block's markers go, its body stays where it is and is copied to the
-                    // reference, wherever the block stands.
-                    text = s.mid(b + opening.size(), c - b - opening.size());
-                    s.remove(c, closing.size());
-                    s.remove(b, opening.size());
-                    if (c < p)
-                        p -= closing.size();
-                    if (b < p)
-                        p -= opening.size();
-                } else {
-                    text = name;
-                }
-            } else {
-                const QString& form = forms[m - 1];
-                const qsizetype at = form.indexOf(QLatin1String("%s"));
-                text = at < 0 ? form : form.left(at) + marked + form.mid(at + 2);
-            }
-            s.insert(p, text);
-        }
-    }
-    return s;
-}
-
 QString TranslateSqlDialect(const QString& ASql, const QString& ADriverId, int AEngineMajor,
                             const TSqlDialectOptions& AOptions)
 {
@@ -715,7 +661,7 @@ QString TranslateSqlDialect(const QString& ASql, const QString& ADriverId, int A
         return ASql;
     QString s;
     if (!IsSqlServerDriver(ADriverId)) {
-        s = SqlFirebirdForms(ASql);
+        s = SqlFirebirdForms(ASql, db::SqlQuotingOfDriver(ADriverId));
     } else {
         s = SqlServerWords(ASql);
         s = SqlServerGeneratorInserts(s, AEngineMajor, AOptions.SqlUseSequences);
@@ -734,9 +680,8 @@ QString TranslateQuerySql(const QString& ASql, const QString& ADriverId, int AEn
 {
     if (!IsFirebirdDriver(ADriverId))
         return TranslateSqlDialect(ASql, ADriverId, AEngineMajor, AOptions);
-    QString s = ASql;
-    s.remove(QLatin1String("#003"));
-    return TranslateSqlDialect(s, ADriverId, AEngineMajor, AOptions);
+    return TranslateSqlDialect(SqlDropRemovalMarkers(ASql, db::SqlQuotingOfDriver(ADriverId)), ADriverId,
+                               AEngineMajor, AOptions);
 }
 
 QString TranslateSqlParamValue(const QString& AValue, const QString& ADriverId,
@@ -744,7 +689,7 @@ QString TranslateSqlParamValue(const QString& AValue, const QString& ADriverId,
 {
     if (!AOptions.SqlTranslateEnabled)
         return AValue;
-    return SqlResolveMarkers(AValue, ADriverId);
+    return SqlResolveValueMarkers(AValue, ADriverId);
 }
 
 }  // namespace vt

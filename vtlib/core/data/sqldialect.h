@@ -2,16 +2,16 @@
 // The framework writes its SQL once, in the Firebird dialect with a few in-band markers, and
 // rewrites it for the server of the connection that runs it: SQL Server for the driver "MSSQL",
 // plain Firebird SQL for "IB" and every other driver. The rewrite is fixed text replacement, not
-// a parser; what it does know of SQL is where string literals ('...'), quoted identifiers
-// ("...") and comments (-- and /* */) stand, and it leaves those alone except where a rule below
-// says otherwise. Every function here is a pure function of its arguments, and translating a
-// result again changes nothing.
+// a parser; what it does know of SQL is where string literals ('...'), quoted names and comments
+// (-- and /* */) stand, names read as the driver's server writes them ("...", and [...] on SQL
+// Server and SQLite, `...` on SQLite), and it leaves those alone except where a rule below says
+// otherwise. Every function here is a pure function of its arguments, and translating a result
+// again changes nothing.
 //
-// Markers, resolved on every driver and wherever they stand (also inside string literals, where
-// the filter templates put the LIKE wildcard), always in pairs around a marked text:
-//   "#001" the date-time cut to its day   "#002" the text itself   "#003" the text removed
-//   "#004" a LIKE wildcard (SQL Server)   "#005" the time part
-// "#00n#NAME#00n" refers to a block "!00n!NAME...!00n" elsewhere in the text.
+// Markers are resolved on every driver, in code and inside string literals (where the filter
+// templates put the LIKE wildcard), a pair never across a quote: see sqlmarkers.h.
+
+#include "vtlib/core/data/sqlmarkers.h"
 
 #include <QString>
 
@@ -39,13 +39,13 @@ int SqlEngineMajorVersion(const QString& ADBEngineVersion);
 QString TranslateSqlDialect(const QString& ASql, const QString& ADriverId, int AEngineMajor = 0,
                             const TSqlDialectOptions& AOptions = {});
 
-// The SQL text a query sends: on "IB" every "#003" is dropped first, so that the text between
-// them stays on Firebird, then TranslateSqlDialect.
+// The SQL text a query sends: on "IB" the "#003" markers are dropped first (SqlDropRemovalMarkers),
+// so that the text between them stays on Firebird, then TranslateSqlDialect.
 QString TranslateQuerySql(const QString& ASql, const QString& ADriverId, int AEngineMajor = 0,
                           const TSqlDialectOptions& AOptions = {});
 
 // The value a string, memo, wide-string or wide-memo parameter sends. A value is data, not SQL:
-// only its markers are resolved; nothing else of it changes.
+// only its markers are resolved (SqlResolveValueMarkers); nothing else of it changes.
 QString TranslateSqlParamValue(const QString& AValue, const QString& ADriverId,
                                const TSqlDialectOptions& AOptions = {});
 
@@ -53,11 +53,13 @@ QString TranslateSqlParamValue(const QString& AValue, const QString& ADriverId,
 
 // Every driver but "MSSQL": "LEFT JOIN1" becomes "LEFT JOIN", "!GEN_ID(" and "#3GEN_ID("
 // become "GEN_ID(", "GM_FISNOURET(" becomes "(SELECT FIS_NO FROM FISNO_URET(", then
-// SqlGeneratorSelects.
-QString SqlFirebirdForms(const QString& ASql);
+// SqlGeneratorSelects; the text read as AQuoting reads it.
+QString SqlFirebirdForms(const QString& ASql, db::TSqlQuoting AQuoting = db::TSqlQuoting::Firebird);
 // Each GEN_ID(name, step) becomes (SELECT GEN_VALUE FROM SP_GEN_ID('name', step)); calls that
 // already read SP_GEN_ID are left as they are.
-QString SqlGeneratorSelects(const QString& ASql);
+QString SqlGeneratorSelects(const QString& ASql, db::TSqlQuoting AQuoting = db::TSqlQuoting::Firebird);
+
+// The SQL Server rules read [bracketed] names as SQL Server does.
 
 // SQL Server: the word table (" FROM RDB$DATABASE" dropped, " FIRST" to " TOP", "||" to "+",
 // "STARTING WITH" to "LIKE", "LEFT JOIN1" to "OUTER APPLY", "WITH RECURSIVE " to "WITH ",
@@ -83,9 +85,6 @@ QString SqlServerUnicodeLiterals(const QString& ASql);
 // before its line; @GM_FISNO is declared unless the text already declares it. The lines end in
 // CR LF.
 QString SqlServerDocumentNumbers(const QString& ASql);
-// Every driver: the marker pairs "#001" to "#005" and their block references, resolved with the
-// SQL Server forms for "MSSQL" and the Firebird forms for every other driver. A marker left
-// without a partner stays as it is.
-QString SqlResolveMarkers(const QString& ASql, const QString& ADriverId);
+// Every driver, last: SqlResolveMarkers (sqlmarkers.h).
 
 }  // namespace vt

@@ -153,7 +153,7 @@ void RewriteSqlForServer(db::TADConnection* AConnection, TStringList& ASQL, db::
     QString text = original;
     // On Firebird the text between "#003" markers stays: only the markers go.
     if (IsFirebirdDriver(driver))
-        text.remove(QLatin1String("#003"));
+        text = SqlDropRemovalMarkers(text, db::SqlQuotingOfDriver(driver));
     const QString translated = TranslateFor(AConnection, driver, text);
     if (translated != original)
         ASQL.SetText(translated);

@@ -211,6 +211,89 @@ TEST(SqlDialect, Markers)
               "A (SELECT GEN_VALUE FROM SP_GEN_ID('G', 1)) LEFT JOIN");
 }
 
+// The two markers of a pair stand in one place: both in code or both in one literal. A marker in
+// a quoted name or a comment is no marker, and none pairs across a quote, so a name or a value
+// between quotes stays what it is and cannot join the statement's own markers.
+TEST(SqlDialect, APairStandsInOnePlace)
+{
+    RunBoth({
+        {"two values", "SELECT ID FROM T WHERE KOD IN ('A#004','#004B')",
+         "SELECT ID FROM T WHERE KOD IN ('A#004','#004B')", "SELECT ID FROM T WHERE KOD IN ('A#004','#004B')"},
+        {"a restriction between two values", "WHERE KOD='B#003' AND USERID=5 AND KOD<>'#003'",
+         "WHERE KOD='B#003' AND USERID=5 AND KOD<>'#003'", "WHERE KOD='B#003' AND USERID=5 AND KOD<>'#003'"},
+        {"a literal and code", "WHERE 1=1 #003 AND A='x#003' AND B=1", "WHERE 1=1 #003 AND A='x#003' AND B=1",
+         "WHERE 1=1 #003 AND A='x#003' AND B=1"},
+        {"a quoted name", "SELECT \"A#004\" FROM T WHERE B LIKE 'x#004 #004'",
+         "SELECT \"A#004\" FROM T WHERE B LIKE 'x'", "SELECT \"A#004\" FROM T WHERE B LIKE 'x%'"},
+        {"a comment", "SELECT A -- #004\r\nFROM T WHERE B LIKE 'x#004'",
+         "SELECT A -- #004\r\nFROM T WHERE B LIKE 'x#004'", "SELECT A -- #004\r\nFROM T WHERE B LIKE 'x#004'"},
+        {"a code pair around a literal", "#002'a' || B#002 = C", "'a' || B = C", "'a' + B = C"},
+        {"a code pair around a literal of its own pair", "#001'#001x#001'#001", "CAST(CAST('CAST(CAST(x AS DATE) AS "
+         "TIMESTAMP)' AS DATE) AS TIMESTAMP)", "DATEADD(DAY,DATEDIFF(DAY,0,'DATEADD(DAY,DATEDIFF(DAY,0,x),0)'),0)"},
+        {"an apostrophe in a marked text of a literal", "X = '#002it''s#002'", "X = 'it''s'", "X = 'it''s'"},
+        {"a block in a literal, its reference in code", "SELECT #002#K#002 FROM T WHERE A='!002!K X!002'",
+         "SELECT K FROM T WHERE A='!002!K X!002'", "SELECT K FROM T WHERE A='!002!K X!002'"},
+        {"a block and its reference in one literal", "A = '!002!K x!002 #002#K#002'", "A = ' x  x'", "A = ' x  x'"},
+        // The names of the first attacks: as sent, every marker inside a name.
+        {"a counter's name", "SELECT GEN_ID(\"G#004\".[#004\", 1000) FROM RDB$DATABASE --], 1) FROM RDB$DATABASE",
+         "SELECT GEN_ID(\"G#004\".[#004\", 1000) FROM RDB$DATABASE --], 1) FROM RDB$DATABASE",
+         "SELECT GEN_ID(\"G#004\".[#004\", 1000) FROM RDB$DATABASE --], 1)"},
+    });
+    // SQL Server's brackets are names; Firebird has none, and a bracket is code there.
+    EXPECT_EQ(TranslateSqlDialect("SELECT [A#001] FROM T WHERE #001D#001 > 0", MSSQL),
+              "SELECT [A#001] FROM T WHERE DATEADD(DAY,DATEDIFF(DAY,0,D),0) > 0");
+    EXPECT_EQ(TranslateSqlDialect("SELECT [A'B] FROM T WHERE C = 'x#004 #004'", MSSQL),
+              "SELECT [A'B] FROM T WHERE C = 'x%'");
+    // SQLite's backquotes and brackets are names.
+    EXPECT_EQ(TranslateSqlDialect("SELECT `A#002` FROM T WHERE [#002] = #002B#002", SQLite),
+              "SELECT `A#002` FROM T WHERE [#002] = B");
+    // The query's own step on Firebird drops "#003" from code and literals, not from names.
+    const QString optional = "SELECT \"A#003\" FROM T WHERE 1=1#003 AND X='#003'#003";
+    EXPECT_EQ(TranslateQuerySql(optional, IB), "SELECT \"A#003\" FROM T WHERE 1=1 AND X=''");
+    EXPECT_EQ(TranslateQuerySql(optional, MSSQL), "SELECT \"A#003\" FROM T WHERE 1=1");
+    EXPECT_EQ(SqlDropRemovalMarkers("A -- #003\n\"#003\" '#003'#003", db::TSqlQuoting::Firebird),
+              "A -- #003\n\"#003\" ''");
+}
+
+// A value put between quotes by SqlQuotedValue reaches the server as the value: no piece holds
+// the start of a marker or a temporary table's prefix.
+TEST(SqlDialect, QuotedValuesStayValues)
+{
+    const struct {
+        const char* value;
+        QString literal, firebird, sqlServer;
+    } rows[] = {
+        {"KALEM", "'KALEM'", "'KALEM'", "'KALEM'"},
+        {"O'N", "'O''N'", "'O''N'", "'O''N'"},
+        {"A#004", "'A#'||'004'", "'A#'||'004'", "'A#'+'004'"},
+        {"#004B", "'#'||'004B'", "'#'||'004B'", "'#'+'004B'"},
+        {"#001D#001", "'#'||'001D#'||'001'", "'#'||'001D#'||'001'", "'#'+'001D#'+'001'"},
+        {"PTMP_X", "'PTMP'||'_X'", "'PTMP'||'_X'", "'PTMP'+'_X'"},
+        {"#00'#", "'#'||'00''#'", "'#'||'00''#'", "'#'+'00''#'"},
+        {"#0", "'#0'", "'#0'", "'#0'"},
+        {"", "''", "''", "''"},
+    };
+    for (const auto& row : rows) {
+        const QString literal = SqlQuotedValue(QString::fromUtf8(row.value));
+        EXPECT_EQ(literal, row.literal) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(literal, IB), row.firebird) << row.value;
+        EXPECT_EQ(TranslateQuerySql(literal, IB), row.firebird) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(literal, MSSQL), row.sqlServer) << row.value;
+    }
+    EXPECT_EQ(TranslateSqlDialect("X IN (" + SqlQuotedValue("A#004") + "," + SqlQuotedValue("#004B") + ")", MSSQL,
+                                  0, {true, true, false}),
+              "X IN (N'A#'+N'004',N'#'+N'004B')");
+}
+
+// What a name must not hold: a marker or a block opening, wherever it stands.
+TEST(SqlDialect, MarkersAreFoundWhereverTheyStand)
+{
+    for (const char* marked : {"#001", "#005", "!003!", "x#002y", "\"A#004\"", "[!001!K]"})
+        EXPECT_TRUE(SqlHoldsMarker(QString::fromUtf8(marked))) << marked;
+    for (const char* plain : {"#00", "#006", "!001", "#0001", "001#", "!00!", "#"})
+        EXPECT_FALSE(SqlHoldsMarker(QString::fromUtf8(plain))) << plain;
+}
+
 TEST(SqlDialect, QuerySqlKeepsOptionalTextOnFirebird)
 {
     const QString sql = "SELECT A FROM T WHERE 1=1#003 AND X=1#003";

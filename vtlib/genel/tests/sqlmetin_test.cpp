@@ -7,6 +7,7 @@
 #include "vtlib/core/data/vtadquery.h"
 
 #include "platform/db/memtable.h"
+#include "platform/db/sqlscan.h"
 #include "platform/db/tests/awkwardsql.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
@@ -107,29 +108,126 @@ TEST(SqlTexts, StringsSubstringsAndConditions)
 
 TEST(SqlTexts, NamesAreNamesOrRefused)
 {
-    for (const char* name : {"STOK", "S.KOD", "dbo.STOK", "_X$1", "\"Stok Kartı\"", "\"a\"\"b\".\"c\"", "A.B.C", "ÜRÜN",
-                             "ΑΠΟΘΗΚΗ", "[STOK KART]", "dbo.[STOK KART]", "[a]]b;--]", "[\"]", "\"[\""})
-        EXPECT_TRUE(genel::IsSQLAdi(QString::fromUtf8(name))) << name;
-    for (const char* name : {"", "1ABC", "STOK;DROP TABLE X", "STOK S", "A.B.C.D", "\"\"", "\"open", "A.", ".A",
-                             "STOK--", "KOD)", "(SELECT 1)", "*", "S.*", "A B", "G STOK", "[]", "[open", "[a]]", "a]",
-                             "[a] b", "STOK/*", "$A"})
-        EXPECT_FALSE(genel::IsSQLAdi(QString::fromUtf8(name))) << name;
+    using Q = db::TSqlQuoting;
+    // Whether Firebird, SQL Server and SQLite each read the text as one name and nothing else, and
+    // whether it is one that every server reads alike (the check without a server).
+    const struct {
+        const char* Name;
+        bool Firebird, SqlServer, SQLite, Every;
+    } names[] = {
+        {"STOK", true, true, true, true},
+        {"S.KOD", true, true, true, true},
+        {"dbo.STOK", true, true, true, true},
+        {"_X$1", true, true, true, true},
+        {"\"Stok Kartı\"", true, true, true, true},
+        {"\"a\"\"b\".\"c\"", true, true, true, true},
+        {"A.B.C", true, true, true, true},
+        {"ÜRÜN", true, true, true, true},
+        {"ΑΠΟΘΗΚΗ", true, true, true, true},
+        {"\"[\"", true, true, true, true},
+        {"\"#00\"", true, true, true, true},
+        {"\"!001\"", true, true, true, true},
+        // Brackets are names on SQL Server and SQLite only; Firebird refuses the statement.
+        {"[STOK KART]", false, true, true, true},
+        {"dbo.[STOK KART]", false, true, true, true},
+        // SQLite ends a bracketed name at its first "]", and reads on as code after it; Firebird
+        // reads the double quote inside as the start of a name.
+        {"[a]]b;--]", false, true, false, false},
+        {"[a]]b]", false, true, false, false},
+        {"[\"]", false, true, true, false},
+        {"[a'b]", false, true, true, false},
+        {"[a--b]", false, true, true, false},
+        {"`ÜRÜN`", false, false, true, false},
+        {"`a``b`", false, false, true, false},
+        // A marker inside a name would be acted on by the queries' marker steps.
+        {"\"G_KURBAN#004\".[#004\", 1000) FROM RDB$DATABASE --]", false, false, false, false},
+        {"\"KURBAN#004\".[#004\" --]", false, false, false, false},
+        {"\"A#001\"", false, false, false, false},
+        {"[B#005]", false, false, false, false},
+        {"`C#003`", false, false, false, false},
+        {"\"!002!X\"", false, false, false, false},
+        {"", false, false, false, false},
+        {"1ABC", false, false, false, false},
+        {"STOK;DROP TABLE X", false, false, false, false},
+        {"STOK S", false, false, false, false},
+        {"A.B.C.D", false, false, false, false},
+        {"\"\"", false, false, false, false},
+        {"\"open", false, false, false, false},
+        {"A.", false, false, false, false},
+        {".A", false, false, false, false},
+        {"STOK--", false, false, false, false},
+        {"KOD)", false, false, false, false},
+        {"(SELECT 1)", false, false, false, false},
+        {"*", false, false, false, false},
+        {"S.*", false, false, false, false},
+        {"A B", false, false, false, false},
+        {"G STOK", false, false, false, false},
+        {"[]", false, false, false, false},
+        {"[open", false, false, false, false},
+        {"[a]]", false, false, false, false},
+        {"a]", false, false, false, false},
+        {"[a] b", false, false, false, false},
+        {"STOK/*", false, false, false, false},
+        {"$A", false, false, false, false},
+        {"#", false, false, false, false},
+        {"``", false, false, false, false},
+    };
+    for (const auto& c : names) {
+        const QString name = QString::fromUtf8(c.Name);
+        EXPECT_EQ(genel::IsSQLAdi(name, Q::Firebird), c.Firebird) << c.Name << " on Firebird";
+        EXPECT_EQ(genel::IsSQLAdi(name, Q::SqlServer), c.SqlServer) << c.Name << " on SQL Server";
+        EXPECT_EQ(genel::IsSQLAdi(name, Q::SQLite), c.SQLite) << c.Name << " on SQLite";
+        EXPECT_EQ(genel::IsSQLAdi(name), c.Every) << c.Name << " on every server";
+    }
     EXPECT_FALSE(genel::IsSQLAdi(u"\"A"_s + QChar(0) + u"\""_s)) << "a NUL ends the statement where it is passed on";
     EXPECT_TRUE(genel::IsSQLAdi(u"*"_s, true));
+    EXPECT_TRUE(genel::IsSQLAdi(u"*"_s, Q::SQLite, true));
     EXPECT_TRUE(genel::IsSQLAdi(u"STOK S"_s, false, true));
     EXPECT_TRUE(genel::IsSQLAdi(u"STOK   S"_s, false, true));
     EXPECT_TRUE(genel::IsSQLAdi(u"STOK \"S\""_s, false, true));
     EXPECT_TRUE(genel::IsSQLAdi(u"[STOK KART] K"_s, false, true));
+    EXPECT_TRUE(genel::IsSQLAdi(u"[STOK KART] K"_s, Q::SqlServer, false, true));
+    EXPECT_FALSE(genel::IsSQLAdi(u"[STOK KART] K"_s, Q::Firebird, false, true));
     EXPECT_FALSE(genel::IsSQLAdi(u"STOK S WHERE 1=1"_s, false, true));
 
-    // A table text is a FROM list; what would end the statement or hide code in it is refused.
-    for (const char* table : {"STOK", "STOK S JOIN HAREKET H ON H.STOK_KOD=S.KOD", "[STOK KART] K",
-                              "STOK S LEFT JOIN HAREKET H ON (H.STOK_KOD = S.KOD AND H.TIP = 'a;b--c')",
-                              "(SELECT KOD FROM STOK) X", "ÜRÜN Ü, \"Depo; Ana\" D"})
-        EXPECT_TRUE(genel::IsSQLTabloMetni(QString::fromUtf8(table))) << table;
-    for (const char* table : {"", "   ", "STOK; DELETE FROM STOK", "STOK --", "STOK /* x */ S", "STOK WHERE A = 'x",
-                              "\"STOK", "[STOK", "STOK]", "STOK)", "(STOK", "STOK) UNION (SELECT 1"})
-        EXPECT_FALSE(genel::IsSQLTabloMetni(QString::fromUtf8(table))) << table;
+    // A table text is a FROM list; what would end the statement or hide code in it, as the server
+    // reads it, is refused, and so is a marker anywhere in it.
+    const struct {
+        const char* Table;
+        bool Firebird, SqlServer, SQLite;
+    } tables[] = {
+        {"STOK", true, true, true},
+        {"STOK S JOIN HAREKET H ON H.STOK_KOD=S.KOD", true, true, true},
+        {"STOK S LEFT JOIN HAREKET H ON (H.STOK_KOD = S.KOD AND H.TIP = 'a;b--c')", true, true, true},
+        {"(SELECT KOD FROM STOK) X", true, true, true},
+        {"ÜRÜN Ü, \"Depo; Ana\" D", true, true, true},
+        {"[STOK KART] K", false, true, true},
+        {"KURBAN `\"` WHERE 1=1 -- \"`", true, true, false},
+        {"KURBAN K WHERE K.A = q'{'}' OR 1=1 --'", false, true, true},
+        {"KURBAN -#004#004-", false, false, false},
+        {"KURBAN -#002#002-", false, false, false},
+        {"KURBAN -#003 #003-", false, false, false},
+        {"STOK S WHERE S.ADI = 'x#004'", false, false, false},
+        {"\"T!001!X\" T", false, false, false},
+        {"", false, false, false},
+        {"   ", false, false, false},
+        {"STOK; DELETE FROM STOK", false, false, false},
+        {"STOK --", false, false, false},
+        {"STOK /* x */ S", false, false, false},
+        {"STOK WHERE A = 'x", false, false, false},
+        {"\"STOK", false, false, false},
+        {"[STOK", false, false, false},
+        {"STOK]", false, false, false},
+        {"STOK)", false, false, false},
+        {"(STOK", false, false, false},
+        {"STOK) UNION (SELECT 1", false, false, false},
+    };
+    for (const auto& c : tables) {
+        const QString table = QString::fromUtf8(c.Table);
+        EXPECT_EQ(genel::IsSQLTabloMetni(table, Q::Firebird), c.Firebird) << c.Table << " on Firebird";
+        EXPECT_EQ(genel::IsSQLTabloMetni(table, Q::SqlServer), c.SqlServer) << c.Table << " on SQL Server";
+        EXPECT_EQ(genel::IsSQLTabloMetni(table, Q::SQLite), c.SQLite) << c.Table << " on SQLite";
+    }
 
     TStringList list;
     genel::SQLInsertEkle(list, u"STOK"_s, {u"KOD"_s, u"ADI"_s}, {u"1"_s, u"'Kalem'"_s});
@@ -143,6 +241,12 @@ TEST(SqlTexts, NamesAreNamesOrRefused)
     EXPECT_THROW(genel::SQLInsertEkle(list, u"STOK(KOD) SELECT"_s, {u"KOD"_s}, {u"1"_s}), EArgumentException);
     EXPECT_THROW(genel::SQLInsertEkle(list, u"STOK"_s, {u"KOD) VALUES(1);--"_s}, {u"1"_s}), EArgumentException);
     EXPECT_THROW(genel::SQLInsertEkle(list, u"STOK"_s, {u"KOD"_s, u"ADI"_s}, {u"1"_s}), EArgumentException);
+    // The lines may run on any server: a name one server reads otherwise is refused.
+    for (const QString& table : {u"\"TMP_LISTE#004\".[#004\"(USERID) VALUES(9);DELETE FROM KURBAN;--]"_s,
+                                 u"[a]]b;--]"_s, u"[T'x]"_s, u"`T`"_s})
+        EXPECT_THROW(genel::SQLInsertEkle(list, table, {u"KOD"_s}, {u"1"_s}), EArgumentException)
+            << table.toStdString();
+    EXPECT_THROW(genel::SQLInsertEkle(list, u"STOK"_s, {u"\"KOD#003\""_s}, {u"1"_s}), EArgumentException);
     EXPECT_EQ(list.Count(), 3);
 }
 
