@@ -68,6 +68,8 @@ VT_DECLARE_EXCEPTION(EAbort, Exception);
 VT_DECLARE_EXCEPTION(EConvertError, Exception);
 VT_DECLARE_EXCEPTION(EArgumentException, Exception);
 VT_DECLARE_EXCEPTION(EArgumentOutOfRangeException, EArgumentException);
+// nil given where an object is needed.
+VT_DECLARE_EXCEPTION(EArgumentNilException, EArgumentException);
 VT_DECLARE_EXCEPTION(EInvalidOperation, Exception);
 // A method that a class declares but does not implement was called ("Abstract Error").
 VT_DECLARE_EXCEPTION(EAbstractError, Exception);

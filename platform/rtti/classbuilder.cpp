@@ -62,6 +62,7 @@ QList<TParamDecl> ParseParamList(const char* AText)
         if (equals >= 0) {
             decl.HasDefault = true;
             decl.Default = DefaultValue(text.mid(equals + 1));
+            decl.NilDefault = SameIdent(text.mid(equals + 1).trimmed(), u"nil");
             text = text.left(equals).trimmed();
         }
         const qsizetype colon = text.indexOf(QLatin1Char(':'));

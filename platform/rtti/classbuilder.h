@@ -17,6 +17,10 @@
 // numbers, True, False, 'text'). Flags follow the C++ parameter: T& of a non-object is var,
 // const T& is const, an object (pointer or reference) is passed by address.
 //
+// An object parameter refuses nil unless the registration gives nil a meaning there: a parameter
+// whose default is nil takes it, and .AcceptsNil("Name") names others (see AcceptsNil). Property
+// setters likewise; public fields take nil.
+//
 // A static function is a class method; what the registry says of a method follows the class
 // library, not the C++ form, so a method the library publishes on its objects whose C++ form is
 // static is marked .OfInstance().
@@ -58,6 +62,8 @@ struct TParamDecl {
     QString TypeName;
     bool HasDefault = false;
     Variant Default;
+    // The default is nil.
+    bool NilDefault = false;
 };
 QList<TParamDecl> ParseParamList(const char* AText);
 
@@ -124,6 +130,8 @@ QList<TRttiParameter> MakeParams(const QList<TParamDecl>& ADecls, const QString&
                 p.ParamType = named[i](ADecls[i].TypeName);
             p.HasDefault = ADecls[i].HasDefault;
             p.Default = ADecls[i].Default;
+            // A caller that leaves the parameter out passes nil, so the method takes nil there.
+            p.AcceptsNil = ADecls[i].NilDefault;
         } else {
             p.Name = QStringLiteral("A%1").arg(i + 1);
         }
@@ -393,6 +401,9 @@ public:
                 [AMember](const TObjectRef& o) { return Conv::ToValue(detail::SelfOf<C>(o).*AMember); },
                 [AMember](const TObjectRef& o, const TValue& v) { detail::SelfOf<C>(o).*AMember = Conv::FromValue(v); },
                 &Conv::TypeInfo, mvPublic, true);
+            // Writing a field runs no code of the class library, so an object field takes nil as
+            // any other value: it is a reference the object's own code checks where it reads it.
+            TRegistrar::SetPropertyAcceptsNil(*FLastProperty);
         }
         FLastMethod = nullptr;
         return *this;
@@ -471,6 +482,25 @@ public:
             else if (kind == mkClassProcedure)
                 TRegistrar::SetMethodKind(*FLastMethod, mkProcedure);
         }
+        return *this;
+    }
+
+    // Where the class library gives nil a meaning. After a method: its object parameters of these
+    // names (a comma-separated list) take nil (no owner, no control, no list); a parameter whose
+    // default is nil takes it anyway. After a property of a class type: it may be set to nil (a
+    // reference to another object). Every other object parameter and property refuses nil when
+    // it is called or set through the registry (a script's call), before the C++ function runs.
+    //   .Method("MesajBilgiB", &TVtGenelCmp::MesajBilgiB, "Mesaj, Control").AcceptsNil("Control")
+    //   .Property("DataSource", &TDBGrid::DataSource, &TDBGrid::SetDataSource).AcceptsNil()
+    TClassBuilder& AcceptsNil(const char* AParams = "")
+    {
+        const QString names = QString::fromLatin1(AParams);
+        if (FLastMethod && !names.isEmpty())
+            FRegistrar.SetParamsAcceptNil(*FLastMethod, names.split(QLatin1Char(','), Qt::SkipEmptyParts));
+        else if (FLastProperty && names.isEmpty())
+            TRegistrar::SetPropertyAcceptsNil(*FLastProperty);
+        else
+            FRegistrar.Problem(FClass.Name() + QStringLiteral(": AcceptsNil(%1) does not fit the member before it").arg(names));
         return *this;
     }
 

@@ -80,7 +80,8 @@ void AddConstructor(TRttiClass& AClass)
     QList<TRttiParameter> params;
     if (component) {
         const TRttiClass* owner = RawState().ByName.value(QStringLiteral("TCOMPONENT"));
-        params.append(TRttiParameter{QStringLiteral("AOwner"), pfAddress, owner ? owner->TypeInfo() : nullptr, false, {}});
+        // A component made without an owner is the caller's to free.
+        params.append(TRttiParameter{QStringLiteral("AOwner"), pfAddress, owner ? owner->TypeInfo() : nullptr, false, {}, true});
     }
     TRegistrar::SetMethodSignature(create, params, nullptr);
     TRegistrar::SetMethodKind(create, mkConstructor);
@@ -142,6 +143,8 @@ void ResolvePending(TRegistryState& AState)
             auto resolver = std::move(method->FResolver);
             method->FResolver = nullptr;
             resolver(*method);
+            if (!method->FNilParamNames.isEmpty())
+                TRegistrar().SetParamsAcceptNil(*method, QStringList(std::move(method->FNilParamNames)));
             if (!method->FResultTypeName.isEmpty())
                 method->FResult = FindType(method->FResultTypeName);
             for (const TRttiParameter& p : method->Parameters())
@@ -379,6 +382,31 @@ void TRegistrar::SetPropertyType(TRttiProperty& AProperty, std::function<const T
 void TRegistrar::SetPropertyVisibility(TRttiProperty& AProperty, TMemberVisibility AVisibility)
 {
     AProperty.FVisibility = AVisibility;
+}
+
+void TRegistrar::SetPropertyAcceptsNil(TRttiProperty& AProperty)
+{
+    AProperty.FAcceptsNil = true;
+}
+
+void TRegistrar::SetParamsAcceptNil(TRttiMethod& AMethod, const QStringList& ANames)
+{
+    TRegistryState& state = RawState();
+    std::lock_guard lock(state.Lock);
+    if (AMethod.FResolver) {
+        AMethod.FNilParamNames = ANames;
+        return;
+    }
+    AMethod.FNilParamNames.clear();
+    for (const QString& name : ANames) {
+        auto param = std::find_if(AMethod.FParams.begin(), AMethod.FParams.end(),
+                                  [&](const TRttiParameter& p) { return SameIdent(p.Name, name.trimmed()); });
+        if (param != AMethod.FParams.end() && IsObjectParameter(*param))
+            param->AcceptsNil = true;
+        else
+            state.Problems.append(QStringLiteral("%1.%2: %3 is no object parameter to take nil")
+                                      .arg(AMethod.FParent ? AMethod.FParent->Name() : QString(), AMethod.FName, name.trimmed()));
+    }
 }
 
 const TTypeInfo* TRegistrar::Enumeration(const std::type_info* AType, const QString& AName, const QStringList& ANames)

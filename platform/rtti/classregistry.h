@@ -145,12 +145,17 @@ public:
     static void SetMethodSignature(TRttiMethod& AMethod, QList<TRttiParameter> AParams, const TTypeInfo* AResult);
     static void SetMethodVisibility(TRttiMethod& AMethod, TMemberVisibility AVisibility);
     static void SetMethodKind(TRttiMethod& AMethod, TMethodKind AKind);
+    // The method's object parameters of these names take nil; a name that is no object parameter
+    // of it is noted as a problem.
+    void SetParamsAcceptNil(TRttiMethod& AMethod, const QStringList& ANames);
     // The method's result has the Delphi type of that name.
     void SetMethodResultType(TRttiMethod& AMethod, const QString& ATypeName);
     // A method (event) type, kept by the registry.
     const TTypeInfo* MethodType(const QString& AName, QList<TRttiParameter> AParams, const TTypeInfo* AResult);
     static void SetPropertyType(TRttiProperty& AProperty, std::function<const TTypeInfo*()> AType);
     static void SetPropertyVisibility(TRttiProperty& AProperty, TMemberVisibility AVisibility);
+    // The property may be set to nil.
+    static void SetPropertyAcceptsNil(TRttiProperty& AProperty);
 
     // An enumeration for a C++ enum (AType nullptr: known by name only).
     const TTypeInfo* Enumeration(const std::type_info* AType, const QString& AName, const QStringList& ANames);

@@ -241,6 +241,10 @@ void SeedProperties(TRegistryState&, TRttiClass& AClass, const QMetaObject* AMet
             };
         TRttiProperty& added =
             registrar.AddProperty(AClass, name, std::move(getter), std::move(setter), seed.Type, mvPublished, false);
+        // A property that holds a pointer to another object refers to it: nil clears the reference,
+        // as writing nil into the class library's reference properties does. A value the object
+        // keeps (a font, a list of lines) refuses nil.
+        added.FAcceptsNil = property.metaType().flags().testFlag(QMetaType::PointerToQObject);
         // A Qt type that nothing makes an object of (a pixmap) is no published property.
         added.FOptional = true;
     }

@@ -1,6 +1,26 @@
 #include "platform/rtti/rttimethod.h"
 
+#include "platform/rtti/rtticlass.h"
+
+#include <algorithm>
+
 namespace vt::rtti {
+
+namespace {
+
+// Whether an argument holds nil where its parameter needs an object: a nil object, or a nil item
+// of an open array of objects.
+bool HoldsNil(const TRttiParameter& AParam, const TValue& AArg)
+{
+    if (AParam.AcceptsNil || !IsObjectParameter(AParam))
+        return false;
+    if (AParam.ParamType->Kind() == tkClass)
+        return AArg.AsObject().IsNil();
+    const QList<TObjectRef> items = AArg.AsObjects();
+    return std::any_of(items.begin(), items.end(), [](const TObjectRef& AItem) { return AItem.IsNil(); });
+}
+
+}  // namespace
 
 TValue TRttiMethod::Invoke(const TObjectRef& ASelf, QList<TValue>& AArgs) const
 {
@@ -14,9 +34,17 @@ TValue TRttiMethod::Invoke(const TObjectRef& ASelf, QList<TValue>& AArgs) const
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
     for (int i = given; i < FParams.size(); ++i)
         AArgs.append(FParams[i].Default.IsEmpty() ? TValue() : TValue::FromVariant(FParams[i].Default));
-    for (int i = 0; i < FParams.size(); ++i)
-        if (FParams[i].ParamType)
-            AArgs[i] = AArgs[i].Cast(FParams[i].ParamType);
+    for (int i = 0; i < FParams.size(); ++i) {
+        const TRttiParameter& param = FParams[i];
+        if (param.ParamType)
+            AArgs[i] = AArgs[i].Cast(param.ParamType);
+        // The C++ function would take a null pointer where the class library's method dereferences
+        // its object: refused here, for every method alike, unless the registration says the
+        // parameter takes nil.
+        if (HoldsNil(param, AArgs[i]))
+            throw EArgumentNilException(QStringLiteral("%1.%2: argument %3 must not be nil")
+                                            .arg(FParent ? FParent->Name() : QString(), FName, param.Name));
+    }
     TValue result = FInvoke(ASelf, AArgs);
     AArgs.resize(given);
     return result;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -37,7 +38,9 @@ public:
     // Runs the method: left-out trailing arguments take their defaults, each argument is
     // converted to its parameter's type, var arguments are written back into AArgs. Raises
     // EInvocationError "Parameter count mismatch" for too few or too many arguments, EInvalidCast
-    // for an argument that does not convert or an object of another class.
+    // for an argument that does not convert or an object of another class, and
+    // EArgumentNilException "Class.Method: argument Name must not be nil" for nil in an object
+    // parameter that does not take nil (TRttiParameter::AcceptsNil), before the method runs.
     TValue Invoke(const TObjectRef& ASelf, QList<TValue>& AArgs) const;
     // Invoke with arguments whose var results are not wanted.
     TValue Call(const TObjectRef& ASelf, QList<TValue> AArgs = {}) const { return Invoke(ASelf, AArgs); }
@@ -58,6 +61,8 @@ private:
     std::function<void(TRttiMethod&)> FResolver;
     // The Delphi type of the result when the C++ one does not tell it (TDateTime for a double).
     QString FResultTypeName;
+    // The parameters that take nil, by name, until the signature is resolved.
+    QStringList FNilParamNames;
 };
 
 }  // namespace vt::rtti

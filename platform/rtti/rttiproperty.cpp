@@ -1,5 +1,7 @@
 #include "platform/rtti/rttiproperty.h"
 
+#include "platform/rtti/rtticlass.h"
+
 namespace vt::rtti {
 
 TTypeKind TRttiProperty::Kind() const
@@ -33,7 +35,12 @@ void TRttiProperty::SetValue(const TObjectRef& AObject, const TValue& AValue) co
         throw EPropertyError(QStringLiteral("Property %1 is read-only").arg(FName));
     if (AObject.IsNil())
         throw EInvalidCast(QStringLiteral("Invalid class typecast"));
-    FSetter(AObject, FType ? AValue.Cast(FType) : AValue);
+    const TValue value = FType ? AValue.Cast(FType) : AValue;
+    // As for a method's object parameter: nil only where the registration lets the member take it.
+    if (FType && FType->Kind() == tkClass && !FAcceptsNil && value.AsObject().IsNil())
+        throw EArgumentNilException(
+            QStringLiteral("%1.%2: the value must not be nil").arg(FParent ? FParent->Name() : QString(), FName));
+    FSetter(AObject, value);
 }
 
 }  // namespace vt::rtti

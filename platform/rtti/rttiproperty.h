@@ -30,6 +30,9 @@ public:
     bool IsField() const { return FIsField; }
     // An event: a member of a method type.
     bool IsEvent() const { return Kind() == tkMethod; }
+    // A member of a class type that may be set to nil (a reference to another object, as a data
+    // source or a parent); any other one refuses nil in SetValue.
+    bool AcceptsNil() const { return FAcceptsNil; }
     // The class that declares the member.
     const TRttiClass* Parent() const { return FParent; }
 
@@ -37,7 +40,8 @@ public:
     // EInvalidCast when AObject is not of the declaring class.
     TValue GetValue(const TObjectRef& AObject) const;
     // Converts AValue to the member's type (TValue::Cast) and writes it; raises EPropertyError
-    // when the member cannot be written, EInvalidCast when the value does not convert.
+    // when the member cannot be written, EInvalidCast when the value does not convert,
+    // EArgumentNilException for nil where the member refuses it.
     void SetValue(const TObjectRef& AObject, const TValue& AValue) const;
 
 private:
@@ -47,6 +51,7 @@ private:
     const TTypeInfo* FType = nullptr;
     TMemberVisibility FVisibility = mvPublished;
     bool FIsField = false;
+    bool FAcceptsNil = false;
     // Taken from a Q_PROPERTY: dropped rather than reported when its type has no counterpart.
     bool FOptional = false;
     const TRttiClass* FParent = nullptr;

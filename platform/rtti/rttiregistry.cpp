@@ -49,7 +49,7 @@ void DescribeShared(TRegistrar& r)
     r.SetUnit(component, QStringLiteral("Classes"));
     r.SetParent(component, QStringLiteral("TPersistent"));
 
-    const TRttiParameter name{QStringLiteral("Name"), pfConst, TTypeInfo::String(), false, {}};
+    const TRttiParameter name{QStringLiteral("Name"), pfConst, TTypeInfo::String(), false, {}, false};
     AddSharedMethod(r, object, "ClassName", {}, TTypeInfo::String(),
                     [](const TObjectRef& self, QList<TValue>&) { return TValue::From(ClassName(self)); });
     AddSharedMethod(r, object, "ClassNameIs", {name}, TTypeInfo::Boolean(), [](const TObjectRef& self, QList<TValue>& a) {
@@ -58,7 +58,7 @@ void DescribeShared(TRegistrar& r)
     AddSharedMethod(r, object, "UnitName", {}, TTypeInfo::String(), [](const TObjectRef& self, QList<TValue>&) {
         return TValue::From(self.Class() ? self.Class()->UnitName() : QString());
     });
-    AddSharedMethod(r, object, "InheritsFrom", {TRttiParameter{QStringLiteral("AClassName"), pfConst, TTypeInfo::String(), false, {}}},
+    AddSharedMethod(r, object, "InheritsFrom", {TRttiParameter{QStringLiteral("AClassName"), pfConst, TTypeInfo::String(), false, {}, false}},
                     TTypeInfo::Boolean(), [](const TObjectRef& self, QList<TValue>& a) {
                         return TValue::From(InheritsFrom(self, a[0].AsString()));
                     });

@@ -24,6 +24,14 @@ bool SameIdent(QStringView A, QStringView B)
     return true;
 }
 
+bool IsObjectParameter(const TRttiParameter& AParam)
+{
+    const TTypeInfo* type = AParam.ParamType;
+    if (type && type->Kind() == tkDynArray)
+        type = type->ElementType();
+    return type && type->Kind() == tkClass;
+}
+
 QString TTypeInfo::EnumName(qint64 AOrdinal) const
 {
     if (FKind == tkEnumeration) {
@@ -127,8 +135,8 @@ const TTypeInfo* TTypeInfo::Point()
 {
     static const TTypeInfo* const type = [] {
         auto* t = new TTypeInfo(tkRecord, QStringLiteral("TPoint"));
-        t->FParams = {TRttiParameter{QStringLiteral("X"), {}, Integer(), false, {}},
-                      TRttiParameter{QStringLiteral("Y"), {}, Integer(), false, {}}};
+        t->FParams = {TRttiParameter{QStringLiteral("X"), {}, Integer(), false, {}, false},
+                      TRttiParameter{QStringLiteral("Y"), {}, Integer(), false, {}, false}};
         return t;
     }();
     return type;

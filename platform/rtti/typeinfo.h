@@ -23,7 +23,14 @@ struct TRttiParameter {
     // The value a caller that leaves the parameter out passes (only the last parameters have one).
     bool HasDefault = false;
     Variant Default;
+    // An object parameter (or an open array of objects) that takes nil: the class library gives nil
+    // a meaning there (no owner, no control). Every other object parameter refuses nil when the
+    // method is called through the registry (TRttiMethod::Invoke).
+    bool AcceptsNil = false;
 };
+
+// An object parameter: of a class type, or an open array of a class type.
+bool IsObjectParameter(const TRttiParameter& AParam);
 
 class TTypeInfo {
 public:

@@ -61,6 +61,7 @@ Registry& Instance()
         AddT<EOverflow>(*reg, "EOverflow", "EMathError");
         AddT<EArgumentException>(*reg, "EArgumentException", "Exception");
         AddT<EArgumentOutOfRangeException>(*reg, "EArgumentOutOfRangeException", "EArgumentException");
+        AddT<EArgumentNilException>(*reg, "EArgumentNilException", "EArgumentException");
         AddT<EInvalidOperation>(*reg, "EInvalidOperation", "Exception");
         AddT<ENotSupportedException>(*reg, "ENotSupportedException", "Exception");
         AddT<EListError>(*reg, "EListError", "Exception");

@@ -107,7 +107,7 @@ void DescribeCanvas(rtti::TRegistrar& r)
         .Method("TextOut", &TCanvas::TextOut, "X, Y, Text")
         .Method("TextWidth", &TCanvas::TextWidth, "Text")
         .Method("TextHeight", &TCanvas::TextHeight, "Text")
-        .Method("Draw", &TCanvas::Draw, "X, Y, Graphic");
+        .Method("Draw", &TCanvas::Draw, "X, Y, Graphic").AcceptsNil("Graphic");
     rtti::Extend<TBitmap>(r)
         .Property("Canvas", [](TBitmap& b) { return BitmapCanvas(&b); }).Public()
         .Property("Width", [](TBitmap& b) { return BitmapSize(&b).width(); },

@@ -24,7 +24,7 @@ VT_RTTI_REGISTRATION(vcl_formparts)
     rtti::Class<TsSpeedButton>(r, "TsSpeedButton", "sSpeedButton")
         .Retype("ButtonStyle", "TToolButtonStyle")
         .Retype("Layout", "TButtonLayout")
-        .Property("DropdownMenu", &TsSpeedButton::DropdownMenu, &TsSpeedButton::SetDropdownMenu)
+        .Property("DropdownMenu", &TsSpeedButton::DropdownMenu, &TsSpeedButton::SetDropdownMenu).AcceptsNil()
         .Event("OnClick", &TsSpeedButton::OnClick, "TNotifyEvent", "Sender")
         .Method("Click", &TsSpeedButton::Click);
     rtti::Class<TsScrollBox>(r, "TsScrollBox", "sScrollBox").Method("UpdateRange", &TsScrollBox::UpdateRange);

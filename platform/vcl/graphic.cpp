@@ -131,7 +131,7 @@ VT_RTTI_REGISTRATION(vcl_graphic)
         .Property("Height", &TGraphic::Height).Public()
         .Method("LoadFromFile", &TGraphic::LoadFromFile, "FileName")
         .Method("SaveToFile", &TGraphic::SaveToFile, "FileName")
-        .Method("Assign", &TGraphic::Assign, "Source");
+        .Method("Assign", &TGraphic::Assign, "Source").AcceptsNil("Source");
     Class<TBitmap>(r, "TBitmap", "Graphics");
     Class<TPngImage>(r, "TPngImage", "pngimage");
     Class<TGIFImage>(r, "TGIFImage", "GIFImg");

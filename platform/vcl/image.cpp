@@ -89,6 +89,6 @@ VT_RTTI_REGISTRATION(vcl_image)
     using namespace vt::vcl;
     using vt::rtti::Class;
     Class<TPicture>(r, "TPicture", "Graphics")
-        .Property("Graphic", &TPicture::Graphic, [](TPicture& APicture, TGraphic* AGraphic) { APicture.SetGraphic(AGraphic); });
+        .Property("Graphic", &TPicture::Graphic, [](TPicture& APicture, TGraphic* AGraphic) { APicture.SetGraphic(AGraphic); }).AcceptsNil();
     Class<TImage>(r, "TImage", "ExtCtrls").Property("Picture", &TImage::Picture);
 }

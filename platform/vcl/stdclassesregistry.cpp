@@ -21,7 +21,8 @@ using vt::rtti::TObjectRef;
 using vt::rtti::TValue;
 
 // A constructor the class library declares with parameters of its own (TCollection's item class,
-// TCollectionItem's collection); AMake makes the object from the arguments.
+// TCollectionItem's collection); AMake makes the object from the arguments. Both take nil: an item
+// made without a collection stands alone, as the class library's does.
 void Constructor(vt::rtti::TRegistrar& r, vt::rtti::TRttiClass& AClass, const char* AParam,
                  std::function<const vt::rtti::TTypeInfo*()> AParamType, vt::rtti::TParamFlags AFlags,
                  std::function<TObjectRef(const TValue&)> AMake)
@@ -32,7 +33,7 @@ void Constructor(vt::rtti::TRegistrar& r, vt::rtti::TRttiClass& AClass, const ch
         AClass, QStringLiteral("Create"), mkConstructor,
         [AMake](const TObjectRef&, QList<TValue>& AArgs) { return TValue::FromObject(AMake(AArgs.value(0))); },
         [param, AParamType, AFlags](TRttiMethod& m) {
-            TRegistrar::SetMethodSignature(m, {TRttiParameter{param, AFlags, AParamType(), false, {}}}, nullptr);
+            TRegistrar::SetMethodSignature(m, {TRttiParameter{param, AFlags, AParamType(), false, {}, true}}, nullptr);
             TRegistrar::SetMethodKind(m, mkConstructor);
         });
 }
@@ -42,7 +43,7 @@ void DescribeCollections(vt::rtti::TRegistrar& r)
     using namespace vt;
     using namespace vt::vcl;
     rtti::TRttiClass& item = rtti::Class<TCollectionItem>(r, "TCollectionItem", "Classes")
-                                 .Property("Collection", &TCollectionItem::Collection, &TCollectionItem::SetCollection).Public()
+                                 .Property("Collection", &TCollectionItem::Collection, &TCollectionItem::SetCollection).AcceptsNil().Public()
                                  .Property("ID", &TCollectionItem::ID).Public()
                                  .Property("Index", &TCollectionItem::Index, &TCollectionItem::SetIndex).Public()
                                  .Property("DisplayName", &TCollectionItem::DisplayName, &TCollectionItem::SetDisplayName).Public()
@@ -123,12 +124,12 @@ VT_RTTI_REGISTRATION(vcl_stdclasses)
     rtti::Class<TList>(r, "TList", "Classes")
         .Property("Count", &TList::Count).Public()
         .Method("Items", &TList::Items, "Index")
-        .Method("Add", &TList::Add, "Item")
-        .Method("Insert", &TList::Insert, "Index, Item")
+        .Method("Add", &TList::Add, "Item").AcceptsNil("Item")
+        .Method("Insert", &TList::Insert, "Index, Item").AcceptsNil("Item")
         .Method("Delete", &TList::Delete, "Index")
         .Method("Clear", &TList::Clear)
-        .Method("IndexOf", &TList::IndexOf, "Item")
-        .Method("Remove", &TList::Remove, "Item");
+        .Method("IndexOf", &TList::IndexOf, "Item").AcceptsNil("Item")
+        .Method("Remove", &TList::Remove, "Item").AcceptsNil("Item");
     rtti::Class<TClipboard>(r, "TClipboard", "Clipbrd")
         .Method("HasFormat", &TClipboard::HasFormat, "Format")
         .Method("Clear", &TClipboard::Clear)

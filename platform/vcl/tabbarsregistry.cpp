@@ -24,7 +24,7 @@ VT_RTTI_REGISTRATION(vcl_tabbars)
     vt::rtti::Class<TJvTabBar>(r, "TJvTabBar", "JvTabBar")
         .Method("Tabs", &TJvTabBar::Tabs, "AIndex")
         .Method("AddTab", &TJvTabBar::AddTab, "ACaption")
-        .Property("SelectedTab", &TJvTabBar::SelectedTab, &TJvTabBar::SetSelectedTab).Public()
+        .Property("SelectedTab", &TJvTabBar::SelectedTab, &TJvTabBar::SetSelectedTab).AcceptsNil().Public()
         .Event("OnTabSelected", &TJvTabBar::OnTabSelected, "TJvTabBarItemEvent", "Sender, Item")
         .Event("OnTabClosing", &TJvTabBar::OnTabClosing, "TJvTabBarClosingEvent", "Sender, Item, AllowClose");
     vt::rtti::Class<TJvImageListBox>(r, "TJvImageListBox", "JvListBox")

@@ -13,7 +13,7 @@ VT_RTTI_REGISTRATION(vcl_toolbar)
                                  {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider", "tbsTextButton"});
     rtti::Extend<TToolButton>(r)
         .Retype("Style", "TToolButtonStyle")
-        .Property("DropdownMenu", &TToolButton::DropdownMenu, &TToolButton::SetDropdownMenu)
+        .Property("DropdownMenu", &TToolButton::DropdownMenu, &TToolButton::SetDropdownMenu).AcceptsNil()
         .Property("Index", &TToolButton::Index).Public()
         .Method("CheckMenuDropdown", &TToolButton::CheckMenuDropdown);
     rtti::Class<TToolBar>(r, "TToolBar", "ComCtrls").Method("Buttons", &TToolBar::Buttons, "Index");

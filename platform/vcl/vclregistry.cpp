@@ -379,7 +379,7 @@ void DescribeCounterparts(rtti::TRegistrar& r)
                 SetParent(&w, v);
                 if (v)
                     w.setVisible(visible);
-            })
+            }).AcceptsNil()
         .Public()
         .Property(
             "Align", [](QObject& o) { return GetAlign(&static_cast<QWidget&>(o)); },
@@ -407,7 +407,7 @@ void DescribeCounterparts(rtti::TRegistrar& r)
         .Public()
         .Property(
             "PopupMenu", [](QObject& o) { return GetPopupMenu(&static_cast<QWidget&>(o)); },
-            [](QObject& o, TPopupMenu* v) { SetPopupMenu(&static_cast<QWidget&>(o), v); });
+            [](QObject& o, TPopupMenu* v) { SetPopupMenu(&static_cast<QWidget&>(o), v); }).AcceptsNil();
 
     Text(Named(r, "TButtonControl"), "Caption", &QAbstractButton::text, &QAbstractButton::setText);
     Text(Named(r, "TSpeedButton"), "Caption", &QAbstractButton::text, &QAbstractButton::setText);
@@ -781,21 +781,21 @@ void DescribeControls(rtti::TRegistrar& r)
     Class<TBoundLabel>(r, "TBoundLabel", "ExtCtrls");
     Class<TNavButton>(r, "TNavButton", "DBCtrls").Property("Index", &TNavButton::Index).Public();
     Class<TsDBNavigator>(r, "TsDBNavigator", "sDBNavigator")
-        .Property("DataSource", &TsDBNavigator::DataSource, &TsDBNavigator::SetDataSource)
-        .Property("Images", &TsDBNavigator::Images, &TsDBNavigator::SetImages)
+        .Property("DataSource", &TsDBNavigator::DataSource, &TsDBNavigator::SetDataSource).AcceptsNil()
+        .Property("Images", &TsDBNavigator::Images, &TsDBNavigator::SetImages).AcceptsNil()
         .Event("BeforeAction", &TsDBNavigator::BeforeAction, "ENavClick", "Sender, Button")
         .Event("OnClick", &TsDBNavigator::OnClick, "ENavClick", "Sender, Button")
         .Event("OnResize", &TsDBNavigator::OnResize, "TNotifyEvent", "Sender")
         .Method("BtnClick", &TsDBNavigator::BtnClick, "Index");
 
     Class<TAction>(r, "TAction", "ActnList")
-        .Property("ActionList", &TAction::ActionList, &TAction::SetActionList).Public()
+        .Property("ActionList", &TAction::ActionList, &TAction::SetActionList).AcceptsNil().Public()
         .Event("OnExecute", &TAction::OnExecute, "TNotifyEvent", "Sender")
         .Method("Execute", &TAction::Execute);
     Class<TActionList>(r, "TActionList", "ActnList")
-        .Property("Images", &TActionList::Images, &TActionList::SetImages)
+        .Property("Images", &TActionList::Images, &TActionList::SetImages).AcceptsNil()
         .Method("AddAction", &TActionList::AddAction, "Action")
-        .Method("RemoveAction", &TActionList::RemoveAction, "Action")
+        .Method("RemoveAction", &TActionList::RemoveAction, "Action").AcceptsNil("Action")
         .Method("Actions", &TActionList::Actions, "Index")
         .Method("FindAction", &TActionList::FindAction, "AName");
     Class<TMenuItem>(r, "TMenuItem", "Menus")
@@ -815,18 +815,18 @@ void DescribeControls(rtti::TRegistrar& r)
     Class<TMenu>(r, "TMenu", "Menus").Property("Items", &TMenu::Items);
     Class<TMainMenu>(r, "TMainMenu", "Menus");
     Class<TPopupMenu>(r, "TPopupMenu", "Menus")
-        .Property("PopupComponent", &TPopupMenu::PopupComponent, &TPopupMenu::SetPopupComponent).Public()
+        .Property("PopupComponent", &TPopupMenu::PopupComponent, &TPopupMenu::SetPopupComponent).AcceptsNil().Public()
         .Event("OnPopup", &TPopupMenu::OnPopup, "TNotifyEvent", "Sender")
         .Method("Popup", &TPopupMenu::Popup, "X, Y");
     Class<TPageControl>(r, "TPageControl", "ComCtrls")
-        .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage)
+        .Property("ActivePage", &TPageControl::ActivePage, &TPageControl::SetActivePage).AcceptsNil()
         .Event("OnChange", &TPageControl::OnChange, "TNotifyEvent", "Sender")
         .Event("OnChanging", &TPageControl::OnChanging, "TTabChangingEvent", "Sender, AllowChange")
         .Method("Pages", &TPageControl::Pages, "Index")
-        .Method("FindNextPage", &TPageControl::FindNextPage, "CurPage, GoForward, CheckTabVisible")
+        .Method("FindNextPage", &TPageControl::FindNextPage, "CurPage, GoForward, CheckTabVisible").AcceptsNil("CurPage")
         .Method("SelectNextPage", &TPageControl::SelectNextPage, "GoForward, CheckTabVisible = True");
     Class<TTabSheet>(r, "TTabSheet", "ComCtrls")
-        .Property("PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl)
+        .Property("PageControl", &TTabSheet::PageControl, &TTabSheet::SetPageControl).AcceptsNil()
         .Event("OnShow", &TTabSheet::OnShow, "TNotifyEvent", "Sender")
         .Event("OnHide", &TTabSheet::OnHide, "TNotifyEvent", "Sender");
     Class<TsPageControl>(r, "TsPageControl", "sPageControl");

@@ -87,9 +87,9 @@ VT_RTTI_REGISTRATION(controls)
     rtti::Class<TK_PanelPopupFormF>(r, "TK_PanelPopupFormF", "K_PanelPopupFormU")
         .Field("Closed", &TK_PanelPopupFormF::Closed)
         .Property("ExTsPanel", [](TK_PanelPopupFormF& f) { return f.ExTsPanel.data(); },
-                  [](TK_PanelPopupFormF& f, vcl::TsPanel* v) { f.ExTsPanel = v; }).Public()
+                  [](TK_PanelPopupFormF& f, vcl::TsPanel* v) { f.ExTsPanel = v; }).AcceptsNil().Public()
         .Property("ExTsPanelOldParent", [](TK_PanelPopupFormF& f) { return f.ExTsPanelOldParent.data(); },
-                  [](TK_PanelPopupFormF& f, QWidget* v) { f.ExTsPanelOldParent = v; }).Public();
+                  [](TK_PanelPopupFormF& f, QWidget* v) { f.ExTsPanelOldParent = v; }).AcceptsNil().Public();
     for (const char* name : {"TJvBalloonHint", "TsBitBtnVT", "TMessageForm", "TVtBtnEdit", "TVtTimeEdit", "TVtDBTimeEdit",
                              "TVtLangComboBox", "TVtDBComboBox", "TVtCheckListBox", "TVtPopup", "TPopupForm",
                              "TK_PanelPopupFormF"})

@@ -67,7 +67,7 @@ VT_RTTI_REGISTRATION(controls_grid)
         .Event("OnExceleAktar", &TVtRxDBGridPopup::OnExceleAktar, "TGridPopupOnExceleAktar", "Sender, Grid, ExcelSifreStr")
         .Property("PopupMenu", &TVtRxDBGridPopup::PopupMenu).Public()
         .Field("ExcelSifreStr", &TVtRxDBGridPopup::ExcelSifreStr)
-        .Method("SetComponent", &TVtRxDBGridPopup::SetComponent, "AVtGenel");
+        .Method("SetComponent", &TVtRxDBGridPopup::SetComponent, "AVtGenel").AcceptsNil("AVtGenel");
     rtti::Class<TK_VtRxDBGridGenelBaseF>(r, "TK_VtRxDBGridGenelBaseF", "K_VtRxDBGridGenelU")
         .Method("ColVisibleFormAc", &TK_VtRxDBGridGenelBaseF::ColVisibleFormAc, "VtRxDbGrid, ColWidths, RowHeights");
     rtti::Class<TVtSummaryFooter>(r, "TVtSummaryFooter", "VTRXDBGrid")
@@ -76,7 +76,7 @@ VT_RTTI_REGISTRATION(controls_grid)
         .Method("CloseDataSet", &TVtSummaryFooter::CloseDataSet);
     rtti::Class<TVtFooterCalcEdit>(r, "TVtFooterCalcEdit", "VTRXDBGrid")
         .Retype("MathType", "TMathType")
-        .Property("Field", &TVtFooterCalcEdit::Field, &TVtFooterCalcEdit::SetField);
+        .Property("Field", &TVtFooterCalcEdit::Field, &TVtFooterCalcEdit::SetField).AcceptsNil();
     rtti::Class<TDetailGrids>(r, "TDetailGrids", "VTRXDBGrid")
         .Property("Count", &TDetailGrids::Count).Public()
         .Method("Items", &TDetailGrids::Items, "Index")

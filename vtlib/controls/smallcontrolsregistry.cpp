@@ -81,23 +81,23 @@ VT_RTTI_REGISTRATION(controls_small)
         .Property("Control", &TVtSplitter::Control).Public();
     rtti::Class<TVtFormBaseF>(r, "TVtFormBaseF", "VtFormBaseU")
         .Property("VtGenelB", [](TVtFormBaseF& f) { return f.VtGenelB.Component(); },
-                  [](TVtFormBaseF& f, QObject* v) { f.VtGenelB.SetComponent(v); }).Public()
+                  [](TVtFormBaseF& f, QObject* v) { f.VtGenelB.SetComponent(v); }).AcceptsNil().Public()
         .Field("VtFormLoaded", &TVtFormBaseF::VtFormLoaded)
         .Field("FNesneOzellestirmeYuklendi", &TVtFormBaseF::FNesneOzellestirmeYuklendi)
         .Method("GetComboSIRA", &TVtFormBaseF::GetComboSIRA);
     rtti::Class<TVtDualListDialog>(r, "TVtDualListDialog", "VtDualListDialog").Method("Execute", &TVtDualListDialog::Execute);
     rtti::Class<TVtDualListBoxF>(r, "TVtDualListBoxF", "VtDualListBoxU")
         .Property("VtDualListDialog", [](TVtDualListBoxF& f) { return f.VtDualListDialog.data(); },
-                  [](TVtDualListBoxF& f, TVtDualListDialog* v) { f.VtDualListDialog = v; }).Public();
+                  [](TVtDualListBoxF& f, TVtDualListDialog* v) { f.VtDualListDialog = v; }).AcceptsNil().Public();
     rtti::Class<TsSkinManagerVT>(r, "TsSkinManagerVT", "sSkinManagerVT")
         .Property("VtGenel1", [](TsSkinManagerVT& m) { return m.VtGenel1.Component(); },
-                  [](TsSkinManagerVT& m, QObject* v) { m.VtGenel1.SetComponent(v); }).Public()
+                  [](TsSkinManagerVT& m, QObject* v) { m.VtGenel1.SetComponent(v); }).AcceptsNil().Public()
         .Method("GetFileName", &TsSkinManagerVT::GetFileName)
         .Method("AyarYukle", &TsSkinManagerVT::AyarYukle)
         .Method("Customize", &TsSkinManagerVT::Customize);
     rtti::Class<TVtSkinSettingF>(r, "TVtSkinSettingF", "VtSkinSetting")
         .Property("SkinManager", [](TVtSkinSettingF& f) { return f.SkinManager.data(); },
-                  [](TVtSkinSettingF& f, TsSkinManagerVT* v) { f.SkinManager = v; }).Public();
+                  [](TVtSkinSettingF& f, TsSkinManagerVT* v) { f.SkinManager = v; }).AcceptsNil().Public();
     rtti::Class<TWebPImage>(r, "TWebPImage", "Codec.WebP")
         .Property("Quality", &TWebPImage::Quality, &TWebPImage::SetQuality).Public()
         .Property("ColorSpace", &TWebPImage::ColorSpace, &TWebPImage::SetColorSpace).Public()

@@ -42,14 +42,14 @@ VT_RTTI_REGISTRATION(controls_tabs)
         .Event("OnMouseLeave", &TVtSmartTabs::OnMouseLeave, "TNotifyEvent", "Sender")
         .Method("AddForm", &TVtSmartTabs::AddForm, "AForm")
         .Method("AddTab", &TVtSmartTabs::AddTab, "ATab")
-        .Method("AddObject", &TVtSmartTabs::AddObject, "ATab, AObject")
+        .Method("AddObject", &TVtSmartTabs::AddObject, "ATab, AObject").AcceptsNil("AObject")
         .Method("InsertTab", &TVtSmartTabs::InsertTab, "AIndex, ATab")
-        .Method("InsertObj", &TVtSmartTabs::InsertObj, "AIndex, ATab, AObject")
-        .Method("FindTabIndex", &TVtSmartTabs::FindTabIndex, "AObject")
-        .Method("ReplaceTitle", &TVtSmartTabs::ReplaceTitle, "ATitle, AObject")
-        .Method("ActiveTabObj", &TVtSmartTabs::ActiveTabObj, "AObject")
+        .Method("InsertObj", &TVtSmartTabs::InsertObj, "AIndex, ATab, AObject").AcceptsNil("AObject")
+        .Method("FindTabIndex", &TVtSmartTabs::FindTabIndex, "AObject").AcceptsNil("AObject")
+        .Method("ReplaceTitle", &TVtSmartTabs::ReplaceTitle, "ATitle, AObject").AcceptsNil("AObject")
+        .Method("ActiveTabObj", &TVtSmartTabs::ActiveTabObj, "AObject").AcceptsNil("AObject")
         .Method("DeleteTab", static_cast<void (TVtSmartTabs::*)(int)>(&TVtSmartTabs::DeleteTab), "AIndex")
-        .Method("DeleteTab", static_cast<bool (TVtSmartTabs::*)(const QObject*)>(&TVtSmartTabs::DeleteTab), "AObject")
+        .Method("DeleteTab", static_cast<bool (TVtSmartTabs::*)(const QObject*)>(&TVtSmartTabs::DeleteTab), "AObject").AcceptsNil("AObject")
         .Method("GetTabAtXY", &TVtSmartTabs::GetTabAtXY, "X, Y")
         .Method("PinTab", &TVtSmartTabs::PinTab, "AIndex")
         .Method("UnPinTab", &TVtSmartTabs::UnPinTab, "AIndex")
@@ -61,14 +61,14 @@ VT_RTTI_REGISTRATION(controls_tabs)
         .Method("RefreshData", &TVtSmartTabs::RefreshData);
     rtti::Class<TF_SmartTabsF>(r, "TF_SmartTabsF", "F_SmartTabsU")
         .Property("FAsSmartTabs", [](TF_SmartTabsF& f) { return f.FAsSmartTabs.data(); },
-                  [](TF_SmartTabsF& f, TVtSmartTabs* v) { f.FAsSmartTabs = v; }).Public();
+                  [](TF_SmartTabsF& f, TVtSmartTabs* v) { f.FAsSmartTabs = v; }).AcceptsNil().Public();
     rtti::Class<TVtChromeTabs>(r, "TVtChromeTabs", "VtChromeTabsU")
         .Field("NotTabActiveChange", &TVtChromeTabs::NotTabActiveChange)
         .Method("AddForm", &TVtChromeTabs::AddForm, "AForm")
-        .Method("AddObject", &TVtChromeTabs::AddObject, "ACapiton, AObject")
-        .Method("FindTab", &TVtChromeTabs::FindTab, "AObject")
-        .Method("ReplaceTitle", &TVtChromeTabs::ReplaceTitle, "ACapiton, AObject")
-        .Method("ActiveTabObj", &TVtChromeTabs::ActiveTabObj, "AObject");
+        .Method("AddObject", &TVtChromeTabs::AddObject, "ACapiton, AObject").AcceptsNil("AObject")
+        .Method("FindTab", &TVtChromeTabs::FindTab, "AObject").AcceptsNil("AObject")
+        .Method("ReplaceTitle", &TVtChromeTabs::ReplaceTitle, "ACapiton, AObject").AcceptsNil("AObject")
+        .Method("ActiveTabObj", &TVtChromeTabs::ActiveTabObj, "AObject").AcceptsNil("AObject");
     rtti::Class<TVtJvTabMenu>(r, "TVtJvTabMenu", "VtJvTabMenu").Method("MenuOlustur", &TVtJvTabMenu::MenuOlustur, "Form");
     rtti::Class<TMyComboEdit>(r, "TMyComboEdit", "VtSmartTabsU");
     for (const char* name : {"TMyComboEdit", "TVtSmartTabs", "TF_SmartTabsF", "TVtChromeTabs", "TVtJvTabMenu"})

@@ -354,7 +354,7 @@ VT_RTTI_REGISTRATION(genel_vtadminuser)
         .Method("Insert", &TVtStoreCollection::Insert, "Index");
     rtti::Class<TVtAdminUser>(r, "TVtAdminUser", "VtAdminUserU")
         .Property("VtStore", &TVtAdminUser::VtStore,
-                  [](TVtAdminUser& AAdmin, TVtStoreCollection* AValue) { AAdmin.SetVtStore(AValue); })
+                  [](TVtAdminUser& AAdmin, TVtStoreCollection* AValue) { AAdmin.SetVtStore(AValue); }).AcceptsNil()
         .Public()
         .Event("OnStoreChangeValue", &TVtAdminUser::OnStoreChangeValue, "TStoreChangeValue",
                "AStoreItem, AOldValue, ANewValue")

@@ -42,5 +42,5 @@ VT_RTTI_REGISTRATION(genel_vtdbdosya)
 {
     using namespace vt;
     rtti::Class<TVtDBDosya>(r, "TVtDBDosya", "VtDBDosya")
-        .Property("Connection", &TVtDBDosya::Connection, &TVtDBDosya::SetConnection);
+        .Property("Connection", &TVtDBDosya::Connection, &TVtDBDosya::SetConnection).AcceptsNil();
 }

@@ -369,7 +369,7 @@ VT_RTTI_REGISTRATION(genel_alan)
     using namespace vt;
     rtti::Extend<TVtGenelCmp>(r)
         .Method("HassasiyetBul", &TVtGenelCmp::HassasiyetBul, "DispVar, EditVar, DecimalVar, BasamakSayisi").OfInstance()
-        .Method("FieldHassAyarla", &TVtGenelCmp::FieldHassAyarla, "Field, DisplayFormat, EditFormat").OfInstance()
+        .Method("FieldHassAyarla", &TVtGenelCmp::FieldHassAyarla, "Field, DisplayFormat, EditFormat").OfInstance().AcceptsNil("Field")
         .Method("HassasiyetKopyala", &TVtGenelCmp::HassasiyetKopyala, "SourceDs, DestDs").OfInstance()
         .Method("FieldOldValueInt", &TVtGenelCmp::FieldOldValueInt, "Field, Default").OfInstance()
         .Method("DBDateValueAktar", &TVtGenelCmp::DBDateValueAktar, "Date: TDate").OfInstance()
@@ -394,6 +394,6 @@ VT_RTTI_REGISTRATION(genel_alan)
                    bool AutoPost, const QStringList& ANotFields) {
                     return AGenel.DataSetClone(ASourceDS, ATargetDS, AllRecord, AutoPost, ANotFields);
                 },
-                "ASourceDS, ATargetDS, AllRecord, AutoPost, ANotFields")
-        .Method("OzelAlanTanimCreate", &TVtGenelCmp::OzelAlanTanimCreate, "Connection, FDataset, Modul, Grid");
+                "ASourceDS, ATargetDS, AllRecord, AutoPost, ANotFields").AcceptsNil("ATargetDS")
+        .Method("OzelAlanTanimCreate", &TVtGenelCmp::OzelAlanTanimCreate, "Connection, FDataset, Modul, Grid").AcceptsNil("Grid");
 }

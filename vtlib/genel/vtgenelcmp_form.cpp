@@ -432,7 +432,7 @@ VT_RTTI_REGISTRATION(genel_form)
 {
     using namespace vt;
     rtti::Extend<TVtGenelCmp>(r)
-        .Method("FormClose_DsKontrolArray", &TVtGenelCmp::FormClose_DsKontrolArray, "Ds")
+        .Method("FormClose_DsKontrolArray", &TVtGenelCmp::FormClose_DsKontrolArray, "Ds").AcceptsNil("Ds")
         .Method("FindFormClass",
                 [](TVtGenelCmp&, const QMetaObject* FClass, int FormDurumKodu) {
                     return TVtGenelCmp::FindFormClass(FClass, FormDurumKodu);
@@ -457,7 +457,7 @@ VT_RTTI_REGISTRATION(genel_form)
                 },
                 "FClass, Form, Showing, MultiCreate, FormYetkiKontrol: TTamrixFormYetkiKontrol, AssignFormHeader: TNotifyEvent, "
                 "VtTabMenu, Performans_KSY, Performans_VKEND, VtExtPopup, MultiCreateDurumKodu, SinirsizMultiForm, FormOwner, "
-                "AStepState: TStepStateEvent")
+                "AStepState: TStepStateEvent").AcceptsNil("Form, VtTabMenu, VtExtPopup, FormOwner")
         .Field("FVtFFormExtPopup", &TVtGenelCmp::FVtFFormExtPopup)
         .Method("FormBoyutlandir", &TVtGenelCmp::FormBoyutlandir, "Form, FormDurum, Maximized")
         .Method("FormBoyutlandirA", &TVtGenelCmp::FormBoyutlandirA, "Form")

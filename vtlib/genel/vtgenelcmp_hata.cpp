@@ -186,6 +186,6 @@ VT_RTTI_REGISTRATION(genel_hata)
 {
     using namespace vt;
     rtti::Extend<TVtGenelCmp>(r)
-        .Method("HataMesajBul", &TVtGenelCmp::HataMesajBul, "MasterDB, ASecond, Mesaj")
+        .Method("HataMesajBul", &TVtGenelCmp::HataMesajBul, "MasterDB, ASecond, Mesaj").AcceptsNil("ASecond")
         .Method("UNIQUEMesajBul", &TVtGenelCmp::UNIQUEMesajBul, "MasterDB, Mesaj");
 }

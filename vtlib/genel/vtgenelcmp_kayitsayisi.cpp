@@ -225,5 +225,5 @@ VT_RTTI_REGISTRATION(genel_kayitsayisi)
         .Method("KayitSayisiAlIB2", &TVtGenelCmp::KayitSayisiAlIB2,
                 "IBSQL, TableName, BlKoduName, Sart, ResultDefault")
         .Method("KayitSayisiAlBase", &TVtGenelCmp::KayitSayisiAlBase, "SQLText, BlKoduField")
-        .Method("KayitSayisiAlIB3", &TVtGenelCmp::KayitSayisiAlIB3, "Ds, BlKodu");
+        .Method("KayitSayisiAlIB3", &TVtGenelCmp::KayitSayisiAlIB3, "Ds, BlKodu").AcceptsNil("Ds");
 }

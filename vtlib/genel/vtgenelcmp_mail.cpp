@@ -165,6 +165,6 @@ VT_RTTI_REGISTRATION(genel_mail)
     using namespace vt;
     rtti::Extend<TVtGenelCmp>(r)
         .Method("OtmMailGonder", &TVtGenelCmp::OtmMailGonder,
-                "MailSunucu, GoruntuAdi, MailAdresi, KullaniciAdi, KullaniciPwd, Alici, Konu, Mesaj, Port, SSL, AAttachments")
+                "MailSunucu, GoruntuAdi, MailAdresi, KullaniciAdi, KullaniciPwd, Alici, Konu, Mesaj, Port, SSL, AAttachments").AcceptsNil("AAttachments")
         .Method("MakeMailSMSSablon", &TVtGenelCmp::MakeMailSMSSablon, "AStr, ADataSetNames, ADataSets, AHataVer, AOpen, AClose");
 }

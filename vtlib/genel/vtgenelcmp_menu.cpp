@@ -269,18 +269,18 @@ VT_RTTI_REGISTRATION(genel_menu)
 {
     using namespace vt;
     rtti::Extend<TVtGenelCmp>(r)
-        .Method("ActionListEnabled", &TVtGenelCmp::ActionListEnabled, "ActLst, Enabled")
+        .Method("ActionListEnabled", &TVtGenelCmp::ActionListEnabled, "ActLst, Enabled").AcceptsNil("ActLst")
         .Method("ActionVsbEnb", &TVtGenelCmp::ActionVsbEnb, "Act, Value")
         .Method("AddMenuItem", &TVtGenelCmp::AddMenuItem, "AMenuItem, ACaption, AImageIndex")
         .Method("ImageListCopy", &TVtGenelCmp::ImageListCopy, "SourceImageList, DestImageList, AImageIndex")
-        .Method("MenuItemChildVisibleCount", &TVtGenelCmp::MenuItemChildVisibleCount, "AMenuItems, AItem")
+        .Method("MenuItemChildVisibleCount", &TVtGenelCmp::MenuItemChildVisibleCount, "AMenuItems, AItem").AcceptsNil("AItem")
         .Method("MenuItemParentKontrol", &TVtGenelCmp::MenuItemParentKontrol, "MenuItem")
         .Method("MenuTreeViewAktar", &TVtGenelCmp::MenuTreeViewAktar, "Menu, TreeView, ImageIndex, StateIndex")
         .Method("PopupMenuToPopupComponent", &TVtGenelCmp::PopupMenuToPopupComponent, "APopupMenu")
         .Method("ShowPopupMenu", &TVtGenelCmp::ShowPopupMenu, "aPopup, aControl")
         .Method("SendDropdownMsg", &TVtGenelCmp::SendDropdownMsg, "Button")
         .Method("MakeFileImageIcon", &TVtGenelCmp::MakeFileImageIcon,
-                "VtDBDosya: TComponent, BagKodu, aAction, aImageList, aDefaultIndex, aRecordCount")
+                "VtDBDosya: TComponent, BagKodu, aAction, aImageList, aDefaultIndex, aRecordCount").AcceptsNil("VtDBDosya, aImageList")
         .Method("ActionDBFieldStrCreate", &TVtGenelCmp::ActionDBFieldStrCreate)
-        .Method("GetActiveDBField", &TVtGenelCmp::GetActiveDBField, "Sender");
+        .Method("GetActiveDBField", &TVtGenelCmp::GetActiveDBField, "Sender").AcceptsNil("Sender");
 }

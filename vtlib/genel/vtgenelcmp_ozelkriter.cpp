@@ -402,7 +402,7 @@ VT_RTTI_REGISTRATION(genel_ozelkriter)
         .Method("FFormOzellestirmeYukle", &TVtGenelCmp::FFormOzellestirmeYukle, "Form, FileEkParam")
         .Method("FFormOzelKriterKaydet", &TVtGenelCmp::FFormOzelKriterKaydet, "Form")
         .Method("FFormOzelKriterYukle", &TVtGenelCmp::FFormOzelKriterYukle,
-                "Form, Combo, Tablolar, FiltreGruplari, Ds, KeyPress: TKeyPressEvent")
+                "Form, Combo, Tablolar, FiltreGruplari, Ds, KeyPress: TKeyPressEvent").AcceptsNil("Combo")
         .Method("FFormOzelFiltreCreate", &TVtGenelCmp::FFormOzelFiltreCreate,
                 "GoruntuAdi, FieldName, FieldTyp, ParentC, KeyPress: TKeyPressEvent, FiltreGrubu");
 }

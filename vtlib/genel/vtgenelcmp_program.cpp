@@ -129,5 +129,5 @@ VT_RTTI_REGISTRATION(genel_program)
         .Method("GetTerServExeCount", &TVtGenelCmp::GetTerServExeCount).OfInstance()
         .Method("OutputString", &TVtGenelCmp::OutputString, "AValue").OfInstance()
         .Method("ShellExec", &TVtGenelCmp::ShellExec, "FileName, Params = ''").OfInstance()
-        .Method("RunCHMFile", &TVtGenelCmp::RunCHMFile, "ChmFile, ActiveForm: TForm, ChmFormList").OfInstance();
+        .Method("RunCHMFile", &TVtGenelCmp::RunCHMFile, "ChmFile, ActiveForm: TForm, ChmFormList").OfInstance().AcceptsNil("ActiveForm");
 }

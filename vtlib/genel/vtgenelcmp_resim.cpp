@@ -254,5 +254,5 @@ VT_RTTI_REGISTRATION(genel_resim)
         .Method("ConvertToJPG2", &TVtGenelCmp::ConvertToJPG2, "OrgFile, DestFile")
         .Method("GraphicFromStream", &TVtGenelCmp::GraphicFromStream, "Stream").OfInstance()
         .Method("SaveScaledImage", &TVtGenelCmp::SaveScaledImage,
-                "aMaxWidth, aMaxHeight, InputFile, OutputFile, OutputGraphic: TObject, ShowException").OfInstance();
+                "aMaxWidth, aMaxHeight, InputFile, OutputFile, OutputGraphic: TObject, ShowException").OfInstance().AcceptsNil("OutputGraphic");
 }

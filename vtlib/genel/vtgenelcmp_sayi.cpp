@@ -357,5 +357,5 @@ VT_RTTI_REGISTRATION(genel_sayi)
         .Method("VarToInteger", &TVtGenelCmp::VarToInteger, "Value, Default").OfInstance()
         .Method("VarToLargeint", &TVtGenelCmp::VarToLargeint, "Value, Default").OfInstance()
         .Method("AssignObject", &TVtGenelCmp::AssignObject, "ASource, ATargets, AProps, AShowError").OfInstance()
-        .Method("VtAbort", &TVtGenelCmp::VtAbort, "Form, ActionList, Ds");
+        .Method("VtAbort", &TVtGenelCmp::VtAbort, "Form, ActionList, Ds").AcceptsNil("Form, ActionList, Ds");
 }

@@ -412,9 +412,9 @@ VT_RTTI_REGISTRATION(genel_siralama)
     rtti::Class<TFR_FiltreSiralama>(r, "TFR_FiltreSiralama", "FR_FiltreSiralama").Field("Label16", &TFR_FiltreSiralama::Label16);
     rtti::Extend<TVtGenelCmp>(r)
         .Method("CreateFilterSortPage", &TVtGenelCmp::CreateFilterSortPage, "Page, PageIndex, KeyPress: TKeyPressEvent")
-        .Method("FFormSiralamaComboAktar", &TVtGenelCmp::FFormSiralamaComboAktar, "Ds, Combo")
+        .Method("FFormSiralamaComboAktar", &TVtGenelCmp::FFormSiralamaComboAktar, "Ds, Combo").AcceptsNil("Combo")
         .Method("FFormSiralamaKaydet", &TVtGenelCmp::FFormSiralamaKaydet, "Frame, Combo, Prefix, Check")
         .Method("FFormSiralamaYukle", &TVtGenelCmp::FFormSiralamaYukle, "Frame, Combo, Prefix, Check")
-        .Method("FFormSiraComboSirala", &TVtGenelCmp::FFormSiraComboSirala, "Combo").OfInstance()
-        .Method("FFormSiralamaSQLAktar", &TVtGenelCmp::FFormSiralamaSQLAktar, "Form, Ds, Prefix").OfInstance();
+        .Method("FFormSiraComboSirala", &TVtGenelCmp::FFormSiraComboSirala, "Combo").OfInstance().AcceptsNil("Combo")
+        .Method("FFormSiralamaSQLAktar", &TVtGenelCmp::FFormSiralamaSQLAktar, "Form, Ds, Prefix").OfInstance().AcceptsNil("Ds");
 }

@@ -640,6 +640,6 @@ VT_RTTI_REGISTRATION(genel_sqlmetin)
         .Method("GetQuerySelectSQL", &TVtGenelCmp::GetQuerySelectSQL, "aQuery").OfInstance()
         .Method("VtSQLListFunc", &TVtGenelCmp::VtSQLListFunc, "Ds, FieldName, AddQuoted").OfInstance()
         .Method("AliasReplaceStr", &TVtGenelCmp::AliasReplaceStr, "SQLStr, TableName, AliasName")
-        .Method("AliasReplace", &TVtGenelCmp::AliasReplace, "Ds, TableName, AliasName")
+        .Method("AliasReplace", &TVtGenelCmp::AliasReplace, "Ds, TableName, AliasName").AcceptsNil("Ds")
         .Method("UpdateSQLReplaceStr", &TVtGenelCmp::UpdateSQLReplaceStr, "ASql");
 }

@@ -171,11 +171,11 @@ VT_RTTI_REGISTRATION(genel_sunucu)
     rtti::Extend<TVtGenelCmp>(r)
         .Field("ServerDate", &TVtGenelCmp::ServerDate).Type("TDateTime")
         .Field("Master_DB", &TVtGenelCmp::Master_DB)
-        .Method("GetServerDate", &TVtGenelCmp::GetServerDate, "Connection").Returns("TDateTime")
+        .Method("GetServerDate", &TVtGenelCmp::GetServerDate, "Connection").AcceptsNil("Connection").Returns("TDateTime")
         .Method("ServerTarihCreate", &TVtGenelCmp::ServerTarihCreate)
         .Method("ServerTarihSet", &TVtGenelCmp::ServerTarihSet, "ADateTime: TDateTime")
         .Method("ServerTimerTimer", &TVtGenelCmp::ServerTimerTimer)
-        .Method("GetDBEngineVersion", &TVtGenelCmp::GetDBEngineVersion, "Connection")
-        .Method("GetMSSQLEngineVersionInt", &TVtGenelCmp::GetMSSQLEngineVersionInt, "aConnection")
-        .Method("GetMSSQLEngineVersion", &TVtGenelCmp::GetMSSQLEngineVersion, "aConnection");
+        .Method("GetDBEngineVersion", &TVtGenelCmp::GetDBEngineVersion, "Connection").AcceptsNil("Connection")
+        .Method("GetMSSQLEngineVersionInt", &TVtGenelCmp::GetMSSQLEngineVersionInt, "aConnection").AcceptsNil("aConnection")
+        .Method("GetMSSQLEngineVersion", &TVtGenelCmp::GetMSSQLEngineVersion, "aConnection").AcceptsNil("aConnection");
 }

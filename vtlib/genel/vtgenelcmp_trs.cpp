@@ -186,6 +186,6 @@ VT_RTTI_REGISTRATION(genel_trs)
         .Method("TrsRollbackIB", &TVtGenelCmp::TrsRollbackIB, "Trs")
         .Method("TrsCommitA", &TVtGenelCmp::TrsCommitA, "Connection, Query, SQLList, CursorChange, Commit")
         .Method("TrsCommitA1", &TVtGenelCmp::TrsCommitA1, "Connection, Query, SQLList, CursorChange, Commit")
-        .Method("TrsCommitB", &TVtGenelCmp::TrsCommitB, "Connection, Query, SQLList, MhConnection, MhList")
+        .Method("TrsCommitB", &TVtGenelCmp::TrsCommitB, "Connection, Query, SQLList, MhConnection, MhList").AcceptsNil("MhConnection, MhList")
         .Method("TrsRollbackA", &TVtGenelCmp::TrsRollbackA, "Query");
 }

@@ -370,12 +370,12 @@ VT_RTTI_REGISTRATION(genel_veriseti)
         .Method("DsKontrol", &TVtGenelCmp::DsKontrol, "DataSet, KontrolDrm").OfInstance()
         .Method("DsPost", &TVtGenelCmp::DsPost, "Ds").OfInstance()
         .Method("DsCancel", &TVtGenelCmp::DsCancel, "Ds").OfInstance()
-        .Method("DataSetDeleteEditKontrol", &TVtGenelCmp::DataSetDeleteEditKontrol, "Ds, Control")
+        .Method("DataSetDeleteEditKontrol", &TVtGenelCmp::DataSetDeleteEditKontrol, "Ds, Control").AcceptsNil("Control")
         .Method("DetayDsTemizle", &TVtGenelCmp::DetayDsTemizle, "Ds, SoruSorChange")
-        .Method("DsKayitSil", &TVtGenelCmp::DsKayitSil, "Ds, ConDB1, ConDB2, SQLListDB1, SQLListDB2")
+        .Method("DsKayitSil", &TVtGenelCmp::DsKayitSil, "Ds, ConDB1, ConDB2, SQLListDB1, SQLListDB2").AcceptsNil("ConDB2, SQLListDB2")
         .Method("EmptyTempTable", &TVtGenelCmp::EmptyTempTable, "Connection, TableName, UserId")
         .Method("GetTableSuffix", &TVtGenelCmp::GetTableSuffix, "UserId")
         .Method("DataSetFirstBasla", &TVtGenelCmp::DataSetFirstBasla, "Ds, IsNilAfterScroll").OfInstance()
         .Method("DsPriorNext", &TVtGenelCmp::DsPriorNext,
-                "FilterDs, Ds, Sender, DsFirst, DsLast, DsPrior, DsNext, BtnPrior, BtnNext, Table, BlKodu, EkSart");
+                "FilterDs, Ds, Sender, DsFirst, DsLast, DsPrior, DsNext, BtnPrior, BtnNext, Table, BlKodu, EkSart").AcceptsNil("FilterDs, Sender, DsFirst, DsLast, DsPrior, DsNext");
 }

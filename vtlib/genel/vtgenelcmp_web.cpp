@@ -316,7 +316,7 @@ VT_RTTI_REGISTRATION(genel_web)
         .Method("ParseSimpleJson",
                 +[](const QString& JsonStr) { return TVtGenelCmp::ParseSimpleJson(JsonStr).release(); },
                 "JsonStr").OfInstance()
-        .Method("SanalSantralCagri", &TVtGenelCmp::SanalSantralCagri, "ApiUrl, Numara, HintCtrl")
+        .Method("SanalSantralCagri", &TVtGenelCmp::SanalSantralCagri, "ApiUrl, Numara, HintCtrl").AcceptsNil("HintCtrl")
         .Method("EDevletEntegratorStr", &TVtGenelCmp::EDevletEntegratorStr, "AIntegratorIndex").OfInstance()
         .Method("WebdeSurumKontrol", &TVtGenelCmp::WebdeSurumKontrol, "aProgKodu, aProgAdi, aVersiyon");
 }

@@ -211,7 +211,7 @@ VT_RTTI_REGISTRATION(genel_surum)
     rtti::Class<TVTSurumKontrol>(r, "TVTSurumKontrol", "VTSurumKontrol")
         .Property(
             "VtGenel", [](const TVTSurumKontrol& k) { return k.VtGenel.data(); },
-            [](TVTSurumKontrol& k, TVtGenelCmp* v) { k.VtGenel = v; })
+            [](TVTSurumKontrol& k, TVtGenelCmp* v) { k.VtGenel = v; }).AcceptsNil()
         .Method("Execute", &TVTSurumKontrol::Execute, "GizliKontrol")
         .Method("OtoKontrolYap", &TVTSurumKontrol::OtoKontrolYap)
         .Method("AyarDosyasi", &TVTSurumKontrol::AyarDosyasi);

@@ -16,7 +16,7 @@ VT_RTTI_REGISTRATION(vtrapor_charts)
                   [](TVtGrafikF& f, bool v) { f.FooterShow = v; }).Public()
         .Property("SilinecekDosyaAyar", [](TVtGrafikF& f) { return f.SilinecekDosyaAyar; },
                   [](TVtGrafikF& f, const QString& v) { f.SilinecekDosyaAyar = v; }).Public()
-        .Method("StorageKontrolAyarla", &TVtGrafikF::StorageKontrolAyarla, "ARaporAdi, AGrid")
+        .Method("StorageKontrolAyarla", &TVtGrafikF::StorageKontrolAyarla, "ARaporAdi, AGrid").AcceptsNil("AGrid")
         .Method("ParentKontrolAyarla", &TVtGrafikF::ParentKontrolAyarla, "AParentControl")
         .Method("ChartAyarYukle", &TVtGrafikF::ChartAyarYukle)
         .Method("CloseEvent", &TVtGrafikF::CloseEvent);
@@ -32,7 +32,7 @@ VT_RTTI_REGISTRATION(vtrapor_charts)
         .Property("FooterShow", [](TVtGridGrfRapor& g) { return g.FooterShow; },
                   [](TVtGridGrfRapor& g, bool v) { g.FooterShow = v; }).Public()
         .Property("VtGrafikF", [](TVtGridGrfRapor& g) { return g.VtGrafikF.data(); }).Public()
-        .Method("SetComponent", &TVtGridGrfRapor::SetComponent, "AVtGenel, ADataSet, AVtGrid, AIniFilename")
+        .Method("SetComponent", &TVtGridGrfRapor::SetComponent, "AVtGenel, ADataSet, AVtGrid, AIniFilename").AcceptsNil("AVtGenel, ADataSet, AVtGrid")
         .Method("IniFileYukle", &TVtGridGrfRapor::IniFileYukle, "ARaporAdi")
         .Method("RaporSil", &TVtGridGrfRapor::RaporSil, "ARaporAdi")
         .Method("Filtrele", &TVtGridGrfRapor::Filtrele);

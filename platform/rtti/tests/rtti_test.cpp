@@ -104,6 +104,30 @@ public:
     using TSample::TSample;
 };
 
+// A link of a chain: a reference that may be cleared, and members that need an object.
+class TLink : public QObject {
+    Q_OBJECT
+
+public:
+    QString Caption;
+    TLink* Next = nullptr;
+
+    TLink* GetNext() const { return Next; }
+    void SetNext(TLink* AValue) { Next = AValue; }
+    // Takes the other link's caption, as a property the class library assigns from another object.
+    TLink* Source() const { return nullptr; }
+    void SetSource(TLink* AValue) { Caption = AValue->Caption; }
+    QString CaptionOf(TLink* AOther) const { return AOther->Caption; }
+    QString CaptionOr(TLink* AOther) const { return AOther ? AOther->Caption : QStringLiteral("none"); }
+    static QString Captions(const QList<TLink*>& ALinks)
+    {
+        QStringList captions;
+        for (const TLink* link : ALinks)
+            captions << link->Caption;
+        return captions.join(QLatin1Char('+'));
+    }
+};
+
 // A class known only from its meta object.
 class TSeeded : public QObject {
     Q_OBJECT
@@ -135,9 +159,9 @@ VT_RTTI_REGISTRATION(rtti_test)
         .Field("Note", &TSample::Note)
         .Method("Add", &TSample::Add, "A, B = 10")
         .Method("Split", &TSample::Split, "AText, AHead, ARest")
-        .Method("Describe", &TSample::Describe, "AOther")
+        .Method("Describe", &TSample::Describe, "AOther").AcceptsNil("AOther")
         .Method("Version", &TSample::Version)
-        .Method("Join", &TSample::Join, "AItems, ASep")
+        .Method("Join", &TSample::Join, "AItems, ASep").AcceptsNil("AItems")
         .Method("Offset", &TSample::Offset, "APoint, ABy")
         .Method("ParentName", &TSample::ParentName, "AClass")
         .Method("MetaOf", &TSample::MetaOf)
@@ -145,6 +169,13 @@ VT_RTTI_REGISTRATION(rtti_test)
         .Method("CloseQuery", &TSample::CloseQuery);
     RegisterClass(&Class<TSample>(r, "TSample").Class());
     Class<TSampleChild>(r, "TSampleChild", "Samples").Parent("TSample");
+    Class<TLink>(r, "TLink", "Samples")
+        .Property("Next", &TLink::GetNext, &TLink::SetNext).AcceptsNil()
+        .Property("Source", &TLink::Source, &TLink::SetSource)
+        .Field("Buddy", &TLink::Next)
+        .Method("CaptionOf", &TLink::CaptionOf, "AOther")
+        .Method("CaptionOr", &TLink::CaptionOr, "AOther = nil")
+        .Method("Captions", &TLink::Captions, "ALinks").OfInstance();
 }
 
 namespace {
@@ -454,6 +485,71 @@ TEST(ClassRegistry, MethodsTakeObjectArraysPointsClassReferencesAndHandlers)
     EXPECT_EQ(notify->Call(o, {TValue::FromMethod(handler, FindType(u"TNotifyEvent"))}).AsInteger(), 1);
     EXPECT_EQ(notify->Call(o, {TValue()}).AsInteger(), 0);
     EXPECT_EQ(senders, QList<QString>{QStringLiteral("TSample")});
+}
+
+// nil reaches a method's object parameter, or a property of a class type, only where the
+// registration gives nil a meaning; elsewhere the call raises before the C++ function runs, naming
+// the member and the parameter.
+TEST(ClassRegistry, ObjectParametersTakeNilOnlyWhereTheRegistrationSaysSo)
+{
+    TLink link;
+    TLink other;
+    other.Caption = QStringLiteral("öteki");
+    const TObjectRef o = TObjectRef::Of(&link);
+    const TRttiClass* cls = o.Class();
+    ASSERT_NE(cls, nullptr);
+    const TValue none = TValue::FromObject(TObjectRef(), cls->TypeInfo());
+    const TValue some = TValue::FromObject(TObjectRef::Of(&other), cls->TypeInfo());
+    const TTypeInfo* links = cls->FindMethod(u"Captions")->Parameters()[0].ParamType;
+
+    const auto raised = [&](auto ACall) {
+        try {
+            ACall();
+        } catch (const EArgumentNilException& e) {
+            return e.Message();
+        }
+        return QStringLiteral("(nothing raised)");
+    };
+    EXPECT_EQ(raised([&] { cls->FindMethod(u"CaptionOf")->Call(o, {none}); }),
+              u"TLink.CaptionOf: argument AOther must not be nil");
+    EXPECT_EQ(raised([&] { cls->FindMethod(u"Captions")->Call(o, {TValue::FromObjects(links, {TObjectRef::Of(&other), TObjectRef()})}); }),
+              u"TLink.Captions: argument ALinks must not be nil");
+    EXPECT_EQ(raised([&] { cls->FindProperty(u"Source")->SetValue(o, none); }), u"TLink.Source: the value must not be nil");
+    // A Qt property that the object keeps as a value (a list of lines shown as TStrings) is assigned
+    // from the object given, so it needs one too.
+    TSample sample;
+    sample.SetItems({QStringLiteral("bir")});
+    const TRttiProperty* items = FindRttiClass(u"TSample")->FindProperty(u"Items");
+    EXPECT_EQ(raised([&] { items->SetValue(TObjectRef::Of(&sample), TValue::FromObject(TObjectRef(), items->PropertyType())); }),
+              u"TSample.Items: the value must not be nil");
+    EXPECT_EQ(sample.Items(), QStringList{QStringLiteral("bir")});
+
+    // With objects, and where nil has a meaning, the members run as before.
+    EXPECT_EQ(cls->FindMethod(u"CaptionOf")->Call(o, {some}).AsString(), u"öteki");
+    EXPECT_EQ(cls->FindMethod(u"Captions")->Call(o, {TValue::FromObjects(links, {TObjectRef::Of(&other)})}).AsString(), u"öteki");
+    EXPECT_EQ(cls->FindMethod(u"Captions")->Call(o, {TValue::FromObjects(links, {})}).AsString(), u"");
+    EXPECT_EQ(cls->FindMethod(u"CaptionOr")->Call(o, {none}).AsString(), u"none");
+    EXPECT_EQ(cls->FindMethod(u"CaptionOr")->Call(o).AsString(), u"none");
+    cls->FindProperty(u"Source")->SetValue(o, some);
+    EXPECT_EQ(link.Caption, u"öteki");
+    cls->FindProperty(u"Next")->SetValue(o, some);
+    EXPECT_EQ(link.Next, &other);
+    cls->FindProperty(u"Next")->SetValue(o, none);
+    EXPECT_EQ(link.Next, nullptr);
+    // Writing a public field runs no code of the class: nil is a value as any other.
+    cls->FindField(u"Buddy")->SetValue(o, some);
+    EXPECT_EQ(link.Next, &other);
+    cls->FindField(u"Buddy")->SetValue(o, none);
+    EXPECT_EQ(link.Next, nullptr);
+
+    EXPECT_FALSE(cls->FindMethod(u"CaptionOf")->Parameters()[0].AcceptsNil);
+    EXPECT_TRUE(cls->FindMethod(u"CaptionOr")->Parameters()[0].AcceptsNil);
+    EXPECT_TRUE(FindRttiClass(u"TSample")->FindMethod(u"Describe")->Parameters()[0].AcceptsNil);
+    EXPECT_TRUE(cls->FindProperty(u"Next")->AcceptsNil());
+    EXPECT_FALSE(cls->FindProperty(u"Source")->AcceptsNil());
+    EXPECT_TRUE(cls->FindField(u"Buddy")->AcceptsNil());
+    // A component's owner may be nil.
+    EXPECT_TRUE(FindRttiClass(u"TSample")->FindMethod(u"Create")->Parameters()[0].AcceptsNil);
 }
 
 TEST(ClassRegistry, FactoriesMakeObjectsByClassName)

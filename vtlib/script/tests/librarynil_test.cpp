@@ -156,8 +156,9 @@ struct TNilRoutine {
     const char* After = "";
 };
 
-// Expected outcomes: an exception wherever the routine has no rule for the missing object; what
-// its rule gives where it has one (GetServerDate and NewKodu give 0 and -1 for any failure, the
+// Expected outcomes: an exception wherever the routine has no rule for the missing object (the
+// helper component's methods it forwards to refuse nil where they have none); what its rule
+// gives where it has one (GetServerDate and NewKodu give 0 and -1 for any failure, the
 // message routines and SetFocus take no control, the filter notice never raises, the transaction
 // routines pass over data sets that are not active, a clone without a target makes one, ...).
 const QList<TNilRoutine>& Routines()
@@ -174,10 +175,13 @@ const QList<TNilRoutine>& Routines()
         {"GetParentForm", {"Edit2", "True"}, {{"Control", mNil, Gives("nil")}}},
         {"ToolButtonAdd", {"ToolBar1", "''", "'Yeni'"}, {{"AToolBar", mNil, Gives("nil")}}},
         {"FindClassToCompList", {"Frm", "'TPanel'"}, {{"AComponent", mNil, Gives("0")}}, "", "Print(R.Count);", "R.Free;"},
-        {"FFormTemizle", {"Frm", "''"}, {{"Form", mNil, Gives()}}},
+        // Both walk the components of the form: without one there is nothing to walk.
+        {"FFormTemizle", {"Frm", "''"}, {{"Form", mNil, Raises("TVtGenelCmp.FFormTemizle: argument Form must not be nil")}}},
         {"FFormSQLKodAktar",
          {"Query", "Frm", "'G'"},
-         {{"Ds", mNil, Gives("")}, {"Ds", mLoose, Gives("")}, {"Form", mNil, Gives("")}}},
+         {{"Ds", mNil, Gives("")},
+          {"Ds", mLoose, Gives("")},
+          {"Form", mNil, Raises("TVtGenelCmp.FFormSQLKodAktar: argument Form must not be nil")}}},
         {"FFormFiltreBasla", {"Frm", "'Bekleyin'"}, {{"Form", mNil, Gives()}}},
         {"FFormFiltreBitir", {"Frm"}, {{"Form", mNil, Gives()}}},
         {"GriddeAlanBulCol", {"Grid1", "'A'"}, {{"Grid", mNil, Gives("nil")}}},

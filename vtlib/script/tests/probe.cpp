@@ -49,7 +49,7 @@ void Describe(rtti::TRegistrar& r)
         .Method("Add", static_cast<AddOne>(&TScriptProbe::Add), "A")
         .Method("Add", static_cast<AddTwo>(&TScriptProbe::Add), "A, B")
         .Method("Bump", &TScriptProbe::Bump)
-        .Method("Adopt", &TScriptProbe::Adopt, "A")
+        .Method("Adopt", &TScriptProbe::Adopt, "A").AcceptsNil("A")
         .Method("Change", &TScriptProbe::Change);
     r.Family(typeid(THiddenProbe)).Free = [](void* p) { delete static_cast<THiddenProbe*>(p); };
     rtti::TRttiClass& hidden =
