@@ -72,7 +72,9 @@ public:
     // The result's columns, before its first row.
     virtual bool Columns(const QList<TDbColumn>& columns) = 0;
     // One row: count values, one per column, in the form TDbResult carries them (NULL as an
-    // invalid QVariant), but that an integer column's values may also come as qlonglong.
+    // invalid QVariant), but that an integer column's values may also come as qlonglong. An exact
+    // numeric of up to four decimals comes as a Currency (CurrencyToQVariant) where the back end
+    // reads it exactly (Firebird, SQL Server), as a double where the store keeps one (SQLite).
     virtual bool Row(const QVariant* values, int count) = 0;
 };
 

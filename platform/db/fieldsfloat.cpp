@@ -4,6 +4,7 @@
 
 #include "platform/db/fields_p.h"
 #include "platform/db/dbconsts.h"
+#include "platform/rtl/currencyvariant.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
 
@@ -320,7 +321,9 @@ QVariant TBCDField::ToStored(const QVariant& driverValue) const
         return QVariant();
     vt::Currency value;
     bool ok = false;
-    if (IsTextVariant(driverValue)) {
+    if (QVariantToCurrency(driverValue, value)) {
+        ok = true;
+    } else if (IsTextVariant(driverValue)) {
         ok = TryStrToCurr(driverValue.toString().trimmed(), value, DriverSettings());
     } else if (driverValue.typeId() == QMetaType::LongLong || driverValue.typeId() == QMetaType::Int) {
         const qint64 whole = driverValue.toLongLong();

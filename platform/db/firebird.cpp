@@ -1,5 +1,7 @@
 #include "platform/db/firebird.h"
 
+#include "platform/rtl/currencyvariant.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -7,6 +9,7 @@
 
 #include <ibase.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -124,6 +127,29 @@ bool DescribeFirebirdStatement(const QVariant& handle, TFirebirdStatement& out)
         out.Columns.append(c);
     }
     return true;
+}
+
+int FirebirdDecimals(const TFirebirdColumn& column)
+{
+    const bool exact = column.SqlType == SQL_SHORT || column.SqlType == SQL_LONG || column.SqlType == SQL_INT64;
+    return exact && column.Scale < 0 ? -column.Scale : 0;
+}
+
+QVariant FirebirdExactFromDouble(double d, int scale, const QString& column)
+{
+    if (scale > 4)
+        return QVariant(d);
+    // The double is the engine's integer times 10^-scale in two roundings; the integer comes back
+    // exactly while its error, a few parts in 10^16, stays below one half.
+    const double raw = std::round(d * std::pow(10.0, scale));
+    if (!std::isfinite(raw) || std::fabs(raw) >= 1e15)
+        throw EDatabaseError(QStringLiteral("The value of column '%1' (about %2) has more digits than can be read "
+                                            "exactly from this statement's rows")
+                                 .arg(column, QString::number(d, 'g', 17)));
+    qint64 scaled = qint64(raw);
+    for (int i = scale; i < 4; ++i)
+        scaled *= 10;
+    return CurrencyToQVariant(Currency::FromScaled(scaled));
 }
 
 const TFirebirdMetadata::TRelation& TFirebirdMetadata::Relation(QSqlDatabase& db,

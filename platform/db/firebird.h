@@ -65,6 +65,16 @@ struct TFirebirdStatement {
 // QSqlResult::handle() returns for QIBASE); false when handle is not a live statement.
 bool DescribeFirebirdStatement(const QVariant& handle, TFirebirdStatement& out);
 
+// The decimals of an exact numeric column with decimals (NUMERIC and DECIMAL, which Firebird
+// keeps as integers); 0 for any other column.
+int FirebirdDecimals(const TFirebirdColumn& column);
+
+// The exact value of an exact numeric column of scale decimals that QIBASE read as the double d
+// (the integer the engine holds, times 10 to the -scale): a Currency (CurrencyToQVariant) for
+// up to four decimals, d itself for more. Raises EDatabaseError naming column when that integer
+// is too large for the double to have kept it.
+QVariant FirebirdExactFromDouble(double d, int scale, const QString& column);
+
 // The column descriptions of one connection's statements, with the table metadata they need
 // read once per table and kept until Clear (the connection clears it after DDL and on close).
 class TFirebirdMetadata {

@@ -19,7 +19,7 @@ namespace vt::db {
 namespace {
 
 // How a column's values are read; fmNone: not at all (the driver reads the rows).
-enum TFbForm : quint8 { fmNone, fmInt, fmNumber, fmFloat, fmDouble, fmDate, fmTime, fmStamp, fmText };
+enum TFbForm : quint8 { fmNone, fmInt, fmNumber, fmFloat, fmDouble, fmDate, fmTime, fmStamp, fmText, fmBool };
 
 // Julian day of Firebird's day 0 (17 November 1858).
 constexpr qint64 kFirebirdDay0 = 2400001;
@@ -65,8 +65,8 @@ TFbForm FormOf(const TFirebirdColumn& fc, const TDbColumn& c)
         const int bytes = fc.SqlType == SQL_SHORT ? 2 : fc.SqlType == SQL_LONG ? 4 : 8;
         if (fc.Length != bytes)
             return fmNone;
-        // QIBASE scales an exact numeric into a double; an unscaled one stays an integer, which
-        // a floating-point field takes as its double.
+        // An exact numeric with decimals is read exactly (QIBASE would scale it into a double);
+        // an unscaled one stays an integer, which a floating-point field takes as its double.
         if (fc.Scale < 0)
             return IsFloatType(c.DataType) ? fmNumber : fmNone;
         if (IsIntegerType(c.DataType))
@@ -85,6 +85,8 @@ TFbForm FormOf(const TFirebirdColumn& fc, const TDbColumn& c)
         return c.DataType == ftDateTime || c.DataType == ftTimeStamp ? fmStamp : fmNone;
     case SQL_TEXT: case SQL_VARYING:
         return IsTextType(c.DataType) ? fmText : fmNone;
+    case SQL_BOOLEAN:
+        return fc.Length == 1 && c.DataType == ftBoolean ? fmBool : fmNone;
     default:
         return fmNone;
     }
@@ -95,7 +97,6 @@ struct TFbColumn {
     int SqlType = 0;
     bool Wide = false;   // a 64-bit integer field
     bool Fixed = false;  // CHAR: trailing blanks go
-    double Factor = 1;   // 10 to the scale of an exact numeric
 };
 
 struct TSqldaFree {
@@ -160,8 +161,6 @@ void ReadFirebirdRows(const QVariant& handle, const TFirebirdStatement& statemen
             throw EDatabaseError(QStringLiteral("Cannot fetch the rows"));
         col.Wide = columns[i].DataType == ftLargeint || columns[i].DataType == ftLongWord;
         col.Fixed = columns[i].DataType == ftFixedChar || columns[i].DataType == ftFixedWideChar;
-        if (v.sqlscale < 0)
-            col.Factor = std::pow(10.0, v.sqlscale);
         offsets[size_t(i)] = bytes;
         bytes += (size_t(v.sqllen) + (col.SqlType == SQL_VARYING ? sizeof(short) : 0) + 7) & ~size_t(7);
     }
@@ -213,13 +212,21 @@ void ReadFirebirdRows(const QVariant& handle, const TFirebirdStatement& statemen
                 if (col.Form == fmInt) {
                     cell.Kind = TDbCell::ckInt;
                     cell.Int = raw;
+                } else if (v.sqlscale < 0) {
+                    cell.Kind = TDbCell::ckScaled;
+                    cell.Int = raw;
+                    cell.Scale = quint8(-v.sqlscale);
                 } else {
-                    // The driver's own arithmetic: the integer as a double, times 10 to the scale.
                     cell.Kind = TDbCell::ckFloat;
-                    cell.Float = v.sqlscale < 0 ? double(raw) * col.Factor : double(raw);
+                    cell.Float = double(raw);
                 }
                 break;
             }
+            case fmBool:
+                values[size_t(i)] = QVariant(*data != 0);
+                cell.Kind = TDbCell::ckVariant;
+                cell.Value = &values[size_t(i)];
+                break;
             case fmFloat: {
                 float f;
                 std::memcpy(&f, data, sizeof f);
