@@ -44,8 +44,9 @@ struct TDbColumn {
 };
 
 // One parameter value bound to a statement. Values travel as QVariant: a null QVariant (or
-// IsNull) is SQL NULL; dates and times as QDateTime/QDate/QTime; currency and BCD as double;
-// blobs as QByteArray; strings, memos and wide kinds as QString (DataType keeps them apart).
+// IsNull) is SQL NULL; dates and times as QDateTime/QDate/QTime; currency and BCD as the exact
+// Currency (CurrencyToQVariant), which each back end hands its driver in a form that keeps every
+// digit; blobs as QByteArray; strings, memos and wide kinds as QString (DataType keeps them apart).
 struct TDbParamValue {
     QString Name;          // without the leading ":"; empty for positional parameters
     TFieldType DataType = ftUnknown;

@@ -340,8 +340,8 @@ QVariant TBCDField::ToStored(const QVariant& driverValue) const
 
 QVariant TBCDField::ToDriver(const QVariant& stored) const
 {
-    return stored.isNull() ? QVariant()
-                           : QVariant(vt::Currency::FromScaled(stored.toLongLong()).ToDouble());
+    // The Currency itself: a double keeps about 15 of its up to 19 digits.
+    return stored.isNull() ? QVariant() : CurrencyToQVariant(vt::Currency::FromScaled(stored.toLongLong()));
 }
 
 void TBCDField::AssignProperties(const TField& source)

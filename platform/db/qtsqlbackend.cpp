@@ -351,7 +351,7 @@ public:
             ok = q.prepare(positional.Sql);
             if (ok) {
                 for (const QVariant& v : positional.Values)
-                    q.addBindValue(v);
+                    q.addBindValue(DriverValue(v));
                 ok = q.exec();
             }
         }
@@ -474,6 +474,20 @@ private:
     private:
         QList<QVariantList>& FRows;
     };
+
+    // A value as the driver binds it. A Currency goes to SQLite as the double it keeps in a
+    // NUMERIC column, to QIBASE (only in an EXECUTE BLOCK header, which takes nothing but "?")
+    // as a double, and to any other driver as its exact text, which the server converts to the
+    // column's type without loss.
+    QVariant DriverValue(const QVariant& value) const
+    {
+        Currency c;
+        if (!QVariantToCurrency(value, c))
+            return value;
+        if (FIsSQLite || FIsIB)
+            return QVariant(c.ToDouble());
+        return QVariant(CurrencyToDecimalText(c));
+    }
 
     // The query object a statement runs in. On SQLite the connection's own one is taken again
     // by each statement that does not run inside another (making a Qt query and its driver

@@ -1,6 +1,7 @@
-// NUMERIC and DECIMAL columns on embedded Firebird are read digit for digit by both query
-// families, the currency limits included. Every expected value is what a bare QIBASE connection
-// reads of Firebird's own storage as text (CAST(... AS VARCHAR(40))).
+// NUMERIC and DECIMAL columns on embedded Firebird keep every digit a BCD field holds, through
+// both query families, by insert, edit, parameter and refresh, the currency limits included.
+// Every expected value is what a bare QIBASE connection reads of Firebird's own storage as text
+// (CAST(... AS VARCHAR(40))).
 #include "platform/db/fieldclasses.h"
 #include "platform/db/ibdataset.h"
 #include "platform/db/tests/querydbtest.h"
@@ -15,6 +16,41 @@
 
 namespace vt::db::test {
 namespace {
+
+// How the user gives the value.
+enum TEntry { enText, enCurrency, enFloat };
+
+// One value posted into a column, and what Firebird keeps of it.
+struct TMoneyCase {
+    const char* Name;
+    const char* Column;  // N4 is NUMERIC(18,4), N2 NUMERIC(18,2), D4 DECIMAL(18,4)
+    TEntry Entry;
+    const char* Text;    // typed, with a dot for the decimal separator (enText)
+    qint64 Scaled;       // the Currency times 10,000 (enCurrency)
+    double Float;        // enFloat
+    const char* Stored;  // Firebird's text of the stored value
+};
+
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+
+const TMoneyCase kCases[] = {
+    {"CurrencyMaximumTyped", "N4", enText, "922337203685477.5807", 0, 0, "922337203685477.5807"},
+    {"CurrencyMaximum", "N4", enCurrency, nullptr, kMax, 0, "922337203685477.5807"},
+    {"CurrencyMinimum", "N4", enCurrency, nullptr, kMin, 0, "-922337203685477.5808"},
+    {"FourteenDigitsFourDecimals", "N4", enText, "12345678901234.5678", 0, 0, "12345678901234.5678"},
+    {"FourteenDigitsFourDecimalsNegative", "N4", enCurrency, nullptr, -123456789012345678, 0,
+     "-12345678901234.5678"},
+    {"EighteenNines", "N4", enText, "99999999999999.9999", 0, 0, "99999999999999.9999"},
+    {"DecimalColumn", "D4", enCurrency, nullptr, -999999999999999999, 0, "-99999999999999.9999"},
+    {"TwoDecimalsLargest", "N2", enText, "922337203685477.58", 0, 0, "922337203685477.58"},
+    {"TwoDecimalsSmallest", "N2", enText, "-922337203685477.58", 0, 0, "-922337203685477.58"},
+    // Values in the normal range round rather than truncate.
+    {"TenthPlusFifth", "N2", enFloat, nullptr, 0, 0.1 + 0.2, "0.30"},
+    {"OneFifteen", "N2", enFloat, nullptr, 0, 1.15, "1.15"},
+    {"EightNinetyFive", "N2", enFloat, nullptr, 0, 8.95, "8.95"},
+    {"FiveDecimalsTyped", "N4", enText, "1.23456", 0, 0, "1.2346"},
+};
 
 // The text of an exact value with a column's decimals, as Firebird writes it.
 QString Fixed(Currency value, int decimals)
@@ -86,6 +122,30 @@ protected:
         return q.value(0).isNull() ? QStringLiteral("NULL") : q.value(0).toString();
     }
 
+    // The rows of MONEY.
+    int Rows()
+    {
+        QSqlQuery q(QSqlDatabase::database(FBareName));
+        q.setForwardOnly(true);
+        return q.exec(QStringLiteral("SELECT COUNT(*) FROM MONEY")) && q.next() ? q.value(0).toInt() : -1;
+    }
+
+    // Gives field the value of c as the user gives it.
+    static void Enter(TField& field, const TMoneyCase& c)
+    {
+        switch (c.Entry) {
+        case enText:
+            field.SetText(QString::fromLatin1(c.Text).replace(u'.', FormatSettings().DecimalSeparator));
+            break;
+        case enCurrency:
+            field.SetAsCurrency(Currency::FromScaled(c.Scaled));
+            break;
+        case enFloat:
+            field.SetAsFloat(c.Float);
+            break;
+        }
+    }
+
     // An IBX data set on the test's database over MONEY, with its statements.
     TIBDataSet& IbDataSet(const QString& select = QStringLiteral("SELECT * FROM MONEY ORDER BY ID"))
     {
@@ -111,6 +171,119 @@ protected:
     std::unique_ptr<TIBTransaction> Tr;
     std::unique_ptr<TIBDataSet> Ds;
 };
+
+// Each value goes in by insert and by edit; the field keeps what was posted, the server holds
+// the same digits, and a refresh reads them back.
+TEST_F(ExactNumericTest, AdQueryPostsEveryValueTheFieldHoldsExactly)
+{
+    for (int i = 0; i < int(std::size(kCases)); ++i)
+        BareExec(QStringLiteral("INSERT INTO MONEY (ID) VALUES (%1)").arg(100 + i));
+    SetSql(QStringLiteral("SELECT * FROM MONEY ORDER BY ID"));
+    Q.Open();
+    for (int i = 0; i < int(std::size(kCases)); ++i) {
+        const TMoneyCase& c = kCases[i];
+        SCOPED_TRACE(c.Name);
+        Q.Append();
+        F("ID")->SetAsInteger(i);
+        Enter(*F(c.Column), c);
+        Q.Post();
+        EXPECT_EQ(Stored(c.Column, i), QLatin1String(c.Stored));
+        EXPECT_EQ(Fixed(F(c.Column)->AsCurrency(), Decimals(c.Column)), QLatin1String(c.Stored));
+
+        ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(100 + i), {}));
+        Q.Edit();
+        Enter(*F(c.Column), c);
+        Q.Post();
+        EXPECT_EQ(Stored(c.Column, 100 + i), QLatin1String(c.Stored));
+    }
+    Q.Refresh();
+    for (int i = 0; i < int(std::size(kCases)); ++i) {
+        const TMoneyCase& c = kCases[i];
+        SCOPED_TRACE(c.Name);
+        for (const int id : {i, 100 + i}) {
+            ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(id), {}));
+            EXPECT_EQ(Fixed(F(c.Column)->AsCurrency(), Decimals(c.Column)), QLatin1String(c.Stored));
+        }
+    }
+}
+
+// The IBX data set writes with its own statements and reads the row back with its refresh
+// statement: the field then shows what the server holds.
+TEST_F(ExactNumericTest, IbDataSetPostsAndReadsBackEveryValueExactly)
+{
+    for (int i = 0; i < int(std::size(kCases)); ++i)
+        BareExec(QStringLiteral("INSERT INTO MONEY (ID) VALUES (%1)").arg(100 + i));
+    TIBDataSet& ds = IbDataSet();
+    ds.Open();
+    for (int i = 0; i < int(std::size(kCases)); ++i) {
+        const TMoneyCase& c = kCases[i];
+        SCOPED_TRACE(c.Name);
+        TField* field = ds.FieldByName(QLatin1String(c.Column));
+        ds.Append();
+        ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(i);
+        Enter(*field, c);
+        ds.Post();
+        EXPECT_EQ(Fixed(field->AsCurrency(), Decimals(c.Column)), QLatin1String(c.Stored));
+
+        ASSERT_TRUE(ds.Locate(QStringLiteral("ID"), Variant(100 + i), {}));
+        ds.Edit();
+        Enter(*field, c);
+        ds.Post();
+        EXPECT_EQ(Fixed(field->AsCurrency(), Decimals(c.Column)), QLatin1String(c.Stored));
+    }
+    Tr->Commit();
+    for (int i = 0; i < int(std::size(kCases)); ++i) {
+        const TMoneyCase& c = kCases[i];
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(Stored(c.Column, i), QLatin1String(c.Stored));
+        EXPECT_EQ(Stored(c.Column, 100 + i), QLatin1String(c.Stored));
+    }
+}
+
+// Parameters of both families carry the exact value in and find the one row that holds it,
+// beside a row whose value a double could not tell from it.
+TEST_F(ExactNumericTest, ParametersCarryEveryValueExactly)
+{
+    BareExec(QStringLiteral("INSERT INTO MONEY (ID, N4) VALUES (-1, 12345678901234.5680)"));
+    SetSql(QStringLiteral("INSERT INTO MONEY (ID, N4, N2, D4) VALUES (:ID, :N4, :N2, :D4)"));
+    for (int i = 0; i < int(std::size(kCases)); ++i) {
+        const TMoneyCase& c = kCases[i];
+        SCOPED_TRACE(c.Name);
+        Q.ParamByName(QStringLiteral("ID"))->SetAsInteger(i);
+        for (const char* column : {"N4", "N2", "D4"})
+            Q.ParamByName(QLatin1String(column))->Clear();
+        TParam* p = Q.ParamByName(QLatin1String(c.Column));
+        switch (c.Entry) {
+        case enText:
+            p->SetAsBCD(StrToCurr(QString::fromLatin1(c.Text).replace(u'.', FormatSettings().DecimalSeparator)));
+            break;
+        case enCurrency:
+            p->SetAsCurrency(Currency::FromScaled(c.Scaled));
+            break;
+        case enFloat:
+            p->SetAsBCD(FloatToCurr(c.Float));
+            break;
+        }
+        Q.ExecSQL();
+        EXPECT_EQ(Stored(c.Column, i), QLatin1String(c.Stored));
+    }
+
+    // The value of a parameter finds its row and no other.
+    const Currency fourteen = Currency::FromScaled(123456789012345678);
+    SetSql(QStringLiteral("SELECT ID FROM MONEY WHERE N4 = :V ORDER BY ID"));
+    Q.ParamByName(QStringLiteral("V"))->SetAsCurrency(fourteen);
+    Q.Open();
+    EXPECT_EQ(Q.RecordCount(), 1);
+    EXPECT_EQ(F("ID")->AsInteger(), 3);
+    Q.Close();
+
+    TIBDataSet& ds = IbDataSet(QStringLiteral("SELECT * FROM MONEY WHERE N4 = :V ORDER BY ID"));
+    ds.ParamByName(QStringLiteral("V"))->SetAsBCD(Currency::FromScaled(kMin));
+    ds.Open();
+    ASSERT_EQ(ds.RecordCount(), 1);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("ID"))->AsInteger(), 2);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("N4"))->AsCurrency(), Currency::FromScaled(kMin));
+}
 
 // A table written by another program with the limits of each column opens in both families, and
 // the values read are the ones it holds.
@@ -168,6 +341,23 @@ TEST_F(ExactNumericTest, RowsWithABlobReadExactlyOrRefuse)
     const EDatabaseError e = Raised([&] { Q.Open(); });
     EXPECT_TRUE(e.Message().contains(QStringLiteral("N4"))) << e.Message().toStdString();
     EXPECT_FALSE(Q.Active());
+}
+
+// SQLite keeps a NUMERIC column's values as its own REAL or INTEGER: a posted amount is what
+// SQLite makes of its double, as before.
+TEST_F(QueryDbTest, SqliteKeepsNumericAsItsOwnNumbers)
+{
+    MakeDatabase(bkSQLite);
+    Conn.ExecSQL(QStringLiteral("CREATE TABLE MONEY (ID INTEGER NOT NULL PRIMARY KEY, N4 NUMERIC(18,4))"));
+    SetSql(QStringLiteral("SELECT * FROM MONEY ORDER BY ID"));
+    Q.Open();
+    Q.AppendRecord({Variant(1), Variant(Currency::FromScaled(123456789012345678))});
+    Q.AppendRecord({Variant(2), Variant(Currency::FromInt(5))});
+    Q.AppendRecord({Variant(3), Variant(Currency::FromScaled(15))});
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT typeof(N4) FROM MONEY WHERE ID = 1")).toString(), "real");
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT N4 FROM MONEY WHERE ID = 1")), QVariant(12345678901234.5678));
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT typeof(N4) FROM MONEY WHERE ID = 2")).toString(), "integer");
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT N4 FROM MONEY WHERE ID = 3")), QVariant(0.0015));
 }
 
 }  // namespace
