@@ -275,7 +275,11 @@ qint64 TBCDField::AsLargeInt() const
 
 void TBCDField::SetAsLargeInt(qint64 value)
 {
-    SetAsFloat(double(value));
+    // Exact: a whole number beyond 2^53 has no double of its own.
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 10000;
+    if (value < -limit || value > limit)
+        RangeError(double(value), MinCurrencyValue, MaxCurrencyValue);
+    SetAsCurrency(vt::Currency::FromInt(value));
 }
 
 double TBCDField::AsFloat() const

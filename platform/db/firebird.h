@@ -69,6 +69,13 @@ bool DescribeFirebirdStatement(const QVariant& handle, TFirebirdStatement& out);
 // keeps as integers); 0 for any other column.
 int FirebirdDecimals(const TFirebirdColumn& column);
 
+// Raises EDatabaseError when QIBASE would bind one of values (in the order of the prepared
+// statement's parameters, behind handle) as another number than it is: a number out of the
+// range of an integer or exact numeric parameter (QIBASE's conversion would wrap it, a sign
+// flip the server never sees), or a Currency that QIBASE's double cannot carry exactly to an
+// exact numeric parameter. Values of other kinds and parameters of other types are not looked at.
+void CheckFirebirdParamValues(const QVariant& handle, const QVariantList& values);
+
 // The exact value of an exact numeric column of scale decimals that QIBASE read as the double d
 // (the integer the engine holds, times 10 to the -scale): a Currency (CurrencyToQVariant) for
 // up to four decimals, d itself for more. Raises EDatabaseError naming column when that integer

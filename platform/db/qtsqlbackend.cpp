@@ -350,6 +350,8 @@ public:
             const TPositionalSql positional = ToPositionalSql(sql, params, FIsIB);
             ok = q.prepare(positional.Sql);
             if (ok) {
+                if (FIsIB)
+                    CheckFirebirdParamValues(q.result()->handle(), positional.Values);
                 for (const QVariant& v : positional.Values)
                     q.addBindValue(DriverValue(v));
                 ok = q.exec();
@@ -476,9 +478,9 @@ private:
     };
 
     // A value as the driver binds it. A Currency goes to SQLite as the double it keeps in a
-    // NUMERIC column, to QIBASE (only in an EXECUTE BLOCK header, which takes nothing but "?")
-    // as a double, and to any other driver as its exact text, which the server converts to the
-    // column's type without loss.
+    // NUMERIC column, to QIBASE (only in an EXECUTE BLOCK header, which takes nothing but "?";
+    // CheckFirebirdParamValues has seen that its double is exact) as a double, and to any other
+    // driver as its exact text, which the server converts to the column's type without loss.
     QVariant DriverValue(const QVariant& value) const
     {
         Currency c;

@@ -1,7 +1,7 @@
 // NUMERIC and DECIMAL columns on embedded Firebird keep every digit a BCD field holds, through
-// both query families, by insert, edit, parameter and refresh, the currency limits included.
-// Every expected value is what a bare QIBASE connection reads of Firebird's own storage as text
-// (CAST(... AS VARCHAR(40))).
+// both query families, by insert, edit, parameter and refresh, the currency limits included;
+// what does not fit is refused with nothing stored. Every expected value is what a bare QIBASE
+// connection reads of Firebird's own storage as text (CAST(... AS VARCHAR(40))).
 #include "platform/db/fieldclasses.h"
 #include "platform/db/ibdataset.h"
 #include "platform/db/tests/querydbtest.h"
@@ -314,6 +314,65 @@ TEST_F(ExactNumericTest, TablesHoldingTheLimitsOpen)
     TIBDataSet& ds = IbDataSet();
     ds.Open();
     check(ds);
+}
+
+// A value no field or column can hold is refused where it is given, and a value the column
+// cannot hold is refused by the post: nothing is stored, no sign flips, the user's values stay.
+TEST_F(ExactNumericTest, ValuesOutOfRangeAreRefusedAndNothingIsStored)
+{
+    SetSql(QStringLiteral("SELECT * FROM MONEY ORDER BY ID"));
+    Q.Open();
+    Q.Append();
+    F("ID")->SetAsInteger(1);
+    F("N4")->SetAsCurrency(Currency::FromScaled(12345));
+    const QString beyond = QStringLiteral("922337203685477.5808").replace(u'.', FormatSettings().DecimalSeparator);
+    EXPECT_THROW(F("N4")->SetText(beyond), EDatabaseError);
+    EXPECT_THROW(F("N4")->SetAsFloat(1e16), EDatabaseError);
+    EXPECT_THROW(F("N4")->SetAsLargeInt(922337203685478), EDatabaseError);
+    EXPECT_EQ(F("N4")->AsCurrency(), Currency::FromScaled(12345));
+
+    // NUMERIC(9,2) holds less than a Currency: the server refuses.
+    F("N9")->SetAsCurrency(Currency::FromScaled(kMax));
+    EXPECT_THROW(Q.Post(), EDatabaseError);
+    EXPECT_EQ(Q.State(), dsInsert);
+    EXPECT_EQ(F("N9")->AsCurrency(), Currency::FromScaled(kMax));
+    EXPECT_EQ(Rows(), 0);
+
+    // NUMERIC(18,6) keeps a double field; 10^13 needs more than its 64-bit integer.
+    F("N9")->Clear();
+    F("F6")->SetAsFloat(1e13);
+    EXPECT_THROW(Q.Post(), EDatabaseError);
+    EXPECT_EQ(Rows(), 0);
+    F("F6")->SetAsFloat(1e12);
+    Q.Post();
+    EXPECT_EQ(Stored("F6", 1), QStringLiteral("1000000000000.000000"));
+    EXPECT_EQ(Stored("N4", 1), QStringLiteral("1.2345"));
+
+    TIBDataSet& ds = IbDataSet();
+    ds.Open();
+    ds.Append();
+    ds.FieldByName(QStringLiteral("ID"))->SetAsInteger(2);
+    ds.FieldByName(QStringLiteral("F6"))->SetAsFloat(-1e13);
+    EXPECT_THROW(ds.Post(), EDatabaseError);
+    EXPECT_EQ(ds.State(), dsInsert);
+    ds.Cancel();
+    Tr->Commit();
+    EXPECT_EQ(Rows(), 1);
+
+    // An EXECUTE BLOCK header takes nothing but "?", which QIBASE binds through a double: a value
+    // the double carries exactly goes in, one it would change is refused.
+    Q.Close();
+    SetSql(QStringLiteral("EXECUTE BLOCK (X NUMERIC(18,4) = :X) RETURNS (Y VARCHAR(40)) AS "
+                          "BEGIN Y = CAST(X AS VARCHAR(40)); SUSPEND; END"));
+    Conn.StartTransaction();
+    Q.ParamByName(QStringLiteral("X"))->SetAsBCD(Currency::FromScaled(15));
+    Q.Open();
+    EXPECT_EQ(F("Y")->AsString(), QStringLiteral("0.0015"));
+    Q.Close();
+    Q.ParamByName(QStringLiteral("X"))->SetAsBCD(Currency::FromScaled(123456789012345678));
+    const EDatabaseError e = Raised([&] { Q.Open(); });
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("12345678901234.5678"))) << e.Message().toStdString();
+    Conn.Rollback();
 }
 
 // Beside a blob column the rows come through the Qt driver, which reads exact numerics as
