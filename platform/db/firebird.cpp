@@ -295,7 +295,8 @@ const TFirebirdMetadata::TRelation& TFirebirdMetadata::Relation(QSqlDatabase& db
             "(SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS RC "
             "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
             "WHERE RC.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-            "AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME) "
+            "AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME), "
+            "(SELECT R.RDB$RELATION_TYPE FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME) "
             "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
             "WHERE RF.RDB$RELATION_NAME = ?"))) {
         q.addBindValue(name);
@@ -306,12 +307,24 @@ const TFirebirdMetadata::TRelation& TFirebirdMetadata::Relation(QSqlDatabase& db
                 c.CharLength = q.value(2).toInt();
                 c.NotNull = q.value(3).toInt() != 0;
                 c.InKey = q.value(4).toInt() > 0;
-                relation.insert(q.value(0).toString(), c);
+                relation.Columns.insert(q.value(0).toString(), c);
+                relation.Persistent = !q.value(5).isNull() && q.value(5).toInt() == 0;
             }
         }
     }
     // A table whose metadata cannot be read is described from the XSQLDA alone.
     return *FRelations.insert(name, relation);
+}
+
+void TFirebirdMetadata::MarkTableBlobs(QSqlDatabase& db, TFirebirdStatement& statement)
+{
+    for (TFirebirdColumn& fc : statement.Columns) {
+        // A blob of a transaction's temporary table lives in pages of that transaction only.
+        if (fc.SqlType == SQL_BLOB && !fc.Relation.isEmpty() && !fc.Field.isEmpty()) {
+            const TRelation& rel = Relation(db, fc.Relation);
+            fc.TableBlob = rel.Persistent && rel.Columns.contains(fc.Field);
+        }
+    }
 }
 
 QList<TDbColumn> TFirebirdMetadata::Columns(QSqlDatabase& db, const TFirebirdStatement& statement)
@@ -324,8 +337,8 @@ QList<TDbColumn> TFirebirdMetadata::Columns(QSqlDatabase& db, const TFirebirdSta
         if (!fc.Relation.isEmpty()) {
             c.Origin = fc.Relation + u'.' + fc.Field;
             const TRelation& rel = Relation(db, fc.Relation);
-            auto it = rel.find(fc.Field);
-            if (it != rel.end())
+            auto it = rel.Columns.find(fc.Field);
+            if (it != rel.Columns.end())
                 meta = &*it;
         }
         c.Required = (meta && meta->NotNull) || (!fc.Nullable && !fc.Relation.isEmpty());

@@ -54,6 +54,9 @@ struct TFirebirdColumn {
     int Scale = 0;     // negative for exact numerics with decimals
     int Length = 0;    // bytes
     bool Nullable = true;
+    // A blob column of a persistent table (see TFirebirdMetadata::MarkTableBlobs): its values are
+    // blobs stored with the rows, which any transaction of the attachment reads by their id.
+    bool TableBlob = false;
 };
 
 struct TFirebirdStatement {
@@ -89,6 +92,10 @@ public:
     // Maps the described columns to TDbColumn; reads table metadata through db (in its current
     // transaction) the first time a table appears.
     QList<TDbColumn> Columns(QSqlDatabase& db, const TFirebirdStatement& statement);
+    // Sets TableBlob of each blob column of statement that comes straight from a persistent
+    // table (not a view, a procedure, an expression or a temporary table, whose blobs may be the
+    // statement's own); reads table metadata through db as Columns does.
+    void MarkTableBlobs(QSqlDatabase& db, TFirebirdStatement& statement);
     void Clear() { FRelations.clear(); }
 
 private:
@@ -98,7 +105,10 @@ private:
         bool NotNull = false;
         bool InKey = false;
     };
-    using TRelation = QHash<QString, TRelationColumn>;
+    struct TRelation {
+        QHash<QString, TRelationColumn> Columns;
+        bool Persistent = false;  // RDB$RELATION_TYPE 0: a table whose rows all transactions share
+    };
     const TRelation& Relation(QSqlDatabase& db, const QString& name);
 
     QHash<QString, TRelation> FRelations;

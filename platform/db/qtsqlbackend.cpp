@@ -376,6 +376,8 @@ public:
                 // EXECUTE PROCEDURE without outputs has no row: QIBASE must not be asked for one.
                 if (q.isSelect() && !fbStatement.Columns.isEmpty())
                     result.Columns = FMeta.Columns(FDb, fbStatement);
+                if (fbStatement.Type == fstSelect || fbStatement.Type == fstSelectForUpdate)
+                    FMeta.MarkTableBlobs(FDb, fbStatement);
                 changesRows = fbStatement.Type == fstInsert || fbStatement.Type == fstUpdate
                            || fbStatement.Type == fstDelete || fbStatement.Type == fstExecProcedure;
                 // An EXECUTE PROCEDURE kind (also INSERT ... RETURNING) gives one row; QIBASE
@@ -419,7 +421,8 @@ public:
                 TResultRows rows(result.Rows);
                 IDbRowSink& target = sink ? *sink : rows;
                 if (target.Columns(result.Columns))
-                    ReadFirebirdRows(q.result()->handle(), fbStatement, result.Columns, target);
+                    ReadFirebirdRows(q.result()->handle(), FDb.driver()->handle(), fbStatement, result.Columns,
+                                     target);
             } else if (sink) {
                 // One row of values, reused: the sink keeps them in its own form.
                 std::vector<QVariant> row(static_cast<size_t>(n));

@@ -5,6 +5,7 @@
 #include "platform/db/fieldclasses.h"
 #include "platform/db/ibdataset.h"
 #include "platform/db/tests/querydbtest.h"
+#include "platform/rtl/datetime.h"
 #include "platform/rtl/formatsettings.h"
 
 #include <QSqlDatabase>
@@ -108,12 +109,12 @@ protected:
     }
 
     // Firebird's text of the value in column of row id, "NULL" for NULL and "none" for no row.
-    QString Stored(const char* column, int id)
+    QString Stored(const char* column, int id, const char* table = "MONEY")
     {
         QSqlQuery q(QSqlDatabase::database(FBareName));
         q.setForwardOnly(true);
-        const QString sql = QStringLiteral("SELECT CAST(%1 AS VARCHAR(40)) FROM MONEY WHERE ID = %2")
-                                .arg(QLatin1String(column))
+        const QString sql = QStringLiteral("SELECT CAST(%1 AS VARCHAR(40)) FROM %2 WHERE ID = %3")
+                                .arg(QLatin1String(column), QLatin1String(table))
                                 .arg(id);
         if (!q.exec(sql))
             return QStringLiteral("failed: ") + q.lastError().text();
@@ -375,31 +376,138 @@ TEST_F(ExactNumericTest, ValuesOutOfRangeAreRefusedAndNothingIsStored)
     Conn.Rollback();
 }
 
-// Beside a blob column the rows come through the Qt driver, which reads exact numerics as
-// doubles: each value up to 10^11 with four decimals is still read exactly, and a larger one is
-// refused by name rather than read as another number.
+// Beside a blob column of a table the rows are still read from the client library, the blob by
+// its id, and the limits come back exactly. The rows of a view with a blob, whose blobs may be
+// the statement's own, come through the Qt driver, which reads exact numerics as doubles: a
+// value up to 10^11 with four decimals is still read exactly, a larger one is refused by name
+// rather than read as another number.
 TEST_F(ExactNumericTest, RowsWithABlobReadExactlyOrRefuse)
 {
     Conn.ExecSQL(QStringLiteral("CREATE TABLE NOTED (ID INTEGER NOT NULL PRIMARY KEY, N4 NUMERIC(18,4), "
-                                "N2 NUMERIC(18,2), NOTE BLOB SUB_TYPE TEXT)"));
-    BareExec(QStringLiteral("INSERT INTO NOTED VALUES (1, 99999999999.9999, 9999999999999.99, 'bir')"));
-    BareExec(QStringLiteral("INSERT INTO NOTED VALUES (2, -99999999999.9999, -9999999999999.99, 'iki')"));
-    BareExec(QStringLiteral("INSERT INTO NOTED VALUES (3, 0.0001, 0.01, NULL)"));
+                                "N2 NUMERIC(18,2), NOTE BLOB SUB_TYPE TEXT, DATA BLOB SUB_TYPE BINARY)"));
+    Conn.ExecSQL(QStringLiteral("CREATE VIEW V_NOTED AS SELECT ID, N4, N2, NOTE FROM NOTED"));
+    BareExec(QStringLiteral("INSERT INTO NOTED VALUES (1, -922337203685477.5807 - 0.0001, -922337203685477.58, "
+                            "'bir', x'00FF')"));
+    BareExec(QStringLiteral("INSERT INTO NOTED VALUES (2, 922337203685477.5807, 922337203685477.58, 'dört', NULL)"));
+    BareExec(QStringLiteral("INSERT INTO NOTED VALUES (3, -99999999999.9999, 9999999999999.99, NULL, x'')"));
     SetSql(QStringLiteral("SELECT * FROM NOTED ORDER BY ID"));
     Q.Open();
-    const QStringList n4 = {"99999999999.9999", "-99999999999.9999", "0.0001"};
-    const QStringList n2 = {"9999999999999.99", "-9999999999999.99", "0.01"};
-    for (int i = 0; i < 3; ++i) {
-        Q.SetRecNo(i + 1);
-        EXPECT_EQ(Fixed(F("N4")->AsCurrency(), 4), n4[i]);
-        EXPECT_EQ(Fixed(F("N2")->AsCurrency(), 2), n2[i]);
+    ASSERT_EQ(Q.RecordCount(), 3);
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(id)));
+        EXPECT_EQ(Fixed(F("N4")->AsCurrency(), 4), Stored("N4", id, "NOTED"));
+        EXPECT_EQ(Fixed(F("N2")->AsCurrency(), 2), Stored("N2", id, "NOTED"));
+        const QString note = Stored("NOTE", id, "NOTED");
+        EXPECT_EQ(F("NOTE")->IsNull() ? QStringLiteral("NULL") : F("NOTE")->AsString(), note);
     }
+    ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(1)));
+    EXPECT_TRUE(F("DATA")->AsBytes() == QByteArray("\x00\xFF", 2));
     Q.Close();
 
-    BareExec(QStringLiteral("INSERT INTO NOTED VALUES (4, 12345678901234.5678, 0, 'dört')"));
+    // Blobs written by the transaction that reads them, not yet committed, read as written.
+    Conn.StartTransaction();
+    Conn.ExecSQL(QStringLiteral("UPDATE NOTED SET DATA = x'ABCD', NOTE = 'yeni' WHERE ID = 1"));
+    Conn.ExecSQL(QStringLiteral("INSERT INTO NOTED (ID, N4, DATA) VALUES (4, 1, x'EF')"));
+    Q.Open();
+    ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(1)));
+    EXPECT_TRUE(F("DATA")->AsBytes() == QByteArray("\xAB\xCD", 2));
+    EXPECT_EQ(F("NOTE")->AsString(), QStringLiteral("yeni"));
+    ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(4)));
+    EXPECT_TRUE(F("DATA")->AsBytes() == QByteArray("\xEF", 1));
+    Q.Close();
+    Conn.Rollback();
+
+    SetSql(QStringLiteral("SELECT * FROM V_NOTED WHERE ID = 3"));
+    Q.Open();
+    EXPECT_EQ(Fixed(F("N4")->AsCurrency(), 4), Stored("N4", 3, "NOTED"));
+    EXPECT_EQ(Fixed(F("N2")->AsCurrency(), 2), Stored("N2", 3, "NOTED"));
+    Q.Close();
+    SetSql(QStringLiteral("SELECT * FROM V_NOTED ORDER BY ID"));
     const EDatabaseError e = Raised([&] { Q.Open(); });
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("N4"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("'N4'"))) << e.Message().toStdString();
     EXPECT_FALSE(Q.Active());
+}
+
+// Beside the money columns every other kind still goes in and comes back as it was, through
+// both families and read by the bare connection: BIGINT at both limits, DOUBLE bit for bit, time
+// stamps and times with milliseconds, Turkish text, NULL apart from '', and a 10 MB blob.
+TEST_F(ExactNumericTest, OtherKindsRoundTripBesideTheMoneyColumns)
+{
+    Conn.ExecSQL(QStringLiteral("CREATE TABLE KINDS (ID INTEGER NOT NULL PRIMARY KEY, N4 NUMERIC(18,4), B BIGINT, "
+                                "D DOUBLE PRECISION, TS TIMESTAMP, T TIME, S VARCHAR(40), E VARCHAR(10), "
+                                "Z BLOB SUB_TYPE BINARY)"));
+    BareExec(QStringLiteral("INSERT INTO KINDS (ID, E) VALUES (10, '')"));
+    BareExec(QStringLiteral("INSERT INTO KINDS (ID, E) VALUES (20, '')"));
+    QByteArray blob(10 * 1024 * 1024, '\0');
+    for (int i = 0; i < blob.size(); ++i)
+        blob[i] = char((i * 7 + i / 251) & 0xFF);
+    const double tiny = 0.1 + 0.2;
+    const QString turkish = QStringLiteral("İşçi ĞÜŞÖÇ ığüşöç");
+    const auto fill = [&](TDataSet& d, int id, qint64 big) {
+        d.FieldByName(QStringLiteral("ID"))->SetAsInteger(id);
+        d.FieldByName(QStringLiteral("N4"))->SetAsCurrency(Currency::FromScaled(kMin));
+        d.FieldByName(QStringLiteral("B"))->SetAsLargeInt(big);
+        d.FieldByName(QStringLiteral("D"))->SetAsFloat(tiny);
+        d.FieldByName(QStringLiteral("TS"))->SetAsDateTime(EncodeDateTime(2024, 2, 29, 13, 45, 30, 250));
+        d.FieldByName(QStringLiteral("T"))->SetAsDateTime(EncodeTime(23, 59, 59, 999));
+        d.FieldByName(QStringLiteral("S"))->SetAsString(turkish);
+        d.FieldByName(QStringLiteral("Z"))->SetAsBytes(blob);
+    };
+    const auto check = [&](int id, const char* big) {
+        SCOPED_TRACE(id);
+        QSqlQuery q(QSqlDatabase::database(FBareName));
+        q.setForwardOnly(true);
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CAST(N4 AS VARCHAR(40)), CAST(B AS VARCHAR(40)), D, "
+                                          "CAST(TS AS VARCHAR(40)), CAST(T AS VARCHAR(40)), S, E, Z FROM KINDS "
+                                          "WHERE ID = %1").arg(id)))
+            << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("-922337203685477.5808"));
+        EXPECT_EQ(q.value(1).toString(), QLatin1String(big));
+        EXPECT_EQ(q.value(2).toDouble(), tiny);
+        EXPECT_EQ(q.value(3).toString(), QStringLiteral("2024-02-29 13:45:30.2500"));
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("23:59:59.9990"));
+        EXPECT_EQ(q.value(5).toString(), turkish);
+        EXPECT_FALSE(q.value(6).isNull());
+        EXPECT_EQ(q.value(6).toString(), QString());
+        EXPECT_EQ(q.value(7).toByteArray().size(), blob.size());
+        EXPECT_TRUE(q.value(7).toByteArray() == blob);
+    };
+
+    SetSql(QStringLiteral("SELECT * FROM KINDS ORDER BY ID"));
+    Q.Open();
+    Q.Append();
+    fill(Q, 1, kMin);
+    F("E")->Clear();
+    Q.Post();
+    ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(10)));
+    Q.Edit();
+    fill(Q, 10, kMax);
+    Q.Post();
+    check(10, "9223372036854775807");
+    Q.Refresh();
+    ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(1)));
+    EXPECT_EQ(F("B")->AsLargeInt(), kMin);
+    EXPECT_TRUE(F("E")->IsNull());
+    EXPECT_TRUE(F("Z")->AsBytes() == blob);
+    Q.Close();
+
+    TIBDataSet& ds = IbDataSet(QStringLiteral("SELECT * FROM KINDS ORDER BY ID"));
+    ds.ModifySQL().SetText(QStringLiteral("UPDATE KINDS SET N4 = :N4, B = :B, D = :D, TS = :TS, T = :T, S = :S, "
+                                          "E = :E, Z = :Z WHERE ID = :OLD_ID"));
+    ds.InsertSQL().Clear();
+    ds.RefreshSQL().SetText(QStringLiteral("SELECT N4, B, D, S, E FROM KINDS WHERE ID = :ID"));
+    ds.Open();
+    ASSERT_TRUE(ds.Locate(QStringLiteral("ID"), Variant(20)));
+    ds.Edit();
+    fill(ds, 20, kMin);
+    ds.Post();
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("B"))->AsLargeInt(), kMin);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("D"))->AsFloat(), tiny);
+    EXPECT_FALSE(ds.FieldByName(QStringLiteral("E"))->IsNull());
+    Tr->Commit();
+    check(20, "-9223372036854775808");
 }
 
 // SQLite keeps a NUMERIC column's values as its own REAL or INTEGER: a posted amount is what
