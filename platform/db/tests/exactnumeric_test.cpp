@@ -317,6 +317,21 @@ TEST_F(ExactNumericTest, TablesHoldingTheLimitsOpen)
     check(ds);
 }
 
+// NUMERIC(18,2) holds a hundred times the range of a Currency, which a BCD field keeps: a table
+// holding more does not open with another number; the error names the value the server holds.
+TEST_F(ExactNumericTest, AValueBeyondTheFieldsRangeIsNamedNotAltered)
+{
+    BareExec(QStringLiteral("INSERT INTO MONEY (ID, N2) VALUES (1, 92233720368547758.07)"));
+    ASSERT_EQ(Stored("N2", 1), QStringLiteral("92233720368547758.07"));
+    SetSql(QStringLiteral("SELECT * FROM MONEY ORDER BY ID"));
+    for (TDataSet* d : std::initializer_list<TDataSet*>{&Q, &IbDataSet()}) {
+        const EDatabaseError e = Raised([&] { d->Open(); });
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("92233720368547758.07"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("'N2'"))) << e.Message().toStdString();
+        EXPECT_FALSE(d->Active());
+    }
+}
+
 // A value no field or column can hold is refused where it is given, and a value the column
 // cannot hold is refused by the post: nothing is stored, no sign flips, the user's values stay.
 TEST_F(ExactNumericTest, ValuesOutOfRangeAreRefusedAndNothingIsStored)
