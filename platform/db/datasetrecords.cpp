@@ -114,6 +114,14 @@ public:
                     }
                     break;
                 }
+                case TDbCell::ckScaled: {
+                    Currency currency;
+                    if (target.Bcd && ScaledToCurrency(cell.Int, cell.Scale, currency)) {
+                        store.SetInt(slot, target.Index, currency.Scaled());
+                        continue;
+                    }
+                    break;
+                }
                 case TDbCell::ckDate: {
                     TDateTime day = 0;
                     if (target.Date && TryQDateToDateTime(QDate::fromJulianDay(cell.Int), day)) {
@@ -167,11 +175,13 @@ private:
             return;
         const int index = target.Index;
         // The common values go in without ToStored, as it would store them: a text for a text
-        // field, an integer for an integer field, a double for a BCD field as its Currency, a
-        // date for a date or date-time field as its day.
+        // field, an integer for an integer field, a Currency or a double for a BCD field as its
+        // Currency, a date for a date or date-time field as its day.
         Currency currency;
         TDateTime day = 0;
-        if (target.Text && type == QMetaType::QString)
+        if (target.Bcd && QVariantToCurrency(value, currency))
+            store.SetInt(slot, index, currency.Scaled());
+        else if (target.Text && type == QMetaType::QString)
             store.SetText(slot, index, *static_cast<const QString*>(value.constData()));
         else if (target.Integer && type == QMetaType::LongLong)
             store.SetInt(slot, index, *static_cast<const qlonglong*>(value.constData()));

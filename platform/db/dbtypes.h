@@ -44,8 +44,9 @@ struct TDbColumn {
 };
 
 // One parameter value bound to a statement. Values travel as QVariant: a null QVariant (or
-// IsNull) is SQL NULL; dates and times as QDateTime/QDate/QTime; currency and BCD as double;
-// blobs as QByteArray; strings, memos and wide kinds as QString (DataType keeps them apart).
+// IsNull) is SQL NULL; dates and times as QDateTime/QDate/QTime; currency and BCD as the exact
+// Currency (CurrencyToQVariant), which each back end hands its driver in a form that keeps every
+// digit; blobs as QByteArray; strings, memos and wide kinds as QString (DataType keeps them apart).
 struct TDbParamValue {
     QString Name;          // without the leading ":"; empty for positional parameters
     TFieldType DataType = ftUnknown;
@@ -72,7 +73,9 @@ public:
     // The result's columns, before its first row.
     virtual bool Columns(const QList<TDbColumn>& columns) = 0;
     // One row: count values, one per column, in the form TDbResult carries them (NULL as an
-    // invalid QVariant), but that an integer column's values may also come as qlonglong.
+    // invalid QVariant), but that an integer column's values may also come as qlonglong. An exact
+    // numeric of up to four decimals comes as a Currency (CurrencyToQVariant) where the back end
+    // reads it exactly (Firebird, SQL Server), as a double where the store keeps one (SQLite).
     virtual bool Row(const QVariant* values, int count) = 0;
 };
 

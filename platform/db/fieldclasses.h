@@ -292,7 +292,8 @@ protected:
 };
 
 // Delphi's TBCDField: an exact Currency value (four decimals); Size is the number of decimals
-// and Precision the number of digits the column holds.
+// and Precision the number of digits the column holds. It reaches drivers and comes from them as
+// the Currency itself (CurrencyToQVariant), never through a double.
 class TBCDField : public TNumericField {
     VT_FIELD_CLASS(TBCDField)
 public:

@@ -224,8 +224,8 @@ public:
     // A driver's value (as TDbResult carries it) in the field's stored form; raises
     // EDatabaseError when it cannot be read as the field's type.
     virtual QVariant ToStored(const QVariant& driverValue) const;
-    // A stored value as a statement binds it: QString, qlonglong, double, bool, QDateTime/
-    // QDate/QTime or QByteArray; null stays a null QVariant.
+    // A stored value as a statement binds it: QString, qlonglong, double, a Currency
+    // (CurrencyToQVariant), bool, QDateTime/QDate/QTime or QByteArray; null stays a null QVariant.
     virtual QVariant ToDriver(const QVariant& stored) const;
     // A stored value as the field's Variant (Null for null).
     virtual Variant ToVariant(const QVariant& stored) const;

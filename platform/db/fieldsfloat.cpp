@@ -4,6 +4,7 @@
 
 #include "platform/db/fields_p.h"
 #include "platform/db/dbconsts.h"
+#include "platform/rtl/currencyvariant.h"
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
 
@@ -274,7 +275,11 @@ qint64 TBCDField::AsLargeInt() const
 
 void TBCDField::SetAsLargeInt(qint64 value)
 {
-    SetAsFloat(double(value));
+    // Exact: a whole number beyond 2^53 has no double of its own.
+    constexpr qint64 limit = std::numeric_limits<qint64>::max() / 10000;
+    if (value < -limit || value > limit)
+        RangeError(double(value), MinCurrencyValue, MaxCurrencyValue);
+    SetAsCurrency(vt::Currency::FromInt(value));
 }
 
 double TBCDField::AsFloat() const
@@ -320,7 +325,9 @@ QVariant TBCDField::ToStored(const QVariant& driverValue) const
         return QVariant();
     vt::Currency value;
     bool ok = false;
-    if (IsTextVariant(driverValue)) {
+    if (QVariantToCurrency(driverValue, value)) {
+        ok = true;
+    } else if (IsTextVariant(driverValue)) {
         ok = TryStrToCurr(driverValue.toString().trimmed(), value, DriverSettings());
     } else if (driverValue.typeId() == QMetaType::LongLong || driverValue.typeId() == QMetaType::Int) {
         const qint64 whole = driverValue.toLongLong();
@@ -337,8 +344,8 @@ QVariant TBCDField::ToStored(const QVariant& driverValue) const
 
 QVariant TBCDField::ToDriver(const QVariant& stored) const
 {
-    return stored.isNull() ? QVariant()
-                           : QVariant(vt::Currency::FromScaled(stored.toLongLong()).ToDouble());
+    // The Currency itself: a double keeps about 15 of its up to 19 digits.
+    return stored.isNull() ? QVariant() : CurrencyToQVariant(vt::Currency::FromScaled(stored.toLongLong()));
 }
 
 void TBCDField::AssignProperties(const TField& source)

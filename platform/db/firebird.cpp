@@ -1,5 +1,7 @@
 #include "platform/db/firebird.h"
 
+#include "platform/rtl/currencyvariant.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -7,7 +9,10 @@
 
 #include <ibase.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <unistd.h>
@@ -126,6 +131,155 @@ bool DescribeFirebirdStatement(const QVariant& handle, TFirebirdStatement& out)
     return true;
 }
 
+namespace {
+
+// QIBASE's own arithmetic for a number bound to an exact numeric parameter of scale (negative)
+// decimals: the double times 10 to the -scale, plus one half, rounded down.
+double QibaseScaled(const QVariant& value, int scale)
+{
+    return std::floor(0.5 + value.toDouble() * std::pow(10.0, -scale));
+}
+
+// The integer an exact numeric parameter of scale (not positive) decimals should get for a whole
+// number or a Currency, halves away from zero as the server rounds; false when it has none.
+bool ExactScaled(const QVariant& value, int scale, qint64& result)
+{
+    __int128 raw = 0;
+    int shift = -scale;
+    if (Currency c; QVariantToCurrency(value, c)) {
+        raw = c.Scaled();
+        shift -= 4;
+    } else {
+        raw = value.toLongLong();
+    }
+    for (; shift > 0; --shift) {
+        raw *= 10;
+        if (raw > std::numeric_limits<qint64>::max() || raw < std::numeric_limits<qint64>::min())
+            return false;
+    }
+    if (shift < 0) {
+        __int128 divisor = 1;
+        for (; shift < 0; ++shift)
+            divisor *= 10;
+        const __int128 rest = raw % divisor;
+        raw /= divisor;
+        if (2 * rest >= divisor)
+            ++raw;
+        else if (2 * rest <= -divisor)
+            --raw;
+    }
+    result = qint64(raw);
+    return true;
+}
+
+QString NumberText(const QVariant& value)
+{
+    if (Currency c; QVariantToCurrency(value, c))
+        return CurrencyToDecimalText(c);
+    if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+        return QString::number(value.toDouble(), 'g', 17);
+    return value.toString();
+}
+
+}  // namespace
+
+int FirebirdDecimals(const TFirebirdColumn& column)
+{
+    const bool exact = column.SqlType == SQL_SHORT || column.SqlType == SQL_LONG || column.SqlType == SQL_INT64;
+    return exact && column.Scale < 0 ? -column.Scale : 0;
+}
+
+void CheckFirebirdParamValues(const QVariant& handle, const QVariantList& values)
+{
+    bool numbers = false;
+    for (const QVariant& v : values) {
+        switch (v.typeId()) {
+        case QMetaType::Double: case QMetaType::Float: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Int: case QMetaType::UInt:
+            numbers = true;
+            break;
+        default:
+            numbers = numbers || v.metaType() == QMetaType::fromType<Currency>();
+            break;
+        }
+    }
+    if (!numbers || !handle.isValid() || handle.metaType().sizeOf() != int(sizeof(isc_stmt_handle)))
+        return;
+    isc_stmt_handle stmt = *static_cast<const isc_stmt_handle*>(handle.constData());
+    ISC_STATUS_ARRAY status;
+    TSqlda da = NewSqlda(int(std::max<qsizetype>(1, values.size())));
+    if (!stmt || !da || isc_dsql_describe_bind(status, &stmt, SQLDA_VERSION1, da.get()))
+        return;
+    const int n = std::min<int>(da->sqld, std::min<int>(da->sqln, int(values.size())));
+    for (int i = 0; i < n; ++i) {
+        const QVariant& value = values[i];
+        const XSQLVAR& p = da->sqlvar[i];
+        const int type = p.sqltype & ~1;
+        const bool currency = value.metaType() == QMetaType::fromType<Currency>();
+        const bool floating = value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+        const bool whole = value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::ULongLong ||
+                           value.typeId() == QMetaType::Int || value.typeId() == QMetaType::UInt;
+        if (value.isNull() || !(currency || floating || whole))
+            continue;
+        qint64 low = 0, high = 0;  // the integers the parameter's storage holds
+        if (type == SQL_SHORT) {
+            low = std::numeric_limits<qint16>::min();
+            high = std::numeric_limits<qint16>::max();
+        } else if (type == SQL_LONG && p.sqllen == 4) {
+            low = std::numeric_limits<qint32>::min();
+            high = std::numeric_limits<qint32>::max();
+        } else if (type == SQL_INT64) {
+            low = std::numeric_limits<qint64>::min();
+            high = std::numeric_limits<qint64>::max();
+        } else {
+            continue;
+        }
+        // What QIBASE stores: for an exact numeric its double arithmetic (and for a whole number
+        // or a Currency only when it is the exact value), for an integer Qt's rounding of the
+        // number; an integer outside the storage's range would wrap.
+        bool fits = false;
+        bool exact = true;
+        if (p.sqlscale < 0 || floating) {
+            const double stored = p.sqlscale < 0 ? QibaseScaled(value, p.sqlscale) : std::round(value.toDouble());
+            // high + 1 is a power of two, exact as a double where high may not be.
+            fits = std::isfinite(stored) && stored >= double(low) && stored < double(high) + 1.0;
+            qint64 wanted = 0;
+            if (fits && p.sqlscale < 0 && !floating)
+                exact = ExactScaled(value, p.sqlscale, wanted) && qint64(stored) == wanted;
+        } else {
+            __int128 whole = 0;
+            if (value.typeId() == QMetaType::ULongLong)
+                whole = value.toULongLong();
+            else
+                whole = value.toLongLong();  // a Currency rounds half to even, as QIBASE takes it
+            fits = whole >= low && whole <= high;
+        }
+        if (!fits)
+            throw EDatabaseError(QStringLiteral("Value %1 is out of range for parameter %2 of the statement")
+                                     .arg(NumberText(value)).arg(i + 1));
+        if (!exact)
+            throw EDatabaseError(QStringLiteral("Value %1 cannot be passed exactly to parameter %2 of the statement")
+                                     .arg(NumberText(value)).arg(i + 1));
+    }
+}
+
+QVariant FirebirdExactFromDouble(double d, int scale, const QString& column)
+{
+    if (scale > 4)
+        return QVariant(d);
+    // The double is the engine's integer times 10^-scale in two roundings; the integer comes back
+    // exactly while its error, a few parts in 10^16, stays below one half.
+    const double raw = std::round(d * std::pow(10.0, scale));
+    if (!std::isfinite(raw) || std::fabs(raw) >= 1e15)
+        throw EDatabaseError(QStringLiteral("The value of column '%1' (about %2) has more digits than can be read "
+                                            "exactly from this statement's rows")
+                                 .arg(column, QString::number(d, 'g', 17)));
+    qint64 scaled = qint64(raw);
+    for (int i = scale; i < 4; ++i)
+        scaled *= 10;
+    return CurrencyToQVariant(Currency::FromScaled(scaled));
+}
+
 const TFirebirdMetadata::TRelation& TFirebirdMetadata::Relation(QSqlDatabase& db,
                                                                 const QString& name)
 {
@@ -141,7 +295,8 @@ const TFirebirdMetadata::TRelation& TFirebirdMetadata::Relation(QSqlDatabase& db
             "(SELECT COUNT(*) FROM RDB$RELATION_CONSTRAINTS RC "
             "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = RC.RDB$INDEX_NAME "
             "WHERE RC.RDB$RELATION_NAME = RF.RDB$RELATION_NAME "
-            "AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME) "
+            "AND RC.RDB$CONSTRAINT_TYPE = 'PRIMARY KEY' AND S.RDB$FIELD_NAME = RF.RDB$FIELD_NAME), "
+            "(SELECT R.RDB$RELATION_TYPE FROM RDB$RELATIONS R WHERE R.RDB$RELATION_NAME = RF.RDB$RELATION_NAME) "
             "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
             "WHERE RF.RDB$RELATION_NAME = ?"))) {
         q.addBindValue(name);
@@ -152,12 +307,24 @@ const TFirebirdMetadata::TRelation& TFirebirdMetadata::Relation(QSqlDatabase& db
                 c.CharLength = q.value(2).toInt();
                 c.NotNull = q.value(3).toInt() != 0;
                 c.InKey = q.value(4).toInt() > 0;
-                relation.insert(q.value(0).toString(), c);
+                relation.Columns.insert(q.value(0).toString(), c);
+                relation.Persistent = !q.value(5).isNull() && q.value(5).toInt() == 0;
             }
         }
     }
     // A table whose metadata cannot be read is described from the XSQLDA alone.
     return *FRelations.insert(name, relation);
+}
+
+void TFirebirdMetadata::MarkTableBlobs(QSqlDatabase& db, TFirebirdStatement& statement)
+{
+    for (TFirebirdColumn& fc : statement.Columns) {
+        // A blob of a transaction's temporary table lives in pages of that transaction only.
+        if (fc.SqlType == SQL_BLOB && !fc.Relation.isEmpty() && !fc.Field.isEmpty()) {
+            const TRelation& rel = Relation(db, fc.Relation);
+            fc.TableBlob = rel.Persistent && rel.Columns.contains(fc.Field);
+        }
+    }
 }
 
 QList<TDbColumn> TFirebirdMetadata::Columns(QSqlDatabase& db, const TFirebirdStatement& statement)
@@ -170,8 +337,8 @@ QList<TDbColumn> TFirebirdMetadata::Columns(QSqlDatabase& db, const TFirebirdSta
         if (!fc.Relation.isEmpty()) {
             c.Origin = fc.Relation + u'.' + fc.Field;
             const TRelation& rel = Relation(db, fc.Relation);
-            auto it = rel.find(fc.Field);
-            if (it != rel.end())
+            auto it = rel.Columns.find(fc.Field);
+            if (it != rel.Columns.end())
                 meta = &*it;
         }
         c.Required = (meta && meta->NotNull) || (!fc.Nullable && !fc.Relation.isEmpty());

@@ -54,6 +54,9 @@ struct TFirebirdColumn {
     int Scale = 0;     // negative for exact numerics with decimals
     int Length = 0;    // bytes
     bool Nullable = true;
+    // A blob column of a persistent table (see TFirebirdMetadata::MarkTableBlobs): its values are
+    // blobs stored with the rows, which any transaction of the attachment reads by their id.
+    bool TableBlob = false;
 };
 
 struct TFirebirdStatement {
@@ -65,6 +68,23 @@ struct TFirebirdStatement {
 // QSqlResult::handle() returns for QIBASE); false when handle is not a live statement.
 bool DescribeFirebirdStatement(const QVariant& handle, TFirebirdStatement& out);
 
+// The decimals of an exact numeric column with decimals (NUMERIC and DECIMAL, which Firebird
+// keeps as integers); 0 for any other column.
+int FirebirdDecimals(const TFirebirdColumn& column);
+
+// Raises EDatabaseError when QIBASE would bind one of values (in the order of the prepared
+// statement's parameters, behind handle) as another number than it is: a number out of the
+// range of an integer or exact numeric parameter (QIBASE's conversion would wrap it, a sign
+// flip the server never sees), or a Currency that QIBASE's double cannot carry exactly to an
+// exact numeric parameter. Values of other kinds and parameters of other types are not looked at.
+void CheckFirebirdParamValues(const QVariant& handle, const QVariantList& values);
+
+// The exact value of an exact numeric column of scale decimals that QIBASE read as the double d
+// (the integer the engine holds, times 10 to the -scale): a Currency (CurrencyToQVariant) for
+// up to four decimals, d itself for more. Raises EDatabaseError naming column when that integer
+// is too large for the double to have kept it.
+QVariant FirebirdExactFromDouble(double d, int scale, const QString& column);
+
 // The column descriptions of one connection's statements, with the table metadata they need
 // read once per table and kept until Clear (the connection clears it after DDL and on close).
 class TFirebirdMetadata {
@@ -72,6 +92,10 @@ public:
     // Maps the described columns to TDbColumn; reads table metadata through db (in its current
     // transaction) the first time a table appears.
     QList<TDbColumn> Columns(QSqlDatabase& db, const TFirebirdStatement& statement);
+    // Sets TableBlob of each blob column of statement that comes straight from a persistent
+    // table (not a view, a procedure, an expression or a temporary table, whose blobs may be the
+    // statement's own); reads table metadata through db as Columns does.
+    void MarkTableBlobs(QSqlDatabase& db, TFirebirdStatement& statement);
     void Clear() { FRelations.clear(); }
 
 private:
@@ -81,7 +105,10 @@ private:
         bool NotNull = false;
         bool InKey = false;
     };
-    using TRelation = QHash<QString, TRelationColumn>;
+    struct TRelation {
+        QHash<QString, TRelationColumn> Columns;
+        bool Persistent = false;  // RDB$RELATION_TYPE 0: a table whose rows all transactions share
+    };
     const TRelation& Relation(QSqlDatabase& db, const QString& name);
 
     QHash<QString, TRelation> FRelations;

@@ -19,7 +19,9 @@ namespace vt::db {
 namespace {
 
 // How a column's values are read; fmNone: not at all (the driver reads the rows).
-enum TFbForm : quint8 { fmNone, fmInt, fmNumber, fmFloat, fmDouble, fmDate, fmTime, fmStamp, fmText };
+enum TFbForm : quint8 {
+    fmNone, fmInt, fmNumber, fmFloat, fmDouble, fmDate, fmTime, fmStamp, fmText, fmBool, fmMemo, fmBytes
+};
 
 // Julian day of Firebird's day 0 (17 November 1858).
 constexpr qint64 kFirebirdDay0 = 2400001;
@@ -65,8 +67,8 @@ TFbForm FormOf(const TFirebirdColumn& fc, const TDbColumn& c)
         const int bytes = fc.SqlType == SQL_SHORT ? 2 : fc.SqlType == SQL_LONG ? 4 : 8;
         if (fc.Length != bytes)
             return fmNone;
-        // QIBASE scales an exact numeric into a double; an unscaled one stays an integer, which
-        // a floating-point field takes as its double.
+        // An exact numeric with decimals is read exactly (QIBASE would scale it into a double);
+        // an unscaled one stays an integer, which a floating-point field takes as its double.
         if (fc.Scale < 0)
             return IsFloatType(c.DataType) ? fmNumber : fmNone;
         if (IsIntegerType(c.DataType))
@@ -85,6 +87,14 @@ TFbForm FormOf(const TFirebirdColumn& fc, const TDbColumn& c)
         return c.DataType == ftDateTime || c.DataType == ftTimeStamp ? fmStamp : fmNone;
     case SQL_TEXT: case SQL_VARYING:
         return IsTextType(c.DataType) ? fmText : fmNone;
+    case SQL_BOOLEAN:
+        return fc.Length == 1 && c.DataType == ftBoolean ? fmBool : fmNone;
+    case SQL_BLOB:
+        if (!fc.TableBlob)
+            return fmNone;
+        if (IsTextType(c.DataType))
+            return fmMemo;
+        return c.DataType == ftBlob || c.DataType == ftGraphic || c.DataType == ftTypedBinary ? fmBytes : fmNone;
     default:
         return fmNone;
     }
@@ -95,7 +105,6 @@ struct TFbColumn {
     int SqlType = 0;
     bool Wide = false;   // a 64-bit integer field
     bool Fixed = false;  // CHAR: trailing blanks go
-    double Factor = 1;   // 10 to the scale of an exact numeric
 };
 
 struct TSqldaFree {
@@ -112,6 +121,65 @@ struct TSqldaFree {
     throw EADDBEngineException(text, sqlcode == -1 ? 0 : int(sqlcode), QString());
 }
 
+// The blobs of one fetch, read by their ids in a read-only transaction of their own on the
+// statement's attachment (the transaction QIBASE runs the statement in is not handed out; a
+// blob stored with a persistent table's row is read by its id in any transaction).
+class TBlobReader {
+public:
+    explicit TBlobReader(isc_db_handle db) : FDb(db) {}
+    ~TBlobReader()
+    {
+        if (FTr) {
+            ISC_STATUS_ARRAY status;
+            isc_commit_transaction(status, &FTr);
+        }
+    }
+    TBlobReader(const TBlobReader&) = delete;
+    TBlobReader& operator=(const TBlobReader&) = delete;
+
+    QByteArray Read(ISC_QUAD id)
+    {
+        ISC_STATUS_ARRAY status;
+        if (!FTr) {
+            static const char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                       isc_tpb_rec_version, isc_tpb_nowait};
+            if (isc_start_transaction(status, &FTr, 1, &FDb, short(sizeof tpb), tpb))
+                ThrowFetchError(status);
+        }
+        isc_blob_handle blob = 0;
+        if (isc_open_blob2(status, &FDb, &FTr, &blob, &id, 0, nullptr))
+            ThrowFetchError(status);
+        QByteArray bytes;
+        char item = isc_info_blob_total_length;
+        char info[16] = {};
+        if (!isc_blob_info(status, &blob, 1, &item, sizeof info, info) && info[0] == isc_info_blob_total_length) {
+            const short len = short(isc_vax_integer(info + 1, 2));
+            bytes.reserve(qsizetype(isc_vax_integer(info + 3, len)));
+        }
+        for (;;) {
+            unsigned short got = 0;
+            const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof FChunk, FChunk);
+            if (rc == 0 || status[1] == isc_segment) {
+                bytes.append(FChunk, got);
+                continue;
+            }
+            if (status[1] == isc_segstr_eof)
+                break;
+            ISC_STATUS_ARRAY closing;
+            isc_close_blob(closing, &blob);
+            ThrowFetchError(status);
+        }
+        if (isc_close_blob(status, &blob))
+            ThrowFetchError(status);
+        return bytes;
+    }
+
+private:
+    isc_db_handle FDb;
+    isc_tr_handle FTr = 0;
+    char FChunk[32768];
+};
+
 }  // namespace
 
 bool CanReadFirebirdRows(const TFirebirdStatement& statement, const QList<TDbColumn>& columns)
@@ -125,12 +193,14 @@ bool CanReadFirebirdRows(const TFirebirdStatement& statement, const QList<TDbCol
     return true;
 }
 
-void ReadFirebirdRows(const QVariant& handle, const TFirebirdStatement& statement, const QList<TDbColumn>& columns,
-                      IDbRowSink& sink)
+void ReadFirebirdRows(const QVariant& handle, const QVariant& dbHandle, const TFirebirdStatement& statement,
+                      const QList<TDbColumn>& columns, IDbRowSink& sink)
 {
     if (!handle.isValid() || handle.metaType().sizeOf() != int(sizeof(isc_stmt_handle)))
         throw EDatabaseError(QStringLiteral("Cannot fetch the rows"));
     isc_stmt_handle stmt = *static_cast<const isc_stmt_handle*>(handle.constData());
+    const bool hasDb = dbHandle.isValid() && dbHandle.metaType().sizeOf() == int(sizeof(isc_db_handle));
+    std::unique_ptr<TBlobReader> blobs;
     const int n = int(columns.size());
 
     // An output descriptor of our own over one buffer: the statement's message is described
@@ -160,8 +230,6 @@ void ReadFirebirdRows(const QVariant& handle, const TFirebirdStatement& statemen
             throw EDatabaseError(QStringLiteral("Cannot fetch the rows"));
         col.Wide = columns[i].DataType == ftLargeint || columns[i].DataType == ftLongWord;
         col.Fixed = columns[i].DataType == ftFixedChar || columns[i].DataType == ftFixedWideChar;
-        if (v.sqlscale < 0)
-            col.Factor = std::pow(10.0, v.sqlscale);
         offsets[size_t(i)] = bytes;
         bytes += (size_t(v.sqllen) + (col.SqlType == SQL_VARYING ? sizeof(short) : 0) + 7) & ~size_t(7);
     }
@@ -213,11 +281,34 @@ void ReadFirebirdRows(const QVariant& handle, const TFirebirdStatement& statemen
                 if (col.Form == fmInt) {
                     cell.Kind = TDbCell::ckInt;
                     cell.Int = raw;
+                } else if (v.sqlscale < 0) {
+                    cell.Kind = TDbCell::ckScaled;
+                    cell.Int = raw;
+                    cell.Scale = quint8(-v.sqlscale);
                 } else {
-                    // The driver's own arithmetic: the integer as a double, times 10 to the scale.
                     cell.Kind = TDbCell::ckFloat;
-                    cell.Float = v.sqlscale < 0 ? double(raw) * col.Factor : double(raw);
+                    cell.Float = double(raw);
                 }
+                break;
+            }
+            case fmBool:
+                values[size_t(i)] = QVariant(*data != 0);
+                cell.Kind = TDbCell::ckVariant;
+                cell.Value = &values[size_t(i)];
+                break;
+            case fmMemo: case fmBytes: {
+                if (!blobs) {
+                    if (!hasDb)
+                        throw EDatabaseError(QStringLiteral("Cannot fetch the rows"));
+                    blobs = std::make_unique<TBlobReader>(*static_cast<const isc_db_handle*>(dbHandle.constData()));
+                }
+                ISC_QUAD id;
+                std::memcpy(&id, data, sizeof id);
+                QByteArray bytes = blobs->Read(id);
+                // A text blob comes as the driver's back end hands it on: UTF-8 made text.
+                values[size_t(i)] = col.Form == fmMemo ? QVariant(QString::fromUtf8(bytes)) : QVariant(std::move(bytes));
+                cell.Kind = TDbCell::ckVariant;
+                cell.Value = &values[size_t(i)];
                 break;
             }
             case fmFloat: {

@@ -3,6 +3,7 @@
 #include "platform/db/dbconsts.h"
 #include "platform/db/fields.h"
 #include "platform/db/sqlscan.h"
+#include "platform/rtl/currencyvariant.h"
 #include "platform/rtl/exception.h"
 
 #include <QDateTime>
@@ -341,9 +342,12 @@ TDbParamValue TParam::ToDbParamValue() const
         case ftLongWord:
             result.Value = qlonglong(AsLargeInt());
             break;
-        case ftFloat:
         case ftCurrency:
         case ftBCD:
+            // Exact: a double would keep about 15 of a Currency's 19 digits.
+            result.Value = CurrencyToQVariant(AsCurrency());
+            break;
+        case ftFloat:
         case ftFMTBcd:
         case ftExtended:
         case ftSingle:

@@ -113,7 +113,9 @@ public:
     // Takes name, types, sizes and value of source.
     void Assign(const TParam& source);
     // The parameter as a statement binds it (see TDbParamValue): text for the string and memo
-    // kinds, int or qlonglong, double, bool, QDate/QTime/QDateTime, QByteArray for blobs.
+    // kinds, int or qlonglong, double, the Currency of ftCurrency and ftBCD (CurrencyToQVariant;
+    // a value beyond its range raises EVariantError), bool, QDate/QTime/QDateTime, QByteArray for
+    // blobs.
     TDbParamValue ToDbParamValue() const;
 
 private:

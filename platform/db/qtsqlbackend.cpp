@@ -7,6 +7,7 @@
 #include "platform/db/qtsqlvalues_p.h"
 #include "platform/db/sqliterows_p.h"
 #include "platform/db/sqltext.h"
+#include "platform/rtl/currencyvariant.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -253,7 +254,8 @@ bool IsDmlKeyword(const QString& keyword)
 class TQtSqlBackend final : public TDbBackend {
 public:
     explicit TQtSqlBackend(const TDbConnectSettings& settings)
-        : FSettings(settings), FIsIB(settings.QtDriver == u"QIBASE"), FIsSQLite(settings.QtDriver == u"QSQLITE")
+        : FSettings(settings), FIsIB(settings.QtDriver == u"QIBASE"), FIsSQLite(settings.QtDriver == u"QSQLITE"),
+          FIsOdbc(settings.QtDriver == u"QODBC")
     {
     }
     ~TQtSqlBackend() override { Close(); }
@@ -348,8 +350,10 @@ public:
             const TPositionalSql positional = ToPositionalSql(sql, params, FIsIB);
             ok = q.prepare(positional.Sql);
             if (ok) {
+                if (FIsIB)
+                    CheckFirebirdParamValues(q.result()->handle(), positional.Values);
                 for (const QVariant& v : positional.Values)
-                    q.addBindValue(v);
+                    q.addBindValue(DriverValue(v));
                 ok = q.exec();
             }
         }
@@ -372,13 +376,15 @@ public:
                 // EXECUTE PROCEDURE without outputs has no row: QIBASE must not be asked for one.
                 if (q.isSelect() && !fbStatement.Columns.isEmpty())
                     result.Columns = FMeta.Columns(FDb, fbStatement);
+                if (fbStatement.Type == fstSelect || fbStatement.Type == fstSelectForUpdate)
+                    FMeta.MarkTableBlobs(FDb, fbStatement);
                 changesRows = fbStatement.Type == fstInsert || fbStatement.Type == fstUpdate
                            || fbStatement.Type == fstDelete || fbStatement.Type == fstExecProcedure;
                 // An EXECUTE PROCEDURE kind (also INSERT ... RETURNING) gives one row; QIBASE
                 // on a forward-only query would hand that row out for ever.
                 singleRow = fbStatement.Type == fstExecProcedure;
                 // The row of an EXECUTE PROCEDURE kind is in QIBASE's own buffers already.
-                firebirdRows = sink && (fbStatement.Type == fstSelect || fbStatement.Type == fstSelectForUpdate)
+                firebirdRows = (fbStatement.Type == fstSelect || fbStatement.Type == fstSelectForUpdate)
                             && CanReadFirebirdRows(fbStatement, result.Columns);
             }
         } else {
@@ -389,14 +395,34 @@ public:
         if (!result.Columns.isEmpty()) {
             const int n = int(result.Columns.size());
             sqlite3_stmt* stmt = FIsSQLite && sink ? SqliteStatement(q) : nullptr;
+            // What a value of column i needs beyond Normalise: on Firebird the exact numbers of
+            // its exact numeric columns, which QIBASE read as doubles; on ODBC the exact text of
+            // its decimal columns.
+            std::vector<int> fbScale(static_cast<size_t>(n), 0);
+            if (FIsIB && fbStatement.Columns.size() == n) {
+                for (int i = 0; i < n; ++i)
+                    fbScale[size_t(i)] = FirebirdDecimals(fbStatement.Columns[i]);
+            }
+            const auto read = [&](int i) {
+                if (FIsOdbc)
+                    q.setNumericalPrecisionPolicy(result.Columns[i].DataType == ftBCD ? QSql::HighPrecision
+                                                                                      : QSql::LowPrecisionDouble);
+                QVariant value = q.value(i);
+                if (fbScale[size_t(i)] && value.typeId() == QMetaType::Double && !value.isNull())
+                    value = FirebirdExactFromDouble(value.toDouble(), fbScale[size_t(i)], result.Columns[i].Name);
+                return value;
+            };
             if (stmt) {
                 // The driver's first row comes from its cache; then the engine is read directly.
                 if (sink->Columns(result.Columns) && q.next())
                     ReadSqliteRows(stmt, result.Columns, *sink);
             } else if (firebirdRows) {
                 // QIBASE has fetched nothing yet: every row comes from the client library.
-                if (sink->Columns(result.Columns))
-                    ReadFirebirdRows(q.result()->handle(), fbStatement, result.Columns, *sink);
+                TResultRows rows(result.Rows);
+                IDbRowSink& target = sink ? *sink : rows;
+                if (target.Columns(result.Columns))
+                    ReadFirebirdRows(q.result()->handle(), FDb.driver()->handle(), fbStatement, result.Columns,
+                                     target);
             } else if (sink) {
                 // One row of values, reused: the sink keeps them in its own form.
                 std::vector<QVariant> row(static_cast<size_t>(n));
@@ -408,8 +434,8 @@ public:
                     for (int i = 0; i < n; ++i) {
                         // Swapped in: the row's earlier value goes with the temporary.
                         QVariant& value = row[size_t(i)];
-                        QVariant read = q.value(i);
-                        value.swap(read);
+                        QVariant fresh = read(i);
+                        value.swap(fresh);
                         const int type = value.typeId();
                         // An integer column's 64-bit values need no narrowing for a sink.
                         const bool normal = type == types[size_t(i)] ||
@@ -424,7 +450,7 @@ public:
                     QVariantList row;
                     row.reserve(n);
                     for (int i = 0; i < n; ++i)
-                        row.append(Normalise(result.Columns[i], q.value(i)));
+                        row.append(Normalise(result.Columns[i], read(i)));
                     result.Rows.append(row);
                     if (singleRow)
                         break;
@@ -439,6 +465,35 @@ public:
     }
 
 private:
+    // The rows of a result that is read whole, as its sink.
+    class TResultRows final : public IDbRowSink {
+    public:
+        explicit TResultRows(QList<QVariantList>& rows) : FRows(rows) {}
+        bool Columns(const QList<TDbColumn>&) override { return true; }
+        bool Row(const QVariant* values, int count) override
+        {
+            FRows.append(QVariantList(values, values + count));
+            return true;
+        }
+
+    private:
+        QList<QVariantList>& FRows;
+    };
+
+    // A value as the driver binds it. A Currency goes to SQLite as the double it keeps in a
+    // NUMERIC column, to QIBASE (only in an EXECUTE BLOCK header, which takes nothing but "?";
+    // CheckFirebirdParamValues has seen that its double is exact) as a double, and to any other
+    // driver as its exact text, which the server converts to the column's type without loss.
+    QVariant DriverValue(const QVariant& value) const
+    {
+        Currency c;
+        if (!QVariantToCurrency(value, c))
+            return value;
+        if (FIsSQLite || FIsIB)
+            return QVariant(c.ToDouble());
+        return QVariant(CurrencyToDecimalText(c));
+    }
+
     // The query object a statement runs in. On SQLite the connection's own one is taken again
     // by each statement that does not run inside another (making a Qt query and its driver
     // result costs a good part of a one-value look-up); finished, it holds no lock. Elsewhere
@@ -526,6 +581,7 @@ private:
     TDbConnectSettings FSettings;
     bool FIsIB = false;
     bool FIsSQLite = false;
+    bool FIsOdbc = false;
     QSqlDatabase FDb;
     bool FInTransaction = false;
     TFirebirdMetadata FMeta;

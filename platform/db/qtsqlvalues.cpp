@@ -1,6 +1,8 @@
 #include "platform/db/qtsqlvalues_p.h"
 
 #include "platform/db/dberror.h"
+#include "platform/rtl/currencyvariant.h"
+#include "platform/rtl/sysutils.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -26,6 +28,17 @@ QDateTime ParseDateTime(const QString& text)
             dt = d.startOfDay();
     }
     return dt;
+}
+
+// Numbers as drivers write them: a dot before the decimals, no thousands separators.
+const TFormatSettings& DotSettings()
+{
+    static const TFormatSettings settings = [] {
+        TFormatSettings fs = TFormatSettings::EnglishUS();
+        fs.DecimalSeparator = QLatin1Char('.');
+        return fs;
+    }();
+    return settings;
 }
 
 }  // namespace
@@ -87,6 +100,14 @@ QVariant Normalise(const TDbColumn& c, QVariant v)
     case ftFloat: case ftBCD: case ftFMTBcd: case ftCurrency: case ftSingle: case ftExtended: {
         if (type == QMetaType::Double)
             return v;
+        Currency exact;
+        if (QVariantToCurrency(v, exact))
+            return v;
+        // The exact text a driver gives for a decimal column (ODBC's, at the high precision the
+        // back end asks of it for them) is kept exact where a Currency holds it.
+        if (c.DataType == ftBCD && c.Scale <= 4 && type == QMetaType::QString &&
+            TryStrToCurr(*static_cast<const QString*>(v.constData()), exact, DotSettings()))
+            return CurrencyToQVariant(exact);
         const double d = v.toDouble(&ok);
         return ok ? QVariant(d) : v;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/sqlscan.h"
+#include "platform/rtl/currencyvariant.h"
 #include "platform/rtl/datetime.h"
 
 #include <type_traits>
@@ -151,7 +152,7 @@ QString SqlLeadingKeyword(const QString& sql)
     return keyword;
 }
 
-TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params, bool nullLiterals)
+TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params, bool firebird)
 {
     TPositionalSql out;
     const QList<TSqlParamMark> marks = FindBindMarks(sql);
@@ -161,28 +162,56 @@ TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& p
                 return p;
         throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
     };
+    const int end = MarkSearchEnd(sql);
     // The header of an EXECUTE BLOCK takes only "?" as the value of its parameters.
-    nullLiterals = nullLiterals && MarkSearchEnd(sql) == int(sql.size());
+    const bool literals = firebird && end == int(sql.size());
 
-    // Marks become "?"; leftover ":name" outside literals get a blank; quote characters inside
-    // comments are blanked, since Qt's scan does not know comments and would take them as quotes.
+    // Without marks, params are taken in order for the "?" of the code; a "?" without a value
+    // would bind garbage.
+    const bool positional = marks.isEmpty() && !params.isEmpty();
+    int holders = 0;
+    if (positional) {
+        ScanSql(sql, [&](int from, int to, TSegment kind) {
+            if (kind == TSegment::Code)
+                for (int i = from; i < qMin(to, end); ++i)
+                    holders += sql[i] == u'?';
+        });
+        if (holders > params.size())
+            throw EDatabaseError(QStringLiteral("The statement has %1 parameters but %2 values were given")
+                                     .arg(holders).arg(params.size()));
+    }
+
     QString text;
     text.reserve(sql.size());
+    // The place of one value: "?" with the value bound, or in Firebird's forms NULL for a null
+    // value and, for a Currency, its scaled integer as a BIGINT brought back to four decimals by
+    // the server, since QIBASE binds an exact numeric parameter through a double.
+    auto place = [&](const TDbParamValue& param, bool nullLiteral) {
+        const QVariant value = BindValue(param);
+        Currency currency;
+        if (literals && nullLiteral && value.isNull()) {
+            text += QLatin1String("NULL");
+        } else if (literals && QVariantToCurrency(value, currency)) {
+            text += QLatin1String("(CAST(? AS BIGINT) * 0.0001)");
+            out.Values.append(qlonglong(currency.Scaled()));
+        } else {
+            text += u'?';
+            out.Values.append(value);
+        }
+    };
+    // Marks become "?"; leftover ":name" outside literals get a blank; quote characters inside
+    // comments are blanked, since Qt's scan does not know comments and would take them as quotes.
     int next = 0;
+    int holder = 0;
     ScanSql(sql, [&](int from, int to, TSegment kind) {
         for (int i = from; i < to; ++i) {
             const QChar c = sql[i];
             if (kind == TSegment::Code && next < marks.size() && marks[next].Position == i) {
-                const TDbParamValue& param = paramOf(marks[next].Name);
-                const QVariant value = BindValue(param);
-                if (nullLiterals && value.isNull()) {
-                    text += QLatin1String("NULL");
-                } else {
-                    text += u'?';
-                    out.Values.append(value);
-                }
+                place(paramOf(marks[next].Name), true);
                 i += marks[next].Length - 1;
                 ++next;
+            } else if (positional && kind == TSegment::Code && c == u'?' && i < end) {
+                place(params[holder++], false);
             } else if (kind == TSegment::Comment
                        && (c == u'\'' || c == u'"' || c == u'`' || c == u'[' || c == u']')) {
                 text += u' ';
@@ -194,21 +223,6 @@ TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& p
             }
         }
     });
-    if (marks.isEmpty() && !params.isEmpty()) {
-        // Positional: one value per "?" of the code; a "?" without a value would bind garbage.
-        const int end = MarkSearchEnd(sql);
-        int holders = 0;
-        ScanSql(sql, [&](int from, int to, TSegment kind) {
-            if (kind == TSegment::Code)
-                for (int i = from; i < qMin(to, end); ++i)
-                    holders += sql[i] == u'?';
-        });
-        if (holders > params.size())
-            throw EDatabaseError(QStringLiteral("The statement has %1 parameters but %2 values were given")
-                                     .arg(holders).arg(params.size()));
-        for (int i = 0; i < holders; ++i)
-            out.Values.append(BindValue(params[i]));
-    }
     out.Sql = text;
     return out;
 }

@@ -1,5 +1,6 @@
 #include "platform/rtl/variant.h"
 
+#include "platform/rtl/currencyvariant.h"
 #include "platform/rtl/exception.h"
 
 #include <QDate>
@@ -102,6 +103,8 @@ Variant Variant::FromQVariant(const QVariant& value)
         return Variant();
     if (value.isNull())
         return Null();
+    if (Currency c; QVariantToCurrency(value, c))
+        return Variant(c);
     switch (value.typeId()) {
     case QMetaType::Bool: return Variant(value.toBool());
     case QMetaType::Int: return Variant(value.toInt());

@@ -14,9 +14,9 @@ namespace {
 
 TEST(FbServices, TheEmbeddedServiceManagerTellsTheRootFolder)
 {
-    test::UseTestFirebirdLock();
+    vt::test::UseTestFirebirdLock();
     const std::unique_ptr<TFbServices> services = NewFbServices();
-    services->Attach(QString(), QString::fromLatin1(test::kFirebirdUser), QString::fromLatin1(test::kFirebirdPassword));
+    services->Attach(QString(), QString::fromLatin1(vt::test::kFirebirdUser), QString::fromLatin1(vt::test::kFirebirdPassword));
     const QString root = services->RootDirectory();
     EXPECT_TRUE(root.endsWith(u'/')) << root.toStdString();
     EXPECT_TRUE(QDir(root).exists()) << root.toStdString();

@@ -3,10 +3,12 @@
 #include "platform/db/fields.h"
 #include "platform/db/memtable.h"
 #include "platform/db/tests/dbtestdata.h"
+#include "platform/rtl/currencyvariant.h"
 #include "platform/rtl/exception.h"
 
 #include <QDate>
 #include <QTime>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -139,8 +141,11 @@ TEST(Params, BoundAsTheStatementNeeds)
     EXPECT_EQ(bound([](TParam* p) { p->SetAsTime(0.75); }).Value, QVariant(QTime(18, 0)));
     EXPECT_EQ(bound([](TParam* p) { p->SetAsDateTime(45000.5); }).Value,
               QVariant(QDateTime(QDate(2023, 3, 15), QTime(12, 0))));
+    // A Currency is bound as itself: a double would keep about 15 of its 19 digits.
     EXPECT_EQ(bound([](TParam* p) { p->SetAsCurrency(Currency::FromScaled(12345)); }).Value,
-              QVariant(1.2345));
+              CurrencyToQVariant(Currency::FromScaled(12345)));
+    EXPECT_EQ(bound([](TParam* p) { p->SetAsBCD(Currency::FromScaled(std::numeric_limits<qint64>::min())); }).Value,
+              CurrencyToQVariant(Currency::FromScaled(std::numeric_limits<qint64>::min())));
     EXPECT_EQ(bound([](TParam* p) { p->SetDataType(ftInteger); p->SetValue("12"); }).Value, QVariant(12));
     EXPECT_EQ(bound([](TParam* p) { p->SetDataType(ftString); p->SetValue(5); }).Value, QVariant("5"));
     EXPECT_EQ(bound([](TParam* p) { p->SetAsBlob(QByteArray("\0\1", 2)); }).Value,

@@ -1,0 +1,67 @@
+#include "platform/rtl/currencyvariant.h"
+
+#include <QMetaType>
+
+namespace vt {
+
+QString CurrencyToDecimalText(Currency value)
+{
+    const qint64 scaled = value.Scaled();
+    // The magnitude in unsigned arithmetic: the smallest Currency has no positive counterpart.
+    const quint64 magnitude = scaled < 0 ? quint64(0) - quint64(scaled) : quint64(scaled);
+    QString text = QString::number(magnitude / 10000);
+    if (const quint64 fraction = magnitude % 10000) {
+        QString digits = QString::number(fraction).rightJustified(4, u'0');
+        while (digits.endsWith(u'0'))
+            digits.chop(1);
+        text += u'.' + digits;
+    }
+    return scaled < 0 ? u'-' + text : text;
+}
+
+namespace {
+
+// Whole units, half to even, as Delphi rounds a Currency to an integer.
+qint64 RoundCurrency(Currency value)
+{
+    const qint64 scaled = value.Scaled();
+    qint64 whole = scaled / 10000;
+    const qint64 rest = scaled % 10000;
+    if (rest > 5000 || (rest == 5000 && (whole & 1)))
+        ++whole;
+    else if (rest < -5000 || (rest == -5000 && (whole & 1)))
+        --whole;
+    return whole;
+}
+
+// Qt converts a QVariant of a type of its own only through converters registered for it; every
+// QVariant holding a Currency is made by CurrencyToQVariant, which registers them first.
+void RegisterCurrencyConverters()
+{
+    static const bool registered = [] {
+        QMetaType::registerConverter<Currency, double>(&Currency::ToDouble);
+        QMetaType::registerConverter<Currency, qlonglong>([](Currency c) { return qlonglong(RoundCurrency(c)); });
+        QMetaType::registerConverter<Currency, int>([](Currency c) { return int(RoundCurrency(c)); });
+        QMetaType::registerConverter<Currency, QString>(&CurrencyToDecimalText);
+        return true;
+    }();
+    (void)registered;
+}
+
+}  // namespace
+
+QVariant CurrencyToQVariant(Currency value)
+{
+    RegisterCurrencyConverters();
+    return QVariant::fromValue(value);
+}
+
+bool QVariantToCurrency(const QVariant& v, Currency& result)
+{
+    if (v.metaType() != QMetaType::fromType<Currency>())
+        return false;
+    result = *static_cast<const Currency*>(v.constData());
+    return true;
+}
+
+}  // namespace vt
