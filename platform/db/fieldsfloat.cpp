@@ -262,15 +262,8 @@ void TBCDField::SetAsInteger(int value)
 
 qint64 TBCDField::AsLargeInt() const
 {
-    // Exact: round the scaled value half to even at the decimal point.
-    const qint64 scaled = GetData().toLongLong();
-    qint64 whole = scaled / 10000;
-    const qint64 rest = scaled % 10000;
-    if (rest > 5000 || (rest == 5000 && (whole & 1)))
-        ++whole;
-    else if (rest < -5000 || (rest == -5000 && (whole & 1)))
-        --whole;
-    return whole;
+    // Exact: the scaled value rounded half to even at the decimal point.
+    return Currency::FromScaled(GetData().toLongLong()).Rounded();
 }
 
 void TBCDField::SetAsLargeInt(qint64 value)

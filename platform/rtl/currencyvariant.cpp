@@ -21,27 +21,14 @@ QString CurrencyToDecimalText(Currency value)
 
 namespace {
 
-// Whole units, half to even, as Delphi rounds a Currency to an integer.
-qint64 RoundCurrency(Currency value)
-{
-    const qint64 scaled = value.Scaled();
-    qint64 whole = scaled / 10000;
-    const qint64 rest = scaled % 10000;
-    if (rest > 5000 || (rest == 5000 && (whole & 1)))
-        ++whole;
-    else if (rest < -5000 || (rest == -5000 && (whole & 1)))
-        --whole;
-    return whole;
-}
-
 // Qt converts a QVariant of a type of its own only through converters registered for it; every
 // QVariant holding a Currency is made by CurrencyToQVariant, which registers them first.
 void RegisterCurrencyConverters()
 {
     static const bool registered = [] {
         QMetaType::registerConverter<Currency, double>(&Currency::ToDouble);
-        QMetaType::registerConverter<Currency, qlonglong>([](Currency c) { return qlonglong(RoundCurrency(c)); });
-        QMetaType::registerConverter<Currency, int>([](Currency c) { return int(RoundCurrency(c)); });
+        QMetaType::registerConverter<Currency, qlonglong>([](Currency c) { return qlonglong(c.Rounded()); });
+        QMetaType::registerConverter<Currency, int>([](Currency c) { return int(c.Rounded()); });
         QMetaType::registerConverter<Currency, QString>(&CurrencyToDecimalText);
         return true;
     }();

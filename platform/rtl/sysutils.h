@@ -35,6 +35,17 @@ public:
     constexpr qint64 Scaled() const { return FValue; }
     // The value as a double (exact to the fourth decimal up to 2^53 / 10000).
     double ToDouble() const { return double(FValue) / 10000.0; }
+    // Whole units, half to even, as Delphi rounds a Currency to an integer.
+    constexpr qint64 Rounded() const
+    {
+        qint64 whole = FValue / 10000;
+        const qint64 rest = FValue % 10000;
+        if (rest > 5000 || (rest == 5000 && (whole & 1)))
+            ++whole;
+        else if (rest < -5000 || (rest == -5000 && (whole & 1)))
+            --whole;
+        return whole;
+    }
 
     friend constexpr auto operator<=>(Currency, Currency) = default;
 

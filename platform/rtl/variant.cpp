@@ -156,18 +156,8 @@ qint64 Variant::ToInt64() const
     case varLongWord:
     case varInt64:
     case varCurrency:
-        if (FType == varCurrency) {
-            qint64 r = 0;
-            // Currency is rounded half to even to a whole number.
-            const qint64 q = FInt / 10000;
-            const qint64 rem = FInt % 10000;
-            r = q;
-            if (rem > 5000 || (rem == 5000 && (q & 1)))
-                ++r;
-            else if (rem < -5000 || (rem == -5000 && (q & 1)))
-                --r;
-            return r;
-        }
+        if (FType == varCurrency)
+            return Currency::FromScaled(FInt).Rounded();
         return FInt;
     case varUInt64:
         if (FUInt > quint64(std::numeric_limits<qint64>::max()))
