@@ -4,6 +4,11 @@
 // writer for every property and field, which look the member up by name on the object's own
 // class when the script touches it.
 
+#include <QList>
+#include <QString>
+
+#include <utility>
+
 namespace vt {
 class TStringList;
 }
@@ -29,6 +34,9 @@ void ImportGlobalClasses(script::TPSExec& AExec, script::TPSRuntimeClassImporter
                          const TStringList* AUsedClassList, bool ADebugMode);
 // The readers and writers of the indexed default properties, on the classes the importer knows.
 void ImportIndexedProperties(script::TPSRuntimeClassImporter& AImporter);
+// The indexed default properties scripts may write (Columns[i] := ...), as class and property
+// names. Each writer refuses nil with "Class.Property: the value must not be nil".
+QList<std::pair<QString, QString>> WritableIndexedProperties();
 // The reader and writer of the class's own events (DeclareEvents' run-time twin).
 void ImportEvents(script::TPSRuntimeClassImporter& AImporter, const rtti::TRttiClass* AClass);
 

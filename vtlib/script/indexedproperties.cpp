@@ -8,6 +8,7 @@
 
 #include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
+#include "platform/rtl/exception.h"
 #include "platform/rtti/classregistry.h"
 #include "platform/rtti/rtticlass.h"
 #include "platform/rtti/typinfo.h"
@@ -78,6 +79,15 @@ const TIndexedProperty kIndexedProperties[] = {
 
 }  // namespace
 
+QList<std::pair<QString, QString>> WritableIndexedProperties()
+{
+    QList<std::pair<QString, QString>> list;
+    for (const TIndexedProperty& p : kIndexedProperties)
+        if (p.Write && p.Access == script::iptRW)
+            list.append({QString::fromLatin1(p.ClassName), QString::fromLatin1(p.Property)});
+    return list;
+}
+
 void DeclareIndexedProperties(script::TPSPascalCompiler& AComp)
 {
     for (const TIndexedProperty& p : kIndexedProperties) {
@@ -102,10 +112,17 @@ void ImportIndexedProperties(script::TPSRuntimeClassImporter& AImporter)
             SetScriptValue(c.Result(), ObjectValue(read(ObjectRefOf(c.Self()), int(c.Int(0)))), c.Exec());
         };
         script::TPSNativeProc writer;
-        if (write)
-            writer = [write](script::TPSCallContext& c) {
-                write(ObjectRefOf(c.Self()), int(c.Int(1)), ObjectRefOf(c.Obj(0)));
+        if (write) {
+            const QString member = QString::fromLatin1(p.ClassName) + u'.' + QString::fromLatin1(p.Property);
+            // Writing an item copies the value onto the list's item, as the class library's Assign
+            // does; Assign(nil) raises there, and so does a nil here.
+            writer = [write, member](script::TPSCallContext& c) {
+                const rtti::TObjectRef value = ObjectRefOf(c.Obj(0));
+                if (value.IsNil())
+                    throw EArgumentNilException(QStringLiteral("%1: the value must not be nil").arg(member));
+                write(ObjectRefOf(c.Self()), int(c.Int(1)), value);
             };
+        }
         cls->RegisterPropertyHelper(reader, writer, QString::fromLatin1(p.Property));
     }
 }

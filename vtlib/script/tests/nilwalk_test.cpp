@@ -19,6 +19,7 @@
 #include "vtlib/script/classinfo.h"
 #include "vtlib/script/classreference.h"
 #include "vtlib/script/helpervalue.h"
+#include "vtlib/script/importclass.h"
 #include "vtlib/script/scriptclassregistry.h"
 #include "vtlib/script/tointclass.h"
 
@@ -275,6 +276,19 @@ protected:
                 {}, u"%1.%2 := nil"_s.arg(receiver, AName));
     }
 
+    // Writing the list's first item (an indexed default property, Columns[0] := nil).
+    void AddIndexedSetterCall(const QString& AClassName, const QString& AProperty)
+    {
+        const QString member = AClassName + u'.' + AProperty;
+        const rtti::TRttiClass* cls = rtti::FindRttiClass(AClassName);
+        const QString receiver = cls ? VariableOf(cls) : QString();
+        if (receiver.isEmpty()) {
+            Problems << member + u": no object of the class to set it on"_s;
+            return;
+        }
+        AddCall({member, QString(), false, member, QString()}, {}, {}, u"%1[0] := nil"_s.arg(receiver));
+    }
+
     // Runs the calls of AIndexes in order in one child process and writes what each gave into
     // AOutcomes. Returns the position in AIndexes of the call that ended the child (its outcome
     // Ended, with the signal or the exit code), or AIndexes.size() when the child ran them all.
@@ -373,6 +387,10 @@ TEST_F(NilWalkTest, NilInAnyObjectParameterEndsInTheScript)
                 AddSetterCall(info, f->FieldName, field);
         }
     }
+    const QList<std::pair<QString, QString>> indexed = WritableIndexedProperties();
+    EXPECT_FALSE(indexed.isEmpty());
+    for (const auto& [cls, property] : indexed)
+        AddIndexedSetterCall(cls, property);
     EXPECT_TRUE(Problems.isEmpty()) << Problems.join(u'\n').toStdString();
     ASSERT_GT(Calls.size(), 700);
     Compile(Script);
