@@ -1,6 +1,7 @@
 #include "platform/db/qtsqlvalues_p.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/fields_p.h"
 #include "platform/rtl/currencyvariant.h"
 #include "platform/rtl/sysutils.h"
 
@@ -28,17 +29,6 @@ QDateTime ParseDateTime(const QString& text)
             dt = d.startOfDay();
     }
     return dt;
-}
-
-// Numbers as drivers write them: a dot before the decimals, no thousands separators.
-const TFormatSettings& DotSettings()
-{
-    static const TFormatSettings settings = [] {
-        TFormatSettings fs = TFormatSettings::EnglishUS();
-        fs.DecimalSeparator = QLatin1Char('.');
-        return fs;
-    }();
-    return settings;
 }
 
 }  // namespace
@@ -106,7 +96,7 @@ QVariant Normalise(const TDbColumn& c, QVariant v)
         // The exact text a driver gives for a decimal column (ODBC's, at the high precision the
         // back end asks of it for them) is kept exact where a Currency holds it.
         if (c.DataType == ftBCD && c.Scale <= 4 && type == QMetaType::QString &&
-            TryStrToCurr(*static_cast<const QString*>(v.constData()), exact, DotSettings()))
+            TryStrToCurr(*static_cast<const QString*>(v.constData()), exact, DriverSettings()))
             return CurrencyToQVariant(exact);
         const double d = v.toDouble(&ok);
         return ok ? QVariant(d) : v;

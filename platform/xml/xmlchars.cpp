@@ -1,5 +1,7 @@
 #include "platform/xml/xmlchars.h"
 
+#include <algorithm>
+
 namespace vt {
 
 namespace {
@@ -28,29 +30,23 @@ bool IsNameChar(char16_t AUnit)
     return IsNameStart(AUnit) || (AUnit >= u'0' && AUnit <= u'9') || AUnit == u'-' || AUnit == u'.' || AUnit == 0xB7;
 }
 
-bool IsHexDigit(QChar AChar)
-{
-    return (AChar >= u'0' && AChar <= u'9') || (AChar >= u'A' && AChar <= u'F') || (AChar >= u'a' && AChar <= u'f');
-}
-
-// Whether "_x", ADigits hexadecimal digits and "_" stand at AIndex.
-bool EscapeAt(const QString& AText, qsizetype AIndex, int ADigits)
-{
-    if (AIndex + ADigits + 2 >= AText.size() || AText[AIndex] != u'_' || (AText[AIndex + 1] != u'x' && AText[AIndex + 1] != u'X') ||
-        AText[AIndex + ADigits + 2] != u'_')
-        return false;
-    for (qsizetype k = AIndex + 2; k < AIndex + ADigits + 2; ++k)
-        if (!IsHexDigit(AText[k]))
-            return false;
-    return true;
-}
-
 QString Escape(char32_t ACode)
 {
     return QStringLiteral("_x") + QString::number(uint(ACode), 16).toUpper().rightJustified(ACode > 0xFFFF ? 8 : 4, u'0') + u'_';
 }
 
 }  // namespace
+
+bool IsXmlHexEscapeAt(QStringView AText, qsizetype AIndex, int ADigits)
+{
+    const auto hex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
+    };
+    if (AIndex + ADigits + 2 >= AText.size() || AText[AIndex] != u'_' || (AText[AIndex + 1] != u'x' && AText[AIndex + 1] != u'X') ||
+        AText[AIndex + ADigits + 2] != u'_')
+        return false;
+    return std::all_of(AText.begin() + AIndex + 2, AText.begin() + AIndex + ADigits + 2, hex);
+}
 
 QString XmlEncodeName(const QString& AName)
 {
@@ -60,7 +56,7 @@ QString XmlEncodeName(const QString& AName)
     out.reserve(AName.size());
     for (qsizetype i = 0; i < AName.size(); ++i) {
         const char16_t unit = AName[i].unicode();
-        if (unit == u'_' && (EscapeAt(AName, i, 4) || EscapeAt(AName, i, 8)))
+        if (unit == u'_' && (IsXmlHexEscapeAt(AName, i, 4) || IsXmlHexEscapeAt(AName, i, 8)))
             out += Escape(unit);
         else if (i == 0 ? IsNameStart(unit) : IsNameChar(unit))
             out += QChar(unit);

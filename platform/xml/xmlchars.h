@@ -4,6 +4,7 @@
 // gives a file that parsers (and the spreadsheet programs) read.
 
 #include <QString>
+#include <QStringView>
 
 namespace vt {
 
@@ -17,6 +18,10 @@ constexpr bool IsXmlChar(char32_t ACode)
 // The text without the characters XML 1.0 does not allow; a surrogate pair stands for its code
 // point, a surrogate without its other half is left out.
 QString XmlAllowedText(const QString& AText);
+
+// Whether the escape "_x", ADigits hexadecimal digits and "_" starts at AIndex of AText: the form
+// in which XML tools write a character of a name, and spreadsheets one of a cell's text.
+bool IsXmlHexEscapeAt(QStringView AText, qsizetype AIndex, int ADigits);
 
 // AName as an element name that every XML reader takes, namespaces or not, written reversibly as
 // XML tools write names (XmlConvert.EncodeLocalName, Excel): a character a name may not hold at

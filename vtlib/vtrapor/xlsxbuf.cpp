@@ -162,14 +162,6 @@ void TXlsxBuf::AddEscaped(QStringView AText, bool ACellText)
     // "_xHHHH_" in a cell's text stands for the character HHHH; a text that holds such a run
     // itself keeps it by writing its underscore so (Excel's rule, which LibreOffice and openpyxl
     // read as well).
-    const auto escapeAt = [AText](qsizetype AIndex) {
-        if (AIndex + 6 >= AText.size() || (AText[AIndex + 1] != u'x' && AText[AIndex + 1] != u'X') || AText[AIndex + 6] != u'_')
-            return false;
-        const auto hex = [](QChar c) {
-            return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f');
-        };
-        return std::all_of(AText.begin() + AIndex + 2, AText.begin() + AIndex + 6, hex);
-    };
     const qsizetype n = AText.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t u = AText[i].unicode();
@@ -189,7 +181,7 @@ void TXlsxBuf::AddEscaped(QStringView AText, bool ACellText)
                     Put(char(u));
                 break;
             case '_':
-                if (ACellText && escapeAt(i))
+                if (ACellText && IsXmlHexEscapeAt(AText, i, 4))
                     AddA("_x005F_");
                 else
                     Put(char(u));
