@@ -26,17 +26,6 @@
 namespace vt {
 namespace {
 
-// Takes the spreadsheet's opens while it is in place.
-class TQuietLauncher : public win::TSpreadsheetLauncher {
-public:
-    TQuietLauncher() { FPrevious = win::SetSpreadsheetLauncher(this); }
-    ~TQuietLauncher() override { win::SetSpreadsheetLauncher(FPrevious); }
-    bool Launch(const QString&, const QString&) override { return true; }
-
-private:
-    win::TSpreadsheetLauncher* FPrevious = nullptr;
-};
-
 QStringList Strings(const QJsonArray& AArray)
 {
     QStringList out;
@@ -67,7 +56,7 @@ protected:
 
 TEST_F(GridExportReadersTest, NoCellOfTheTextFileIsAFormulaToTheSpreadsheet)
 {
-    TQuietLauncher launcher;
+    test::TQuietLauncher launcher;
     const QString file = TVtGridExport(*Hostile.Grid).Excel(Dir.filePath(QStringLiteral("Rapor")), 3, QString());
     VT_RUN_PYTHON(read, QStringLiteral(R"PY(
 import csv, json, sys

@@ -13,6 +13,7 @@
 #include "platform/vcl/column.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/form.h"
+#include "platform/win/spreadsheetlauncher.h"
 
 #include <QList>
 #include <QString>
@@ -20,6 +21,19 @@
 #include <memory>
 
 namespace vt::test {
+
+// Takes the spreadsheet's opens while it is in place, so that an export only writes its file.
+class TQuietLauncher : public win::TSpreadsheetLauncher {
+public:
+    TQuietLauncher() { FPrevious = win::SetSpreadsheetLauncher(this); }
+    ~TQuietLauncher() override { win::SetSpreadsheetLauncher(FPrevious); }
+    TQuietLauncher(const TQuietLauncher&) = delete;
+    TQuietLauncher& operator=(const TQuietLauncher&) = delete;
+    bool Launch(const QString&, const QString&) override { return true; }
+
+private:
+    win::TSpreadsheetLauncher* FPrevious = nullptr;
+};
 
 // A text a record holds, and what the spreadsheet shows for it once exported.
 struct THostileText {

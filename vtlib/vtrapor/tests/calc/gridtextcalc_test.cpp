@@ -7,7 +7,6 @@
 #include "vtlib/controls/vtgridexport.h"
 
 #include "platform/ole/oleobject.h"
-#include "platform/win/spreadsheetlauncher.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -16,16 +15,6 @@ namespace vt {
 namespace {
 
 using ole::TDispatchPtr;
-
-class TQuietLauncher : public win::TSpreadsheetLauncher {
-public:
-    TQuietLauncher() { FPrevious = win::SetSpreadsheetLauncher(this); }
-    ~TQuietLauncher() override { win::SetSpreadsheetLauncher(FPrevious); }
-    bool Launch(const QString&, const QString&) override { return true; }
-
-private:
-    win::TSpreadsheetLauncher* FPrevious = nullptr;
-};
 
 class GridTextCalcTest : public test::CalcTest {
 protected:
@@ -64,7 +53,7 @@ protected:
 
 TEST_F(GridTextCalcTest, NoCellOrCaptionIsComputedAndEachShowsWhatItHeld)
 {
-    TQuietLauncher launcher;
+    test::TQuietLauncher launcher;
     test::THostileGrid hostile;
     const QString file = TVtGridExport(*hostile.Grid).Excel(Path(QStringLiteral("Rapor")), 3, QString());
     TDispatchPtr doc = LoadText(file);
