@@ -4,6 +4,7 @@
 #include "platform/win/process.h"
 #include "platform/win/shellopen.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -37,25 +38,13 @@ public:
     bool ShellExecute(const QString& AVerb, const QString& AFile, const QString& AParams, TShowCmd,
                       bool AWait) override
     {
-        const QString verb = AVerb.trimmed().toLower();
-        if ((!verb.isEmpty() && verb != u"open") || AFile.isEmpty())
+        if (!IsOpen(AVerb) || AFile.isEmpty())
             return false;
         try {
-            const QFileInfo info(AFile);
-            if (info.exists()) {
-                if (IsProgramFile(AFile))
-                    Start(info.absoluteFilePath(), SplitCommandLine(AParams), AWait);
-                else if (AWait)
-                    RunAndWait(ShellOpener(), {info.absoluteFilePath()});
-                else
-                    ShellOpen(info.absoluteFilePath());
-                return true;
-            }
-            if (IsAddress(AFile)) {
-                if (AWait)
-                    RunAndWait(ShellOpener(), {AFile});
-                else
-                    ShellOpen(AFile);
+            if (QFileInfo::exists(AFile) || IsAddress(AFile)) {
+                if (!IsProgramFile(AFile))
+                    return Open(AFile, AWait);
+                Start(QFileInfo(AFile).absoluteFilePath(), SplitCommandLine(AParams), AWait);
                 return true;
             }
             // A bare name is a program of the search path, as the shell finds "hh" or "notepad".
@@ -68,6 +57,17 @@ public:
         return false;
     }
 
+    bool OpenDocument(const QString& AVerb, const QString& AFile, bool AWait) override
+    {
+        if (!IsOpen(AVerb) || AFile.isEmpty() || !(QFileInfo::exists(AFile) || IsAddress(AFile)))
+            return false;
+        try {
+            return Open(AFile, AWait);
+        } catch (const Exception&) {
+            return false;
+        }
+    }
+
     int Execute(const QString& AProgram, const QString& AParams, TShowCmd, bool AWait) override
     {
         try {
@@ -75,6 +75,27 @@ public:
         } catch (const Exception&) {
             return -1;
         }
+    }
+
+private:
+    // "open", or no verb: the shell's default, which is opening.
+    static bool IsOpen(const QString& AVerb)
+    {
+        const QString verb = AVerb.trimmed().toLower();
+        return verb.isEmpty() || verb == u"open";
+    }
+
+    // Hands an existing file or folder (as its absolute path) or an address to the desktop's
+    // opener. Raises what the process runner raises.
+    static bool Open(const QString& ATarget, bool AWait)
+    {
+        const QFileInfo info(ATarget);
+        const QString target = info.exists() ? info.absoluteFilePath() : ATarget;
+        if (AWait)
+            RunAndWait(ShellOpener(), {target});
+        else
+            ShellOpen(target);
+        return true;
     }
 };
 
@@ -102,7 +123,12 @@ TShellRunner* SetShellRunner(TShellRunner* ARunner)
 bool IsProgramFile(const QString& AFile)
 {
     const QFileInfo info(AFile);
-    return info.isFile() && ::access(QFile::encodeName(info.absoluteFilePath()).constData(), X_OK) == 0;
+    if (!info.isFile() || ::access(QFile::encodeName(info.absoluteFilePath()).constData(), X_OK) != 0)
+        return false;
+    // What the system itself starts: an ELF program, or a script that names its interpreter.
+    QFile file(info.absoluteFilePath());
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(4) : QByteArray();
+    return head.startsWith("\x7f" "ELF") || head.startsWith("#!");
 }
 
 }  // namespace vt::win

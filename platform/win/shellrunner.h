@@ -7,6 +7,9 @@
 // The system's runner starts programs with the process runner (no shell, parameters split by the
 // Windows rules) and hands documents, folders and addresses to the desktop's opener (ShellOpen's
 // program). Windows verbs other than opening have no desktop counterpart here and start nothing.
+// What the program opens for the user (an export, a report, a help file, a stored document) goes
+// through OpenDocument, which never starts a program; ShellExecute is for what the caller may mean
+// to run, and tells a program from a document as the shell does, by the file itself.
 
 #include <QString>
 
@@ -26,6 +29,11 @@ public:
     // the windows working meanwhile. True when something was started.
     virtual bool ShellExecute(const QString& AVerb, const QString& AFile, const QString& AParams, TShowCmd AShow,
                               bool AWait) = 0;
+    // The shell's AVerb ("open" when empty; other verbs open nothing) on the document, folder or
+    // address AFile, with the desktop's program for it: never started as a program, whatever its
+    // mode bits or bytes. With AWait, returns only when the opener has ended, keeping the windows
+    // working meanwhile. True when the opener was started.
+    virtual bool OpenDocument(const QString& AVerb, const QString& AFile, bool AWait) = 0;
     // Starts the program AProgram (a path, or a name looked up in PATH) with the Windows parameter
     // string AParams. With AWait: its exit code once it ended, the windows working meanwhile;
     // without: 0 once it started. -1 when it could not be started.
@@ -38,9 +46,11 @@ TShellRunner& ShellRunner();
 // when that was the system's). The caller keeps ARunner alive while it is in place.
 TShellRunner* SetShellRunner(TShellRunner* ARunner);
 
-// Whether the system's runner starts AFile itself as a program rather than open it as a document:
-// a regular file that we may execute. A file without an execute bit is always a document, whatever
-// its bytes, so that a stored or downloaded file never runs by being opened.
+// Whether the system's runner's ShellExecute starts AFile itself as a program rather than open it
+// as a document: a regular file that we may execute and that the system starts (an ELF program or
+// a "#!" script). A file without an execute bit is always a document, whatever its bytes, so that
+// a stored or downloaded file never runs by being opened; so is a file whose bytes are no program,
+// whatever its mode bits (on a FAT, NTFS or network folder every file has the execute bit).
 bool IsProgramFile(const QString& AFile);
 
 }  // namespace vt::win

@@ -36,9 +36,9 @@ public:
                 params += u' ' + (i + 1 < args.size() && IsPlain(args[i]) ? args[i] : QuoteArgument(args[i]));
             return ShellRunner().Execute(office, params, swShowNormal, false) >= 0;
         }
-        // Without the office the file goes to whatever the desktop opens it with; options meant
-        // for Calc mean nothing there.
-        return ShellRunner().ShellExecute(QStringLiteral("open"), args.last(), QString(), swShowNormal, false);
+        // Without the office the file goes to whatever the desktop opens it with, as a document
+        // whatever its mode bits; options meant for Calc mean nothing there.
+        return ShellRunner().OpenDocument(QStringLiteral("open"), args.last(), false);
     }
 
 private:

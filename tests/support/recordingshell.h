@@ -14,7 +14,8 @@ namespace vt::test {
 
 class TRecordingShell : public win::TShellRunner {
 public:
-    // One call: ShellExecute (Verb set, possibly empty) or Execute (IsExecute).
+    // One call: ShellExecute (Verb set, possibly empty), OpenDocument (IsDocument) or Execute
+    // (IsExecute).
     struct TCall {
         bool IsExecute = false;
         QString Verb;
@@ -22,6 +23,7 @@ public:
         QString Params;
         win::TShowCmd Show = win::swShowNormal;
         bool Wait = false;
+        bool IsDocument = false;
     };
 
     TRecordingShell() { FPrevious = win::SetShellRunner(this); }
@@ -38,6 +40,14 @@ public:
         return ShellResult;
     }
 
+    bool OpenDocument(const QString& AVerb, const QString& AFile, bool AWait) override
+    {
+        Calls.append({false, AVerb, AFile, QString(), win::swShowNormal, AWait, true});
+        if (OnCall)
+            OnCall(Calls.last());
+        return ShellResult;
+    }
+
     int Execute(const QString& AProgram, const QString& AParams, win::TShowCmd AShow, bool AWait) override
     {
         Calls.append({true, QString(), AProgram, AParams, AShow, AWait});
@@ -46,7 +56,7 @@ public:
         return ExecuteResult;
     }
 
-    // What ShellExecute and Execute answer.
+    // What ShellExecute and OpenDocument answer, and what Execute answers.
     bool ShellResult = true;
     int ExecuteResult = 0;
     // Runs on every call after it is recorded (a test may change the world the program sees).

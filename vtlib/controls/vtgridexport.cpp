@@ -217,10 +217,11 @@ void WriteFile(const QString& AFileName, const QByteArray& AData)
         throw EFCreateError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(AFileName, file.errorString()));
 }
 
-// The shell's open of a written file (its failure, as the shell's, goes unreported).
+// The shell's open of a written file, as a document whatever its mode bits (its failure, as the
+// shell's, goes unreported).
 void ShellOpenFile(const QString& AFileName)
 {
-    win::ShellRunner().ShellExecute(QStringLiteral("open"), AFileName, QString(), win::swShowNormal, false);
+    win::ShellRunner().OpenDocument(QStringLiteral("open"), AFileName, false);
 }
 
 // The program that showed the Windows program's exports, with the file in double quotes after

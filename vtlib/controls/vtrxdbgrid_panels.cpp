@@ -18,6 +18,7 @@
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/timer.h"
 #include "platform/vcl/windowmessage.h"
+#include "platform/win/shellrunner.h"
 #include "vtlib/controls/k_vtrxdbgridgenelbasef.h"
 #include "vtlib/controls/vtdbgridsorter.h"
 #include "vtlib/controls/vtdbtimeedit.h"
@@ -121,7 +122,8 @@ void TVTRXDBGrid::ShowMemoPanel(db::TField* AField)
         out.write("\xEF\xBB\xBF");
         out.write(text.toUtf8());
         out.close();
-        genel->ShellExec(file, QString());
+        // The page is a document: it opens in the desktop's viewer, whatever the folder's mode bits.
+        win::ShellRunner().OpenDocument(QStringLiteral("open"), file, false);
         return;
     }
     TK_VtRxDBGridGenelBaseF* form = NeedVtGridToolsForm(this);

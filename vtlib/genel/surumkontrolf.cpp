@@ -326,7 +326,7 @@ void TSurumKontrolF::ButtonGuncelleClick()
                                     : genel::GuncelHaberSayfasiAyari()
                                           + u"?id=%1&surum=%2"_s.arg(QString::fromLatin1(http::UrlEncode(HaberId)),
                                                                      QString::fromLatin1(http::UrlEncode(ProgVers.mid(2))));
-    win::ShellRunner().ShellExecute(u"OPEN"_s, address, QString(), win::swShowNormal, false);
+    win::ShellRunner().OpenDocument(u"OPEN"_s, address, false);
     Close();
 }
 

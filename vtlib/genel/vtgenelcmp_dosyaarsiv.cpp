@@ -258,7 +258,7 @@ void TVtGenelCmpDosyaArsiv::GDBFileLoad(const QString& FileName, TGDBImageTarget
     if (!Open)
         return;
     if (!SaveAfterLoad) {
-        win::ShellRunner().ShellExecute(ShellCommand, document, QString(), win::swShowNormal, false);
+        win::ShellRunner().OpenDocument(ShellCommand, document, false);
         return;
     }
     QElapsedTimer opener;
@@ -275,7 +275,7 @@ void TVtGenelCmpDosyaArsiv::GDBFileLoad(const QString& FileName, TGDBImageTarget
             }
         } enable{mainForm};
         opener.start();
-        win::ShellRunner().ShellExecute(ShellCommand, document, QString(), win::swShowNormal, true);
+        win::ShellRunner().OpenDocument(ShellCommand, document, true);
     }
     // The desktop's opener hands the file to the program and returns while it keeps running: its
     // end says nothing about the editing, so the user says when it is over. The message box keeps

@@ -70,8 +70,8 @@ public:
                         bool ASetDosyaAdi);
     // Loads the stored file (decompressed when compressed) into Image when FileName names a
     // picture or a PDF, and with Open writes it to TempFileDizini under the plain last part of
-    // FileName (no execute bit) and opens it with the desktop's program through the verb
-    // ShellCommand. With SaveAfterLoad too, the main form is disabled until that program ends (and
+    // FileName (no execute bit) and opens it as a document (never run, whatever the folder gives it)
+    // with the desktop's program through the verb ShellCommand. With SaveAfterLoad too, the main form is disabled until that program ends (and
     // when it ended within genel::OpenerHandOverMs, the user is asked to confirm the editing is
     // over); the file is then stored back into the current record, compressed, when it changed.
     // A Graphics32 image loads a copy written to TempFileDizini as "imgtemp" + the extension.

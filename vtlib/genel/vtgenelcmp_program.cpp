@@ -109,8 +109,9 @@ bool TVtGenelCmpProgram::ShellExec(const QString& FileName, const QString& Param
 
 bool TVtGenelCmpProgram::RunCHMFile(const QString& ChmFile, QWidget* ActiveForm, const TStringList* ChmFormList)
 {
+    // The help file itself is a document, opened whatever its mode bits.
     if (!ActiveForm)
-        return ShellExec(ChmFile);
+        return win::ShellRunner().OpenDocument(QStringLiteral("open"), ChmFile, false);
     const QString topic = ChmFormList ? ChmFormList->Values(vcl::ClassName(ActiveForm)) : QString();
     // One argument whatever the names hold; a relative name that starts with "-" is made to
     // read as a file, not as an option of the help viewer.

@@ -40,8 +40,8 @@ public:
     // without waiting: a program starts, a document or address opens. True when it started.
     static bool ShellExec(const QString& FileName, const QString& Params = QString());
     // Compiled help: with ActiveForm, "hh" with "\"ChmFile::/topic\"", the topic being the value of
-    // the form's class name in ChmFormList (name=value lines; empty when missing); without,
-    // ShellExec of ChmFile. True when it started.
+    // the form's class name in ChmFormList (name=value lines; empty when missing); without, the
+    // shell's "open" of ChmFile as a document, never started as a program. True when it started.
     static bool RunCHMFile(const QString& ChmFile, QWidget* ActiveForm, const TStringList* ChmFormList);
 
 protected:

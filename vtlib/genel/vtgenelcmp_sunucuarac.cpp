@@ -244,7 +244,8 @@ bool TVtGenelCmpSunucuArac::FirebirdSurumKontrol()
     vcl::MessageBox(QStringLiteral("Uyumsuz firebird sürümü : \r\nKullanılan Sürüm : ") + version
                         + QStringLiteral("\r\nGerekli Sürüm : 2.5.xxxx"),
                     QStringLiteral("Bilgi"), vcl::MB_OK);
-    Cmp().ShellExec(Cmp().ProgramDizini() + QStringLiteral("FIREBIRD2KURULUM.TXT"));
+    win::ShellRunner().OpenDocument(QStringLiteral("open"), Cmp().ProgramDizini() + QStringLiteral("FIREBIRD2KURULUM.TXT"),
+                                    false);
     return false;
 }
 
@@ -295,7 +296,7 @@ void TVtGenelCmpSunucuArac::FirebirdUDFKopyala(const QStringList& ALibraries, co
                          + first + QStringLiteral("\r\n") + Cmp()._(QStringLiteral("Hedef Klasör"))
                          + QStringLiteral(" : ") + udf,
                      Cmp().MesajTipi(), nullptr);
-    Cmp().ShellExec(udf);
+    win::ShellRunner().OpenDocument(QStringLiteral("open"), udf, false);
     win::ShellRunner().Execute(QStringLiteral("explorer.exe"), QStringLiteral("/select,") + win::QuoteArgument(first),
                                win::swShowNormal, false);
     throw EAbort(QStringLiteral("Operation aborted"));

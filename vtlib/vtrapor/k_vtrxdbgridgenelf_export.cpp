@@ -15,6 +15,7 @@
 #include "platform/vcl/font.h"
 #include "platform/vcl/menuitem.h"
 #include "platform/vcl/popupmenu.h"
+#include "platform/win/shellrunner.h"
 #include "platform/win/spreadsheetlauncher.h"
 #include "vtlib/controls/detailgrids.h"
 #include "vtlib/controls/vtrxdbgrid.h"
@@ -220,7 +221,8 @@ void TK_VtRxDBGridGenelF::ExportGridToExcel(TVTRXDBGrid* aGrid, bool detailExpor
                           + QStringLiteral("\r\n\r\n") + ExceptionMessage(error));
     }
     if (written)
-        genel->ShellExec(file);
+        // The workbook is a document, opened whatever the temporary folder's mode bits.
+        win::ShellRunner().OpenDocument(QStringLiteral("open"), file, false);
 }
 
 void TK_VtRxDBGridGenelF::WriteGrid(IXlsxWriter& AWriter, TVTRXDBGrid* AGrid, int AColumn, bool ADetail,

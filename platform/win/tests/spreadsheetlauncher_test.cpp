@@ -59,6 +59,7 @@ TEST_F(SpreadsheetLauncherTest, WithoutTheOfficeTheDesktopOpensTheFile)
     EXPECT_TRUE(SpreadsheetLauncher().Launch(QStringLiteral("scalc.exe"), QStringLiteral(R"(-o "/d/a b1.txt")")));
     ASSERT_EQ(shell.Calls.size(), 1);
     EXPECT_FALSE(shell.Calls[0].IsExecute);
+    EXPECT_TRUE(shell.Calls[0].IsDocument);
     EXPECT_EQ(shell.Calls[0].Verb, QStringLiteral("open"));
     EXPECT_EQ(shell.Calls[0].File, QStringLiteral("/d/a b1.txt"));
     EXPECT_EQ(shell.Calls[0].Params, QString());

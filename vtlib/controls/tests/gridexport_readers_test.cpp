@@ -1,7 +1,8 @@
 // The grid's exports as other programs read them: the text file through Python's csv reader
 // (no cell, caption included, that a spreadsheet would compute), the XML file through Python's
 // xml.etree and xml.dom whatever the field names, and the file name the office program and the
-// desktop's opener are started with, written down by programs in their place.
+// desktop's opener are started with, written down by programs in their place (also for files that
+// have the execute bit).
 
 #include "vtlib/controls/tests/hostilegrid.h"
 #include "vtlib/controls/vtgridexport.h"
@@ -187,6 +188,38 @@ TEST_F(GridExportLaunchTest, TheExportedFileReachesTheOfficeAndTheOpenerAsOneArg
     win::SetSpreadsheetOffice(Dir.filePath(QStringLiteral("no-office")));
     EXPECT_EQ(TVtGridExport(*Hostile.Grid).Excel(folder + QStringLiteral("/Rapor"), 3, QString()), file);
     EXPECT_EQ(Arguments(Opener), QStringList{file});
+}
+
+// On a FAT, NTFS or network folder (a USB stick, a share) every file has the execute bit: the
+// exports there are opened by the desktop's opener all the same, never started as programs. The
+// export writes over a file that has the bit and keeps it, as such a folder gives it.
+TEST_F(GridExportLaunchTest, AnExportOnAFolderWhereEveryFileHasTheExecuteBitIsOpened)
+{
+    const QString folder = Dir.filePath(QStringLiteral("usb"));
+    QDir().mkpath(folder);
+    const auto executable = [&](const QString& AName) {
+        const QString file = folder + u'/' + AName;
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.close();
+        QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner | QFileDevice::ExeGroup |
+                                        QFileDevice::ExeOther);
+        return file;
+    };
+    for (const char* name : {"Rapor.xml", "Rapor.html", "Rapor1.txt"})
+        executable(QString::fromLatin1(name));
+    win::SetSpreadsheetOffice(Dir.filePath(QStringLiteral("no-office")));
+
+    const QString xml = TVtGridExport(*Hostile.Grid).Xml(folder + QStringLiteral("/Rapor"));
+    EXPECT_TRUE(QFileInfo(xml).isExecutable());
+    EXPECT_EQ(Arguments(Opener), QStringList{xml});
+    const QString html = TVtGridExport(*Hostile.Grid).Html(folder + QStringLiteral("/Rapor"));
+    EXPECT_TRUE(QFileInfo(html).isExecutable());
+    EXPECT_EQ(Arguments(Opener), QStringList{html});
+    const QString text = TVtGridExport(*Hostile.Grid).Excel(folder + QStringLiteral("/Rapor"), 3, QString());
+    EXPECT_EQ(text, folder + QStringLiteral("/Rapor1.txt"));
+    EXPECT_TRUE(QFileInfo(text).isExecutable());
+    EXPECT_EQ(Arguments(Opener), QStringList{text});
 }
 
 }  // namespace

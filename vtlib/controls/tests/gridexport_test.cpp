@@ -452,6 +452,7 @@ TEST_F(GridExportTest, TheXmlFileHoldsEveryValueInItsOwnCdata)
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(names, (QStringList{"Ali \"Usta\"", "a]]>b", "@x", "₺ 5 <b>"}));
     ASSERT_EQ(shell.Calls.size(), 1);
+    EXPECT_TRUE(shell.Calls[0].IsDocument);
     EXPECT_EQ(shell.Calls[0].Verb, QStringLiteral("open"));
     EXPECT_EQ(shell.Calls[0].File, file);
     EXPECT_EQ(shell.Calls[0].Params, QString());
@@ -499,6 +500,7 @@ TEST_F(GridExportTest, TheHtmlPageAndTheMailTextEscapeWhatTheyShow)
         << bytes.toStdString();
     EXPECT_TRUE(bytes.endsWith("</TABLE>\r\n</BODY> </HTML>\r\n"));
     ASSERT_EQ(shell.Calls.size(), 1);
+    EXPECT_TRUE(shell.Calls[0].IsDocument);
     EXPECT_EQ(shell.Calls[0].File, base + QStringLiteral(".html"));
 
     const QString mail = grid->MailHTMLAktar();

@@ -26,6 +26,7 @@
 #include "platform/vcl/sgroupbox.h"
 #include "platform/vcl/spanel.h"
 #include "platform/vcl/timer.h"
+#include "tests/support/recordingshell.h"
 
 #include <QAbstractScrollArea>
 #include <QClipboard>
@@ -581,12 +582,20 @@ TEST_F(GridInputTest, DoubleClickOpensMemosAsTextOrHtml)
     EXPECT_EQ(written.Values(QStringLiteral("PANELBLOB_W")), "400");
     EXPECT_EQ(written.Values(QStringLiteral("PANELBLOB_H")), "150");
 
-    // A memo holding HTML (in any case) opens in the desktop's viewer from the temporary folder.
+    // A memo holding HTML (in any case) opens in the desktop's viewer from the temporary folder,
+    // as a document that never runs.
     table.Last();
-    doubleClick();
+    {
+        test::TRecordingShell shell;
+        doubleClick();
+        const QString html = fake.TempDizini() + QStringLiteral("TempHtmlFile.html");
+        ASSERT_EQ(shell.Calls.size(), 1);
+        EXPECT_TRUE(shell.Calls[0].IsDocument);
+        EXPECT_EQ(shell.Calls[0].Verb, QStringLiteral("open"));
+        EXPECT_EQ(shell.Calls[0].File, html);
+        EXPECT_TRUE(fake.Opened.isEmpty());
+    }
     const QString html = fake.TempDizini() + QStringLiteral("TempHtmlFile.html");
-    ASSERT_EQ(fake.Opened.size(), 1);
-    EXPECT_EQ(fake.Opened[0], html + u' ');
     QFile page(html);
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
     EXPECT_EQ(page.readAll(), "\xEF\xBB\xBF" + Field("NOTLAR")->AsString().toUtf8());

@@ -268,6 +268,7 @@ TEST_F(DosyaArsivTest, AnOpenedFileGetsOnlyItsPlainNameNoExecuteBitAndOpensAsADo
     EXPECT_FALSE(QFileInfo(document).permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther));
     ASSERT_EQ(shell.Calls.size(), 1);
     EXPECT_FALSE(shell.Calls[0].IsExecute);
+    EXPECT_TRUE(shell.Calls[0].IsDocument);
     EXPECT_EQ(shell.Calls[0].Verb, "open");
     EXPECT_EQ(shell.Calls[0].File, document);
     EXPECT_FALSE(shell.Calls[0].Wait);
@@ -298,6 +299,7 @@ TEST_F(DosyaArsivTest, AFileEditedWhileTheMainFormWaitsIsStoredBackCompressed)
     EXPECT_EQ(Messages, QStringList()) << "nothing asked";
     ASSERT_EQ(shell.Calls.size(), 1);
     EXPECT_TRUE(shell.Calls[0].Wait);
+    EXPECT_TRUE(shell.Calls[0].IsDocument);
     EXPECT_EQ(shell.Calls[0].File, document);
     EXPECT_FALSE(mainForm.testAttribute(Qt::WA_Disabled));
     EXPECT_EQ(Dosya.RecordCount(), 1);

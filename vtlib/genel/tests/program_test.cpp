@@ -124,6 +124,9 @@ TEST_F(ProgramTest, CompiledHelpOpensTheFormsTopicOrTheWholeFile)
     EXPECT_EQ(shell.Calls[1].Params, "\"/yardim/Tamrix.chm::/\"");
     EXPECT_EQ(shell.Calls[2].File, "/yardim/Tamrix.chm");
     EXPECT_EQ(shell.Calls[2].Params, "");
+    // The viewer is a program; the help file alone is a document, opened and never run.
+    EXPECT_FALSE(shell.Calls[0].IsDocument);
+    EXPECT_TRUE(shell.Calls[2].IsDocument);
 }
 
 TEST_F(ProgramTest, TheHelpViewerGetsFileAndTopicAsOneArgumentWhateverTheyHold)

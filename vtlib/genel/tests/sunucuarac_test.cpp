@@ -190,6 +190,7 @@ TEST_F(SunucuAracTest, OnlyTheSupportedClientVersionsPass)
     EXPECT_TRUE(text.contains(u"Gerekli Sürüm : 2.5.xxxx"_s));
     ASSERT_EQ(shell.Calls.size(), 1);
     EXPECT_EQ(shell.Calls.first().File, Program() + u"FIREBIRD2KURULUM.TXT"_s);
+    EXPECT_TRUE(shell.Calls.first().IsDocument);
 
     const struct {
         const char* Text;
@@ -268,6 +269,7 @@ TEST_F(SunucuAracTest, ACopyThatFailsIsToldAndShownThenAborts)
     EXPECT_TRUE(Messages.first().endsWith(u"\r\nKaynak Dosya : %1\r\nHedef Klasör : %2"_s.arg(lib, Path(u"fb/UDF"_s))));
     ASSERT_EQ(shell.Calls.size(), 2);
     EXPECT_EQ(shell.Calls[0].File, Path(u"fb/UDF"_s));
+    EXPECT_TRUE(shell.Calls[0].IsDocument);
     EXPECT_EQ(shell.Calls[1].File, "explorer.exe");
     EXPECT_EQ(shell.Calls[1].Params, u"/select,\"%1\""_s.arg(lib));
 }

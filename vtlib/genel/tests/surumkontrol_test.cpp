@@ -191,6 +191,7 @@ TEST_F(SurumKontrolTest, ShownNewerVersionOffersTheUpdate)
     EXPECT_EQ(Server.requests(u"/surum.php"_s).value(0).header("Accept"), "text/html, */*");
     EXPECT_EQ(Opened(), QStringList{u"OPEN https://indir.example/Kurulum.exe"_s});
     EXPECT_EQ(Shell.Calls.value(0).Show, win::swShowNormal);
+    EXPECT_TRUE(Shell.Calls.value(0).IsDocument);
     EXPECT_EQ(Kontrol.DwnlAdres(), u"https://indir.example/Kurulum.exe"_s);
     EXPECT_EQ(SettingsLines(), (QStringList{u"OTOKONTROL=True"_s, u"ARALIK=7"_s}));
 }

@@ -34,6 +34,7 @@ protected:
         if (shell.Calls.isEmpty())
             return QString();
         EXPECT_EQ(shell.Calls.size(), 1);
+        EXPECT_TRUE(shell.Calls.first().IsDocument) << "the workbook is opened, never run";
         return shell.Calls.first().File;
     }
     static QJsonObject Cell(const QJsonObject& ADump, const char* ACoordinate)

@@ -683,6 +683,7 @@ TEST_F(GridToolsTest, TextHtmlAndXmlExportsGoThroughTheGridWithTheHostsPassword)
     ASSERT_EQ(shell.Calls.size(), 2);
     EXPECT_EQ(shell.Calls.at(0).File, base + QStringLiteral(".html"));
     EXPECT_EQ(shell.Calls.at(1).File, base + QStringLiteral(".xml"));
+    EXPECT_TRUE(shell.Calls.at(0).IsDocument && shell.Calls.at(1).IsDocument);
     EXPECT_TRUE(ReadFile(base + QStringLiteral(".html")).contains("Kalem"));
     win::SetSpreadsheetLauncher(previous);
 }
