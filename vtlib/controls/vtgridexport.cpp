@@ -17,13 +17,13 @@
 #include "vtlib/controls/ivtgenel.h"
 #include "vtlib/controls/ivtgridsheet.h"
 #include "vtlib/controls/vtdetachedwalk_p.h"
+#include "vtlib/controls/vtgridtextcells_p.h"
 #include "vtlib/controls/vtprogress.h"
 #include "vtlib/controls/vtrxdbgrid.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace vt {
 
@@ -147,39 +147,19 @@ QString PlainCell(const QString& AText)
     return cell;
 }
 
-// A cell of the file in the ="..." form, which the spreadsheet shows as the text it holds
-// (leading zeros kept, nothing computed); its quotes are doubled, as the formula's text needs.
-QString TextForm(const QString& ACell)
-{
-    return QStringLiteral("=\"") + QString(ACell).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-// Whether the spreadsheet would compute a cell of the file as it stands: "=" starts a formula in
-// every spreadsheet, "@", "+" and "-" in Excel (a signed number stays a number), and a leading
-// quote makes a quoted cell whose quotes the reader drops, reading on over tabs, before it
-// judges what is left.
-bool ReadAsFormula(const QString& ACell)
-{
-    static const QRegularExpression number(QStringLiteral(R"(^[+-](?:[0-9][0-9.,]*|[.,][0-9][0-9.,]*)(?:[eE][+-]?[0-9]+)?%?$)"));
-    if (ACell.isEmpty() || !QStringView(u"=@+-\"").contains(ACell.front()))
-        return false;
-    return !number.match(ACell).hasMatch();
-}
-
-// A cell of the file that no spreadsheet computes: as it stands, or in the text form.
-QString Guarded(const QString& ACell)
-{
-    return ReadAsFormula(ACell) ? TextForm(ACell) : ACell;
-}
-
-// The cells of a tab-separated text (a time stamp's two, a caption that holds a tab), each
-// guarded on its own.
-QStringList GuardedCells(const QString& AText)
+// The cells of a tab-separated text (a time stamp's two), each kept a value or guarded on its own.
+QStringList ValueCells(const QString& AText)
 {
     QStringList cells = AText.split(u'\t');
     for (QString& cell : cells)
-        cell = Guarded(cell);
+        cell = gridtext::ValueCell(cell);
     return cells;
+}
+
+// A caption as one header cell: its line breaks and tabs are blanks, and it shows its text.
+QString CaptionCell(const QString& ACaption)
+{
+    return gridtext::TextCell(NoTabs(OneLine(ACaption)));
 }
 
 QString ReplaceFirst(QString AText, const QString& AOld, const QString& ANew)
@@ -342,20 +322,21 @@ QString TVtGridExport::Text(const QString& ADosyaAdi, quint16 AAcilis, const QSt
     const auto encipher = [&ASifre](const QString& AData) { return VtGenelClass().MadSifrele(AData, ASifre); };
     const QList<TExportColumn> columns = ExportColumns(FGrid);
 
-    // The captions are written as they are, but never as something the spreadsheet computes.
+    // A caption is one header cell that shows its text, never something the spreadsheet computes.
     QStringList captions;
     for (const TExportColumn& column : columns) {
-        captions.append(GuardedCells(column.Caption()));
+        captions.append(CaptionCell(column.Caption()));
         if (SplitsTimeStamp(column.Field))
-            captions.append(GuardedCells(
+            captions.append(CaptionCell(
                 ReplaceFirst(column.Caption(), Tr(genel, QStringLiteral("Tarihi")), Tr(genel, QStringLiteral("Saati")))));
     }
     if (enciphered)
-        captions << Guarded(encipher(SifreKontrol)) << SifreIsaret;
+        captions << gridtext::TextCell(encipher(SifreKontrol)) << SifreIsaret;
     QStringList lines{captions.join(u'\t')};
 
-    // Every cell is judged as the file will hold it, once its quotes are gone and "||" stands
-    // for a quote, whatever its field.
+    // Every cell is judged as the spreadsheet will read the file, once its quotes are gone and
+    // "||" stands for a quote: a text (and a cipher text) shows its text, a number or a date stays
+    // a value, and nothing is computed.
     WalkRecords(dataSet, &progress, [&] {
         QStringList cells;
         for (const TExportColumn& column : columns) {
@@ -363,11 +344,14 @@ QString TVtGridExport::Text(const QString& ADosyaAdi, quint16 AAcilis, const QSt
             // Leading zeros survive only as text.
             const bool leadingZero = IsTextField(column.Field) && text.startsWith(u'0');
             if (enciphered)
-                cells.append(Guarded(PlainCell(encipher(leadingZero ? QStringLiteral("=||") + text + QStringLiteral("||") : text))));
+                cells.append(gridtext::TextCell(
+                    PlainCell(encipher(leadingZero ? QStringLiteral("=||") + text + QStringLiteral("||") : text))));
             else if (leadingZero)
-                cells.append(TextForm(PlainCell(text)));
+                cells.append(gridtext::TextForm(gridtext::Imported(PlainCell(text))));
+            else if (IsTextField(column.Field) || IsBlob(column.Field))
+                cells.append(gridtext::TextCell(PlainCell(text)));
             else
-                cells.append(GuardedCells(PlainCell(text)));
+                cells.append(ValueCells(PlainCell(text)));
         }
         lines.append(cells.join(u'\t'));
     });

@@ -6,10 +6,12 @@
 // controls disabled, and shows its progress on the grid's status bar; both are given back also
 // when the export fails.
 //
-// What goes into a spreadsheet never becomes a formula there: a cell or caption that, as the
-// file holds it, would start one ("=", "@", "+" or "-" before anything but a number, or a quote)
-// is written in the ="..." text form, as leading zeros are. What goes into HTML is escaped; in
-// XML no value ends its CDATA section and a field name that is no XML name is written encoded.
+// What goes into a spreadsheet is read there as it was meant and never becomes a formula: a cell
+// or caption that the spreadsheet would compute ("=", "@", "+" or "-" before anything but a
+// number, or a quote), and a text (a string, memo or blob field, a caption) that it would read as
+// a number, a date or a truth value, is written in the ="..." text form, as leading zeros are;
+// numbers and dates stay values. A caption is one header cell. What goes into HTML is escaped;
+// in XML no value ends its CDATA section and a field name that is no XML name is written encoded.
 
 #include <QString>
 

@@ -217,8 +217,9 @@ TEST_F(GridExportTest, TheTextFileIsWrittenCellByCellAsTheSpreadsheetReadsIt)
                          // space; the time stamp as date and time cells; a custom one stays one cell.
                          QStringLiteral("=\"007\"\tAli Usta\t-5,00\tsatır1 satır2\t05.03.2024\t14:30\t") + o1,
                          // "||" stands for a quote; every kind of line break is one space; an empty
-                         // time stamp is two empty cells.
-                         QStringLiteral("12\ta\"b\t0,00\tx y z\t\t\t") + o2,
+                         // time stamp is two empty cells; a text that would read as a number stays
+                         // text.
+                         QStringLiteral("=\"12\"\ta\"b\t0,00\tx y z\t\t\t") + o2,
                          // What the spreadsheet would compute stays text, in text and memo cells.
                          QStringLiteral("=\"=HYPERLINK(1)\"\t=\"@x\"\t3,00\t=\"=cmd\"\t31.12.2023\t08:05\t"),
                          // Inside the text form a quote is doubled; "₺" is written "TL".

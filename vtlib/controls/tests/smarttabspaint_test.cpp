@@ -19,7 +19,7 @@ using vcl::test::Pump;
 using T = TSmartTabsTestAccess;
 
 // Saves the strip's picture, and beside it one three times as large to look at its pixels.
-QImage SavePicture(QWidget* AWidget, const QString& AName)
+QImage SaveStripPicture(QWidget* AWidget, const QString& AName)
 {
     const QImage picture = vcl::test::SavePicture(AWidget, AName);
     QString large = AName;
@@ -116,7 +116,7 @@ TEST(SmartTabsPaint, NormalHotAndActiveTabs)
     // Three tabs of 170: 0..170, 150..320, 300..470.
     s.Hover(QPoint(385, 15));
     ASSERT_EQ(T::HotIdx(*s.tabs), 2);
-    const QImage picture = SavePicture(s.tabs, QStringLiteral("smarttabs_normal_hot.png"));
+    const QImage picture = SaveStripPicture(s.tabs, QStringLiteral("smarttabs_normal_hot.png"));
     // Tab 0, normal: white to light grey.
     EXPECT_TRUE(Near(picture.pixel(60, 4), Rgb(16777215)));
     EXPECT_TRUE(Near(picture.pixel(60, 25), Rgb(15790320)));
@@ -144,7 +144,7 @@ TEST(SmartTabsPaint, CloseGlyphsAndTheirHover)
     EXPECT_TRUE(Near(picture.pixel(149, 15), Rgb(6974058), 40)) << "the active tab's glyph";
     s.Hover(QPoint(299, 15));
     EXPECT_EQ(T::TabX(*s.tabs), 1);
-    picture = SavePicture(s.tabs, QStringLiteral("smarttabs_close_hot.png"));
+    picture = SaveStripPicture(s.tabs, QStringLiteral("smarttabs_close_hot.png"));
     // A red circle with a white cross.
     EXPECT_TRUE(Near(picture.pixel(299, 11), qRgb(192, 52, 52), 30));
     EXPECT_TRUE(Near(picture.pixel(299, 15), qRgb(255, 255, 255), 60));
@@ -152,7 +152,7 @@ TEST(SmartTabsPaint, CloseGlyphsAndTheirHover)
     s.Hover(QPoint(80, 15));
     s.tabs->SetAutoHideClose(true);
     T::Layout(*s.tabs).FMinCloseWidth = 200;
-    picture = SavePicture(s.tabs, QStringLiteral("smarttabs_autohide_close.png"));
+    picture = SaveStripPicture(s.tabs, QStringLiteral("smarttabs_autohide_close.png"));
     EXPECT_FALSE(Near(picture.pixel(299, 15), Rgb(6974058), 60));
     EXPECT_TRUE(Near(picture.pixel(149, 15), Rgb(6974058), 40));
 }
@@ -174,7 +174,7 @@ TEST(SmartTabsPaint, PinnedTabsImagesAndTheAddButton)
     const TSmartTabsLayout& L = T::Layout(*s.tabs);
     s.Hover(QPoint(L.ClsBtnX + 8, 14));
     customDrawn = 0;
-    const QImage picture = SavePicture(s.tabs, QStringLiteral("smarttabs_pinned_images_add.png"));
+    const QImage picture = SaveStripPicture(s.tabs, QStringLiteral("smarttabs_pinned_images_add.png"));
     EXPECT_EQ(customDrawn, 3);
     // The pinned tab's image is centred: its red dot around x 24.
     EXPECT_TRUE(Near(picture.pixel(24, 15), qRgb(0xD0, 0x40, 0x30), 30));
@@ -199,7 +199,7 @@ TEST(SmartTabsPaint, ScrollModeWithArrowsAtBothEnds)
     ASSERT_TRUE(L.ScrollMode);
     ASSERT_EQ(L.ScrollOff, 0);
     s.Hover(QPoint(L.BmTabs.left() + 150, 15));
-    QImage picture = SavePicture(s.tabs, QStringLiteral("smarttabs_scroll_start.png"));
+    QImage picture = SaveStripPicture(s.tabs, QStringLiteral("smarttabs_scroll_start.png"));
     const int left = L.BmPWidth + 12 - 4;
     const int right = L.BmPWidth + 20 + L.BmTwidth + 7 + 4;
     // At the start the left arrow has the inactive fill (224 of white over black), the right one
@@ -209,7 +209,7 @@ TEST(SmartTabsPaint, ScrollModeWithArrowsAtBothEnds)
     for (int i = 0; i < 40; ++i)
         T::ScrollTick(*s.tabs);
     ASSERT_EQ(L.ScrollOff, L.ScrollMax);
-    picture = SavePicture(s.tabs, QStringLiteral("smarttabs_scroll_end.png"));
+    picture = SaveStripPicture(s.tabs, QStringLiteral("smarttabs_scroll_end.png"));
     EXPECT_TRUE(Near(picture.pixel(left, 14), qRgb(255, 255, 255), 6));
     EXPECT_TRUE(Near(picture.pixel(right, 14), qRgb(224, 224, 224), 6));
 }
@@ -224,12 +224,12 @@ TEST(SmartTabsPaint, ManyTabsOnAWhiteStrip)
         s.tabs->AddTab(QString::fromUtf8(caption));
     s.tabs->SetActiveTab(4);
     s.Hover(QPoint(T::Layout(*s.tabs).BmTabs.left() + 40, 15));
-    SavePicture(s.tabs, QStringLiteral("smarttabs_many.png"));
+    SaveStripPicture(s.tabs, QStringLiteral("smarttabs_many.png"));
     s.tabs->setFixedWidth(1400);
     s.host.resize(1400, 60);
     Pump();
     EXPECT_FALSE(s.tabs->InScrollMode());
-    SavePicture(s.tabs, QStringLiteral("smarttabs_many_wide.png"));
+    SaveStripPicture(s.tabs, QStringLiteral("smarttabs_many_wide.png"));
 }
 
 }  // namespace

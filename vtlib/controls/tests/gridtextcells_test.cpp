@@ -1,0 +1,126 @@
+// The cells of the grid's text export judged as Calc's text import reads them (tab-separated,
+// quoted cells, Turkish numbers and dates, formulas evaluated): what it computes, what it reads as
+// a value instead of a text, what it drops, and the cell a text or a value is written as. The
+// readings of each case were taken from Calc 7.4 opening such a file with those options.
+
+#include "vtlib/controls/vtgridtextcells_p.h"
+
+#include <QList>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+namespace vt::gridtext {
+namespace {
+
+QString Nul(const QString& ABefore, const QString& AAfter)
+{
+    return ABefore + QChar(u'\0') + AAfter;
+}
+
+struct TCase {
+    const char* Name;
+    QString Cell;
+    bool Formula;  // Calc computes it, or reads it as a quoted cell
+    bool Value;    // else, Calc reads it as a number, date, time, percentage or truth value
+};
+
+const QList<TCase>& Cases()
+{
+    static const QList<TCase> cases = {
+        // Texts Calc keeps as they are.
+        {"TurkishText", QStringLiteral("Şükrü Öğütçü, IĞDIR"), false, false},
+        {"TextWithNumbers", QStringLiteral("satır1 satır2"), false, false},
+        {"Address", QStringLiteral("Tel: 0212 555 12 12"), false, false},
+        {"Amount with a currency name", QStringLiteral("5,00 TL"), false, false},
+        {"EnglishTruth", QStringLiteral("TRUE"), false, false},
+        {"MonthAlone", QStringLiteral("Mayıs"), false, false},
+        {"Empty", QString(), false, false},
+        {"Blank", QStringLiteral(" "), false, false},
+        {"BlankBeforeAt", QStringLiteral("a @x"), false, false},
+        // Numbers, dates, times, percentages and truth values.
+        {"Phone", QStringLiteral("+905321234567"), false, true},
+        {"SignedLeadingZero", QStringLiteral("-0123"), false, true},
+        {"SignedNumber", QStringLiteral("+5"), false, true},
+        {"SignedExponent", QStringLiteral("-1e5"), false, true},
+        {"Exponent with blanks", QStringLiteral("5 e 3"), false, true},
+        {"LeadingZero", QStringLiteral("0123"), false, true},
+        {"Code", QStringLiteral("12"), false, true},
+        {"TurkishAmount", QStringLiteral("1.234,56"), false, true},
+        {"NegativeAmount", QStringLiteral("-1.234,56"), false, true},
+        {"InParentheses", QStringLiteral("(5,00)"), false, true},
+        {"TrailingMinus", QStringLiteral("5-"), false, true},
+        {"Percent", QStringLiteral("5 %"), false, true},
+        {"Date", QStringLiteral("12.03.2024"), false, true},
+        {"DayMonth", QStringLiteral("1.5"), false, true},
+        {"DateWithDash", QStringLiteral("5-3"), false, true},
+        {"MonthName", QStringLiteral("5 Ocak"), false, true},
+        {"MonthNameInCapitals", QStringLiteral("5 MAYIS 2024"), false, true},
+        {"ShortMonthName", QStringLiteral("Oca 5"), false, true},
+        {"DayAndMonthNames", QStringLiteral("Pazartesi 5 Ocak 2024"), false, true},
+        {"Time", QStringLiteral("12:30"), false, true},
+        {"TimeOfDay", QStringLiteral("10:30 PM"), false, true},
+        {"IsoStamp", QStringLiteral("2024-03-12T10:00"), false, true},
+        {"NumberAfterBlanks", QStringLiteral("  +5"), false, true},
+        {"NumberAfterNoBreakSpace", QStringLiteral("\u00A05"), false, true},
+        {"Truth", QStringLiteral("DOĞRU"), false, true},
+        {"TruthInSmallLetters", QStringLiteral(" yanlış "), false, true},
+        // What Calc computes, or takes for a quoted cell.
+        {"Formula", QStringLiteral("=1+1"), true, false},
+        {"Plus", QStringLiteral("+A1"), true, false},
+        {"Dash", QStringLiteral("-"), true, false},
+        {"Dashes", QStringLiteral("--"), true, false},
+        {"DashCell", QStringLiteral("-A1"), true, false},
+        {"At", QStringLiteral("@SUM(1;2)"), true, false},
+        {"Quoted", QStringLiteral("\"=1+1\""), true, false},
+        {"QuotedNumber", QStringLiteral("\"5\""), true, false},
+        {"QuotedAfterBlanks", QStringLiteral("  \"=1+1\""), true, false},
+        // Calc itself keeps this one a text; a spreadsheet that trims blanks would compute it.
+        {"FormulaAfterBlank", QStringLiteral(" =1+1"), true, false},
+    };
+    return cases;
+}
+
+TEST(GridTextCells, EachCellIsJudgedAsTheImportReadsIt)
+{
+    for (const TCase& c : Cases()) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(ReadAsFormula(c.Cell), c.Formula);
+        // What is computed is no value of its own.
+        if (!c.Formula) {
+            EXPECT_EQ(ReadAsValue(c.Cell), c.Value);
+        }
+        // A text shows its text; a value stays as it stands unless it would be computed.
+        const QString textForm = QStringLiteral("=\"") + QString(c.Cell).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        EXPECT_EQ(TextCell(c.Cell), c.Formula || c.Value ? textForm : c.Cell);
+        EXPECT_EQ(ValueCell(c.Cell), c.Formula ? textForm : c.Cell);
+    }
+}
+
+TEST(GridTextCells, WhatTheImportDropsIsLeftOutBeforeTheCellIsJudged)
+{
+    const struct {
+        QString Cell;
+        QString Text;   // the cell of a text
+        QString Value;  // the cell of a number or date field
+    } rows[] = {
+        {Nul(QString(), QStringLiteral("=HYPERLINK(\"http://evil.test/\";\"tikla\")")),
+         QStringLiteral("=\"=HYPERLINK(\"\"http://evil.test/\"\";\"\"tikla\"\")\""),
+         QStringLiteral("=\"=HYPERLINK(\"\"http://evil.test/\"\";\"\"tikla\"\")\"")},
+        {Nul(QStringLiteral("  "), QStringLiteral("\"=1+1\"")), QStringLiteral("=\"  \"\"=1+1\"\"\""),
+         QStringLiteral("=\"  \"\"=1+1\"\"\"")},
+        {Nul(QStringLiteral("+9"), QStringLiteral("05")), QStringLiteral("=\"+905\""), QStringLiteral("+905")},
+        {Nul(QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("ab"), QStringLiteral("ab")},
+        // Other control characters stay: Calc keeps them and they keep "=" from starting a formula.
+        {QStringLiteral("\u0001=SUM(A1)"), QStringLiteral("\u0001=SUM(A1)"), QStringLiteral("\u0001=SUM(A1)")},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Cell.toStdString());
+        EXPECT_EQ(Imported(row.Cell), QString(row.Cell).remove(QChar(u'\0')));
+        EXPECT_EQ(TextCell(row.Cell), row.Text);
+        EXPECT_EQ(ValueCell(row.Cell), row.Value);
+    }
+}
+
+}  // namespace
+}  // namespace vt::gridtext
