@@ -414,8 +414,7 @@ public:
 
 private:
     // A value as the driver binds it. A Currency goes to SQLite as the double it keeps in a
-    // NUMERIC column, and to any other driver as its exact text, which the server converts to
-    // the column's type without loss.
+    // NUMERIC column, to ODBC as OdbcCurrencyValue makes it.
     QVariant DriverValue(const QVariant& value) const
     {
         Currency c;
@@ -423,7 +422,7 @@ private:
             return value;
         if (FIsSQLite)
             return QVariant(c.ToDouble());
-        return QVariant(CurrencyToDecimalText(c));
+        return OdbcCurrencyValue(c);
     }
 
     // The query object a statement runs in. On SQLite the connection's own one is taken again
