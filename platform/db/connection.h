@@ -8,7 +8,9 @@
 //   every text of a character set of its own to and from UTF-8. "CharacterSet" names the code
 //   of text that has none (character set NONE, as databases written by the Windows program with
 //   that connection setting keep it): WIN1254, ISO8859_9 or ISO8859_1; without it, or with UTF8
-//   or a set there is no table for, such text is taken as UTF-8. Parameters are bound as values
+//   or a set there is no table for, such text is taken as UTF-8. With such a set, a text literal
+//   of a statement also goes in that set, as the Windows program sent it, so that what it writes
+//   to and finds in a column of set NONE are that program's bytes. Parameters are bound as values
 //   of the type the server describes for their place (see fbbind_p.h); exact numerics are read
 //   exactly (a Currency where it holds them).
 // - "SQLite": QSQLITE; "Database" is the file, made when missing; foreign keys are enforced, as

@@ -86,7 +86,7 @@ public:
         else
             positional = ToPositionalSql(sql, params);
         TFbStatement statement(FAttachment);
-        statement.Prepare(positional.Sql);
+        statement.Prepare(FNone.InSetLiterals(positional.Sql));
         const TFirebirdStatementType type = statement.Type();
         if (type == fstDDL)
             FMeta.Clear();

@@ -1,5 +1,6 @@
 #include "platform/db/fbtext_p.h"
 
+#include "platform/db/sqlscan.h"
 #include "platform/rtl/ansi.h"
 
 namespace vt::db {
@@ -47,6 +48,61 @@ TFbNoneText::TFbNoneText(const QString& charSet)
         FCode = tcIso8859_9;
     else if (name == u"ISO8859_1")
         FCode = tcLatin1;
+}
+
+QString TFbNoneText::Name() const
+{
+    switch (FCode) {
+    case tcWin1254:
+        return QStringLiteral("WIN1254");
+    case tcIso8859_9:
+        return QStringLiteral("ISO8859_9");
+    case tcLatin1:
+        return QStringLiteral("ISO8859_1");
+    case tcUtf8:
+        break;
+    }
+    return QStringLiteral("UTF8");
+}
+
+QString TFbNoneText::InSetLiterals(const QString& sql) const
+{
+    if (FCode == tcUtf8)
+        return sql;
+    const QStringView view(sql);
+    QString out;
+    qsizetype copied = 0;
+    ScanSqlSegments(view, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+        if (kind != TSqlSegmentKind::Literal || to - from < 2 || !SqlSegmentClosed(view, from, to, kind))
+            return;
+        // A prefix (x'..', q'..', N'..') or an introducer (_UTF8 '..') gives the literal its own kind.
+        qsizetype before = from;
+        if (before > 0 && IsSqlNameChar(sql[before - 1]))
+            return;
+        while (before > 0 && sql[before - 1].isSpace())
+            --before;
+        qsizetype word = before;
+        while (word > 0 && IsSqlNameChar(sql[word - 1]))
+            --word;
+        if (word < before && sql[word] == u'_')
+            return;
+        const QString text = sql.mid(from + 1, to - from - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii)
+            return;
+        const QByteArray bytes = Encode(text);
+        if (Decode(bytes) != text)
+            return;
+        out += view.mid(copied, from - copied);
+        out += u'_' + Name() + QStringLiteral(" x'") + QString::fromLatin1(bytes.toHex().toUpper()) + u'\'';
+        copied = to;
+    });
+    if (copied == 0)
+        return sql;
+    out += view.mid(copied);
+    return out;
 }
 
 QString TFbNoneText::Decode(const char* data, qsizetype size) const

@@ -20,11 +20,20 @@ public:
 
     TCode Code() const { return FCode; }
     bool IsUtf8() const { return FCode == tcUtf8; }
+    // Firebird's name of the set ("WIN1254"); "UTF8" for UTF-8.
+    QString Name() const;
     // The text of size bytes at data.
     QString Decode(const char* data, qsizetype size) const;
     QString Decode(const QByteArray& bytes) const { return Decode(bytes.constData(), bytes.size()); }
     // The bytes of text; a character the set has no byte for becomes "?".
     QByteArray Encode(const QString& text) const;
+    // sql with each text literal that holds characters beyond ASCII, all of which the set has,
+    // written as a literal of the set (_WIN1254 x'C761F0'): the server then takes its bytes as
+    // the Windows program's SQL gave them, stores them as they are in a column of character set
+    // NONE and compares them with that column's bytes, and transliterates them for any other.
+    // Literals with an introducer or a prefix of their own (x'..', q'..', N'..') stay as they are;
+    // so does all of sql for UTF-8.
+    QString InSetLiterals(const QString& sql) const;
 
 private:
     TCode FCode = tcUtf8;

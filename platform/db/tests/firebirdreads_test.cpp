@@ -18,11 +18,14 @@ namespace {
 
 // A database of one default character set, and the "CharacterSet" its program connects with.
 struct TCharsetDb {
+    const char* Label;
     const char* Name;
     const char* Connection;
 };
 
-const TCharsetDb kCharsetDbs[] = {{"NONE", "WIN1254"}, {"WIN1254", "UTF8"}, {"UTF8", "UTF8"}};
+const TCharsetDb kCharsetDbs[] = {
+    {"NONE", "NONE", "WIN1254"}, {"WIN1254", "WIN1254", "UTF8"}, {"WIN1254_ByWin1254", "WIN1254", "WIN1254"},
+    {"UTF8", "UTF8", "UTF8"}};
 
 const QString kNote = QStringLiteral("Müşteri notu: çağrı");
 const QString kName = QStringLiteral("Çağrı Ünlü");
@@ -287,9 +290,9 @@ TEST_P(FirebirdReadsTest, ReturningAndExecuteProcedureReadExactly)
 // goes back in the code the database keeps it in.
 TEST_P(FirebirdReadsTest, EditsWriteBytesAndTextsAsTheDatabaseKeepsThem)
 {
-    const auto storedBytes = [&](const char* column) {
-        const QList<QVariantList> rows = Bare->Rows(
-            QStringLiteral("SELECT CAST(%1 AS BLOB SUB_TYPE BINARY) FROM NOTLAR WHERE ID = 1").arg(QLatin1String(column)));
+    const auto storedBytes = [&](const char* column, int id = 1) {
+        const QList<QVariantList> rows = Bare->Rows(QStringLiteral("SELECT CAST(%1 AS BLOB SUB_TYPE BINARY) FROM NOTLAR "
+                                                                   "WHERE ID = %2").arg(QLatin1String(column)).arg(id));
         return rows.isEmpty() ? QByteArray("none") : rows[0][0].toByteArray();
     };
     Q.SetConnection(&Conn);
@@ -317,11 +320,26 @@ TEST_P(FirebirdReadsTest, EditsWriteBytesAndTextsAsTheDatabaseKeepsThem)
               QVariant(1));
     EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT ID FROM NOTLAR WHERE KOD = :K"), {P(QStringLiteral("K"), other)}),
               QVariant(1));
+
+    // A text written in the statement itself is stored, and found, as the program's SQL gave it.
+    const QString literal = QStringLiteral("Ağaç'ın İşi");
+    const QString quoted = QString(literal).replace(u'\'', QStringLiteral("''"));
+    Conn.ExecSQL(QStringLiteral("UPDATE NOTLAR SET AD = '%1', W = '%1' WHERE ID = 2").arg(quoted));
+    EXPECT_EQ(ServerText(QStringLiteral("AD"), 2, true), literal);
+    EXPECT_EQ(ServerText(QStringLiteral("W"), 2), literal);
+    if (NoneDb()) {
+        EXPECT_EQ(storedBytes("AD", 2).toHex(), ToAnsi(literal).toHex());
+    }
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT ID FROM NOTLAR WHERE AD = '%1'").arg(quoted)), QVariant(2));
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT ID FROM NOTLAR WHERE AD LIKE '%İş%' AND W LIKE '%ç''ı%'")),
+              QVariant(2));
+    EXPECT_EQ(Conn.ExecSQLScalar(QStringLiteral("SELECT AD || ' – Çay' FROM NOTLAR WHERE ID = 2")).toString(),
+              literal + QStringLiteral(" – Çay"));
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultCharacterSets, FirebirdReadsTest, ::testing::ValuesIn(kCharsetDbs),
                          [](const ::testing::TestParamInfo<TCharsetDb>& info) {
-                             return std::string(info.param.Name);
+                             return std::string(info.param.Label);
                          });
 
 }  // namespace
