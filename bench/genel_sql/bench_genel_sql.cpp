@@ -1,6 +1,7 @@
 // One-value statements per second through TVtGenelCmp::SQLCalistir1, against a bare QSqlQuery
 // exec-and-read of the same statements (on SQLite on the same connection, on embedded Firebird
-// on a Qt QIBASE connection of its own to the same file), on SQLite and on embedded Firebird. Run by hand on a Release build:
+// on a Qt QIBASE connection of its own to the same file), on SQLite and on embedded Firebird.
+// Run by hand on a Release build:
 //   bench_genel_sql [statements [sqlite|firebird]]   (2,000 per round by default, both engines;
 //                                                    median of 9 rounds each)
 // Each statement reads one row of a 1,000-row table by its key, a new text each time, as the
