@@ -1,6 +1,7 @@
 // One-value statements per second through TVtGenelCmp::SQLCalistir1, against a bare QSqlQuery
-// exec-and-read of the same statements on the same connection, on SQLite and on embedded
-// Firebird. Run by hand on a Release build:
+// exec-and-read of the same statements (on SQLite on the same connection, on embedded Firebird
+// on a Qt QIBASE connection of its own to the same file), on SQLite and on embedded Firebird.
+// Run by hand on a Release build:
 //   bench_genel_sql [statements [sqlite|firebird]]   (2,000 per round by default, both engines;
 //                                                    median of 9 rounds each)
 // Each statement reads one row of a 1,000-row table by its key, a new text each time, as the
@@ -84,7 +85,7 @@ bool ForcedWritesOff(const QString& path)
     return true;
 }
 
-void Measure(const char* name, TVtGenelCmp& genel, TVtAdConnection& c, int statements)
+void Measure(const char* name, TVtGenelCmp& genel, TVtAdConnection& c, const QString& bareName, int statements)
 {
     std::vector<double> bare, helper, ratio;
     qint64 sink = 0;
@@ -94,7 +95,7 @@ void Measure(const char* name, TVtGenelCmp& genel, TVtAdConnection& c, int state
             const int to = std::min(statements, from + Turn);
             const auto runBare = [&] {
                 return Seconds([&] {
-                    QSqlQuery q(QSqlDatabase::database(c.QtConnectionName(), false));
+                    QSqlQuery q(QSqlDatabase::database(bareName, false));
                     q.setForwardOnly(true);
                     for (int i = from; i < to; ++i) {
                         q.exec(Statement(i));
@@ -147,7 +148,7 @@ int Run(int argc, char** argv)
         c.Params().Add(QStringLiteral("Database=") + dir.filePath(QStringLiteral("bench.db")));
         c.Open();
         Fill(c);
-        Measure("SQLite", genel, c, statements);
+        Measure("SQLite", genel, c, c.QtConnectionName(), statements);
     }
     if (only.isEmpty() || only == QLatin1String("firebird")) {
         const QString path = dir.filePath(QStringLiteral("bench.fdb"));
@@ -169,7 +170,20 @@ int Run(int argc, char** argv)
             c.Open();
             if (!name[8])
                 Fill(c);
-            Measure(name, genel, c, statements);
+            const QString bareName = QStringLiteral("bench.bare");
+            {
+                QSqlDatabase bare = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), bareName);
+                bare.setDatabaseName(path);
+                bare.setUserName(QLatin1String(vt::test::kFirebirdUser));
+                bare.setPassword(QLatin1String(vt::test::kFirebirdPassword));
+                if (!bare.open()) {
+                    std::fprintf(stderr, "Firebird: cannot open the bare connection\n");
+                    return 1;
+                }
+                Measure(name, genel, c, bareName, statements);
+                bare.close();
+            }
+            QSqlDatabase::removeDatabase(bareName);
         }
     }
     return 0;

@@ -1,6 +1,7 @@
 // Rows per second fetched into the framework's query, against a bare QSqlQuery loop over the same
-// rows, on SQLite and on embedded Firebird, and the memory the open query holds. Run by hand on a
-// Release build:
+// rows (on SQLite through the connection's own Qt connection, on embedded Firebird through a Qt
+// QIBASE connection of its own to the same file), and the memory the open query holds. Run by
+// hand on a Release build:
 //   bench_fetch [rows] [table rows]   (100,000 and 1,000,000 by default; median of 10 rounds)
 // The table has an integer key, two texts, a NUMERIC(15,2) and a date: the shape of the
 // framework's list queries. The speed is measured on its first rows (ID <= rows): "open" is
@@ -85,11 +86,12 @@ double OwnBytes(int n)
     return bytes;
 }
 
-void Fill(TVtAdConnection& c, int rows, const QString& createSql)
+void Fill(TVtAdConnection& c, const QSqlDatabase& bareDb, int rows, const QString& createSql)
 {
     c.ExecSQL(createSql);
-    c.StartTransaction();
-    QSqlQuery q(QSqlDatabase::database(c.QtConnectionName()));
+    QSqlDatabase db = bareDb;
+    db.transaction();
+    QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO ITEMS (ID, NAME, CODE, AMOUNT, DAY_ON) VALUES (?, ?, ?, ?, ?)"));
     for (int i = 1; i <= rows; ++i) {
         q.addBindValue(i);
@@ -102,16 +104,17 @@ void Fill(TVtAdConnection& c, int rows, const QString& createSql)
             break;
         }
     }
-    c.Commit();
+    q.finish();
+    db.commit();
 }
 
-void MeasureSpeed(const char* name, TVtAdConnection& c, int rows)
+void MeasureSpeed(const char* name, TVtAdConnection& c, const QSqlDatabase& bareDb, int rows)
 {
     std::vector<double> bare, open, walk, ratio, bareFirst, openFirst;
     qint64 sink = 0;
     const auto runBare = [&] {
         return Seconds([&] {
-            QSqlQuery q(QSqlDatabase::database(c.QtConnectionName()));
+            QSqlQuery q(bareDb);
             q.setForwardOnly(true);
             q.exec(Select(rows));
             while (q.next()) {
@@ -213,8 +216,9 @@ int Run(int argc, char** argv)
         c.Params().Add(QStringLiteral("DriverID=SQLite"));
         c.Params().Add(QStringLiteral("Database=") + dir.filePath(QStringLiteral("bench.db")));
         c.Open();
-        Fill(c, tableRows, table);
-        MeasureSpeed("SQLite", c, rows);
+        const QSqlDatabase bare = QSqlDatabase::database(c.QtConnectionName());
+        Fill(c, bare, tableRows, table);
+        MeasureSpeed("SQLite", c, bare, rows);
         MeasureMemory("SQLite", c, rows, tableRows);
     }
     {
@@ -230,9 +234,21 @@ int Run(int argc, char** argv)
         c.Params().Add(QStringLiteral("User_Name=") + QLatin1String(vt::test::kFirebirdUser));
         c.Params().Add(QStringLiteral("Password=") + QLatin1String(vt::test::kFirebirdPassword));
         c.Open();
-        Fill(c, tableRows, table);
-        MeasureSpeed("Firebird", c, rows);
-        MeasureMemory("Firebird", c, rows, tableRows);
+        {
+            QSqlDatabase bare = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QStringLiteral("bench.bare"));
+            bare.setDatabaseName(path);
+            bare.setUserName(QLatin1String(vt::test::kFirebirdUser));
+            bare.setPassword(QLatin1String(vt::test::kFirebirdPassword));
+            if (!bare.open()) {
+                std::fprintf(stderr, "Firebird: %s\n", qPrintable(bare.lastError().text()));
+                return 1;
+            }
+            Fill(c, bare, tableRows, table);
+            MeasureSpeed("Firebird", c, bare, rows);
+            MeasureMemory("Firebird", c, rows, tableRows);
+            bare.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench.bare"));
     }
     return 0;
 }

@@ -99,7 +99,8 @@ TDbConnectSettings ConnectSettings(const TStringList& params, const QString& qtN
     settings.User = params.Values(QStringLiteral("User_Name"));
     settings.Password = params.Values(QStringLiteral("Password"));
     if (id == u"IB" || id == u"FB") {
-        settings.QtDriver = QStringLiteral("QIBASE");
+        settings.Firebird = true;
+        settings.CharacterSet = params.Values(QStringLiteral("CharacterSet")).trimmed();
         settings.Database = params.Values(QStringLiteral("Database"));
         const QString protocol = params.Values(QStringLiteral("Protocol")).trimmed().toLower();
         if (protocol != u"local")
@@ -154,6 +155,10 @@ auto TADConnection::Guarded(F&& f) -> decltype(f())
     try {
         return f();
     } catch (EDatabaseError& e) {
+        // A failure that found the link gone leaves the connection closed, as the next use
+        // would find it: that use connects again.
+        if (FConnected && FBackend && !FBackend->Alive())
+            DropLostLink();
         if (OnError)
             OnError(this, e);
         throw;
@@ -182,9 +187,12 @@ void TADConnection::DoConnect()
     if (recorder) {
         backend = MakeRecordingBackend(recorder, settings);
     } else {
-        if (settings.QtDriver.isEmpty())
+        if (settings.Firebird)
+            backend = MakeFirebirdBackend(settings);
+        else if (settings.QtDriver.isEmpty())
             throw EDatabaseError(QStringLiteral("Unknown driver ID \"%1\"").arg(settings.DriverID));
-        backend = MakeQtSqlBackend(settings);
+        else
+            backend = MakeQtSqlBackend(settings);
     }
     backend->Open();
     FBackend = std::move(backend);
@@ -220,15 +228,20 @@ void TADConnection::DoDisconnect()
         std::rethrow_exception(failure);
 }
 
+void TADConnection::DropLostLink()
+{
+    FBackend->Close();
+    FBackend.reset();
+    FConnected = false;
+    FServerVersion.clear();
+    FServerVersionRead = false;
+}
+
 void TADConnection::CheckActive()
 {
     if (FConnected && !FBackend->Alive()) {
         // The link went away under us: drop what is left, so that the next use connects afresh.
-        FBackend->Close();
-        FBackend.reset();
-        FConnected = false;
-        FServerVersion.clear();
-        FServerVersionRead = false;
+        DropLostLink();
         throw EDatabaseError(ConnectionLostText());
     }
     if (!FConnected) {

@@ -1,14 +1,21 @@
 #pragma once
-// The AnyDAC connection face over Qt SQL.
+// The AnyDAC connection face over the Firebird client library and Qt SQL.
 //
 // Drivers, chosen by the parameter "DriverID" (DriverName):
-// - "IB": Firebird through QIBASE. "Database" is a file path (embedded engine, see firebird.h) or
-//   "host:path"; "Server" (with "Port") names the server apart; "User_Name", "Password".
+// - "IB": Firebird through its client library (libfbclient). "Database" is a file path (embedded
+//   engine, see firebird.h) or "host:path"; "Server" (with "Port") names the server apart;
+//   "User_Name", "Password". The attachment's character set is UTF8: the server transliterates
+//   every text of a character set of its own to and from UTF-8. "CharacterSet" names the code
+//   of text that has none (character set NONE, as databases written by the Windows program with
+//   that connection setting keep it): WIN1254, ISO8859_9 or ISO8859_1; without it, or with UTF8
+//   or a set there is no table for, such text is taken as UTF-8. With such a set, a text literal
+//   of a statement also goes in that set, as the Windows program sent it, so that what it writes
+//   to and finds in a column of set NONE are that program's bytes. Parameters are bound as values
+//   of the type the server describes for their place (see fbbind_p.h); exact numerics are read
+//   exactly (a Currency where it holds them).
 // - "SQLite": QSQLITE; "Database" is the file, made when missing; foreign keys are enforced, as
 //   AnyDAC's SQLite driver does by default.
 // - "MSSQL": QODBC with a connection string built from the parameters (MSSQLConnectionString).
-// "CharacterSet" is read as UTF8 whatever it says: every text travels as UTF-8 and arrives as
-// QString.
 //
 // Transactions. The connection has one transaction, Transaction(). Execute and ExecSQL run in it
 // when it is active; when it is not, the statement runs in a transaction of its own that is
@@ -17,8 +24,8 @@
 // fetched whole before Execute returns, so no commit can take them from a result. Commit and
 // rollback "retaining" are a commit or rollback followed at once by a new transaction: the work
 // is ended, the results already fetched stay readable, and later statements see a new snapshot.
-// Physical transactions are what the driver starts (Firebird: snapshot, wait): the isolation set in
-// TxOptions is kept for the caller to read but not sent. Closing the connection commits an
+// Physical transactions are what the driver starts (Firebird: the engine's default, snapshot,
+// wait, read-write): the isolation set in TxOptions is kept for the caller to read but not sent. Closing the connection commits an
 // active transaction (AnyDAC's default disconnect action).
 //
 // Threads. A connection belongs to one thread at a time: open, use and close it on one thread;
@@ -124,7 +131,8 @@ public:
     // empty when the driver has no way to tell.
     QString ServerVersion();
 
-    // The name of the Qt SQL connection of this object (unique per object).
+    // The name of the Qt SQL connection of this object (unique per object; the SQLite and ODBC
+    // drivers make it).
     QString QtConnectionName() const { return FQtName; }
 
     // Sends every statement of this connection to a recorder instead of a server (see
@@ -145,6 +153,8 @@ private:
     void DoDisconnect();
     // Connects when closed and AutoConnect; raises when closed otherwise or when the link is gone.
     void CheckActive();
+    // Closes what is left of a link that went away, so that the next use connects afresh.
+    void DropLostLink();
     // A closed connection that may connect by itself connects through SetConnected.
     void AutoConnectIfClosed();
     void TxCall(TTxCall call);

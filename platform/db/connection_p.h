@@ -1,5 +1,6 @@
 #pragma once
-// The connection's back ends: the Qt SQL drivers and the recorder. Not part of the public face.
+// The connection's back ends: Firebird through its client library, the Qt SQL drivers (SQLite,
+// ODBC) and the recorder. Not part of the public face.
 
 #include "platform/db/dbtypes.h"
 
@@ -17,7 +18,8 @@ class TSqlRecorder;
 // What a back end needs to connect, read from the connection's parameters at connect time.
 struct TDbConnectSettings {
     QString DriverID;      // "IB", "SQLite", "MSSQL" as written in the parameters
-    QString QtDriver;      // "QIBASE", "QSQLITE", "QODBC"
+    bool Firebird = false; // "IB" (or "FB"): the client library's back end
+    QString QtDriver;      // "QSQLITE", "QODBC"
     QString Database;      // path, "host:path", or the ODBC connection string
     QString Host;
     int Port = -1;
@@ -25,12 +27,14 @@ struct TDbConnectSettings {
     QString Password;
     int LoginTimeout = 0;  // seconds; ODBC only
     QString QtName;        // the Qt connection name
+    QString CharacterSet;  // Firebird: the character set of text of character set NONE
 };
 
 // The statement that reads the engine version on a driver, or empty when it has none.
 QString VersionQueryFor(const QString& driverId);
 
-// Reads the settings from connection parameters (an unknown driver leaves QtDriver empty).
+// Reads the settings from connection parameters (an unknown driver leaves Firebird false and
+// QtDriver empty).
 TDbConnectSettings ConnectSettings(const TStringList& params, const QString& qtName);
 
 // The transaction operations a back end carries out.
@@ -53,6 +57,7 @@ public:
     virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) = 0;
 };
 
+std::unique_ptr<TDbBackend> MakeFirebirdBackend(const TDbConnectSettings& settings);
 std::unique_ptr<TDbBackend> MakeQtSqlBackend(const TDbConnectSettings& settings);
 std::unique_ptr<TDbBackend> MakeRecordingBackend(std::shared_ptr<TSqlRecorder> recorder,
                                                  const TDbConnectSettings& settings);

@@ -1,30 +1,67 @@
 #pragma once
-// The rows of a Firebird select read from the client library itself, behind Qt's QIBASE driver.
-// Not part of the public face.
+// The rows of a Firebird statement read from the client library's output buffers: every column
+// kind, exact numerics exactly, text of character set NONE in the connection's "CharacterSet",
+// OCTETS as bytes, blobs and arrays in the statement's own transaction. Not part of the public face.
 
+#include "platform/db/dbcell_p.h"
 #include "platform/db/dbtypes.h"
-#include "platform/db/firebird.h"
 
 #include <QList>
+#include <QString>
+#include <QVariant>
 
-class QVariant;
+#include <memory>
+#include <vector>
+
+#include <ibase.h>
 
 namespace vt::db {
 
-// Whether ReadFirebirdRows reads every column of statement as the columns describe them: texts,
-// integers, exact numerics, floating-point numbers, dates, times, time stamps, Booleans and the
-// blobs of persistent tables (TFirebirdColumn::TableBlob). Any other blob or kind leaves the rows
-// to the driver.
-bool CanReadFirebirdRows(const TFirebirdStatement& statement, const QList<TDbColumn>& columns);
+class TFbAttachment;
+class TFbNoneText;
+class TFbStatement;
 
-// Hands every row of the select that handle (QIBASE's statement, executed and not yet fetched
-// from) holds to sink, until the rows or sink end. Each value is what QIBASE would give, after
-// the back end's normalising, without a QVariant for the common ones, except that an exact
-// numeric with decimals comes exactly (a TDbCell::ckScaled; see ScaledToVariant) where QIBASE
-// goes through a double; raises the engine's error as the driver reports it. The caller has
-// given sink the columns and asked CanReadFirebirdRows.
-// The blobs are read through dbHandle (what QSqlDriver::handle() returns for QIBASE).
-void ReadFirebirdRows(const QVariant& handle, const QVariant& dbHandle, const TFirebirdStatement& statement,
-                      const QList<TDbColumn>& columns, IDbRowSink& sink);
+class TFbRowReader {
+public:
+    // Points the entries of output (a prepared statement's output descriptor) at buffers of the
+    // reader; columns are their descriptions (one per entry). The reader reads blobs and arrays
+    // through attachment and text of character set NONE with none; both outlive it.
+    TFbRowReader(TFbAttachment& attachment, const TFbNoneText& none, XSQLDA& output, const QList<TDbColumn>& columns);
+    ~TFbRowReader();
+    TFbRowReader(const TFbRowReader&) = delete;
+    TFbRowReader& operator=(const TFbRowReader&) = delete;
+
+    // Hands the row in the buffers to sink (as cells when it takes them); returns sink's answer.
+    // Raises the engine's failure of a blob or an array.
+    bool SendRow(IDbRowSink& sink);
+    // Every row the executed select statement still has, to sink, until the rows or sink end.
+    void SendRows(TFbStatement& statement, IDbRowSink& sink);
+
+private:
+    // How a column's values are read.
+    enum TForm : quint8 {
+        fmInt, fmScaled, fmFloat, fmDouble, fmDate, fmTime, fmStamp, fmText, fmNoneText, fmBytes, fmBool,
+        fmTextBlob, fmNoneBlob, fmBlob, fmArray, fmUnknown
+    };
+    struct TColumn {
+        TForm Form = fmUnknown;
+        int SqlType = 0;
+        bool Fixed = false;  // CHAR: trailing blanks go
+        QByteArray Relation;  // an array's table and column
+        QByteArray Field;
+    };
+    void Decode(int i, TDbCell& cell);
+
+    TFbAttachment& FAttachment;
+    const TFbNoneText& FNone;
+    XSQLDA& FOutput;
+    std::vector<TColumn> FColumns;
+    std::unique_ptr<char[]> FBuffer;
+    std::vector<short> FIndicators;
+    std::vector<TDbCell> FCells;
+    std::vector<QString> FTexts;
+    std::vector<QVariant> FValues;
+    std::vector<QVariant> FRowValues;
+};
 
 }  // namespace vt::db

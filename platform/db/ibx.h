@@ -8,7 +8,7 @@
 // DefaultDatabase's settings when it first starts and kept until the database disconnects or the
 // transaction goes; so the transactions of one database are as independent as IBX's. The
 // parameters of a transaction ("read_committed", "rec_version", "nowait", ...) are kept but not
-// applied: QIBASE starts every transaction with Firebird's defaults (snapshot, wait). Two
+// applied: every transaction starts with Firebird's defaults (snapshot, wait). Two
 // transactions of one thread that write the same row therefore wait on each other for ever, where
 // IBX with "nowait" would fail at once; the program never does that.
 //
@@ -45,7 +45,8 @@ public:
     // "path" for the embedded engine, "host:path" or "host/port:path" for a server.
     QString DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const QString& Value) { FDatabaseName = Value; }
-    // IBX's parameter lines: "user_name=...", "password=...", "lc_ctype=UTF8" (always UTF8 here).
+    // IBX's parameter lines: "user_name=...", "password=...", "lc_ctype=..." (the connection's
+    // "CharacterSet": the code of text of character set NONE; the attachment itself is UTF8).
     TStringList& Params() { return FParams; }
     bool LoginPrompt() const { return FLoginPrompt; }
     void SetLoginPrompt(bool Value) { FLoginPrompt = Value; }

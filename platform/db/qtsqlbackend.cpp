@@ -1,9 +1,7 @@
-// The Qt SQL back end of TADConnection: QIBASE, QSQLITE and QODBC.
+// The Qt SQL back end of TADConnection: QSQLITE and QODBC.
 #include "platform/db/connection_p.h"
 
 #include "platform/db/dberror.h"
-#include "platform/db/firebird.h"
-#include "platform/db/firebirdrows_p.h"
 #include "platform/db/qtsqlvalues_p.h"
 #include "platform/db/sqliterows_p.h"
 #include "platform/db/sqltext.h"
@@ -254,16 +252,13 @@ bool IsDmlKeyword(const QString& keyword)
 class TQtSqlBackend final : public TDbBackend {
 public:
     explicit TQtSqlBackend(const TDbConnectSettings& settings)
-        : FSettings(settings), FIsIB(settings.QtDriver == u"QIBASE"), FIsSQLite(settings.QtDriver == u"QSQLITE"),
-          FIsOdbc(settings.QtDriver == u"QODBC")
+        : FSettings(settings), FIsSQLite(settings.QtDriver == u"QSQLITE"), FIsOdbc(settings.QtDriver == u"QODBC")
     {
     }
     ~TQtSqlBackend() override { Close(); }
 
     void Open() override
     {
-        if (FIsIB)
-            PrepareFirebirdEmbedded();
         if (!QSqlDatabase::isDriverAvailable(FSettings.QtDriver))
             throw EDatabaseError(QStringLiteral("The Qt SQL driver %1 is not installed").arg(FSettings.QtDriver));
         {
@@ -306,7 +301,6 @@ public:
         FDb = QSqlDatabase();
         QSqlDatabase::removeDatabase(FSettings.QtName);
         FInTransaction = false;
-        FMeta.Clear();
     }
 
     bool Alive() const override { return FDb.isValid() && FDb.isOpen(); }
@@ -347,11 +341,9 @@ public:
         if (params.isEmpty()) {
             ok = q.exec(sql);
         } else {
-            const TPositionalSql positional = ToPositionalSql(sql, params, FIsIB);
+            const TPositionalSql positional = ToPositionalSql(sql, params);
             ok = q.prepare(positional.Sql);
             if (ok) {
-                if (FIsIB)
-                    CheckFirebirdParamValues(q.result()->handle(), positional.Values);
                 for (const QVariant& v : positional.Values)
                     q.addBindValue(DriverValue(v));
                 ok = q.exec();
@@ -364,65 +356,23 @@ public:
         }
 
         TDbResult result;
-        bool changesRows = false;
-        bool singleRow = false;
-        // A select whose rows are read from the client library, not through QIBASE.
-        bool firebirdRows = false;
-        TFirebirdStatement fbStatement;
-        if (FIsIB) {
-            if (DescribeFirebirdStatement(q.result()->handle(), fbStatement)) {
-                if (fbStatement.Type == fstDDL)
-                    FMeta.Clear();
-                // EXECUTE PROCEDURE without outputs has no row: QIBASE must not be asked for one.
-                if (q.isSelect() && !fbStatement.Columns.isEmpty())
-                    result.Columns = FMeta.Columns(FDb, fbStatement);
-                if (fbStatement.Type == fstSelect || fbStatement.Type == fstSelectForUpdate)
-                    FMeta.MarkTableBlobs(FDb, fbStatement);
-                changesRows = fbStatement.Type == fstInsert || fbStatement.Type == fstUpdate
-                           || fbStatement.Type == fstDelete || fbStatement.Type == fstExecProcedure;
-                // An EXECUTE PROCEDURE kind (also INSERT ... RETURNING) gives one row; QIBASE
-                // on a forward-only query would hand that row out for ever.
-                singleRow = fbStatement.Type == fstExecProcedure;
-                // The row of an EXECUTE PROCEDURE kind is in QIBASE's own buffers already.
-                firebirdRows = (fbStatement.Type == fstSelect || fbStatement.Type == fstSelectForUpdate)
-                            && CanReadFirebirdRows(fbStatement, result.Columns);
-            }
-        } else {
-            if (q.isSelect())
-                result.Columns = FIsSQLite ? SqliteColumns(q, FColumnTexts) : RecordColumns(q.record());
-            changesRows = IsDmlKeyword(SqlLeadingKeyword(sql));
-        }
+        if (q.isSelect())
+            result.Columns = FIsSQLite ? SqliteColumns(q, FColumnTexts) : RecordColumns(q.record());
+        const bool changesRows = IsDmlKeyword(SqlLeadingKeyword(sql));
         if (!result.Columns.isEmpty()) {
             const int n = int(result.Columns.size());
             sqlite3_stmt* stmt = FIsSQLite && sink ? SqliteStatement(q) : nullptr;
-            // What a value of column i needs beyond Normalise: on Firebird the exact numbers of
-            // its exact numeric columns, which QIBASE read as doubles; on ODBC the exact text of
-            // its decimal columns.
-            std::vector<int> fbScale(static_cast<size_t>(n), 0);
-            if (FIsIB && fbStatement.Columns.size() == n) {
-                for (int i = 0; i < n; ++i)
-                    fbScale[size_t(i)] = FirebirdDecimals(fbStatement.Columns[i]);
-            }
+            // On ODBC a decimal column's values come as their exact text.
             const auto read = [&](int i) {
                 if (FIsOdbc)
                     q.setNumericalPrecisionPolicy(result.Columns[i].DataType == ftBCD ? QSql::HighPrecision
                                                                                       : QSql::LowPrecisionDouble);
-                QVariant value = q.value(i);
-                if (fbScale[size_t(i)] && value.typeId() == QMetaType::Double && !value.isNull())
-                    value = FirebirdExactFromDouble(value.toDouble(), fbScale[size_t(i)], result.Columns[i].Name);
-                return value;
+                return q.value(i);
             };
             if (stmt) {
                 // The driver's first row comes from its cache; then the engine is read directly.
                 if (sink->Columns(result.Columns) && q.next())
                     ReadSqliteRows(stmt, result.Columns, *sink);
-            } else if (firebirdRows) {
-                // QIBASE has fetched nothing yet: every row comes from the client library.
-                TResultRows rows(result.Rows);
-                IDbRowSink& target = sink ? *sink : rows;
-                if (target.Columns(result.Columns))
-                    ReadFirebirdRows(q.result()->handle(), FDb.driver()->handle(), fbStatement, result.Columns,
-                                     target);
             } else if (sink) {
                 // One row of values, reused: the sink keeps them in its own form.
                 std::vector<QVariant> row(static_cast<size_t>(n));
@@ -443,7 +393,7 @@ public:
                         if (!normal || value.isNull())
                             value = Normalise(result.Columns[i], std::move(value));
                     }
-                    more = sink->Row(row.data(), n) && !singleRow;
+                    more = sink->Row(row.data(), n);
                 }
             } else {
                 while (q.next()) {
@@ -452,8 +402,6 @@ public:
                     for (int i = 0; i < n; ++i)
                         row.append(Normalise(result.Columns[i], read(i)));
                     result.Rows.append(row);
-                    if (singleRow)
-                        break;
                 }
             }
             if (q.lastError().type() != QSqlError::NoError)
@@ -465,40 +413,22 @@ public:
     }
 
 private:
-    // The rows of a result that is read whole, as its sink.
-    class TResultRows final : public IDbRowSink {
-    public:
-        explicit TResultRows(QList<QVariantList>& rows) : FRows(rows) {}
-        bool Columns(const QList<TDbColumn>&) override { return true; }
-        bool Row(const QVariant* values, int count) override
-        {
-            FRows.append(QVariantList(values, values + count));
-            return true;
-        }
-
-    private:
-        QList<QVariantList>& FRows;
-    };
-
     // A value as the driver binds it. A Currency goes to SQLite as the double it keeps in a
-    // NUMERIC column, to QIBASE (only in an EXECUTE BLOCK header, which takes nothing but "?";
-    // CheckFirebirdParamValues has seen that its double is exact) as a double, and to any other
-    // driver as its exact text, which the server converts to the column's type without loss.
+    // NUMERIC column, to ODBC as OdbcCurrencyValue makes it.
     QVariant DriverValue(const QVariant& value) const
     {
         Currency c;
         if (!QVariantToCurrency(value, c))
             return value;
-        if (FIsSQLite || FIsIB)
+        if (FIsSQLite)
             return QVariant(c.ToDouble());
-        return QVariant(CurrencyToDecimalText(c));
+        return OdbcCurrencyValue(c);
     }
 
     // The query object a statement runs in. On SQLite the connection's own one is taken again
     // by each statement that does not run inside another (making a Qt query and its driver
     // result costs a good part of a one-value look-up); finished, it holds no lock. Elsewhere
-    // each statement has a new one: a Firebird statement left prepared would keep its tables
-    // in use.
+    // each statement has a new one.
     class TStatement {
     public:
         explicit TStatement(TQtSqlBackend& backend) : FBackend(backend)
@@ -579,12 +509,10 @@ private:
     }
 
     TDbConnectSettings FSettings;
-    bool FIsIB = false;
     bool FIsSQLite = false;
     bool FIsOdbc = false;
     QSqlDatabase FDb;
     bool FInTransaction = false;
-    TFirebirdMetadata FMeta;
     TSqliteTxStatements FSqliteTx;
     TSqliteColumnTexts FColumnTexts;
     std::unique_ptr<QSqlQuery> FQuery;

@@ -57,6 +57,14 @@ QString SqliteErrorText(const QString& AMessage)
     throw EADDBEngineException(text, ok ? code : 0, state);
 }
 
+QVariant OdbcCurrencyValue(Currency c)
+{
+    const double d = c.ToDouble();
+    if (QString::number(d, 'g', 15) == CurrencyToDecimalText(c))
+        return QVariant(d);
+    return QVariant(CurrencyToDecimalText(c));
+}
+
 QDate IsoDatePrefix(QStringView text)
 {
     return IsoDatePrefix(text.utf16(), text.size());

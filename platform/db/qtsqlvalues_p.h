@@ -3,6 +3,7 @@
 // public face.
 
 #include "platform/db/dbtypes.h"
+#include "platform/rtl/sysutils.h"
 
 #include <QDate>
 #include <QStringView>
@@ -53,6 +54,13 @@ QDate IsoDatePrefix(const Char* p, qsizetype size)
 }
 
 QDate IsoDatePrefix(QStringView text);
+
+// The value a Currency parameter is bound as through ODBC: the double of the amount, which the
+// server converts to the type of the value's place as it converts any double (a text would be an
+// nvarchar, which SQL Server converts to int where an int stands beside it, and refuses "1.5"
+// there); the exact text only where the double does not carry the amount (its 15 significant
+// digits are not the amount's digits).
+QVariant OdbcCurrencyValue(Currency c);
 
 // The value of a column in the Qt type its DataType stands for; NULL as an invalid QVariant.
 // A value that does not convert is left as the driver gave it (SQLite stores what it is given).

@@ -2,7 +2,6 @@
 
 #include "platform/db/dberror.h"
 #include "platform/db/sqlscan.h"
-#include "platform/rtl/currencyvariant.h"
 #include "platform/rtl/datetime.h"
 
 #include <type_traits>
@@ -152,7 +151,7 @@ QString SqlLeadingKeyword(const QString& sql)
     return keyword;
 }
 
-TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params, bool firebird)
+TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params)
 {
     TPositionalSql out;
     const QList<TSqlParamMark> marks = FindBindMarks(sql);
@@ -163,8 +162,6 @@ TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& p
         throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
     };
     const int end = MarkSearchEnd(sql);
-    // The header of an EXECUTE BLOCK takes only "?" as the value of its parameters.
-    const bool literals = firebird && end == int(sql.size());
 
     // Without marks, params are taken in order for the "?" of the code; a "?" without a value
     // would bind garbage.
@@ -183,21 +180,11 @@ TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& p
 
     QString text;
     text.reserve(sql.size());
-    // The place of one value: "?" with the value bound, or in Firebird's forms NULL for a null
-    // value and, for a Currency, its scaled integer as a BIGINT brought back to four decimals by
-    // the server, since QIBASE binds an exact numeric parameter through a double.
-    auto place = [&](const TDbParamValue& param, bool nullLiteral) {
-        const QVariant value = BindValue(param);
-        Currency currency;
-        if (literals && nullLiteral && value.isNull()) {
-            text += QLatin1String("NULL");
-        } else if (literals && QVariantToCurrency(value, currency)) {
-            text += QLatin1String("(CAST(? AS BIGINT) * 0.0001)");
-            out.Values.append(qlonglong(currency.Scaled()));
-        } else {
-            text += u'?';
-            out.Values.append(value);
-        }
+    // The place of one value: "?" with the value bound.
+    auto place = [&](const TDbParamValue& param) {
+        text += u'?';
+        out.Values.append(BindValue(param));
+        out.Names.append(param.Name);
     };
     // Marks become "?"; leftover ":name" outside literals get a blank; quote characters inside
     // comments are blanked, since Qt's scan does not know comments and would take them as quotes.
@@ -207,11 +194,11 @@ TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& p
         for (int i = from; i < to; ++i) {
             const QChar c = sql[i];
             if (kind == TSegment::Code && next < marks.size() && marks[next].Position == i) {
-                place(paramOf(marks[next].Name), true);
+                place(paramOf(marks[next].Name));
                 i += marks[next].Length - 1;
                 ++next;
             } else if (positional && kind == TSegment::Code && c == u'?' && i < end) {
-                place(params[holder++], false);
+                place(params[holder++]);
             } else if (kind == TSegment::Comment
                        && (c == u'\'' || c == u'"' || c == u'`' || c == u'[' || c == u']')) {
                 text += u' ';

@@ -34,6 +34,8 @@ QString SqlLeadingKeyword(const QString& sql);
 struct TPositionalSql {
     QString Sql;
     QVariantList Values;
+    // The name of the parameter of each value; empty for the values of "?".
+    QStringList Names;
 };
 
 // Rewrites the marks of sql as "?" and lists the value of each mark (a name used twice gives its
@@ -41,16 +43,9 @@ struct TPositionalSql {
 // values are left out; too few raise EDatabaseError). A ":"
 // followed by a name that is not a mark (a block variable, a comment) gets a blank after it, so
 // that the Qt driver's own placeholder scan leaves it alone; Firebird reads ": X" as ":X".
-// Raises EDatabaseError "Parameter 'NAME' not found" when a mark has no value.
-// With firebird, outside an EXECUTE BLOCK header, the forms QIBASE needs: a mark whose value
-// is null becomes the literal NULL (QIBASE binds a null value for a parameter that Firebird
-// describes as NOT NULL, a NOT NULL column's SET or WHERE, as '' or 0, which would store a value
-// where the server must refuse, or find rows whose key is 0); a mark or "?" whose value is a Currency
-// (CurrencyToQVariant) becomes "(CAST(? AS BIGINT) * 0.0001)" bound to its scaled integer, an
-// exact numeric of four decimals made by the server (QIBASE binds a NUMERIC parameter through a
-// double, which keeps about 15 of its 18 digits). Other Currency values stay as they are.
-TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params,
-                               bool firebird = false);
+// Raises EDatabaseError "Parameter 'NAME' not found" when a mark has no value. A "?" beside
+// marks keeps no value: the driver finds it without one and refuses the statement.
+TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params);
 
 // The value a parameter binds: for SQL NULL (IsNull, or a null or invalid Value) a null QVariant
 // of the type DataType stands for (ODBC needs the type of a NULL); a date, time or date-time kind

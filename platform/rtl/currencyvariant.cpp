@@ -1,5 +1,7 @@
 #include "platform/rtl/currencyvariant.h"
 
+#include <QCborValue>
+#include <QJsonValue>
 #include <QMetaType>
 
 namespace vt {
@@ -22,14 +24,37 @@ QString CurrencyToDecimalText(Currency value)
 namespace {
 
 // Qt converts a QVariant of a type of its own only through converters registered for it; every
-// QVariant holding a Currency is made by CurrencyToQVariant, which registers them first.
+// QVariant holding a Currency is made by CurrencyToQVariant, which registers them first. They
+// reach every type Qt converts a double to: the integer types by the Currency's own rounding,
+// half to even (an unsigned one as the rounded number cast, as Qt casts a double's), text as its
+// exact digits.
+template <typename T>
+void RegisterWholeConverter()
+{
+    QMetaType::registerConverter<Currency, T>([](Currency c) { return T(c.Rounded()); });
+}
+
 void RegisterCurrencyConverters()
 {
     static const bool registered = [] {
         QMetaType::registerConverter<Currency, double>(&Currency::ToDouble);
-        QMetaType::registerConverter<Currency, qlonglong>([](Currency c) { return qlonglong(c.Rounded()); });
-        QMetaType::registerConverter<Currency, int>([](Currency c) { return int(c.Rounded()); });
+        QMetaType::registerConverter<Currency, float>([](Currency c) { return float(c.ToDouble()); });
+        QMetaType::registerConverter<Currency, bool>([](Currency c) { return c.Scaled() != 0; });
+        RegisterWholeConverter<qlonglong>();
+        RegisterWholeConverter<qulonglong>();
+        RegisterWholeConverter<int>();
+        RegisterWholeConverter<uint>();
+        RegisterWholeConverter<long>();
+        RegisterWholeConverter<ulong>();
+        RegisterWholeConverter<short>();
+        RegisterWholeConverter<ushort>();
+        RegisterWholeConverter<char>();
+        RegisterWholeConverter<signed char>();
+        RegisterWholeConverter<uchar>();
         QMetaType::registerConverter<Currency, QString>(&CurrencyToDecimalText);
+        QMetaType::registerConverter<Currency, QByteArray>([](Currency c) { return CurrencyToDecimalText(c).toLatin1(); });
+        QMetaType::registerConverter<Currency, QJsonValue>([](Currency c) { return QJsonValue(c.ToDouble()); });
+        QMetaType::registerConverter<Currency, QCborValue>([](Currency c) { return QCborValue(c.ToDouble()); });
         return true;
     }();
     (void)registered;

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <ibase.h>
 
@@ -47,14 +49,15 @@ void UseTestFirebirdLock()
     });
 }
 
-QString CreateFirebirdDatabase(const QString& path)
+QString CreateFirebirdDatabase(const QString& path, const QString& charset)
 {
     UseTestFirebirdLock();
     if (path.contains(u'\''))
         return QStringLiteral("a database path must not hold a quote: %1").arg(path);
     const QByteArray sql = QStringLiteral(
-        "CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 8192 DEFAULT CHARACTER SET UTF8")
-        .arg(path, QLatin1String(kFirebirdUser), QLatin1String(kFirebirdPassword)).toUtf8();
+        "CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 8192 DEFAULT CHARACTER SET %4")
+        .arg(path, QLatin1String(kFirebirdUser), QLatin1String(kFirebirdPassword),
+             charset.isEmpty() ? QStringLiteral("UTF8") : charset).toUtf8();
     ISC_STATUS_ARRAY status = {};
     isc_db_handle db = 0;
     isc_tr_handle tr = 0;
@@ -76,6 +79,67 @@ QString CreateFirebirdDatabase(const QString& path)
     }
     QSqlDatabase::removeDatabase(name);
     return error;
+}
+
+BareFirebird::BareFirebird(const QString& path)
+{
+    static std::atomic<int> counter{0};
+    FName = QStringLiteral("vt.test.bare-firebird.%1").arg(++counter);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FName);
+    db.setDatabaseName(path);
+    db.setUserName(QLatin1String(kFirebirdUser));
+    db.setPassword(QLatin1String(kFirebirdPassword));
+    if (!db.open())
+        FError = db.lastError().text();
+}
+
+BareFirebird::~BareFirebird()
+{
+    QSqlDatabase::database(FName, false).close();
+    QSqlDatabase::removeDatabase(FName);
+}
+
+QString BareFirebird::Exec(const QString& sql) const
+{
+    QSqlQuery q(QSqlDatabase::database(FName, false));
+    return q.exec(sql) ? QString() : q.lastError().databaseText().trimmed();
+}
+
+QList<QVariantList> BareFirebird::Rows(const QString& sql, QString* error) const
+{
+    QList<QVariantList> rows;
+    QSqlQuery q(QSqlDatabase::database(FName, false));
+    // Not forward-only: forward-only, the driver hands the one row of an EXECUTE PROCEDURE out
+    // for ever.
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (error)
+        error->clear();
+    if (!q.exec(sql)) {
+        if (error)
+            *error = q.lastError().databaseText().trimmed();
+        return rows;
+    }
+    while (q.next()) {
+        QVariantList values;
+        for (int i = 0; i < q.record().count(); ++i)
+            values.append(q.value(i));
+        rows.append(values);
+    }
+    if (error && q.lastError().type() != QSqlError::NoError)
+        *error = q.lastError().databaseText().trimmed();
+    return rows;
+}
+
+QString BareFirebird::Text(const QString& sql) const
+{
+    QString error;
+    const QList<QVariantList> rows = Rows(sql, &error);
+    if (!error.isEmpty())
+        return QStringLiteral("failed: ") + error;
+    if (rows.isEmpty() || rows.first().isEmpty())
+        return QStringLiteral("none");
+    const QVariant& v = rows.first().first();
+    return v.isNull() ? QStringLiteral("NULL") : v.toString();
 }
 
 QString SpGenIdScript()
@@ -154,10 +218,10 @@ QString FirebirdDbTest::Folder()
     return FDir ? FDir->path() : QString();
 }
 
-QString FirebirdDbTest::NewDatabase(const QString& name)
+QString FirebirdDbTest::NewDatabase(const QString& name, const QString& charset)
 {
     const QString path = FDir->filePath(name);
-    const QString error = CreateFirebirdDatabase(path);
+    const QString error = CreateFirebirdDatabase(path, charset);
     EXPECT_TRUE(error.isEmpty()) << "cannot create " << path.toStdString() << ": " << error.toStdString();
     return error.isEmpty() ? path : QString();
 }

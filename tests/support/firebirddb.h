@@ -3,8 +3,10 @@
 // file is created through the client library, since Qt's QIBASE driver cannot run CREATE
 // DATABASE, and opened once with QIBASE to prove it usable.
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -20,9 +22,36 @@ inline constexpr const char* kFirebirdPassword = "masterkey";
 // process and before the first database is touched. Keeps a FIREBIRD_LOCK already set.
 void UseTestFirebirdLock();
 
-// Creates a Firebird database file at path (page size 8192, default character set UTF8), then
-// opens it with QIBASE and closes it. Returns an empty string on success, else the reason.
-QString CreateFirebirdDatabase(const QString& path);
+// Creates a Firebird database file at path (page size 8192, default character set charset, UTF8
+// when empty), then opens it with QIBASE and closes it. Returns an empty string on success, else
+// the reason.
+QString CreateFirebirdDatabase(const QString& path, const QString& charset = QString());
+
+// A connection of Qt's own QIBASE driver (lc_ctype UTF8) to a database file, apart from the
+// connections under test: the independent reader of what the server holds. Each statement runs
+// in a transaction of its own, committed at once.
+class BareFirebird {
+public:
+    explicit BareFirebird(const QString& path);
+    ~BareFirebird();
+    BareFirebird(const BareFirebird&) = delete;
+    BareFirebird& operator=(const BareFirebird&) = delete;
+
+    // Empty when the connection is open, else why not.
+    QString Error() const { return FError; }
+    // Runs sql; the engine's message when it fails, else empty.
+    QString Exec(const QString& sql) const;
+    // The rows of sql as the driver gives them (doubles for exact numerics, blobs as bytes);
+    // with error set to the engine's message when it fails, also at a later row.
+    QList<QVariantList> Rows(const QString& sql, QString* error = nullptr) const;
+    // The first value of sql's first row as text: "NULL" for NULL, "none" without a row,
+    // "failed: " and the message when it fails.
+    QString Text(const QString& sql) const;
+
+private:
+    QString FName;
+    QString FError;
+};
 
 // The script (";" between commands, SET TERM around the body) that defines the procedure
 // SP_GEN_ID as the applications' databases have it, which the framework's generator calls go
@@ -48,9 +77,10 @@ protected:
 
     // The suite's database file.
     static QString DatabasePath();
-    // A further, new database file of the suite's folder (name without folder); fails the test
-    // and returns an empty string when it cannot be made.
-    static QString NewDatabase(const QString& name);
+    // A further, new database file of the suite's folder (name without folder), of default
+    // character set charset (UTF8 when empty); fails the test and returns an empty string when
+    // it cannot be made.
+    static QString NewDatabase(const QString& name, const QString& charset = QString());
     // The suite's folder.
     static QString Folder();
 

@@ -554,7 +554,12 @@ TEST_P(AdQueryTest, ALostLinkEndsInTheErrorPathAndTheQueryWorksAfterReconnecting
     QStringList told;
     Q.OnExecuteError = [&](TDataSet&, EDatabaseError& e) { told << e.Message(); };
     const QString lost = QStringLiteral("connection lost to database");
-    auto cut = [&] { QSqlDatabase::database(Conn.QtConnectionName(), false).close(); };
+    auto cut = [&] {
+        if (Firebird())
+            KillFirebirdAttachment(Conn, FPath);
+        else
+            QSqlDatabase::database(Conn.QtConnectionName(), false).close();
+    };
 
     SetSql(QStringLiteral("SELECT ID FROM ITEM"));
     Q.Open();

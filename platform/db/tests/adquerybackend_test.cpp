@@ -401,18 +401,11 @@ TEST_F(FirebirdQueryTest, EveryKindOfColumnReadsAsTheDriverReadsIt)
         Conn.ExecSQL(QStringLiteral("INSERT INTO KINDS VALUES (%1)").arg(QString::fromUtf8(row)));
     const QString select = QStringLiteral("SELECT * FROM KINDS ORDER BY ID");
 
-    QSqlQuery bare(QSqlDatabase::database(Conn.QtConnectionName()));
-    bare.setForwardOnly(true);
-    bare.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    ASSERT_TRUE(bare.exec(select)) << qPrintable(bare.lastError().text());
-    QList<QVariantList> expected;
-    while (bare.next()) {
-        QVariantList values;
-        for (int i = 0; i < bare.record().count(); ++i)
-            values.append(bare.value(i));
-        expected.append(values);
-    }
-    bare.finish();
+    vt::test::BareFirebird bare(FPath);
+    ASSERT_TRUE(bare.Error().isEmpty()) << bare.Error().toStdString();
+    QString error;
+    const QList<QVariantList> expected = bare.Rows(select, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_EQ(expected.size(), qsizetype(std::size(rows)));
 
     SetSql(select);
@@ -480,13 +473,9 @@ TEST_F(FirebirdQueryTest, EveryKindOfColumnReadsAsTheDriverReadsIt)
 TEST_F(FirebirdQueryTest, AnErrorAtALaterRowFailsTheOpen)
 {
     const QString select = QStringLiteral("SELECT ID, 10 / (ID - 3) AS V FROM ITEM ORDER BY ID");
-    QSqlQuery bare(QSqlDatabase::database(Conn.QtConnectionName()));
-    bare.setForwardOnly(true);
-    ASSERT_TRUE(bare.exec(select));
-    while (bare.next()) {
-    }
-    const QString message = bare.lastError().databaseText().trimmed();
-    bare.finish();
+    vt::test::BareFirebird bare(FPath);
+    QString message;
+    bare.Rows(select, &message);
     ASSERT_FALSE(message.isEmpty());
     SetSql(select);
     try {

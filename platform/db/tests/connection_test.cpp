@@ -1,8 +1,10 @@
 // The connection on SQLite, the MSSQL connection string, and the reading of parameter marks.
 #include "platform/db/connection.h"
+#include "platform/db/qtsqlvalues_p.h"
 #include "platform/db/sqltext.h"
 #include "platform/db/transaction.h"
 #include "platform/db/tests/dbtestutil.h"
+#include "platform/rtl/currencyvariant.h"
 #include "tests/support/tempdir.h"
 
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <QSqlQuery>
 
 #include <filesystem>
+#include <limits>
 
 namespace vt::db::test {
 namespace {
@@ -494,6 +497,33 @@ TEST(SqlText, PositionalFormBindsEachMarkAndRefusesMissingValues)
     EXPECT_TRUE(null.isNull());
     EXPECT_EQ(null.metaType(), QMetaType::fromType<int>());
     EXPECT_EQ(BindValue(P("D", 45000.0, ftDate)), QVariant(QDate(2023, 3, 15)));
+}
+
+// A Currency goes to an ODBC server as the double of the amount, which the server converts to
+// its place's type as it converted the double it replaced; as exact text only where the double's
+// digits are not the amount's.
+TEST(OdbcValues, ACurrencyGoesAsTheDoubleThatCarriesIt)
+{
+    struct Case {
+        qint64 Scaled;
+        bool Double;
+    };
+    const Case cases[] = {
+        {1200100, true}, {-15000, true}, {1, true}, {250000, true}, {999999999999999, true},
+        {9999999999999999, false}, {123456789012345678, false}, {std::numeric_limits<qint64>::max(), false},
+    };
+    for (const Case& c : cases) {
+        const Currency amount = Currency::FromScaled(c.Scaled);
+        SCOPED_TRACE(CurrencyToDecimalText(amount).toStdString());
+        const QVariant v = OdbcCurrencyValue(amount);
+        if (c.Double) {
+            ASSERT_EQ(v.typeId(), QMetaType::Double);
+            EXPECT_EQ(v.toDouble(), amount.ToDouble());
+        } else {
+            ASSERT_EQ(v.typeId(), QMetaType::QString);
+            EXPECT_EQ(v.toString(), CurrencyToDecimalText(amount));
+        }
+    }
 }
 
 }  // namespace

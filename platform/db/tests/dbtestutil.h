@@ -23,6 +23,18 @@ inline void UseFirebird(TADConnection& c, const QString& path)
     c.Params().Add(QStringLiteral("CharacterSet=UTF8"));
 }
 
+// Ends the link of c, an open Firebird connection to the database at path, from the server's
+// side, as a server does that drops an attachment: another attachment deletes its row of
+// MON$ATTACHMENTS.
+inline void KillFirebirdAttachment(TADConnection& c, const QString& path)
+{
+    const qlonglong id = c.ExecSQLScalar(QStringLiteral("SELECT CURRENT_CONNECTION FROM RDB$DATABASE")).toLongLong();
+    vt::test::BareFirebird killer(path);
+    ASSERT_TRUE(killer.Error().isEmpty()) << killer.Error().toStdString();
+    EXPECT_EQ(killer.Exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id)),
+              QString());
+}
+
 inline void UseSqlite(TADConnection& c, const QString& path)
 {
     c.Params().Clear();

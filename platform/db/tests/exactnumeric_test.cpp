@@ -375,8 +375,8 @@ TEST_F(ExactNumericTest, ValuesOutOfRangeAreRefusedAndNothingIsStored)
     Tr->Commit();
     EXPECT_EQ(Rows(), 1);
 
-    // An EXECUTE BLOCK header takes nothing but "?", which QIBASE binds through a double: a value
-    // the double carries exactly goes in, one it would change is refused.
+    // An EXECUTE BLOCK header takes nothing but "?", bound as the value of its type: every
+    // digit goes in; beyond the header's range the value is refused by name.
     Q.Close();
     SetSql(QStringLiteral("EXECUTE BLOCK (X NUMERIC(18,4) = :X) RETURNS (Y VARCHAR(40)) AS "
                           "BEGIN Y = CAST(X AS VARCHAR(40)); SUSPEND; END"));
@@ -386,16 +386,21 @@ TEST_F(ExactNumericTest, ValuesOutOfRangeAreRefusedAndNothingIsStored)
     EXPECT_EQ(F("Y")->AsString(), QStringLiteral("0.0015"));
     Q.Close();
     Q.ParamByName(QStringLiteral("X"))->SetAsBCD(Currency::FromScaled(123456789012345678));
+    Q.Open();
+    EXPECT_EQ(F("Y")->AsString(), QStringLiteral("12345678901234.5678"));
+    Q.Close();
+    SetSql(QStringLiteral("EXECUTE BLOCK (X NUMERIC(9,2) = :X) RETURNS (Y VARCHAR(40)) AS "
+                          "BEGIN Y = CAST(X AS VARCHAR(40)); SUSPEND; END"));
+    Q.ParamByName(QStringLiteral("X"))->SetAsBCD(Currency::FromScaled(123456789012345678));
     const EDatabaseError e = Raised([&] { Q.Open(); });
     EXPECT_TRUE(e.Message().contains(QStringLiteral("12345678901234.5678"))) << e.Message().toStdString();
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("parameter X"))) << e.Message().toStdString();
     Conn.Rollback();
 }
 
-// Beside a blob column of a table the rows are still read from the client library, the blob by
-// its id, and the limits come back exactly. The rows of a view with a blob, whose blobs may be
-// the statement's own, come through the Qt driver, which reads exact numerics as doubles: a
-// value up to 10^11 with four decimals is still read exactly, a larger one is refused by name
-// rather than read as another number.
+// Beside a blob column the rows are read exactly, the limits too, and the blobs as written, also
+// those the reading transaction wrote and has not committed; the rows of a view with a blob, whose
+// blobs are the statement's own, alike.
 TEST_F(ExactNumericTest, RowsWithABlobReadExactlyOrRefuse)
 {
     Conn.ExecSQL(QStringLiteral("CREATE TABLE NOTED (ID INTEGER NOT NULL PRIMARY KEY, N4 NUMERIC(18,4), "
@@ -433,15 +438,18 @@ TEST_F(ExactNumericTest, RowsWithABlobReadExactlyOrRefuse)
     Q.Close();
     Conn.Rollback();
 
-    SetSql(QStringLiteral("SELECT * FROM V_NOTED WHERE ID = 3"));
-    Q.Open();
-    EXPECT_EQ(Fixed(F("N4")->AsCurrency(), 4), Stored("N4", 3, "NOTED"));
-    EXPECT_EQ(Fixed(F("N2")->AsCurrency(), 2), Stored("N2", 3, "NOTED"));
-    Q.Close();
     SetSql(QStringLiteral("SELECT * FROM V_NOTED ORDER BY ID"));
-    const EDatabaseError e = Raised([&] { Q.Open(); });
-    EXPECT_TRUE(e.Message().contains(QStringLiteral("'N4'"))) << e.Message().toStdString();
-    EXPECT_FALSE(Q.Active());
+    Q.Open();
+    ASSERT_EQ(Q.RecordCount(), 3);
+    for (int id = 1; id <= 3; ++id) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(id)));
+        EXPECT_EQ(Fixed(F("N4")->AsCurrency(), 4), Stored("N4", id, "NOTED"));
+        EXPECT_EQ(Fixed(F("N2")->AsCurrency(), 2), Stored("N2", id, "NOTED"));
+        const QString note = Stored("NOTE", id, "NOTED");
+        EXPECT_EQ(F("NOTE")->IsNull() ? QStringLiteral("NULL") : F("NOTE")->AsString(), note);
+    }
+    Q.Close();
 }
 
 // Beside the money columns every other kind still goes in and comes back as it was, through

@@ -7,7 +7,6 @@
 #include "platform/db/tests/dbtestutil.h"
 #include "platform/rtl/datetime.h"
 
-#include <QSqlDatabase>
 
 namespace vt::db::test {
 namespace {
@@ -284,7 +283,7 @@ TEST_F(FirebirdConnectionTest, NullParametersStayNullForNotNullColumns)
 TEST_F(FirebirdConnectionTest, LostLinkIsReportedAndTheNextUseReconnects)
 {
     Conn.StartTransaction();
-    QSqlDatabase::database(Conn.QtConnectionName(), false).close();
+    KillFirebirdAttachment(Conn, DatabasePath());
     const auto e = Raised([&] { Conn.ExecSQL(QStringLiteral("SELECT 1 FROM RDB$DATABASE")); });
     EXPECT_EQ(e.Message(), QStringLiteral("connection lost to database"));
     EXPECT_FALSE(Conn.Connected());

@@ -64,6 +64,28 @@ TEST_P(SqlRun, OneStatementGivesItsFirstValueOrTheDefault)
                  EArgumentException);
 }
 
+// An amount handed over as a Currency acts as the value of its place: beside a text column it is
+// compared as its text, where another row holds a text that is no number; multiplied by another
+// it keeps its place's scale.
+TEST_P(SqlRun, AnAmountParameterActsAsTheValueOfItsPlace)
+{
+    ASSERT_EQ(Genel->SQLCalistir1(&Conn, u"INSERT INTO STOK (KOD, ADI, FIYAT) VALUES (1, 'M-001', 1000)"_s, -1, true, false)
+                  .ToInteger(),
+              -1);
+    ASSERT_EQ(Genel->SQLCalistir1(&Conn, u"INSERT INTO STOK (KOD, ADI) VALUES (2, '120.01')"_s, -1, true, false).ToInteger(),
+              -1);
+    EXPECT_EQ(Genel->SQLCalistir1(&Conn, u"SELECT KOD FROM STOK WHERE ADI = :ADI"_s,
+                                  {Variant(Currency::FromScaled(1200100))}, -1, true, false)
+                  .ToInteger(),
+              2);
+    EXPECT_EQ(Genel->SQLCalistir1(&Conn, u"UPDATE STOK SET FIYAT = FIYAT * :A * :B WHERE KOD = 1"_s,
+                                  {Variant(Currency::FromScaled(2505000)), Variant(Currency::FromScaled(387500))}, -1,
+                                  true, false)
+                  .ToInteger(),
+              -1);
+    EXPECT_EQ(Value(u"SELECT FIYAT FROM STOK WHERE KOD = 1"_s).toDouble(), 9706875.0);
+}
+
 TEST_P(SqlRun, AFailedStatementGivesTheDefaultOrItsMessage)
 {
     EXPECT_EQ(Genel->SQLCalistir1(&Conn, u"SELECT NOPE FROM STOK"_s, u"yok"_s, false, false).ToString(), u"yok"_s);

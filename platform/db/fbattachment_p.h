@@ -1,0 +1,61 @@
+#pragma once
+// The Firebird back end's link to a database through the client library: the attachment, its one
+// transaction, and the engine's failures as the data-access layer raises them. Not part of the
+// public face.
+
+#include <QByteArray>
+#include <QString>
+
+#include <ibase.h>
+
+namespace vt::db {
+
+struct TDbConnectSettings;
+
+class TFbAttachment {
+public:
+    TFbAttachment() = default;
+    // Detaches, dropping an open transaction without commit.
+    ~TFbAttachment();
+    TFbAttachment(const TFbAttachment&) = delete;
+    TFbAttachment& operator=(const TFbAttachment&) = delete;
+
+    // Attaches with the user, the password, lc_ctype UTF8 and dialect 3 to "host/port:path", or
+    // to the path through the embedded engine; raises EADDBEngineException with the engine's text.
+    void Attach(const TDbConnectSettings& settings);
+    // Rolls back an open transaction and detaches; never raises.
+    void Detach();
+    // Attached, and the engine has not reported the link gone.
+    bool Alive() const { return FDb != 0 && !FLost; }
+    bool InTransaction() const { return FTr != 0; }
+
+    // Starts the transaction with the engine's defaults (concurrency, wait, read-write), as Qt's
+    // QIBASE driver starts its own. Raises EADDBEngineException.
+    void Start();
+    // Ends the transaction; a failed commit is rolled back, so that none stays open. Ending when
+    // none is open does nothing.
+    void Commit();
+    void Rollback();
+
+    isc_db_handle* Db() { return &FDb; }
+    // The transaction's handle (0 when none is open). A statement that ends the transaction
+    // through it (COMMIT, ROLLBACK) leaves it 0.
+    isc_tr_handle* Tr() { return &FTr; }
+
+    // Raises the failure status holds: when the engine says the link is gone (a server shut down,
+    // the attachment killed, the network), EDatabaseError ConnectionLostText() and the attachment
+    // is no longer Alive; else EADDBEngineException with the engine's text (its lines joined by
+    // " - "), else fallback, and its SQLCODE.
+    [[noreturn]] void Fail(const ISC_STATUS* status, const QString& fallback);
+    // True when status holds a failure.
+    static bool Failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] > 0; }
+    // Runs sql (no parameters, no rows) in the transaction; raises as Fail.
+    void ExecuteImmediate(const QByteArray& sql);
+
+private:
+    isc_db_handle FDb = 0;
+    isc_tr_handle FTr = 0;
+    bool FLost = false;
+};
+
+}  // namespace vt::db

@@ -1,0 +1,121 @@
+#include "platform/db/fbstatement_p.h"
+
+#include "platform/db/fbattachment_p.h"
+
+namespace vt::db {
+
+TFbSqlda NewFbSqlda(int n)
+{
+    n = std::max(1, n);
+    TFbSqlda da(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n))));
+    if (!da)
+        throw std::bad_alloc();
+    da->version = SQLDA_VERSION1;
+    da->sqln = short(n);
+    return da;
+}
+
+TFbStatement::TFbStatement(TFbAttachment& attachment) : FAttachment(attachment) {}
+
+TFbStatement::~TFbStatement()
+{
+    if (FStmt) {
+        ISC_STATUS_ARRAY status;
+        isc_dsql_free_statement(status, &FStmt, DSQL_drop);
+    }
+}
+
+void TFbStatement::Prepare(const QString& sql)
+{
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_allocate_statement(status, FAttachment.Db(), &FStmt)) {
+        FStmt = 0;
+        FAttachment.Fail(status, QStringLiteral("Could not allocate statement"));
+    }
+    const QByteArray text = sql.toUtf8();
+    FOutput = NewFbSqlda(16);
+    if (isc_dsql_prepare(status, FAttachment.Tr(), &FStmt, 0, text.constData(), SQL_DIALECT_V6, FOutput.get()))
+        FAttachment.Fail(status, QStringLiteral("The statement failed"));
+    if (FOutput->sqld > FOutput->sqln) {
+        FOutput = NewFbSqlda(FOutput->sqld);
+        if (isc_dsql_describe(status, &FStmt, SQLDA_VERSION1, FOutput.get()))
+            FAttachment.Fail(status, QStringLiteral("Could not describe statement"));
+    }
+    FInput = NewFbSqlda(16);
+    if (isc_dsql_describe_bind(status, &FStmt, SQLDA_VERSION1, FInput.get()))
+        FAttachment.Fail(status, QStringLiteral("Could not describe input statement"));
+    if (FInput->sqld > FInput->sqln) {
+        FInput = NewFbSqlda(FInput->sqld);
+        if (isc_dsql_describe_bind(status, &FStmt, SQLDA_VERSION1, FInput.get()))
+            FAttachment.Fail(status, QStringLiteral("Could not describe input statement"));
+    }
+
+    char item = isc_info_sql_stmt_type;
+    char info[16] = {};
+    if (isc_dsql_sql_info(status, &FStmt, 1, &item, sizeof info, info))
+        FAttachment.Fail(status, QStringLiteral("Could not get query info"));
+    FType = fstUnknown;
+    if (info[0] == isc_info_sql_stmt_type) {
+        const short len = short(isc_vax_integer(info + 1, 2));
+        FType = TFirebirdStatementType(isc_vax_integer(info + 3, len));
+    }
+}
+
+bool TFbStatement::Execute(ISC_STATUS* status)
+{
+    XSQLDA* in = FInput->sqld > 0 ? FInput.get() : nullptr;
+    ISC_STATUS rc = 0;
+    if (FType == fstExecProcedure && FOutput->sqld > 0)
+        rc = isc_dsql_execute2(status, FAttachment.Tr(), &FStmt, SQLDA_VERSION1, in, FOutput.get());
+    else
+        rc = isc_dsql_execute(status, FAttachment.Tr(), &FStmt, SQLDA_VERSION1, in);
+    return rc == 0;
+}
+
+bool TFbStatement::Fetch()
+{
+    ISC_STATUS_ARRAY status;
+    const ISC_STATUS rc = isc_dsql_fetch(status, &FStmt, SQLDA_VERSION1, FOutput.get());
+    if (rc == 100)
+        return false;
+    if (rc || TFbAttachment::Failed(status))
+        FAttachment.Fail(status, QStringLiteral("Could not fetch next item"));
+    return true;
+}
+
+qint64 TFbStatement::RowsAffected()
+{
+    char item = isc_info_sql_records;
+    char info[64] = {};
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_sql_info(status, &FStmt, 1, &item, sizeof info, info) || info[0] != isc_info_sql_records)
+        return -1;
+    char wanted = 0;
+    switch (FType) {
+    case fstInsert: wanted = isc_info_req_insert_count; break;
+    case fstUpdate: wanted = isc_info_req_update_count; break;
+    case fstDelete: wanted = isc_info_req_delete_count; break;
+    case fstExecProcedure: break;
+    default: return -1;
+    }
+    qint64 result = -1;
+    const char* end = info + sizeof info;
+    for (const char* p = info + 3; p + 3 <= end && *p != isc_info_end;) {
+        const char type = *p++;
+        const short length = short(isc_vax_integer(p, 2));
+        p += 2;
+        if (length < 0 || p + length > end)
+            break;
+        const qint64 value = isc_vax_integer(p, length);
+        p += length;
+        if (wanted == 0 && (type == isc_info_req_insert_count || type == isc_info_req_update_count
+                            || type == isc_info_req_delete_count)) {
+            result = (result < 0 ? 0 : result) + value;
+        } else if (wanted != 0 && type == wanted) {
+            return value;
+        }
+    }
+    return result;
+}
+
+}  // namespace vt::db
