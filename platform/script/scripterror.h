@@ -68,6 +68,9 @@ TPSError ErrorCodeOf(const std::exception& e);
 // The same at a node's position, read from the map of the program that runs.
 [[noreturn]] void RaiseScriptError(TPSError ACode, const QString& AMsg, CodePos APos);
 
+// The text of the error for a use of an object that has been freed.
+QString TextFreedObject();
+
 // Thrown (not as an exception a script can catch) to end a run the host stopped.
 struct ScriptStopped {};
 
