@@ -84,6 +84,28 @@ QStringList DeclaredTypes(const QString& ADeclaration)
     return types;
 }
 
+// A plain value for a parameter that is no object, one that the member's own checks let through
+// so that the call reaches past them: the generator, table and field names and the statement of
+// the fixture's database and data sets, a step of 1. Empty: the type's default (0, '', False).
+QString PlainValue(const QString& AName, const QString& AType)
+{
+    const QString name = AName.toLower();
+    const QString type = AType.toLower();
+    if (type == u"string" || type == u"ansistring" || type == u"widestring" || type == u"unicodestring" || type == u"variant") {
+        if (name.contains(u"gen"))
+            return u"'G_STOK'"_s;
+        if (name.contains(u"sql"))
+            return u"'SELECT KOD, ADI, ADI AS A FROM STOK'"_s;
+        if (name.contains(u"table") || name.contains(u"tablo"))
+            return u"'STOK'"_s;
+        if (name.contains(u"field") || name.contains(u"alan"))
+            return u"'A'"_s;
+    }
+    if (name == u"step" && (type == u"integer" || type == u"int64"))
+        return u"1"_s;
+    return QString();
+}
+
 // The class of an object parameter (of the items for an open array of objects).
 const rtti::TRttiClass* ObjectClass(const rtti::TRttiParameter& AParam, bool& AArray)
 {
@@ -116,6 +138,9 @@ protected:
     {
         LibraryTest::SetUp();
         Strings.SetText(u"bir\niki"_s);
+        // An open data set with the field the walk names ("A"), as the memory table has it too.
+        Query.SQL().SetText(u"SELECT KOD, ADI, ADI AS A FROM STOK"_s);
+        Query.Open();
         Column = Grid1->Columns()->Add();
         Column->SetFieldName(u"A"_s);
         Tab = ChromeTabs.AddTab(u"Sekme"_s);
@@ -246,8 +271,11 @@ protected:
                     setup << u"  %1 := AFormClass;"_s.arg(local);
                 bool array = false;
                 const rtti::TRttiClass* cls = ObjectClass(params[i], array);
-                if (!cls)
+                if (!cls) {
+                    if (const QString plain = PlainValue(params[i].Name, types[i]); !plain.isEmpty())
+                        setup << u"  %1 := %2;"_s.arg(local, plain);
                     continue;
+                }
                 const QString value = i == nilAt ? u"nil"_s : VariableOf(cls);
                 if (value.isEmpty()) {
                     Problems << member + u": no object for "_s + params[i].Name;

@@ -99,6 +99,21 @@ const QList<TLifetimeCase>& LifetimeCases()
         {"RunningHostRefuses", "",
          "try Host.Free; except on E: Exception do Print(E.Message); end; Print('still here');",
          {kCannotFreeText, "still here"}},
+        // --- nil where the member gives it a meaning ---
+        {"HelperValueNil", "",
+         "THelper(Grid1).Propertys('DataSource').AsObject := nil; Print(Grid1.DataSource = nil);"
+         "THelper(Probe).Events('OnChange').AsObject := nil; Print(THelper(Probe).Events('OnChange').AsObject = nil);",
+         {"True", "True"}},
+        {"TabDataNil", "S: TChromeTabs; T: TChromeTab;",
+         "S := TChromeTabs.Create(Frm); T := S.AddTab('bir', Frm); T.Data := nil; Print(T.Data = nil);", {"True"}},
+        {"NewKoduFBIBWithoutATransaction", "D: TIBDatabase;",
+         "D := TIBDatabase.Create(nil); Print(G.NewKoduFBIB(D, nil, 1, 'G_STOK')); Print(G.NewKoduFBIB(nil, nil, 1, 'G_STOK'));"
+         "D.Free;",
+         {"-1", "-1"}},
+        {"FieldAssignNil", "",
+         "Mem.First; Mem.Edit; Mem.FieldByName('A').Assign(nil); Print(Mem.FieldByName('A').IsNull); Mem.Cancel;"
+         "Print(Mem.FieldByName('A').AsString);",
+         {"True", "bir"}},
     };
     return cases;
 }
