@@ -114,6 +114,28 @@ const QList<TLifetimeCase>& LifetimeCases()
          "Mem.First; Mem.Edit; Mem.FieldByName('A').Assign(nil); Print(Mem.FieldByName('A').IsNull); Mem.Cancel;"
          "Print(Mem.FieldByName('A').AsString);",
          {"True", "bir"}},
+        // --- wrong results ---
+        {"ExpAndPowerOverflow", "X: Extended;",
+         "try X := Exp(1000); Print(X); except on E: Exception do Print(E.ClassName); end;"
+         "try X := Power(10, 400); Print(X); except on E: Exception do Print(E.ClassName); end;"
+         "Print(Exp(0)); Print(Power(2, 10));",
+         {"EOverflow", "EOverflow", "1", "1024"}},
+        {"ListIndexOutOfBounds", "",
+         "try Print(Grid1.Columns[99] = nil); except on E: Exception do Print(E.ClassName + ': ' + E.Message); end;"
+         "try Print(Frm.Components[999] = nil); except on E: Exception do Print(E.ClassName + ': ' + E.Message); end;"
+         "try Print(Frm.Components[-1] = nil); except on E: Exception do Print(E.ClassName + ': ' + E.Message); end;"
+         "Print(Frm.Components[0] <> nil);",
+         {"EListError: " + kHostProc + "List index out of bounds (99)", "EListError: " + kHostProc + "List index out of bounds (999)",
+          "EListError: " + kHostProc + "List index out of bounds (-1)", "True"}},
+        {"LowestIntegerDivMinusOne", "I, J: Integer;",
+         "I := Low(Integer); J := -1; try I := I div J; Print(I); except on E: Exception do Print(E.ClassName); end;"
+         "I := Low(Integer); try I := I mod J; Print(I); except on E: Exception do Print(E.ClassName); end;"
+         "I := -7; Print(I div J); Print(I mod J);",
+         {"EIntOverflow", "EIntOverflow", "7", "0"}},
+        {"BitmapAssignNil", "B: TBitmap;",
+         "B := TBitmap.Create; B.Width := 5; B.Height := 4; Print(B.Width); B.Assign(nil); Print(B.Width); Print(B.Height);"
+         "B.Free;",
+         {"5", "0", "0"}},
     };
     return cases;
 }
