@@ -56,6 +56,12 @@ const QList<TLifetimeCase>& LifetimeCases()
          "S := TChromeTabs.Create(Frm); S.AddTab('bir', nil); T := S.AddTab('iki', Frm); T.Free; Print(S.TabCount);"
          "Print(S.Tabs(0).Caption);",
          {"1", "bir"}},
+        {"PanelAndListColumnFreed", "B: TsStatusBar; P: TStatusPanel; V: TsListView; C: TListColumn;",
+         "B := TsStatusBar.Create(Frm); B.Parent := Frm; P := B.Panels.Add; P.Text := 'bir'; B.Panels.Add.Text := 'iki';"
+         "P.Free; Print(B.Panels.Count); Print(B.Panels.Items(0).Text);"
+         "V := TsListView.Create(Frm); V.Parent := Frm; C := V.Columns.Add; C.Caption := 'bir'; V.Columns.Add.Caption := 'iki';"
+         "C.Free; Print(V.Columns.Count); Print(V.Columns.Items(0).Caption);",
+         {"1", "iki", "1", "iki"}},
         // --- what an object's keeper frees under a script is known as gone ---
         {"FieldOfAReopenedQuery", "F: TField;",
          "Query.SQL.Text := 'SELECT KOD, ADI FROM STOK ORDER BY KOD'; Query.Open; F := Query.FieldByName('ADI');"
