@@ -47,8 +47,10 @@ QObject* TObjectRef::AsQObject() const
 }
 
 TObjectWatch::TObjectWatch(const TObjectRef& AObject)
-    : FObject(AObject), FQObject(AObject.AsQObject()), FWatch(AObject.Tracked() ? AObject.Tracked()->Watch() : TLifeWatch())
+    : FObject(AObject), FQObject(AObject.AsQObject())
 {
+    if (const TTrackedObject* tracked = AObject.Tracked())
+        FWatch = tracked->Watch();
 }
 
 bool TObjectWatch::IsGone() const

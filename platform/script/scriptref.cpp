@@ -222,7 +222,9 @@ bool TScriptRef::MayFree() const
             const QObject* o = up[i];
             if (o == q)
                 return false;
-            for (const QObject* next : {static_cast<const QObject*>(o->parent()), ownerOf ? static_cast<const QObject*>(ownerOf(o)) : nullptr})
+            const QObject* parent = o->parent();
+            const QObject* owner = ownerOf ? ownerOf(o) : nullptr;
+            for (const QObject* next : {parent, owner})
                 if (next && !up.contains(next))
                     up.append(next);
         }

@@ -98,7 +98,8 @@ const QList<TLifetimeCase>& LifetimeCases()
          "try Conn.Params.Free; except on E: Exception do Print(E.Message); end;"
          "try Conn.Transaction.Free; except on E: Exception do Print(E.Message); end;"
          "Query.SQL.Text := 'SELECT 1'; Print(Query.SQL.Count); Print(Mem.Fields.Count); Print(Grid1.Columns.Count > 0);",
-         {kCannotFreeText, kCannotFreeText, kCannotFreeText, kCannotFreeText, kCannotFreeText, kCannotFreeText, kCannotFreeText, "1", "2", "True"}},
+         {kCannotFreeText, kCannotFreeText, kCannotFreeText, kCannotFreeText, kCannotFreeText, kCannotFreeText,
+          kCannotFreeText, "1", "2", "True"}},
         {"OwnedObjectsRefuseFreeAndNil", "S: TStringList;",
          "S := Query.SQL; try FreeAndNil(S); except on E: Exception do Print(E.Message); end; Print(Query.SQL.Count >= 0);",
          {kHostProc + u"The object cannot be freed by a script"_s, "True"}},
