@@ -203,8 +203,10 @@ private:
     // passed over.
     void SortByIndex(bool fetched = false);
 
-    TADConnection* FConnection = nullptr;
-    TADTransaction* FTransaction = nullptr;
+    // The connection and transaction read nil once they are freed (the class library's free
+    // notification): the query then raises for a missing connection.
+    TTrackedPtr<TADConnection> FConnection;
+    TTrackedPtr<TADTransaction> FTransaction;
     TADFetchOptions FFetchOptions;
     TADUpdateOptions FUpdateOptions;
     TADResourceOptions FResourceOptions;

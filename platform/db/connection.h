@@ -33,6 +33,7 @@
 // used on the thread that made it, and the connection makes its Qt connection when it connects.
 // Different connections may run on different threads at once.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/db/dbtypes.h"
 #include "platform/db/dberror.h"
 #include "platform/rtl/stringlist.h"
@@ -68,7 +69,7 @@ struct TADTxOptions {
 // when unset, goes to the driver as SQL_ATTR_LOGIN_TIMEOUT, not into the string.)
 QString MSSQLConnectionString(const TStringList& params);
 
-class TADConnection : public IDbExecutor {
+class TADConnection : public IDbExecutor, public TTrackedObject {
 public:
     using TNotifyEvent = std::function<void(TADConnection* Sender)>;
     // Called with every failure before it is raised; the handler may change the exception's text

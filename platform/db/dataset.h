@@ -370,6 +370,9 @@ private:
     void DestroyDefaultFields();
     void UpdateFieldDefs();
     TField* AttachField(int index, std::unique_ptr<TField> field);
+    // A field of the data set is being destroyed on its own (freed from a script): the data set
+    // closes, as the class library's does, and lets go of the field.
+    void FieldDestroyed(TField* field) noexcept;
     void MoveField(TField* field, int index);
     void CheckCanModify() const;
     void SetFields(const QList<Variant>& values);

@@ -233,10 +233,33 @@ TField* TDataSet::InsertField(int index, std::unique_ptr<TField> field)
 TField* TDataSet::AttachField(int index, std::unique_ptr<TField> field)
 {
     field->FDataSet = this;
+    // A field of a data set may be freed by whoever holds it: it leaves the data set as it goes.
+    field->SetFreeable(true);
     TField* raw = field.get();
     index = std::clamp(index, 0, FFields.Count());
     FFields.FList.insert(FFields.FList.begin() + index, std::move(field));
     return raw;
+}
+
+void TDataSet::FieldDestroyed(TField* field) noexcept
+{
+    // Out of the list first (whose entry owns the field being destroyed: let go without deleting),
+    // so that closing, which drops default fields, does not reach it.
+    const int index = FFields.IndexOf(field);
+    if (index >= 0) {
+        (void)FFields.FList[size_t(index)].release();
+        FFields.FList.erase(FFields.FList.begin() + index);
+    }
+    field->FDataSet = nullptr;
+    try {
+        Close();
+    } catch (const std::exception&) {
+        // A handler refused to close: the field is gone all the same, and the views lay out anew.
+        try {
+            DataEvent(deLayoutChange);
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 std::unique_ptr<TField> TDataSet::RemoveField(TField* field)
@@ -249,6 +272,8 @@ std::unique_ptr<TField> TDataSet::RemoveField(TField* field)
     FFields.FList.erase(FFields.FList.begin() + index);
     owned->FDataSet = nullptr;
     owned->FDataIndex = owned->FCalcIndex = -1;
+    // The caller keeps it now.
+    owned->SetFreeable(false);
     return owned;
 }
 

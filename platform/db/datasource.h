@@ -156,7 +156,7 @@ private:
     void SetFieldEditing(bool editing);
 
     QString FFieldName;
-    TField* FField = nullptr;
+    TTrackedPtr<TField> FField;
     bool FFieldEditing = false;
     bool FModified = false;
 };

@@ -382,7 +382,17 @@ void DescribeFields(rtti::TRegistrar& r)
         .Method("Clear", &TField::Clear)
         .Method("FocusControl", &TField::FocusControl)
         .Method("IsValidChar", &TField::IsValidChar, "InputChar")
-        .Method("Assign", &TField::AssignValue, "Source");
+        // The class library's TField.Assign clears the field for nil.
+        .Method(
+            "Assign",
+            [](TField& f, TField* source) {
+                if (source)
+                    f.AssignValue(*source);
+                else
+                    f.Clear();
+            },
+            "Source")
+        .AcceptsNil("Source");
 
     FieldClass<TStringField>(r).Property("Size", &TField::Size, &TField::SetSize);
     FieldClass<TWideStringField>(r);

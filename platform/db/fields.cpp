@@ -222,7 +222,12 @@ QByteArray VariantToBytes(const Variant& value)
 
 TField::TField(TFieldType dataType) : FDataType(dataType) {}
 
-TField::~TField() = default;
+TField::~TField()
+{
+    // A field freed on its own leaves its data set, as the class library's does.
+    if (FDataSet)
+        FDataSet->FieldDestroyed(this);
+}
 
 int TField::Index() const
 {

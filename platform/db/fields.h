@@ -9,6 +9,7 @@
 // (text, 64-bit integer, double, Currency scaled by 10,000, TDateTime, bool or bytes); the
 // conversions between that form and what a driver gives or takes are the field's own.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/db/dbtypes.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
@@ -74,7 +75,7 @@ QByteArray VariantToBytes(const Variant& value);
 
 // Delphi's TField. A field belongs to at most one data set, which owns it; structural changes
 // (name, size, kind, attach, detach) need the data set closed, as in Delphi.
-class TField {
+class TField : public TTrackedObject {
 public:
     static const TFieldClassInfo ClassInfo;
 
@@ -300,7 +301,7 @@ private:
 
 // The fields of a data set in their order; the data set owns them. Names are compared as
 // AnsiSameText does.
-class TFields {
+class TFields : public TTrackedObject {
 public:
     int Count() const { return int(FList.size()); }
     // Field index; raises EDatabaseError "Field index out of range" outside 0..Count-1.
@@ -342,7 +343,7 @@ private:
 
 // Delphi's TFieldDef: one column of a data set's records, as the store describes it or as a
 // memory table is defined (Size: characters, bytes, or decimals of a BCD column).
-class TFieldDef {
+class TFieldDef : public TTrackedObject {
 public:
     QString Name;
     TFieldType DataType = ftUnknown;
@@ -364,7 +365,7 @@ public:
 };
 
 // Delphi's TFieldDefs: the column definitions of a data set.
-class TFieldDefs {
+class TFieldDefs : public TTrackedObject {
 public:
     int Count() const { return int(FList.size()); }
     // Definition index (unchecked beyond an assertion).

@@ -18,6 +18,7 @@
 // a database or transaction is freed is logged at error level (Qt category "vt.db.ibx") with the
 // server's message.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
 #include "platform/rtl/stringlist.h"
@@ -33,7 +34,7 @@ namespace vt::db {
 class TIBTransaction;
 class TIBSQL;
 
-class TIBDatabase {
+class TIBDatabase : public TTrackedObject {
 public:
     TIBDatabase();
     // Disconnects (committing open transactions, logging failures) and detaches its
@@ -81,7 +82,7 @@ private:
     std::vector<TIBSQL*> FStatements;
 };
 
-class TIBTransaction {
+class TIBTransaction : public TTrackedObject {
 public:
     explicit TIBTransaction(TIBDatabase* ADatabase = nullptr);
     // Commits an open transaction (logging a failure) and detaches from database and statements.
@@ -146,7 +147,7 @@ private:
     QVariant FValue;
 };
 
-class TIBSQL {
+class TIBSQL : public TTrackedObject {
 public:
     explicit TIBSQL(TIBDatabase* ADatabase = nullptr);
     ~TIBSQL();

@@ -3,6 +3,7 @@
 // position, each typed (string, memo and wide kinds kept apart) and possibly null; and the
 // reading of ":NAME" parameters out of SQL text.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/db/dbtypes.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
@@ -23,7 +24,7 @@ namespace vt::db {
 class TField;
 class TParams;
 
-class TParam {
+class TParam : public TTrackedObject {
 public:
     explicit TParam(const QString& name = QString(), TFieldType dataType = ftUnknown,
                     TParamType paramType = ptInput);
@@ -137,7 +138,7 @@ private:
 };
 
 // The parameters of a statement; names compared as AnsiSameText does.
-class TParams {
+class TParams : public TTrackedObject {
 public:
     TParams();
     ~TParams();

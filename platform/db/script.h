@@ -17,6 +17,7 @@
 // from ExecuteAll; without a handler the failure is raised, its message followed by a line that
 // gives the failing command's number and its line and column in the script.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlscan.h"
 #include "platform/rtl/stringlist.h"
@@ -62,7 +63,7 @@ private:
     TStringList FSQL;
 };
 
-class TADScript {
+class TADScript : public TTrackedObject {
 public:
     // Called for a failing command; may change the exception's text and set AAction.
     using TErrorEvent = std::function<void(TADScript* Sender, const TADScriptCommand& ACommand,
@@ -105,7 +106,8 @@ public:
     TProgressEvent OnProgress;
 
 private:
-    TADConnection* FConnection;
+    // Nil once the connection is freed.
+    TTrackedPtr<TADConnection> FConnection;
     TADScriptOptions FOptions;
     std::vector<std::unique_ptr<TADSQLScript>> FScripts;
     TADScriptCommand FCurrent;

@@ -2,11 +2,12 @@
 // AnyDAC's transaction face: the default transaction of a TADConnection (see connection.h for what
 // runs inside it and how "retaining" is carried out).
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/db/connection.h"
 
 namespace vt::db {
 
-class TADTransaction {
+class TADTransaction : public TTrackedObject {
 public:
     // A transaction of AConnection; the connection makes its default one itself.
     explicit TADTransaction(TADConnection* AConnection) : FConnection(AConnection) {}

@@ -3,6 +3,7 @@
 // vt::Exception, which carries the Delphi class name so that texts built from ClassName() read as
 // the Delphi program's did.
 
+#include "platform/rtl/trackedobject.h"
 #include <QByteArray>
 #include <QString>
 #include <exception>
@@ -10,7 +11,7 @@
 
 namespace vt {
 
-class Exception : public std::exception {
+class Exception : public std::exception, public TTrackedObject {
 public:
     explicit Exception(const QString& msg = QString());
     ~Exception() override;

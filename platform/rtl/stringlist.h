@@ -3,6 +3,7 @@
 // a TEncoding. Comparisons follow a Turkish Windows: AnsiCompareText when the list is not
 // case-sensitive, AnsiCompareStr when it is.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/rtl/encoding.h"
 
 #include <QByteArray>
@@ -22,7 +23,7 @@ enum TDuplicates { dupIgnore, dupAccept, dupError };
 // Delphi's TStringList. Each line carries an object pointer (Delphi's Objects[]): an opaque,
 // non-owning void*; code that stores numbers there casts through quintptr, as Delphi casts
 // through TObject. Errors raise EStringListError with Delphi's texts.
-class TStringList {
+class TStringList : public TTrackedObject {
 public:
     // Compares the lines at two indexes of the list: < 0, 0 or > 0 (Delphi's TStringListSortCompare).
     using TStringListSortCompare = std::function<int(TStringList* List, int Index1, int Index2)>;

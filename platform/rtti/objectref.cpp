@@ -33,9 +33,38 @@ TObjectRef TObjectRef::Make(void* ARoot, const std::type_info& ARootType, const 
     return ref;
 }
 
+TObjectRef TObjectRef::Gone(const TRttiClass* AClass)
+{
+    TObjectRef ref;
+    ref.FClass = AClass;
+    ref.FGone = true;
+    return ref;
+}
+
 QObject* TObjectRef::AsQObject() const
 {
     return FRoot && FRootType && *FRootType == typeid(QObject) ? static_cast<QObject*>(FRoot) : nullptr;
+}
+
+TObjectWatch::TObjectWatch(const TObjectRef& AObject)
+    : FObject(AObject), FQObject(AObject.AsQObject())
+{
+    if (const TTrackedObject* tracked = AObject.Tracked())
+        FWatch = tracked->Watch();
+}
+
+bool TObjectWatch::IsGone() const
+{
+    if (FObject.IsNil())
+        return FObject.IsGone();
+    if (FObject.AsQObject())
+        return FQObject.isNull();
+    return FWatch.IsSet() && !FWatch.Alive();
+}
+
+TObjectRef TObjectWatch::Ref() const
+{
+    return IsGone() ? TObjectRef::Gone(FObject.Class()) : FObject;
 }
 
 }  // namespace vt::rtti

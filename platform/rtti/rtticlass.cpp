@@ -35,7 +35,11 @@ TObjectRef TRttiClass::Create(const TObjectRef& AOwner) const
 {
     if (!FFactory)
         throw EInvalidOperation(QStringLiteral("Cannot create an object of the abstract class %1").arg(FName));
-    return FFactory(AOwner);
+    const TObjectRef made = FFactory(AOwner);
+    // Nothing else keeps what a class makes for its caller: whoever holds it may free it.
+    if (TTrackedObject* tracked = made.Tracked())
+        tracked->SetFreeable(true);
+    return made;
 }
 
 namespace {

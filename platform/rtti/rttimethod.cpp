@@ -47,6 +47,10 @@ TValue TRttiMethod::Invoke(const TObjectRef& ASelf, QList<TValue>& AArgs) const
     }
     TValue result = FInvoke(ASelf, AArgs);
     AArgs.resize(given);
+    // What a constructor makes is its caller's: whoever holds it may free it.
+    if (IsConstructor() && result.Kind() == tkClass)
+        if (TTrackedObject* tracked = result.AsObject().Tracked())
+            tracked->SetFreeable(true);
     return result;
 }
 

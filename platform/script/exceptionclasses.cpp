@@ -83,6 +83,7 @@ Registry& Instance()
         AddScriptError<EInvalidCast>(*reg, "EInvalidCast", "EScriptError");
         AddScriptError<EStackOverflow>(*reg, "EStackOverflow", "EScriptError");
         AddScriptError<EOutOfMemory>(*reg, "EOutOfMemory", "EScriptError");
+        AddScriptError<EIntOverflow>(*reg, "EIntOverflow", "EScriptError");
         return reg;
     }();
     return *r;

@@ -4,6 +4,7 @@
 #include "platform/script/convert.h"
 #include "platform/script/program.h"
 #include "platform/script/runner.h"
+#include "platform/script/scriptref.h"
 #include "platform/script/values.h"
 
 #include <cstring>
@@ -243,6 +244,7 @@ bool TPSExec::RunScript()
     }
     Runner& r = *FRunner;
     r.StopRequested.store(false);
+    const TKeepFromScripts kept(FKeptWhileRunning);
     r.BeginRun();
     struct End {
         Runner& R;
@@ -415,6 +417,7 @@ Variant TPSExec::Invoke(const RoutineInfo* r, const QList<Variant>& args, QList<
     Runner& run = *FRunner;
     if (run.RunNesting == 0)
         run.StopRequested.store(false);
+    const TKeepFromScripts kept(FKeptWhileRunning);
     run.BeginRun();
     struct End {
         Runner& R;

@@ -14,6 +14,7 @@
 #include "platform/rtl/variant.h"
 
 #include <QHash>
+#include <QObject>
 #include <QSet>
 #include <QString>
 
@@ -141,6 +142,10 @@ public:
     // Stores a method value into a procedure value (an event property a script reads).
     void SetMethod(const TPSValueRef& AValue, const TPSMethod& AMethod);
 
+    // The object that holds this executor (the script host): scripts may not free it, nor what
+    // would free it, while any of its script runs. Null: none.
+    void SetKeptWhileRunning(const QObject* AObject) { FKeptWhileRunning = AObject; }
+
     // Errors the event rules cannot raise: "Class.Member: text".
     std::function<void(const QString& AExceptText)> OnExceptionAs;
 
@@ -184,6 +189,7 @@ private:
     QString FErrorText;
     SrcPos FErrorPos;
     std::unique_ptr<Exception> FErrorObject;
+    const QObject* FKeptWhileRunning = nullptr;
 
     void ReleaseGlobals();
     // Drops the bindings' records, and CurrentExternalProc when it names one of them.

@@ -23,10 +23,10 @@ void MakeException(TPSCallContext& c, const QString& message)
 {
     for (const TPSExceptionClass* e : ScriptExceptionClasses())
         if (e->Name.compare(c.ClassName(), Qt::CaseInsensitive) == 0) {
-            c.Result().SetObject(TScriptRef::Of<Exception>(e->Create(message).release()));
+            c.Result().SetObject(TScriptRef::Adopt<Exception>(e->Create(message).release()));
             return;
         }
-    c.Result().SetObject(TScriptRef::Of<Exception>(new Exception(message)));
+    c.Result().SetObject(TScriptRef::Adopt<Exception>(new Exception(message)));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // read local Integers from their slots and store into one in place.
 #include "platform/script/run_p.h"
 
+#include <limits>
 #include <type_traits>
 
 namespace vt::script {
@@ -27,8 +28,13 @@ public:
             if (R(b) == 0)
                 RaiseScriptError(ErDivideByZero, QStringLiteral("Division by zero"), Pos);
             if constexpr (std::is_signed_v<R>) {
-                if (R(b) == -1)
+                if (R(b) == -1) {
+                    // The lowest value has no opposite: the processor's division faults on it, which
+                    // the run-time library raises as an integer overflow (for mod as well).
+                    if (R(a) == std::numeric_limits<R>::min())
+                        RaiseScriptError(ErMathError, QStringLiteral("Integer overflow"), Pos);
                     return Op == IOp::Div ? qint64(R(U(0) - U(a))) : 0;
+                }
             }
             return Op == IOp::Div ? qint64(R(R(a) / R(b))) : qint64(R(R(a) % R(b)));
         } else if constexpr (Op == IOp::And)

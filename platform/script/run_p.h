@@ -183,7 +183,6 @@ bool IsLocalStep(const Stmt& s, int& off, quint32& step);
 // The engine's texts for its run-time errors.
 QString TextIndexOutOfRange(qint64 index);
 QString TextNilObject();
-QString TextFreedObject();
 
 // The object a reference holds; raises for nil and for freed objects.
 void* LiveObject(Ctx& c, const void* refSlot, CodePos pos);

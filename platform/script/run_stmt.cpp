@@ -406,7 +406,7 @@ public:
                 continue;
             TScriptRef obj;
             if (h.VarOffset >= 0 && e) {
-                obj = TScriptRef::Of<Exception>(e->CloneWithMessage(e->Message()).release());
+                obj = TScriptRef::Adopt<Exception>(e->CloneWithMessage(e->Message()).release());
                 *reinterpret_cast<TScriptRef*>(c.L + h.VarOffset) = obj;
             }
             // The handler's object goes with the handler, as Delphi frees it.

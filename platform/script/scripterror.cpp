@@ -30,6 +30,7 @@ void RaiseScriptError(TPSError ACode, const QString& AMsg, const SrcPos& APos)
     case erInvalidCast: Throw<EInvalidCast>(ACode, AMsg, APos);
     case erOutOfStackRange: Throw<EStackOverflow>(ACode, AMsg, APos);
     case erOutOfMemory: Throw<EOutOfMemory>(ACode, AMsg, APos);
+    case ErMathError: Throw<EIntOverflow>(ACode, AMsg, APos);
     default: Throw<EScriptError>(ACode, AMsg, APos);
     }
 }

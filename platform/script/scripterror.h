@@ -19,7 +19,7 @@ enum TPSError {
     ErOutOfRange,              // an index or a value outside its range
     erOutOfStackRange,         // recursion too deep
     ErDivideByZero,
-    ErMathError,
+    ErMathError,               // an integer operation without a result (the lowest value div -1)
     erCouldNotCallProc,        // an outside library or automation object, a nil procedure value
     erOutOfMemory,
     erException,               // an exception object (raised by the host or by a script)
@@ -57,6 +57,7 @@ VT_SCRIPT_ERROR_CLASS(EAccessViolation);
 VT_SCRIPT_ERROR_CLASS(EInvalidCast);
 VT_SCRIPT_ERROR_CLASS(EStackOverflow);
 VT_SCRIPT_ERROR_CLASS(EOutOfMemory);
+VT_SCRIPT_ERROR_CLASS(EIntOverflow);
 #undef VT_SCRIPT_ERROR_CLASS
 
 // The code of any exception that ends a script: its own for the engine's errors, erException
@@ -67,6 +68,9 @@ TPSError ErrorCodeOf(const std::exception& e);
 [[noreturn]] void RaiseScriptError(TPSError ACode, const QString& AMsg, const SrcPos& APos);
 // The same at a node's position, read from the map of the program that runs.
 [[noreturn]] void RaiseScriptError(TPSError ACode, const QString& AMsg, CodePos APos);
+
+// The text of the error for a use of an object that has been freed.
+QString TextFreedObject();
 
 // Thrown (not as an exception a script can catch) to end a run the host stopped.
 struct ScriptStopped {};

@@ -1,9 +1,12 @@
 #include "platform/script/scriptref.h"
 
+#include "platform/rtl/ownerkept.h"
+
 #include <QHash>
 #include <QPointer>
 
 #include <mutex>
+#include <utility>
 
 namespace vt::script {
 
@@ -15,8 +18,18 @@ struct ObjectSlot {
     bool Freed = false;
     const std::type_info* Type = nullptr;
     void (*Deleter)(void*) = nullptr;
+    // For a TTrackedObject: the object as one, and a watch of it.
+    const TTrackedObject* Tracked = nullptr;
+    TLifeWatch Watch;
 
-    bool Alive() const { return !Freed && (!IsQ || !Q.isNull()); }
+    bool Alive() const
+    {
+        if (Freed)
+            return false;
+        if (IsQ)
+            return !Q.isNull();
+        return !Tracked || Watch.Alive();
+    }
 };
 
 namespace {
@@ -25,6 +38,10 @@ namespace {
 struct SlotTable {
     std::mutex Lock;
     QHash<const void*, ObjectSlot*> Slots;
+    // QObjects kept from scripts, with their keepers' count.
+    QHash<const QObject*, std::pair<QPointer<QObject>, int>> Kept;
+    TOwnerKeepsRule OwnerKeeps = nullptr;
+    TOwnerOf OwnerOf = nullptr;
 };
 
 SlotTable& Table()
@@ -33,7 +50,8 @@ SlotTable& Table()
     return *table;
 }
 
-ObjectSlot* Intern(void* p, bool isQ, QObject* q, const std::type_info* type, void (*deleter)(void*))
+ObjectSlot* Intern(void* p, bool isQ, QObject* q, const std::type_info* type, void (*deleter)(void*),
+                   const TTrackedObject* tracked)
 {
     SlotTable& t = Table();
     std::lock_guard<std::mutex> lock(t.Lock);
@@ -49,6 +67,9 @@ ObjectSlot* Intern(void* p, bool isQ, QObject* q, const std::type_info* type, vo
     s->Q = q;
     s->Type = type;
     s->Deleter = deleter;
+    s->Tracked = tracked;
+    if (tracked)
+        s->Watch = tracked->Watch();
     entry = s;
     return s;
 }
@@ -110,14 +131,23 @@ TScriptRef::~TScriptRef()
 TScriptRef TScriptRef::MakeQ(QObject* p, void (*deleter)(void*))
 {
     TScriptRef r;
-    r.FSlot = Intern(p, true, p, &typeid(QObject), deleter);
+    r.FSlot = Intern(p, true, p, &typeid(QObject), deleter, nullptr);
     return r;
 }
 
-TScriptRef TScriptRef::Make(void* p, const std::type_info* type, void (*deleter)(void*))
+TScriptRef TScriptRef::Make(void* p, const std::type_info* type, void (*deleter)(void*), const TTrackedObject* tracked)
 {
     TScriptRef r;
-    r.FSlot = Intern(p, false, nullptr, type, deleter);
+    r.FSlot = Intern(p, false, nullptr, type, deleter, tracked);
+    return r;
+}
+
+TScriptRef TScriptRef::Gone()
+{
+    // A record of its own, in no table: no object can ever be found through it.
+    TScriptRef r;
+    r.FSlot = new ObjectSlot;
+    r.FSlot->Freed = true;
     return r;
 }
 
@@ -162,11 +192,51 @@ bool TScriptRef::IsFreed() const
     return FSlot && !FSlot->Alive();
 }
 
+bool TScriptRef::MayFree() const
+{
+    if (!FSlot || !FSlot->Alive() || !FSlot->Deleter)
+        return false;
+    if (FSlot->Tracked)
+        return FSlot->Tracked->Freeable();
+    if (!FSlot->IsQ)
+        return true;
+    const QObject* q = FSlot->Q.data();
+    SlotTable& t = Table();
+    QList<const QObject*> kept;
+    TOwnerKeepsRule ownerKeeps = nullptr;
+    TOwnerOf ownerOf = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(t.Lock);
+        for (const auto& [watch, count] : std::as_const(t.Kept))
+            if (watch)
+                kept.append(watch.data());
+        ownerKeeps = t.OwnerKeeps;
+        ownerOf = t.OwnerOf;
+    }
+    if (KeptForOwner(q) || (ownerKeeps && ownerKeeps(q)))
+        return false;
+    // Nor may a script free what would free a kept object with it: a parent or an owner of one.
+    for (const QObject* k : kept) {
+        QList<const QObject*> up{k};
+        for (qsizetype i = 0; i < up.size(); ++i) {
+            const QObject* o = up[i];
+            if (o == q)
+                return false;
+            const QObject* parent = o->parent();
+            const QObject* owner = ownerOf ? ownerOf(o) : nullptr;
+            for (const QObject* next : {parent, owner})
+                if (next && !up.contains(next))
+                    up.append(next);
+        }
+    }
+    return true;
+}
+
 bool TScriptRef::Free() const
 {
     if (!FSlot || !FSlot->Alive())
         return FSlot == nullptr;
-    if (!FSlot->Deleter)
+    if (!MayFree())
         return false;
     void* p = FSlot->Ptr;
     FSlot->Freed = true;
@@ -180,6 +250,36 @@ void NotifyObjectFreed(const void* p)
     std::lock_guard<std::mutex> lock(t.Lock);
     if (ObjectSlot* s = t.Slots.value(p))
         s->Freed = true;
+}
+
+TKeepFromScripts::TKeepFromScripts(const QObject* AObject) : FObject(AObject)
+{
+    if (!FObject)
+        return;
+    SlotTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.Lock);
+    auto& entry = t.Kept[FObject];
+    entry.first = const_cast<QObject*>(FObject);
+    ++entry.second;
+}
+
+TKeepFromScripts::~TKeepFromScripts()
+{
+    if (!FObject)
+        return;
+    SlotTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.Lock);
+    auto it = t.Kept.find(FObject);
+    if (it != t.Kept.end() && --it.value().second <= 0)
+        t.Kept.erase(it);
+}
+
+void SetQObjectRules(TOwnerKeepsRule AOwnerKeeps, TOwnerOf AOwnerOf)
+{
+    SlotTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.Lock);
+    t.OwnerKeeps = AOwnerKeeps;
+    t.OwnerOf = AOwnerOf;
 }
 
 QString ScriptClassNameOf(const QMetaObject* meta)

@@ -1,10 +1,17 @@
 #pragma once
 // TScriptRef: how a script holds a host object. A counted reference to one record per live
 // object, shared by every reference to it, so that freeing the object through any reference (or,
-// for a QObject, anywhere at all) is seen by all of them and using it afterwards is a script
-// error, never a dangling pointer. A host object that is not a QObject is only known to be gone
-// when a script frees it or its owner calls NotifyObjectFreed. (The class registry's TObjectRef
-// names an object and its class; this one also knows whether the object still lives.)
+// anywhere at all, for a QObject or a TTrackedObject) is seen by all of them and using it
+// afterwards is a script error, never a dangling pointer. Another host object is only known to be
+// gone when a script frees it or its owner calls NotifyObjectFreed. (The class registry's
+// TObjectRef names an object and its class; this one also knows whether the object still lives.)
+//
+// What a script may free is decided here too, for every object alike (Free): a TTrackedObject
+// only when it is Freeable (nothing else keeps it); a QObject unless something keeps it from
+// scripts (TKeepFromScripts, its owner's mark of KeepForOwner, or the class library's rule of
+// SetQObjectRules: an owner's sub-object).
+
+#include "platform/rtl/trackedobject.h"
 
 #include <QObject>
 #include <QString>
@@ -39,9 +46,25 @@ public:
             void (*deleter)(void*) = nullptr;
             if constexpr (std::is_destructible_v<U> && (!std::is_polymorphic_v<U> || std::has_virtual_destructor_v<U>))
                 deleter = [](void* q) { delete static_cast<U*>(q); };
-            return Make(static_cast<void*>(const_cast<U*>(p)), &typeid(U), deleter);
+            const TTrackedObject* tracked = nullptr;
+            if constexpr (std::is_base_of_v<TTrackedObject, U>)
+                tracked = p;
+            return Make(static_cast<void*>(const_cast<U*>(p)), &typeid(U), deleter, tracked);
         }
     }
+    // A reference to an object made for the script (the engine's own exceptions): as Of, and the
+    // script may free it.
+    template <typename T>
+    static TScriptRef Adopt(T* p)
+    {
+        if constexpr (std::is_base_of_v<TTrackedObject, std::remove_cv_t<T>>)
+            if (p)
+                p->SetFreeable(true);
+        return Of(p);
+    }
+    // A reference to an object that is gone already: not nil, and every use of it is the error of
+    // a freed object.
+    static TScriptRef Gone();
 
     // A reference to an object scripts already hold (found by its address); nil when none does.
     static TScriptRef Find(const void* p);
@@ -67,20 +90,44 @@ public:
     // A reference to an object that has been freed since.
     bool IsFreed() const;
     // Deletes the object (as the type it was handed over as) and marks it freed for every
-    // reference; false when it cannot be deleted that way. Nothing for nil.
+    // reference; false when it cannot be deleted that way or something keeps it (see the head of
+    // this file). Nothing for nil.
     bool Free() const;
+    // Whether Free would delete the object (false for nil and for a freed object).
+    bool MayFree() const;
 
     friend bool operator==(const TScriptRef& a, const TScriptRef& b) { return a.Get() == b.Get(); }
 
 private:
     static TScriptRef MakeQ(QObject* p, void (*deleter)(void*));
-    static TScriptRef Make(void* p, const std::type_info* type, void (*deleter)(void*));
+    static TScriptRef Make(void* p, const std::type_info* type, void (*deleter)(void*), const TTrackedObject* tracked);
 
     ObjectSlot* FSlot = nullptr;
 };
 
 // Tells every script reference that the (non-QObject) object at p is gone.
 void NotifyObjectFreed(const void* p);
+
+// Keeps a QObject from being freed by scripts while the keeper lives (the script host while its
+// script runs), and with it every object that would free it (its parents and owners); keepers of
+// one object count.
+class TKeepFromScripts {
+public:
+    explicit TKeepFromScripts(const QObject* AObject);
+    ~TKeepFromScripts();
+    TKeepFromScripts(const TKeepFromScripts&) = delete;
+    TKeepFromScripts& operator=(const TKeepFromScripts&) = delete;
+
+private:
+    const QObject* FObject;
+};
+
+// The class library's rules for QObjects: whether an owner keeps an object (a sub-object such as
+// a grid's columns, which scripts may not free), and the owner that frees an object besides its
+// parent. Without them every QObject nothing keeps may be freed, and only parents free others.
+using TOwnerKeepsRule = bool (*)(const QObject* AObject);
+using TOwnerOf = QObject* (*)(const QObject* AObject);
+void SetQObjectRules(TOwnerKeepsRule AOwnerKeeps, TOwnerOf AOwnerOf);
 
 // The class name of a QObject as scripts see it: the C++ name without its namespaces.
 QString ScriptClassNameOf(const QMetaObject* meta);

@@ -262,8 +262,8 @@ TCanvas* BitmapCanvas(TBitmap* ABitmap)
 namespace {
 
 // A bitmap keeps the size it was given while one side is 0 and it has no pixels.
-const char kWidthProperty[] = "_vt_vcl_bitmapwidth";
-const char kHeightProperty[] = "_vt_vcl_bitmapheight";
+const char* const kWidthProperty = detail::kBitmapWidthProperty;
+const char* const kHeightProperty = detail::kBitmapHeightProperty;
 
 }  // namespace
 

@@ -45,6 +45,21 @@ TChromeTab* TabOf(const QTabBar* ABar, int AIndex)
 
 TChromeTab::TChromeTab(TChromeTabs* AOwner) : QObject(AOwner), FOwner(AOwner) {}
 
+TChromeTab::~TChromeTab()
+{
+    // Once the strip is going it no longer answers as one, and tells nothing.
+    auto* strip = qobject_cast<TChromeTabs*>(parent());
+    const int index = strip ? strip->IndexOf(this) : -1;
+    if (index < 0)
+        return;
+    {
+        const QSignalBlocker quiet(strip->FBar);
+        strip->FBar->removeTab(index);
+    }
+    Q_EMIT strip->FBar->currentChanged(strip->FBar->currentIndex());
+    strip->PlaceParts();
+}
+
 void TChromeTab::SetCaption(const QString& AValue)
 {
     FCaption = AValue;

@@ -32,6 +32,9 @@ class TChromeTab : public QObject {
     Q_PROPERTY(int Index READ Index)
 
 public:
+    // A tab freed on its own leaves its strip.
+    ~TChromeTab() override;
+
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& AValue);
     // The object the tab stands for; nullptr once that object is gone.

@@ -69,6 +69,18 @@ TColumn::TColumn(TDBGrid* AGrid, bool ADefault)
 {
 }
 
+TColumn::~TColumn()
+{
+    // Once the columns are going they no longer answer as such, and keep no list to leave.
+    auto* columns = qobject_cast<TDBGridColumns*>(parent());
+    if (!columns || !columns->FItems.removeOne(this))
+        return;
+    // Without columns the grid shows its default ones again, as after Delete.
+    if (columns->FItems.isEmpty())
+        columns->RebuildColumns();
+    columns->Changed();
+}
+
 void TColumn::SetFieldName(const QString& AValue)
 {
     FFieldName = AValue;

@@ -81,6 +81,9 @@ class TColumn : public QObject {
     Q_PROPERTY(QStringList PickList READ PickList WRITE SetPickList)
 
 public:
+    // A column freed on its own leaves the grid's columns.
+    ~TColumn() override;
+
     QString FieldName() const { return FFieldName; }
     void SetFieldName(const QString& AValue);
     // The field of FieldName in the grid's data set, or nullptr.

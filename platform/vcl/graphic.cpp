@@ -56,9 +56,14 @@ void TGraphic::SaveToFile(const QString& FileName) const
         throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(FileName, file.errorString()));
 }
 
+const char detail::kBitmapWidthProperty[] = "_vt_vcl_bitmapwidth";
+const char detail::kBitmapHeightProperty[] = "_vt_vcl_bitmapheight";
+
 void TGraphic::Assign(const TGraphic* Source)
 {
     FImage = Source ? Source->FImage : QImage();
+    for (const char* size : {detail::kBitmapWidthProperty, detail::kBitmapHeightProperty})
+        setProperty(size, Source ? Source->property(size) : QVariant());
 }
 
 void TBitmap::LoadFromStream(QIODevice& Stream)

@@ -28,6 +28,12 @@ VT_DECLARE_EXCEPTION(EInvalidGraphic, Exception);
 
 namespace vt::vcl {
 
+namespace detail {
+// Where a bitmap keeps the size given last while one side of it is 0 (dynamic properties).
+extern const char kBitmapWidthProperty[];
+extern const char kBitmapHeightProperty[];
+}  // namespace detail
+
 class TGraphic : public QObject {
     Q_OBJECT
     Q_CLASSINFO("VclAncestors", "TInterfacedPersistent TPersistent")
@@ -49,7 +55,8 @@ public:
     virtual void SaveToStream(QIODevice& Stream) const;
     // SaveToStream into the file, which is created or replaced; EFCreateError when it cannot be.
     void SaveToFile(const QString& FileName) const;
-    // Takes the pixels of Source; nullptr empties the graphic.
+    // Takes the pixels of Source and the size it keeps (see BitmapSize); nullptr empties the
+    // graphic to 0 x 0.
     void Assign(const TGraphic* Source);
     // A new graphic of the same class with the same pixels and settings.
     virtual std::unique_ptr<TGraphic> Clone() const = 0;

@@ -1,5 +1,6 @@
 #include "platform/vcl/image.h"
 
+#include "platform/rtl/ownerkept.h"
 #include "platform/rtti/classbuilder.h"
 #include "platform/vcl/graphic.h"
 
@@ -20,6 +21,8 @@ void TPicture::SetGraphic(const TGraphic* AGraphic)
 TImage::TImage(QWidget* AParent) : QWidget(AParent)
 {
     FPicture.SetOnChange([this] { update(); });
+    // The picture is a part of the image.
+    KeepForOwner(&FPicture);
 }
 
 TImage::~TImage() = default;

@@ -4,11 +4,6 @@
 
 namespace vt::vcl {
 
-TList::TItem TList::Make(const rtti::TObjectRef& AItem) const
-{
-    return {AItem, AItem.AsQObject()};
-}
-
 void TList::Check(int AIndex, int ACount) const
 {
     if (AIndex < 0 || AIndex >= ACount)
@@ -18,22 +13,19 @@ void TList::Check(int AIndex, int ACount) const
 rtti::TObjectRef TList::Items(int AIndex) const
 {
     Check(AIndex, Count());
-    const TItem& item = FItems[AIndex];
-    if (item.Object.AsQObject() && !item.Watch)
-        return rtti::TObjectRef();
-    return item.Object;
+    return FItems[AIndex].Ref();
 }
 
 int TList::Add(const rtti::TObjectRef& AItem)
 {
-    FItems.append(Make(AItem));
+    FItems.append(rtti::TObjectWatch(AItem));
     return Count() - 1;
 }
 
 void TList::Insert(int AIndex, const rtti::TObjectRef& AItem)
 {
     Check(AIndex, Count() + 1);
-    FItems.insert(AIndex, Make(AItem));
+    FItems.insert(AIndex, rtti::TObjectWatch(AItem));
 }
 
 void TList::Delete(int AIndex)
@@ -45,7 +37,7 @@ void TList::Delete(int AIndex)
 int TList::IndexOf(const rtti::TObjectRef& AItem) const
 {
     for (int i = 0; i < Count(); ++i)
-        if (FItems[i].Object == AItem && !(AItem.AsQObject() && !FItems[i].Watch))
+        if (!FItems[i].IsGone() && FItems[i].Ref() == AItem)
             return i;
     return -1;
 }

@@ -1,12 +1,12 @@
 #pragma once
 // Delphi's TList as scripts use it: an ordered list of objects it does not own. An object that
-// is a QObject reads as nil once it has been destroyed, so a list never hands out a freed one.
+// has been destroyed since it was added reads as gone (TObjectRef::Gone: nil to C++ code, a freed
+// object to scripts), so a list never hands out a freed one as live.
 
 #include "platform/rtti/objectref.h"
 
 #include <QList>
 #include <QObject>
-#include <QPointer>
 
 namespace vt::vcl {
 
@@ -18,7 +18,8 @@ public:
     TList() = default;
 
     int Count() const { return int(FItems.size()); }
-    // The item at AIndex; EListError "List index out of bounds (n)" outside the list.
+    // The item at AIndex (gone once destroyed); EListError "List index out of bounds (n)" outside
+    // the list.
     rtti::TObjectRef Items(int AIndex) const;
     // Appends the object; its index.
     int Add(const rtti::TObjectRef& AItem);
@@ -31,14 +32,9 @@ public:
     int Remove(const rtti::TObjectRef& AItem);
 
 private:
-    struct TItem {
-        rtti::TObjectRef Object;
-        QPointer<QObject> Watch;
-    };
-    TItem Make(const rtti::TObjectRef& AItem) const;
     void Check(int AIndex, int ACount) const;
 
-    QList<TItem> FItems;
+    QList<rtti::TObjectWatch> FItems;
 };
 
 }  // namespace vt::vcl

@@ -1,5 +1,6 @@
 #include "platform/vcl/menu.h"
 
+#include "platform/rtl/ownerkept.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/imagelist.h"
 #include "platform/vcl/menuitem.h"
@@ -8,6 +9,8 @@ namespace vt::vcl {
 
 TMenu::TMenu(QObject* AOwner) : FItems(std::make_unique<TMenuItem>())
 {
+    // The root item is a part of the menu.
+    KeepForOwner(FItems.get());
     if (AOwner)
         SetOwner(this, AOwner);
 }

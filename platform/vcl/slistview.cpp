@@ -2,10 +2,19 @@
 
 #include <QHeaderView>
 
+#include <utility>
+
 namespace vt::vcl {
 
 TListColumn::TListColumn(TsListView* AView) : QObject(AView->Columns()), FView(AView)
 {
+}
+
+TListColumn::~TListColumn()
+{
+    // Once the columns are going they no longer answer as such, and keep no list to leave.
+    if (auto* columns = qobject_cast<TListColumns*>(parent()); columns && columns->FItems.removeOne(this))
+        columns->Apply();
 }
 
 void TListColumn::SetCaption(const QString& AValue)
@@ -51,8 +60,7 @@ TListColumn* TListColumns::Items(int AIndex) const
 
 void TListColumns::Clear()
 {
-    qDeleteAll(FItems);
-    FItems.clear();
+    qDeleteAll(std::exchange(FItems, {}));
     Apply();
 }
 

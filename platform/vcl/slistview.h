@@ -18,6 +18,9 @@ class TListColumn : public QObject {
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
 
 public:
+    // A column freed on its own leaves its list view.
+    ~TListColumn() override;
+
     QString Caption() const { return FCaption; }
     void SetCaption(const QString& AValue);
     int Width() const;

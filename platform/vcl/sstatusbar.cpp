@@ -4,11 +4,20 @@
 
 #include <QLabel>
 
+#include <utility>
+
 namespace vt::vcl {
 
 TStatusPanel::TStatusPanel(QObject* AParent, QLabel* ALabel) : QObject(AParent), FLabel(ALabel)
 {
     FLabel->setFixedWidth(FWidth);
+}
+
+TStatusPanel::~TStatusPanel()
+{
+    // Once the panels are going they no longer answer as such, and keep no list to leave.
+    if (auto* panels = qobject_cast<TStatusPanels*>(parent()); panels && panels->FItems.removeOne(this))
+        delete FLabel;
 }
 
 void TStatusPanel::SetText(const QString& AValue)
@@ -46,11 +55,10 @@ TStatusPanel* TStatusPanels::Items(int AIndex) const
 
 void TStatusPanels::Clear()
 {
-    for (TStatusPanel* panel : FItems) {
+    for (TStatusPanel* panel : std::exchange(FItems, {})) {
         delete panel->FLabel;
         delete panel;
     }
-    FItems.clear();
 }
 
 TsStatusBar::TsStatusBar(QWidget* AParent) : QStatusBar(AParent), FPanels(new TStatusPanels(this))

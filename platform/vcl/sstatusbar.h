@@ -20,6 +20,9 @@ class TStatusPanel : public QObject {
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
 
 public:
+    // A panel freed on its own leaves its bar.
+    ~TStatusPanel() override;
+
     QString Text() const { return FText; }
     void SetText(const QString& AValue);
     int Width() const { return FWidth; }
@@ -46,6 +49,7 @@ public:
 
 private:
     friend class TsStatusBar;
+    friend class TStatusPanel;
     explicit TStatusPanels(TsStatusBar* ABar);
     TsStatusBar* FBar;
     QList<TStatusPanel*> FItems;

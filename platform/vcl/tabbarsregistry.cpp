@@ -10,7 +10,8 @@ VT_RTTI_REGISTRATION(vcl_tabbars)
 {
     using namespace vt::vcl;
     vt::rtti::Enum<TMouseButton>(r, "TMouseButton", {"mbLeft", "mbRight", "mbMiddle"});
-    vt::rtti::Class<TChromeTab>(r, "TChromeTab", "ChromeTabsClasses").Property("Data", &TChromeTab::Data, &TChromeTab::SetData).Public();
+    vt::rtti::Class<TChromeTab>(r, "TChromeTab", "ChromeTabsClasses")
+        .Property("Data", &TChromeTab::Data, &TChromeTab::SetData).Public().AcceptsNil();
     vt::rtti::Class<TChromeTabs>(r, "TChromeTabs", "ChromeTabs")
         .Method("Tabs", &TChromeTabs::Tabs, "AIndex")
         .Method("AddTab", &TChromeTabs::AddTab, "ACaption, AData = nil")

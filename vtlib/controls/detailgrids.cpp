@@ -4,6 +4,13 @@
 
 namespace vt {
 
+TDetailGrid::~TDetailGrid()
+{
+    // Once the collection is going it no longer answers as one, and keeps no list to leave.
+    if (auto* collection = qobject_cast<TDetailGrids*>(parent()))
+        collection->FItems.removeOne(this);
+}
+
 TVTRXDBGrid* TDetailGrid::Grid() const
 {
     return qobject_cast<TVTRXDBGrid*>(FGrid.data());

@@ -20,6 +20,9 @@ class TDetailGrid : public QObject {
     Q_PROPERTY(int GridType READ GridType WRITE SetGridType)
 
 public:
+    // An item freed on its own leaves its collection.
+    ~TDetailGrid() override;
+
     TVTRXDBGrid* Grid() const;
     // Stores AValue when it is another grid.
     void SetGrid(TVTRXDBGrid* AValue);

@@ -1,5 +1,6 @@
 #include "vtlib/controls/k_vtrxdbgridgenelbasef.h"
 
+#include "platform/rtl/ownerkept.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/imagelist.h"
@@ -50,6 +51,8 @@ TK_VtRxDBGridGenelBaseF::TK_VtRxDBGridGenelBaseF(QObject* AOwner) : vcl::TForm(A
     setObjectName(QStringLiteral("K_VtRxDBGridGenelF"));
 
     PopupGrid = Named(this, new vcl::TPopupMenu(this), "PopupGrid");
+    // The grids' menu is the shared form's own: the grids and the popup owner hand it out.
+    KeepForOwner(PopupGrid);
     AlanAl1 = Named(this, new vcl::TMenuItem(this), "AlanAl1");
     AlanAl1->SetCaption(QStringLiteral("****** Alan Al ******"));
     // A developer's aid: the popup owner shows it where the developer's file lies.

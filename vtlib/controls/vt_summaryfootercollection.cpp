@@ -9,6 +9,13 @@ TVt_SummaryFooterCollectionItem::TVt_SummaryFooterCollectionItem(TVt_SummaryFoot
 {
 }
 
+TVt_SummaryFooterCollectionItem::~TVt_SummaryFooterCollectionItem()
+{
+    // Once the collection is going it no longer answers as one, and keeps no list to leave.
+    if (auto* collection = qobject_cast<TVt_SummaryFooterCollection*>(parent()))
+        collection->FItems.removeOne(this);
+}
+
 void TVt_SummaryFooterCollectionItem::SetFieldName(const QString& AValue)
 {
     const QString name = AValue.trimmed();

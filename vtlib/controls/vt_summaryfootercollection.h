@@ -19,6 +19,9 @@ class TVt_SummaryFooterCollectionItem : public QObject {
     Q_PROPERTY(int MathType READ MathType WRITE SetMathType)
 
 public:
+    // An item freed on its own leaves its collection.
+    ~TVt_SummaryFooterCollectionItem() override;
+
     QString FieldName() const { return FFieldName; }
     // Stores the name trimmed and in upper case (blank: cleared); raises Exception
     // "\"<name>\" adında item mevcuttur." for a name the collection holds already, this item's
@@ -57,6 +60,7 @@ public:
     TVt_SummaryFooterCollectionItem* FindItem(const QString& AItemName) const;
 
 private:
+    friend class TVt_SummaryFooterCollectionItem;
     QList<TVt_SummaryFooterCollectionItem*> FItems;
 };
 

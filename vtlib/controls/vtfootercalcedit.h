@@ -6,6 +6,7 @@
 // field in "<IniDizini>Grid_SummaryFooter/<form class>_<grid>_<field>.ini" (key "MathType" in the
 // section with the empty name), read when the box gets its field and written when it goes.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/vcl/scomboedit.h"
 #include "vtlib/controls/vtgridtypes.h"
 
@@ -102,7 +103,7 @@ private:
 
     TMathType FMathType = mtnone;
     TMathType FRemembered = mtnone;
-    db::TField* FField = nullptr;
+    TTrackedPtr<db::TField> FField;
     QPointer<db::TDataSet> FDataSet;
     QString FFieldName;
     double FValue = 0;

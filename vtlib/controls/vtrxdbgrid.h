@@ -367,7 +367,7 @@ private:
     QPointer<TVtDGComboBox> FComboBox;
     bool FPlacing = false;
     // The float field hooked for arithmetic input and what it had before.
-    db::TField* FHookedField = nullptr;
+    TTrackedPtr<db::TField> FHookedField;
     QPointer<db::TDataSet> FHookedDataSet;
     QString FHookedName;
     std::function<void(db::TField&, const QString&)> FOldSetText;

@@ -14,6 +14,7 @@
 #include "vtlib/controls/popupform.h"
 #include "vtlib/controls/vtpopup.h"
 
+#include "platform/rtl/ownerkept.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/color.h"
 #include "platform/vcl/form.h"
@@ -84,6 +85,8 @@ void SetTextColor(QWidget* AControl, int ATColor)
 void TVtSmartTabs::CreateSearchBox()
 {
     FAramaBtnEdit = new TMyComboEdit(this);
+    // The search box is a part of the strip.
+    KeepForOwner(FAramaBtnEdit);
     FAramaBtnEdit->setObjectName(QStringLiteral("VtSmartTabsAramaBtnEdit"));
     FAramaBtnEdit->SetText(QStringLiteral("Arama..."));
     // The box has no use for the combo edit's button, and at its idle width the button would

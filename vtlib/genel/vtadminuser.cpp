@@ -9,6 +9,7 @@
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/ownerkept.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtti/classbuilder.h"
@@ -176,6 +177,8 @@ TVtAdminUser::TVtAdminUser(QObject* AOwner)
 {
     if (AOwner)
         vcl::SetOwner(this, AOwner);
+    // The settings are a part of the component.
+    KeepForOwner(FVtStore.get());
     if (!AdminUserListForm())
         AdminUserListForm() = &TK_AdminUserStoreListF::Execute;
     vcl::PostWindowMessage(FWindow.get(), WM_AU_SHORTCUT);

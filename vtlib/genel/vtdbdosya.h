@@ -2,6 +2,8 @@
 // The file-archive component: the connection of the database that holds the archive table DOSYA,
 // and the count of the files one record owns there, which the grid and menu helpers show.
 
+#include "platform/rtl/trackedobject.h"
+
 #include <QObject>
 #include <QString>
 
@@ -22,7 +24,7 @@ public:
     void SetConnection(db::TADConnection* AValue);
 
 private:
-    db::TADConnection* FConnection = nullptr;
+    TTrackedPtr<db::TADConnection> FConnection;
 };
 
 // The number of files stored for the record BagKodu: "SELECT COUNT(*) FROM DOSYA WHERE

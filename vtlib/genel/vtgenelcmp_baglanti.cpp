@@ -174,7 +174,7 @@ VT_RTTI_REGISTRATION(genel_baglanti)
         // The caller owns the transaction, as the script that frees it.
         .Method("CreateTransactionIB",
                 [](TVtGenelCmp& AVtGenel, db::TIBDatabase* aConnection) {
-                    return AVtGenel.CreateTransactionIB(aConnection).release();
+                    return HandOver(AVtGenel.CreateTransactionIB(aConnection));
                 },
                 "aConnection")
         .Method("QueryCreate", &TVtGenelCmp::QueryCreate, "Connection, Sql, UniDirectional, AOwner = nil")

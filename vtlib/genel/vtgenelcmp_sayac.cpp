@@ -92,7 +92,8 @@ qint64 TVtGenelCmpSayac::NewKoduMSSQL(db::TADConnection* Connection, int Step, c
 qint64 TVtGenelCmpSayac::NewKoduFBIB(db::TIBDatabase* DataBase, db::TIBTransaction* Transaction, int Step,
                                      const QString& GenName)
 {
-    if (!genel::IsSQLAdi(GenName, db::TSqlQuoting::Firebird))
+    // Without a transaction or a database there is nothing to run on: that failure gives -1 too.
+    if (!genel::IsSQLAdi(GenName, db::TSqlQuoting::Firebird) || !Transaction || !DataBase)
         return -1;
     qint64 result = -1;
     bool started = false;

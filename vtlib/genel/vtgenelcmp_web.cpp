@@ -314,7 +314,7 @@ VT_RTTI_REGISTRATION(genel_web)
         .Method("PostDataToServer", &TVtGenelCmp::PostDataToServer, "AUrl, AParams, ASSL").OfInstance()
         .Method("JsonValue", &TVtGenelCmp::JsonValue, "AJsonValue, AName").OfInstance()
         .Method("ParseSimpleJson",
-                +[](const QString& JsonStr) { return TVtGenelCmp::ParseSimpleJson(JsonStr).release(); },
+                +[](const QString& JsonStr) { return HandOver(TVtGenelCmp::ParseSimpleJson(JsonStr)); },
                 "JsonStr").OfInstance()
         .Method("SanalSantralCagri", &TVtGenelCmp::SanalSantralCagri, "ApiUrl, Numara, HintCtrl").AcceptsNil("HintCtrl")
         .Method("EDevletEntegratorStr", &TVtGenelCmp::EDevletEntegratorStr, "AIntegratorIndex").OfInstance()

@@ -78,6 +78,20 @@ void TVtStoreCollectionItem::SetValue(const Variant& Value)
     }
 }
 
+TVtStoreCollectionItem::~TVtStoreCollectionItem()
+{
+    if (!FCollection)
+        return;
+    auto& items = FCollection->FItems;
+    for (auto it = items.begin(); it != items.end(); ++it)
+        if (it->get() == this) {
+            // The list's owner of the setting is the setting being destroyed: let go without deleting.
+            (void)it->release();
+            items.erase(it);
+            break;
+        }
+}
+
 void TVtStoreCollectionItem::Assign(const TVtStoreCollectionItem& Source)
 {
     FName = Source.FName;
@@ -89,7 +103,10 @@ void TVtStoreCollectionItem::Assign(const TVtStoreCollectionItem& Source)
 
 TVtStoreCollection::TVtStoreCollection(TVtAdminUser* AVtAdminUser) : FVtAdminUser(AVtAdminUser) {}
 
-TVtStoreCollection::~TVtStoreCollection() = default;
+TVtStoreCollection::~TVtStoreCollection()
+{
+    Clear();
+}
 
 TVtStoreCollectionItem* TVtStoreCollection::Items(int Index) const
 {
@@ -128,6 +145,9 @@ TVtStoreCollectionItem* TVtStoreCollection::Insert(int Index)
 
 void TVtStoreCollection::Clear()
 {
+    // The settings go with the list: none looks for itself in it.
+    for (const auto& item : FItems)
+        item->FCollection = nullptr;
     FItems.clear();
 }
 

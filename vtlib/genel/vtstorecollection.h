@@ -31,6 +31,8 @@ public:
     // IniSave true, VarType auVtBoolean, no variable, in no collection (TVtStoreCollection::Add
     // makes those of a collection).
     TVtStoreCollectionItem();
+    // A setting freed on its own leaves its collection.
+    ~TVtStoreCollectionItem() override;
 
     // The setting's key, trimmed and in upper case. A blank value clears it; a value some setting
     // of the collection already has (this one included, without regard to case) raises Exception

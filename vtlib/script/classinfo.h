@@ -5,6 +5,7 @@
 // from the class registry. Also the entry of the script-class registry, which carries the
 // engine's name hash of the class, and the grouping of overloaded methods.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/rtti/rttitypes.h"
 
 #include <QList>
@@ -143,7 +144,7 @@ private:
 };
 
 // The empty class through which scripts reach the global classes; declared first to every script.
-class TGenelClass {};
+class TGenelClass : public TTrackedObject {};
 // The class registry reaches these objects as themselves.
 TGenelClass* RttiRootOf(const TGenelClass*);
 

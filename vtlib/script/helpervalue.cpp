@@ -27,6 +27,8 @@ THelperValue* THelperValue::New(const rtti::TObjectRef& ASelf, const QString& AN
 {
     auto* value = new THelperValue;
     value->FValueSettings = THelpValueType{AName, ASelf, AValType};
+    // Its caller's: it frees itself once used, or whoever holds it frees it.
+    value->SetFreeable(true);
     return value;
 }
 
@@ -132,7 +134,8 @@ rtti::TObjectRef THelperValue::AsObject()
     TUseOnce once{this};
     std::unique_ptr<TVtCalcHelperEvent> made;
     const rtti::TObjectRef target = Target(made);
-    made.release();  // the caller owns it now
+    if (made)
+        made.release()->SetFreeable(true);  // the caller owns it now
     return target;
 }
 

@@ -4,6 +4,7 @@
 // Exists and calling Exec free it right after (also when the access fails), and a script that
 // touches it again gets the engine's error for a freed object.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/rtl/sysutils.h"
 #include "platform/rtl/variant.h"
 #include "platform/rtti/objectref.h"
@@ -35,7 +36,7 @@ struct THelpValueType {
 class THelperValue;
 THelperValue* RttiRootOf(const THelperValue*);
 
-class THelperValue {
+class THelperValue : public TTrackedObject {
 public:
     // A new value of the member; the script (or the first use) frees it.
     static THelperValue* New(const rtti::TObjectRef& ASelf, const QString& AName, TValType AValType);

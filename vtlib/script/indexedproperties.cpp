@@ -32,9 +32,16 @@ struct TIndexedProperty {
     TSetItemAt Write;
 };
 
-// The item a list's registry method of that name gives for the index.
-rtti::TObjectRef CallItem(const rtti::TObjectRef& AList, const char* AMethod, int AIndex)
+// The item a list's registry method of that name gives for the index. With ACount, the list's
+// property of that name counts its items, and an index outside them raises EListError "List index
+// out of bounds (n)", as the class library's lists do.
+rtti::TObjectRef CallItem(const rtti::TObjectRef& AList, const char* AMethod, int AIndex, const char* ACount = nullptr)
 {
+    if (ACount) {
+        const rtti::TRttiProperty* count = AList.Class() ? AList.Class()->FindProperty(QString::fromLatin1(ACount)) : nullptr;
+        if (count && (AIndex < 0 || AIndex >= count->GetValue(AList).AsInteger()))
+            throw EListError(QStringLiteral("List index out of bounds (%1)").arg(AIndex));
+    }
     const rtti::TRttiMethod* m = AList.Class() ? AList.Class()->FindMethod(QString::fromLatin1(AMethod)) : nullptr;
     if (!m)
         throw EInvalidOperation(QStringLiteral("%1 has no %2").arg(rtti::ClassName(AList), QString::fromLatin1(AMethod)));
@@ -55,8 +62,8 @@ void CopyPublished(const rtti::TObjectRef& ATarget, const rtti::TObjectRef& ASou
 
 const TIndexedProperty kIndexedProperties[] = {
     {"TDBGridColumns", "Items", "TColumn", script::iptRW,
-     [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Items", i); },
-     [](const rtti::TObjectRef& l, int i, const rtti::TObjectRef& v) { CopyPublished(CallItem(l, "Items", i), v); }},
+     [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Items", i, "Count"); },
+     [](const rtti::TObjectRef& l, int i, const rtti::TObjectRef& v) { CopyPublished(CallItem(l, "Items", i, "Count"), v); }},
     {"TFields", "Fields", "TField", script::iptR,
      [](const rtti::TObjectRef& l, int i) {
          const db::TFields* fields = l.As<db::TFields>();
@@ -72,7 +79,7 @@ const TIndexedProperty kIndexedProperties[] = {
     {"TMenuItem", "Items", "TMenuItem", script::iptR,
      [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Items", i); }, nullptr},
     {"TComponent", "Components", "TComponent", script::iptR,
-     [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Components", i); }, nullptr},
+     [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Components", i, "ComponentCount"); }, nullptr},
     {"TList", "Items", "TObject", script::iptR,
      [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Items", i); }, nullptr},
 };

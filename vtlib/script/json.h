@@ -8,6 +8,7 @@
 // Scripts may call the readers, the value setters and Item on a nil node; the static forms of
 // those take the node as a pointer and do what a nil node does when it is nullptr.
 
+#include "platform/rtl/trackedobject.h"
 #include <QString>
 
 #include <memory>
@@ -22,7 +23,7 @@ class TJSON;
 // The class registry reaches these objects as themselves.
 TJSON* RttiRootOf(const TJSON*);
 
-class TJSON {
+class TJSON : public TTrackedObject {
 public:
     // An empty text value without key or children.
     TJSON();

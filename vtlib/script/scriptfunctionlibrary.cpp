@@ -26,6 +26,7 @@
 #include "platform/rtti/typinfo.h"
 #include "platform/script/compiler.h"
 #include "platform/script/exec.h"
+#include "platform/script/fpchecks.h"
 #include "platform/vcl/clipboard.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/dbgrid.h"
@@ -111,10 +112,16 @@ const QList<TRow>& Rows()
         Routine("function Ceil(const X:Extended):Integer;", Bind([](double x) { return IntegerOf(std::ceil(x)); })),
         Routine("function Floor(const X:Extended):Integer;", Bind([](double x) { return IntegerOf(std::floor(x)); })),
         Routine("function Frac(const X:Extended):Extended;", Bind([](double x) { return x - std::trunc(x); })),
-        Routine("function Exp(const X:Extended):Extended;", Bind([](double x) { return std::exp(x); })),
+        // A result beyond a Double is the run-time library's overflow error, as the engine's own
+        // arithmetic raises it, never an infinity.
+        Routine("function Exp(const X:Extended):Extended;", Bind([](double x) { return script::CheckedFloat(std::exp(x), x); })),
         Routine("function Int(const X:Extended):Extended;", Bind([](double x) { return std::trunc(x); })),
         Routine("function Power(const Base, Exponent:Extended):Extended; overload;",
-                Bind([](double b, double e) { return Checked(std::pow(b, e)); })),
+                Bind([](double b, double e) {
+                    const double r = std::pow(b, e);
+                    // A negative power of zero is an infinity of the zero's sign, as the engine's own Power gives it.
+                    return b == 0 && e < 0 ? r : script::CheckedFloat(r, b, e);
+                })),
         Routine("function Sqrt(const X:Extended):Extended;", Bind([](double x) { return Checked(std::sqrt(x)); })),
         Routine("function IfThen(AValue:Boolean; const ATrue:Integer; const AFalse:Integer):Integer;",
                 Bind([](bool v, int t, int f) { return v ? t : f; })),

@@ -45,13 +45,15 @@ void AnyObjectMethod(rtti::TRegistrar& r, rtti::TRttiClass& AClass, const char* 
 void ObjectProperty(rtti::TRegistrar& r, rtti::TRttiClass& AClass, const char* AName, rtti::TRttiProperty::TGetter AGet,
                     rtti::TRttiProperty::TSetter ASet, bool AField)
 {
-    r.AddProperty(
+    // Both hold any object or none: nil is a value of theirs (no object; for an event, no handler).
+    rtti::TRttiProperty& made = r.AddProperty(
         AClass, QString::fromLatin1(AName), std::move(AGet), std::move(ASet),
         [] {
             const rtti::TRttiClass* root = rtti::FindRttiClass(u"TObject");
             return root ? root->TypeInfo() : nullptr;
         },
         AField ? rtti::mvPublic : rtti::mvPublished, AField);
+    rtti::TRegistrar::SetPropertyAcceptsNil(made);
 }
 
 void DescribeHelper(rtti::TRegistrar& r)

@@ -10,6 +10,8 @@
 #include "platform/script/exec.h"
 #include "platform/script/program.h"
 #include "platform/script/runner.h"
+#include "platform/script/scripterror.h"
+#include "platform/vcl/component.h"
 
 #include <QHash>
 
@@ -31,9 +33,25 @@ QHash<std::type_index, TFamily>& FamilyTable()
     return *families;
 }
 
+// The class library's QObjects that scripts may not free: a sub-object its owner keeps (a grid's
+// columns, a column's title, a control's font), i.e. a QObject with a parent that is neither a
+// component (whose owner lets go of it) nor a collection item (which leaves its collection).
+bool OwnerKeeps(const QObject* AObject)
+{
+    if (!AObject->parent())
+        return false;
+    const rtti::TObjectRef object = rtti::TObjectRef::Of(const_cast<QObject*>(AObject));
+    return !rtti::InheritsFrom(object, u"TComponent") && !rtti::InheritsFrom(object, u"TCollectionItem");
+}
+
+QObject* OwnerOf(const QObject* AObject)
+{
+    return vcl::Owner(AObject);
+}
+
 const QHash<std::type_index, TFamily>& Families()
 {
-    static const bool known = (detail::AddKnownScriptFamilies(), true);
+    static const bool known = (detail::AddKnownScriptFamilies(), script::SetQObjectRules(&OwnerKeeps, &OwnerOf), true);
     Q_UNUSED(known);
     return FamilyTable();
 }
@@ -54,6 +72,15 @@ bool IsOrdinalValue(const rtti::TValue& AValue)
 QChar FirstChar(const QString& AText)
 {
     return AText.isEmpty() ? QChar() : AText[0];
+}
+
+// The object a script passes to a member: an object that has been freed is the engine's error
+// for a freed object, as using it directly is, not a nil.
+rtti::TObjectRef ArgumentObjectOf(const script::TScriptRef& AObject)
+{
+    if (AObject.IsFreed())
+        script::RaiseScriptError(script::erNullPointerException, script::TextFreedObject(), script::SrcPos());
+    return ObjectRefOf(AObject);
 }
 
 }  // namespace
@@ -77,8 +104,11 @@ rtti::TObjectRef ObjectRefOf(const script::TScriptRef& AObject)
 
 script::TScriptRef ScriptRefOf(const rtti::TObjectRef& AObject)
 {
+    if (AObject.IsGone())
+        return script::TScriptRef::Gone();
     if (AObject.IsNil())
         return script::TScriptRef();
+    Families();
     if (QObject* q = AObject.AsQObject())
         return script::TScriptRef::Of(q);
     script::TScriptRef held = script::TScriptRef::Find(AObject.Root());
@@ -125,7 +155,7 @@ rtti::TValue ScriptValue(const script::TPSValueRef& AValue, const rtti::TTypeInf
     case rtti::tkUString: return rtti::TValue::FromString(AValue.ToString()).Cast(AType);
     case rtti::tkSet: return rtti::TValue::FromSet(AType, AValue.ToSet().W[0]);
     case rtti::tkClass: {
-        const rtti::TObjectRef object = ObjectRefOf(AValue.ToObject());
+        const rtti::TObjectRef object = ArgumentObjectOf(AValue.ToObject());
         return object.IsNil() ? rtti::TValue::FromObject(object, AType) : rtti::TValue::FromObject(object);
     }
     case rtti::tkMethod:
@@ -137,7 +167,7 @@ rtti::TValue ScriptValue(const script::TPSValueRef& AValue, const rtti::TTypeInf
         if (element && element->Kind() == rtti::tkClass) {
             QList<rtti::TObjectRef> objects;
             for (qint64 i = 0; i < AValue.Length(); ++i)
-                objects.append(ObjectRefOf(AValue.Item(i).ToObject()));
+                objects.append(ArgumentObjectOf(AValue.Item(i).ToObject()));
             return rtti::TValue::FromObjects(AType, objects);
         }
         QList<Variant> items;
@@ -321,6 +351,7 @@ struct TClassNameHook {
 
 void BindScriptClassNames(script::TPSExec& AExec)
 {
+    Families();
     auto& hook = AExec.GetRunner().ClassNameOf;
     if (!hook.target<TClassNameHook>())
         hook = TClassNameHook{&AExec, hook};

@@ -12,6 +12,7 @@
 
 #include <QList>
 
+#include <type_traits>
 #include <typeinfo>
 
 namespace vt::rtti {
@@ -42,10 +43,13 @@ void AddKnownScriptFamilies();
 }  // namespace detail
 
 // Lets scripts hold objects of the family whose root is TRoot (a family that is not QObject's);
-// freeing one from a script deletes it as a TRoot.
+// freeing one from a script deletes it as a TRoot. The root is a TTrackedObject, so that scripts
+// see an object of the family gone however it went, and know whether they may free it.
 template <class TRoot>
 void RegisterScriptFamily()
 {
+    static_assert(std::is_base_of_v<TTrackedObject, TRoot>,
+                  "scripts hold only objects whose end they can see: derive the root from TTrackedObject");
     detail::AddScriptFamily(
         typeid(TRoot), [](void* p) { return script::TScriptRef::Of(static_cast<TRoot*>(p)); },
         [](void* p) { return rtti::TObjectRef::Of(static_cast<TRoot*>(p)); });

@@ -83,6 +83,7 @@ TToIntClass::~TToIntClass()
 TToIntClass* TToIntClass::NewObject(const rtti::TObjectRef& AObject)
 {
     auto* box = new TToIntClass;
+    box->SetFreeable(true);
     box->DataType = achDTObject;
     box->SetObjectData(AObject);
     return box;
@@ -90,7 +91,8 @@ TToIntClass* TToIntClass::NewObject(const rtti::TObjectRef& AObject)
 
 rtti::TObjectRef TToIntClass::ObjectData() const
 {
-    return ObjectRefOf(FObjectData);
+    // An object freed since it was boxed comes back freed, not as nil.
+    return FObjectData.IsFreed() ? rtti::TObjectRef::Gone(nullptr) : ObjectRefOf(FObjectData);
 }
 
 void TToIntClass::SetObjectData(const rtti::TObjectRef& AObject)
@@ -101,6 +103,7 @@ void TToIntClass::SetObjectData(const rtti::TObjectRef& AObject)
 TToIntClass* TToIntClass::NewPointer(void* APointer)
 {
     auto* box = new TToIntClass;
+    box->SetFreeable(true);
     box->DataType = achDTPointer;
     box->PointerData = APointer;
     return box;

@@ -3,6 +3,7 @@
 // as a number here: every such integer is a handle from a table of live entries, so a number that
 // names nothing (or something already gone) is never taken for an object.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/rtti/objectref.h"
 #include "platform/rtti/value.h"
 #include "platform/script/scriptref.h"
@@ -18,7 +19,7 @@ class TToIntClass;
 // The class registry reaches these objects as themselves.
 TToIntClass* RttiRootOf(const TToIntClass*);
 
-class TToIntClass {
+class TToIntClass : public TTrackedObject {
 public:
     ~TToIntClass();
     TToIntClass(const TToIntClass&) = delete;

@@ -2,6 +2,7 @@
 // TVtCalcHelperEvent: an event handler or a bound method held as an object, so that a script can
 // keep it, pass it on, put it back into an event or call it later.
 
+#include "platform/rtl/trackedobject.h"
 #include "vtlib/script/helpervalue.h"
 
 #include "platform/rtti/method.h"
@@ -19,7 +20,7 @@ namespace vt {
 class TVtCalcHelperEvent;
 TVtCalcHelperEvent* RttiRootOf(const TVtCalcHelperEvent*);
 
-class TVtCalcHelperEvent {
+class TVtCalcHelperEvent : public TTrackedObject {
 public:
     TVtCalcHelperEvent() = default;
     // Tells scripts that still hold the object that it is gone.

@@ -108,6 +108,8 @@ TVtPascalScript::TVtPascalScript(QObject* AOwner) : FPSScript(std::make_unique<s
     s.UsePreProcessor = true;
     s.OnCompImport = [this](script::TPSScript&, script::TPSPascalCompiler& x) { RegisterCompilerLibrary(x); };
     s.OnExecImport = [this](script::TPSScript&, script::TPSExec& se, script::TPSRuntimeClassImporter& x) {
+        // The host's scripts may not free it (nor its owners) under their own run.
+        se.SetKeptWhileRunning(this);
         RegisterRuntimeLibrary(se, x);
     };
     s.OnCompile = [this](script::TPSScript& sender) { DeclareVariables(sender); };

@@ -199,6 +199,8 @@ TVtCalcHelperEvent* TVtPascalScript::GetEvent(rtti::TObjectRef AObject, const QS
     if (!method.Assigned())
         return nullptr;
     auto* event = new TVtCalcHelperEvent;
+    // The caller's to free.
+    event->SetFreeable(true);
     event->Method = method;
     event->HType = vtMethod;
     event->Obj = AObject;

@@ -2,6 +2,7 @@
 // The cell formats of spreadsheet automation: the enumerations, the records callers fill, and
 // THucreOzellikClass, the default format a TVtExcel keeps.
 
+#include "platform/rtl/trackedobject.h"
 #include "platform/vcl/color.h"
 #include "platform/vcl/graphics.h"
 
@@ -18,7 +19,7 @@ enum THucreFormati { hfNone, hfMetin, hfTarih, hfPara, hfSayi, hfGenel };
 // A cell's horizontal alignment.
 enum THucreHiza { hhNone, hhLeft, hhCenter, hhRight };
 
-struct THucreFontRec {
+struct THucreFontRec : TTrackedObject {
     QString Name;
     qint32 Size = 0;
     vcl::TColor BackColor = 0;
@@ -26,21 +27,21 @@ struct THucreFontRec {
     vcl::TFontStyles Style;
 };
 
-struct THucreOzellikRec {
+struct THucreOzellikRec : TTrackedObject {
     THucreFormati Format = hfNone;
     THucreHiza Hiza = hhNone;
     THucreFontRec Font;
 };
 
 // The font of a THucreOzellikClass.
-struct THucreFont {
+struct THucreFont : TTrackedObject {
     QString Name;
     qint32 Size = 0;
     vcl::TColor Color = vcl::clBlack;
     vcl::TFontStyles Style;
 };
 
-class THucreOzellikClass {
+class THucreOzellikClass : public TTrackedObject {
 public:
     // General format, no alignment, the window colour behind, Tahoma 10 in black.
     THucreOzellikClass();

@@ -3,6 +3,7 @@
 // argument of a function call in it, evaluates to a result of one kind: integer, double, string,
 // Boolean or error. A report prints an error result as its text, "ERROR: ".
 
+#include "platform/rtl/trackedobject.h"
 #include <QList>
 #include <QString>
 
@@ -31,7 +32,7 @@ struct TQREvResult {
 // A function that report expressions call by name. The engine evaluates the arguments in order
 // and hands their results to Calculate; a function turns every failure into the error result
 // instead of raising.
-class TQREvElementFunction {
+class TQREvElementFunction : public TTrackedObject {
 public:
     virtual ~TQREvElementFunction();
     // The function's result for the arguments' results.

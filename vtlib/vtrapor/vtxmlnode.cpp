@@ -1,6 +1,7 @@
 #include "vtlib/vtrapor/vtxmlnode.h"
 
 #include "vtlib/vtrapor/vtxmlclass.h"
+#include "platform/rtl/ownerkept.h"
 #include "platform/rtl/sysutils.h"
 
 #include <utility>
@@ -29,6 +30,8 @@ TVtXMLNode* At(const QList<TVtXMLNode*>& AList, int AIndex)
 TVtXMLNode::TVtXMLNode(TVtXMLNode* AOwner, TVtXMLClass* AVtXMLClass)
     : FOwnerNode(AOwner), FVtXMLClass(AVtXMLClass)
 {
+    // A node belongs to its document or its parent node, which frees it.
+    KeepForOwner(this);
 }
 
 TVtXMLNode::~TVtXMLNode()

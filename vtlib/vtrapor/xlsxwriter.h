@@ -8,6 +8,7 @@
 // Every failure raises EVtXlsxError (xlsxerror.h), apart from file errors, which pass unchanged.
 // A rejected cell or row changes nothing and the writer stays usable.
 
+#include "platform/rtl/trackedobject.h"
 #include "vtlib/vtrapor/xlsxerror.h"
 
 #include "platform/rtl/datetime.h"
@@ -23,7 +24,7 @@ namespace vt {
 enum TXlsxHAlign { xhaGeneral, xhaLeft, xhaCenter, xhaRight };
 
 // The style a caller passes with every cell.
-struct TXlsxStyle {
+struct TXlsxStyle : TTrackedObject {
     QString FontName;          // "" means "Calibri"
     qint32 FontSize = 0;       // points; 0 or less means 11
     bool Bold = false;

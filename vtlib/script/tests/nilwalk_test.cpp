@@ -22,6 +22,8 @@
 #include "vtlib/script/importclass.h"
 #include "vtlib/script/scriptclassregistry.h"
 #include "vtlib/script/tointclass.h"
+#include "vtlib/vtrapor/vtxmlclass.h"
+#include "vtlib/vtrapor/vtxmlnode.h"
 
 #include "platform/db/fields.h"
 #include "platform/rtl/exception.h"
@@ -31,6 +33,7 @@
 #include "platform/rtti/rttimethod.h"
 #include "platform/rtti/rttiproperty.h"
 #include "platform/rtti/typeinfo.h"
+#include "platform/script/scriptref.h"
 #include "platform/vcl/chrometabs.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/dbgrid.h"
@@ -40,6 +43,7 @@
 #include "platform/vcl/stbarcode.h"
 #include "platform/vcl/toolbar.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSet>
 
@@ -80,6 +84,28 @@ QStringList DeclaredTypes(const QString& ADeclaration)
     return types;
 }
 
+// A plain value for a parameter that is no object, one that the member's own checks let through
+// so that the call reaches past them: the generator, table and field names and the statement of
+// the fixture's database and data sets, a step of 1. Empty: the type's default (0, '', False).
+QString PlainValue(const QString& AName, const QString& AType)
+{
+    const QString name = AName.toLower();
+    const QString type = AType.toLower();
+    if (type == u"string" || type == u"ansistring" || type == u"widestring" || type == u"unicodestring" || type == u"variant") {
+        if (name.contains(u"gen"))
+            return u"'G_STOK'"_s;
+        if (name.contains(u"sql"))
+            return u"'SELECT KOD, ADI, ADI AS A FROM STOK'"_s;
+        if (name.contains(u"table") || name.contains(u"tablo"))
+            return u"'STOK'"_s;
+        if (name.contains(u"field") || name.contains(u"alan"))
+            return u"'A'"_s;
+    }
+    if (name == u"step" && (type == u"integer" || type == u"int64"))
+        return u"1"_s;
+    return QString();
+}
+
 // The class of an object parameter (of the items for an open array of objects).
 const rtti::TRttiClass* ObjectClass(const rtti::TRttiParameter& AParam, bool& AArray)
 {
@@ -112,6 +138,9 @@ protected:
     {
         LibraryTest::SetUp();
         Strings.SetText(u"bir\niki"_s);
+        // An open data set with the field the walk names ("A"), as the memory table has it too.
+        Query.SQL().SetText(u"SELECT KOD, ADI, ADI AS A FROM STOK"_s);
+        Query.Open();
         Column = Grid1->Columns()->Add();
         Column->SetFieldName(u"A"_s);
         Tab = ChromeTabs.AddTab(u"Sekme"_s);
@@ -119,6 +148,8 @@ protected:
         FilterPanel = new TPanelFiltreA(&Frm, Genel.get());
         Value = THelperValue::New(rtti::TObjectRef::Of(&Probe), u"Label"_s, vtProperty);
         Box = TToIntClass::NewObject(rtti::TObjectRef::Of(&Probe));
+        auto* xml = new TVtXMLClass(&Frm);
+        xml->LoadFromText(u"<a><b k=\"v\">c</b></a>"_s);
         // Objects of the fixture first: a data set with records, an open connection, a form with
         // its controls; whatever else a member needs is made by its class.
         for (const rtti::TObjectRef& o :
@@ -130,7 +161,8 @@ protected:
               rtti::TObjectRef::Of(ToolBar1), rtti::TObjectRef::Of(&Probe), rtti::TObjectRef::Of(&ChromeTabs),
               rtti::TObjectRef::Of(Tab), rtti::TObjectRef::Of(&RxGrid), rtti::TObjectRef::Of(Detail),
               rtti::TObjectRef::Of(&Sorter), rtti::TObjectRef::Of(FilterPanel), rtti::TObjectRef::Of(Value),
-              rtti::TObjectRef::Of(Box), rtti::TObjectRef::Of(Genel.get()), rtti::TObjectRef::Of(T->Host)})
+              rtti::TObjectRef::Of(Box), rtti::TObjectRef::Of(Genel.get()), rtti::TObjectRef::Of(T->Host),
+              rtti::TObjectRef::Of(Conn.Transaction()), rtti::TObjectRef::Of(xml->RootNode()->ChildNodes().value(0))})
             FFixture.append(o);
         T->Host->AddVariableObject(u"AFormClass"_s, u"TClass"_s,
                                    rtti::TObjectRef::Of(TClassReference::Of(rtti::FindRttiClass(u"TForm"))));
@@ -239,8 +271,11 @@ protected:
                     setup << u"  %1 := AFormClass;"_s.arg(local);
                 bool array = false;
                 const rtti::TRttiClass* cls = ObjectClass(params[i], array);
-                if (!cls)
+                if (!cls) {
+                    if (const QString plain = PlainValue(params[i].Name, types[i]); !plain.isEmpty())
+                        setup << u"  %1 := %2;"_s.arg(local, plain);
                     continue;
+                }
                 const QString value = i == nilAt ? u"nil"_s : VariableOf(cls);
                 if (value.isEmpty()) {
                     Problems << member + u": no object for "_s + params[i].Name;
@@ -276,6 +311,24 @@ protected:
                 {}, u"%1.%2 := nil"_s.arg(receiver, AName));
     }
 
+    // Freeing what a property gives, then reading the property again and asking the object read
+    // for its class: either the object refused to be freed (an owner keeps it), or it went and
+    // whatever held it lets go of it or sees it gone.
+    void AddFreeCall(const TClassInfo& AInfo, const QString& AName)
+    {
+        // The application object is no object scripts hold in a variable of theirs.
+        if (AInfo.FClass->Name() == u"TApplication")
+            return;
+        const QString member = AInfo.FClass->Name() + u'.' + AName;
+        const QString receiver = VariableOf(AInfo.FClass);
+        if (receiver.isEmpty()) {
+            Problems << member + u": no object of the class to read it from"_s;
+            return;
+        }
+        AddCall({member, QString(), true, QString(), QString()}, {u"  O: TObject;"_s}, {},
+                u"O := %1.%2; O.Free; O := %1.%2; if O <> nil then O.ClassName"_s.arg(receiver, AName));
+    }
+
     // Writing the list's first item (an indexed default property, Columns[0] := nil).
     void AddIndexedSetterCall(const QString& AClassName, const QString& AProperty)
     {
@@ -304,6 +357,10 @@ protected:
             for (qsizetype i = AFrom; i < AIndexes.size(); ++i) {
                 alarm(kHangSeconds);
                 const QStringList out = Run(Calls[AIndexes[i]].Procedure);
+                if (PaintAfterEach) {
+                    QCoreApplication::processEvents();
+                    (void)Frm.grab();
+                }
                 QString line = out.join(u" | "_s);
                 line.replace(u'\r', u' ').replace(u'\n', u' ');
                 const QByteArray bytes = (QString::number(i) + u' ' + line + u'\n').toUtf8();
@@ -360,6 +417,9 @@ protected:
     QList<TWalkCall> Calls;
     QString Script;
     QStringList Problems;
+    // The form is laid out and painted after each call, so that a call that leaves a dangling
+    // object behind ends its child there.
+    bool PaintAfterEach = false;
 
 private:
     QList<rtti::TObjectRef> FFixture;
@@ -435,6 +495,48 @@ TEST_F(NilWalkTest, NilInAnyObjectParameterEndsInTheScript)
     EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << Calls.size() << " calls:\n"
                                     << failures.join(u'\n').toStdString();
     EXPECT_GT(nilErrors, 300);
+}
+
+// Every readable object property of every class scripts reach, on the walk's objects: what it
+// gives is freed from a script, and the property is read again, with the form laid out and
+// painted after each call. An object its owner keeps refuses to be freed; any other goes, and
+// whatever held it lets go of it or sees it gone. No call may end the program.
+TEST_F(NilWalkTest, FreeingWhatAPropertyGivesEndsInTheScript)
+{
+    // The fixture's own objects live inside it, not on the heap: its host keeps them, as a
+    // program keeps what it hands to its scripts.
+    const script::TKeepFromScripts keepForm(&Frm), keepQuery(&Query), keepMem(&Mem), keepTabs(&ChromeTabs),
+        keepGrid(&RxGrid), keepSorter(&Sorter);
+    for (const rtti::TRttiClass* cls : SelectedGlobalClasses(nullptr, false))
+        BuildClassInfo(cls, true);
+    const auto& infos = ClassInfoRegistry();
+    for (size_t c = 0; c < infos.size(); ++c)
+        for (const auto& p : infos[c]->Propertys)
+            if (p->PropertyClass && p->IsReadable)
+                AddFreeCall(*infos[c], p->PropertyName);
+    EXPECT_TRUE(Problems.isEmpty()) << Problems.join(u'\n').toStdString();
+    ASSERT_GT(Calls.size(), 100);
+    Compile(Script);
+
+    TModalDriver modals;
+    Frm.show();
+    PaintAfterEach = true;
+    QList<TOutcome> outcomes(Calls.size());
+    QList<int> all;
+    for (int i = 0; i < Calls.size(); ++i)
+        all << i;
+    RunAll(all, outcomes);
+    QStringList failures;
+    for (int i = 0; i < Calls.size(); ++i) {
+        if (outcomes[i].Kind != TOutcome::Ended && outcomes[i].Kind != TOutcome::NotRun)
+            continue;
+        const QString after = outcomes[i].Text;
+        RunAll({i}, outcomes);
+        failures << Calls[i].Member + u": "_s + after +
+                        (outcomes[i].Kind == TOutcome::Ended ? u" (also on its own)"_s : u"; on its own: "_s + outcomes[i].Text);
+    }
+    EXPECT_TRUE(failures.isEmpty()) << failures.size() << " of " << Calls.size() << " calls:\n"
+                                    << failures.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -251,7 +251,7 @@ TEST_F(VtExcelTest, ObjectFormAppliesAllNineAndResolvesSystemColours)
     THucreOzellikRec rec;
     rec.Format = hfSayi;
     rec.Hiza = hhRight;
-    rec.Font = {QStringLiteral("Arial"), 8, vcl::clYellow, vcl::clRed, vcl::fsBold};
+    rec.Font = {{}, QStringLiteral("Arial"), 8, vcl::clYellow, vcl::clRed, vcl::fsBold};
     TVtExcel::AssignHucreOzellikleri(rec, &target);
     TVtExcel::AssignHucreOzellikleri(&target, excel.HucreOzellik());
     THucreOzellikRec back;
