@@ -244,6 +244,9 @@ TEST(SqlDialect, APairStandsInOnePlace)
               "SELECT [A#001] FROM T WHERE DATEADD(DAY,DATEDIFF(DAY,0,D),0) > 0");
     EXPECT_EQ(TranslateSqlDialect("SELECT [A'B] FROM T WHERE C = 'x#004 #004'", MSSQL),
               "SELECT [A'B] FROM T WHERE C = 'x%'");
+    // SQL Server nests block comments: what the inner "*/" leaves is still comment there.
+    EXPECT_EQ(TranslateSqlDialect("SELECT /* a /* b */ it's */ 'x||y', A || B FROM T /* #001 /* */ #001 */", MSSQL),
+              "SELECT /* a /* b */ it's */ 'x||y', A + B FROM T /* #001 /* */ #001 */");
     // SQLite's backquotes and brackets are names.
     EXPECT_EQ(TranslateSqlDialect("SELECT `A#002` FROM T WHERE [#002] = #002B#002", SQLite),
               "SELECT `A#002` FROM T WHERE [#002] = B");
