@@ -347,7 +347,8 @@ public:
         if (params.isEmpty()) {
             ok = q.exec(sql);
         } else {
-            const TPositionalSql positional = ToPositionalSql(sql, params, FIsIB);
+            const TPositionalSql positional =
+                ToPositionalSql(sql, params, FIsIB, SqlQuotingOfDriver(FSettings.DriverID));
             ok = q.prepare(positional.Sql);
             if (ok) {
                 if (FIsIB)
