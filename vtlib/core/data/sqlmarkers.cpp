@@ -210,8 +210,9 @@ bool SqlHoldsMarker(QStringView AText)
     return false;
 }
 
-QString SqlQuotedValue(const QString& AValue)
+QString SqlQuotedValue(const QString& AValue, db::TSqlQuoting AServer)
 {
+    const QLatin1String cut = AServer == db::TSqlQuoting::SqlServer ? QLatin1String("'+'") : QLatin1String("'||'");
     QString out = QStringLiteral("'");
     out.reserve(AValue.size() + 2);
     for (qsizetype i = 0; i < AValue.size(); ++i) {
@@ -219,7 +220,7 @@ QString SqlQuotedValue(const QString& AValue)
         // The cut falls after "#" and after "PTMP": neither piece then holds "#00" or "PTMP_".
         if (i > 0 && ((AValue[i - 1] == u'#' && QStringView(AValue).mid(i).startsWith(u"00"))
                       || (c == u'_' && QStringView(AValue).left(i).endsWith(u"PTMP"))))
-            out += QLatin1String("'||'");
+            out += cut;
         out += c;
         if (c == u'\'')
             out += u'\'';

@@ -33,10 +33,12 @@ QString SqlDropRemovalMarkers(const QString& ASql, db::TSqlQuoting AQuoting);
 // Whether AText holds a marker "#001" to "#005" or a block opening "!001!" to "!005!".
 bool SqlHoldsMarker(QStringView AText);
 
-// AValue as a string literal that reaches the server as AValue whatever the rewrite does: a
-// quoted string (apostrophes doubled), cut where the value holds the start of a marker ("#00")
-// or a temporary table's prefix ("PTMP_", which SQL Server's rewrite renames inside literals)
-// and its pieces joined with "||" (the rewrite's "+" on SQL Server), so that no piece holds them.
-QString SqlQuotedValue(const QString& AValue);
+// AValue as a string literal that reaches the server AServer as AValue, with or without the
+// rewrite and whatever marker step the statement meets: a quoted string (apostrophes doubled),
+// cut where the value holds the start of a marker ("#00") or a temporary table's prefix ("PTMP_",
+// which SQL Server's rewrite renames inside literals) and its pieces joined with the server's own
+// concatenation, "+" on SQL Server and "||" on Firebird and SQLite, so that no piece holds them.
+// A value without either is one plain literal.
+QString SqlQuotedValue(const QString& AValue, db::TSqlQuoting AServer);
 
 }  // namespace vt

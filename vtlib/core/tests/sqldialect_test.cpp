@@ -259,32 +259,41 @@ TEST(SqlDialect, APairStandsInOnePlace)
 }
 
 // A value put between quotes by SqlQuotedValue reaches the server as the value: no piece holds
-// the start of a marker or a temporary table's prefix.
+// the start of a marker or a temporary table's prefix, and the pieces are joined by the server's
+// own concatenation, which the rewrite leaves as it is.
 TEST(SqlDialect, QuotedValuesStayValues)
 {
     const struct {
         const char* value;
-        QString literal, firebird, sqlServer;
+        QString firebird, sqlServer;  // the literal for each server, also what the rewrite leaves
     } rows[] = {
-        {"KALEM", "'KALEM'", "'KALEM'", "'KALEM'"},
-        {"O'N", "'O''N'", "'O''N'", "'O''N'"},
-        {"A#004", "'A#'||'004'", "'A#'||'004'", "'A#'+'004'"},
-        {"#004B", "'#'||'004B'", "'#'||'004B'", "'#'+'004B'"},
-        {"#001D#001", "'#'||'001D#'||'001'", "'#'||'001D#'||'001'", "'#'+'001D#'+'001'"},
-        {"PTMP_X", "'PTMP'||'_X'", "'PTMP'||'_X'", "'PTMP'+'_X'"},
-        {"#00'#", "'#'||'00''#'", "'#'||'00''#'", "'#'+'00''#'"},
-        {"#0", "'#0'", "'#0'", "'#0'"},
-        {"", "''", "''", "''"},
+        {"KALEM", "'KALEM'", "'KALEM'"},
+        {"O'N", "'O''N'", "'O''N'"},
+        {"A#004", "'A#'||'004'", "'A#'+'004'"},
+        {"#004B", "'#'||'004B'", "'#'+'004B'"},
+        {"#001D#001", "'#'||'001D#'||'001'", "'#'+'001D#'+'001'"},
+        {"PTMP_X", "'PTMP'||'_X'", "'PTMP'+'_X'"},
+        {"#00'#", "'#'||'00''#'", "'#'+'00''#'"},
+        {"#0", "'#0'", "'#0'"},
+        {"", "''", "''"},
     };
     for (const auto& row : rows) {
-        const QString literal = SqlQuotedValue(QString::fromUtf8(row.value));
-        EXPECT_EQ(literal, row.literal) << row.value;
-        EXPECT_EQ(TranslateSqlDialect(literal, IB), row.firebird) << row.value;
-        EXPECT_EQ(TranslateQuerySql(literal, IB), row.firebird) << row.value;
-        EXPECT_EQ(TranslateSqlDialect(literal, MSSQL), row.sqlServer) << row.value;
+        const QString value = QString::fromUtf8(row.value);
+        const QString firebird = SqlQuotedValue(value, db::TSqlQuoting::Firebird);
+        const QString sqlServer = SqlQuotedValue(value, db::TSqlQuoting::SqlServer);
+        EXPECT_EQ(firebird, row.firebird) << row.value;
+        EXPECT_EQ(sqlServer, row.sqlServer) << row.value;
+        EXPECT_EQ(SqlQuotedValue(value, db::TSqlQuoting::SQLite), row.firebird) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(firebird, IB), row.firebird) << row.value;
+        EXPECT_EQ(TranslateQuerySql(firebird, IB), row.firebird) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(firebird, SQLite), row.firebird) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(sqlServer, MSSQL), row.sqlServer) << row.value;
+        // Firebird's text on SQL Server: the rewrite's "+".
+        EXPECT_EQ(TranslateSqlDialect(firebird, MSSQL), row.sqlServer) << row.value;
     }
-    EXPECT_EQ(TranslateSqlDialect("X IN (" + SqlQuotedValue("A#004") + "," + SqlQuotedValue("#004B") + ")", MSSQL,
-                                  0, {true, true, false}),
+    EXPECT_EQ(TranslateSqlDialect("X IN (" + SqlQuotedValue("A#004", db::TSqlQuoting::SqlServer) + ","
+                                      + SqlQuotedValue("#004B", db::TSqlQuoting::SqlServer) + ")",
+                                  MSSQL, 0, {true, true, false}),
               "X IN (N'A#'+N'004',N'#'+N'004B')");
 }
 
