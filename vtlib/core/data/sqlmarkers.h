@@ -20,7 +20,13 @@ namespace vt {
 
 // The marker pairs "#001" to "#005" of ASql and their block references resolved, in code and
 // inside each string literal on its own, with the SQL Server forms for "MSSQL" and the Firebird
-// forms for every other driver. A marker left without a partner in its place stays as it is.
+// forms for every other driver, in one pass from left to right. A marker opens a pair or closes
+// the innermost open pair of its number: pairs nest, and where two would cross, the inner opening
+// is left as written. A marker left without a partner in its place stays as it is, and so does
+// what taking markers out joins. A reference "#00n#NAME#00n" takes the body of a block
+// "!00n!NAME ... !00n" of its place, before or after it (NAME being the block's run of name
+// characters), the k-th reference of a name the k-th such block; the block keeps its body and
+// loses its markers. A reference without a block gets its name.
 QString SqlResolveMarkers(const QString& ASql, const QString& ADriverId);
 
 // AValue, a value and not SQL (a parameter's), with its marker pairs resolved as one place.

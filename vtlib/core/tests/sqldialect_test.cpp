@@ -211,6 +211,32 @@ TEST(SqlDialect, Markers)
               "A (SELECT GEN_VALUE FROM SP_GEN_ID('G', 1)) LEFT JOIN");
 }
 
+// Pairs nest and are resolved from left to right in one pass: a pair inside a pair, a reference
+// inside a pair, a pair inside a block's body and a block and its reference inside removed text
+// give what the marker table gives them one by one; a long script's pairs all resolve, and a lone
+// marker in each literal stays.
+TEST(SqlDialect, MarkersResolveInOnePass)
+{
+    RunBoth({
+        {"a time inside a day", "#001 #005T#005#001", "CAST(CAST( CAST(T AS TIME) AS DATE) AS TIMESTAMP)",
+         "DATEADD(DAY,DATEDIFF(DAY,0, CAST(T AS TIME)),0)"},
+        {"a reference inside a pair, its block after", "#005 #002#K#002#005 !002!K T!002", "CAST(  T AS TIME)  T",
+         "CAST(  T AS TIME)  T"},
+        {"a pair inside a block's body", "!002!K #001D#001!002 #002#K#002",
+         " CAST(CAST(D AS DATE) AS TIMESTAMP)  CAST(CAST(D AS DATE) AS TIMESTAMP)",
+         " DATEADD(DAY,DATEDIFF(DAY,0,D),0)  DATEADD(DAY,DATEDIFF(DAY,0,D),0)"},
+        {"a block and its reference removed", "A#003 #002#K#002 !002!K x!002#003B", "AB", "AB"},
+        {"a wildcard pair inside a removed text", "A#003 LIKE 'x#004 #004'#003B", "AB", "AB"},
+    });
+    QString script;
+    QString firebird;
+    for (int i = 0; i < 3000; ++i) {
+        script += QStringLiteral("UPDATE T SET D=#001D%1#001 WHERE K='#004%1';\r\n").arg(i);
+        firebird += QStringLiteral("UPDATE T SET D=CAST(CAST(D%1 AS DATE) AS TIMESTAMP) WHERE K='#004%1';\r\n").arg(i);
+    }
+    EXPECT_EQ(TranslateSqlDialect(script, IB), firebird);
+}
+
 // The two markers of a pair stand in one place: both in code or both in one literal. A marker in
 // a quoted name or a comment is no marker, and none pairs across a quote, so a name or a value
 // between quotes stays what it is and cannot join the statement's own markers.
