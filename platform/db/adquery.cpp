@@ -260,6 +260,12 @@ void TADQuery::SetConnection(TADConnection* value)
     Close();
     FConnection = value;
     FTransaction = nullptr;
+    ParamQuotingChanged();
+}
+
+TSqlQuoting TADQuery::ParamQuoting() const
+{
+    return FConnection ? SqlQuotingOfDriver(FConnection->DriverName()) : TSqlQuoting::Firebird;
 }
 
 TADTransaction* TADQuery::Transaction() const

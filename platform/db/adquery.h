@@ -184,6 +184,8 @@ protected:
     void DoAfterPost() override;
     void InternalApplyRow(TApplyRow& row) override;
     bool AutoCommitUpdates() const override { return FUpdateOptions.AutoCommitUpdates; }
+    // The connection's server's (Firebird's without a connection).
+    TSqlQuoting ParamQuoting() const override;
 
 private:
     friend class TADIndex;

@@ -1,6 +1,7 @@
 #include "platform/db/customquery.h"
 
 #include "platform/db/dbcell_p.h"
+#include "platform/db/sqlscan.h"
 #include "platform/db/sqltext.h"
 
 namespace vt::db {
@@ -20,7 +21,24 @@ void TCustomQuery::SqlChanged()
     if (Active())
         Close();
     FPrepared = false;
-    FParams.SyncNames(BindParamNames(FSQL.Text()));
+    SyncParamNames();
+}
+
+TSqlQuoting TCustomQuery::ParamQuoting() const
+{
+    return TSqlQuoting::Firebird;
+}
+
+void TCustomQuery::SyncParamNames()
+{
+    FParamQuoting = ParamQuoting();
+    FParams.SyncNames(BindParamNames(FSQL.Text(), FParamQuoting));
+}
+
+void TCustomQuery::ParamQuotingChanged()
+{
+    if (ParamQuoting() != FParamQuoting)
+        SyncParamNames();
 }
 
 void TCustomQuery::Prepare()
@@ -76,6 +94,7 @@ private:
 void TCustomQuery::FetchRows(IDbRowSink& sink)
 {
     TCountingSink counting(&sink);
+    ParamQuotingChanged();
     const TDbResult result = Run(FSQL.Text(), FParams.ToDbParamValues(), &counting);
     FRowsAffected = result.HasRows() ? counting.Rows : result.RowsAffected;
 }
@@ -88,6 +107,7 @@ void TCustomQuery::ExecSQL()
     // A select's rows are read to the end (a selectable procedure does its work as they are
     // read) and dropped as they come.
     TCountingSink drop(nullptr);
+    ParamQuotingChanged();
     const TDbResult result = Run(FSQL.Text(), FParams.ToDbParamValues(), &drop);
     FRowsAffected = result.RowsAffected;
     DoAfterExecute();

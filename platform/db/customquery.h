@@ -5,8 +5,9 @@
 //
 // Parameters follow the text: every change of SQL makes Params one parameter per ":NAME" mark in
 // order of first use, keeping the type and value of names it had before (in an EXECUTE BLOCK only
-// the header's marks count, the body's ":X" are its own variables). Changing the text of an open
-// query closes it.
+// the header's marks count, the body's ":X" are its own variables). The text is read as the
+// server the statements go to writes names (ParamQuoting), and read again when that server
+// changes. Changing the text of an open query closes it.
 //
 // Rows are fetched whole when the query opens, so a commit never takes them from an open query.
 
@@ -18,6 +19,8 @@
 #include <QString>
 
 namespace vt::db {
+
+enum class TSqlQuoting : char;
 
 class TCustomQuery : public TDataSet {
     Q_OBJECT
@@ -75,11 +78,19 @@ protected:
     // Runs sql with the parameters through RunStatement, telling StatementFailed of a failure.
     TDbResult Run(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink = nullptr);
 
+    // How the server the statements go to reads quotes (sqlscan.h); the base says Firebird's.
+    virtual TSqlQuoting ParamQuoting() const;
+    // Reads the parameters of the text again when ParamQuoting no longer says what it said when
+    // they were read (the subclass calls it when its server changes).
+    void ParamQuotingChanged();
+
 private:
     void SqlChanged();
+    void SyncParamNames();
 
     TStringList FSQL;
     TParams FParams;
+    TSqlQuoting FParamQuoting{};
     qint64 FRowsAffected = -1;
     bool FPrepared = false;
     bool FUniDirectional = false;

@@ -341,7 +341,7 @@ public:
         if (params.isEmpty()) {
             ok = q.exec(sql);
         } else {
-            const TPositionalSql positional = ToPositionalSql(sql, params);
+            const TPositionalSql positional = ToPositionalSql(sql, params, SqlQuotingOfDriver(FSettings.DriverID));
             ok = q.prepare(positional.Sql);
             if (ok) {
                 for (const QVariant& v : positional.Values)

@@ -1,6 +1,12 @@
 #include "platform/db/sqlscan.h"
 
+#include <QtAlgorithms>
+
 #include <algorithm>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vt::db {
 
@@ -14,6 +20,37 @@ TSqlQuoting SqlQuotingOfDriver(QStringView driverId)
     return TSqlQuoting::Firebird;
 }
 
+qsizetype SqlNextCodeBreak(QStringView sql, qsizetype from)
+{
+    const char16_t* p = sql.utf16();
+    const qsizetype n = sql.size();
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i apostrophe = _mm_set1_epi16(u'\'');
+    const __m128i quote = _mm_set1_epi16(u'"');
+    const __m128i dash = _mm_set1_epi16(u'-');
+    const __m128i slash = _mm_set1_epi16(u'/');
+    const __m128i bracket = _mm_set1_epi16(u'[');
+    const __m128i backquote = _mm_set1_epi16(u'`');
+    for (; i + 8 <= n; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hits = _mm_or_si128(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, apostrophe), _mm_cmpeq_epi16(v, quote)),
+                         _mm_or_si128(_mm_cmpeq_epi16(v, dash), _mm_cmpeq_epi16(v, slash))),
+            _mm_or_si128(_mm_cmpeq_epi16(v, bracket), _mm_cmpeq_epi16(v, backquote)));
+        const uint mask = uint(_mm_movemask_epi8(hits));
+        if (mask)
+            return i + qCountTrailingZeroBits(mask) / 2;
+    }
+#endif
+    for (; i < n; ++i) {
+        const char16_t c = p[i];
+        if (c == u'\'' || c == u'"' || c == u'-' || c == u'/' || c == u'[' || c == u'`')
+            return i;
+    }
+    return n;
+}
+
 std::vector<TSqlSegmentKind> SqlCharKinds(QStringView sql, TSqlQuoting quoting)
 {
     std::vector<TSqlSegmentKind> kinds(size_t(sql.size()), TSqlSegmentKind::Code);
@@ -24,7 +61,7 @@ std::vector<TSqlSegmentKind> SqlCharKinds(QStringView sql, TSqlQuoting quoting)
     return kinds;
 }
 
-bool SqlSegmentClosed(QStringView sql, qsizetype from, qsizetype to, TSqlSegmentKind kind)
+bool SqlSegmentClosed(QStringView sql, qsizetype from, qsizetype to, TSqlSegmentKind kind, TSqlQuoting quoting)
 {
     const QStringView seg = sql.mid(from, to - from);
     switch (kind) {
@@ -37,7 +74,10 @@ bool SqlSegmentClosed(QStringView sql, qsizetype from, qsizetype to, TSqlSegment
         // The opening quote or "`", doubled ones, the closing one: an even count when closed.
         return seg.size() >= 2 && seg.count(seg.front()) % 2 == 0;
     case TSqlSegmentKind::Comment:
-        return seg.startsWith(u"--") || (seg.size() >= 4 && seg.endsWith(u"*/"));
+        if (seg.startsWith(u"--"))
+            return true;
+        // SQL Server's nested comment must be closed as often as it was opened.
+        return seg.size() >= 4 && SqlBlockCommentEnd(seg, 0, quoting) == seg.size();
     case TSqlSegmentKind::Code:
         break;
     }

@@ -9,6 +9,7 @@
 // adds [bracketed] names ("]]" standing for one "]"), SQLite adds [bracketed] names that the first
 // "]" closes and `backquoted` names ("``" standing for one "`"). A reader that checks or rewrites
 // what a server will run reads it as that server does; the framework's own SQL is Firebird's.
+// SQL Server nests /* */ comments; the others end one at its first "*/".
 // A literal, quoted name or /* comment that is not closed runs to the end of the text (the
 // server refuses such a statement; the readers here must only not take its content for code).
 // Words are runs of name characters in code: letters and digits of any script, "_" and "$";
@@ -17,6 +18,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -41,6 +43,37 @@ enum class TSqlQuoting : char { Firebird, SqlServer, SQLite };
 // The quoting of the server behind an AnyDAC driver id: "MSSQL" SQL Server, "SQLite" SQLite, and
 // Firebird for "IB" and any other (letter case and blanks ignored).
 TSqlQuoting SqlQuotingOfDriver(QStringView driverId);
+
+// Where the /* comment that opens at from ends: after the "*/" that closes it; -1 when none does.
+// SQL Server nests such comments ("/* a /* b */ c */" is one comment); the others end a comment
+// at its first "*/".
+inline qsizetype SqlBlockCommentEnd(QStringView sql, qsizetype from, TSqlQuoting quoting)
+{
+    if (quoting != TSqlQuoting::SqlServer) {
+        const qsizetype end = sql.indexOf(QLatin1String("*/"), from + 2);
+        return end < 0 ? -1 : end + 2;
+    }
+    int depth = 1;
+    qsizetype j = from + 2;
+    while (j + 1 < sql.size()) {
+        if (sql[j] == u'/' && sql[j + 1] == u'*') {
+            ++depth;
+            j += 2;
+        } else if (sql[j] == u'*' && sql[j + 1] == u'/') {
+            j += 2;
+            if (--depth == 0)
+                return j;
+        } else {
+            ++j;
+        }
+    }
+    return -1;
+}
+
+// The first place at or after from where a ' " - / [ or ` stands, the characters at which code
+// may end; the size of sql when there is none. Eight characters are looked at together where the
+// processor allows.
+qsizetype SqlNextCodeBreak(QStringView sql, qsizetype from);
 
 // Calls onSegment(from, to, kind) for each segment [from, to) of sql in order, read as quoting
 // reads it. A callback that returns bool ends the walk by returning false.
@@ -74,16 +107,25 @@ void ScanSqlSegments(QStringView sql, TSqlQuoting quoting, F&& onSegment)
             // SQLite ends a bracketed name at its first "]"; the others read a doubled closing
             // character as one inside.
             const bool doubled = !bracket || quoting == TSqlQuoting::SqlServer;
-            while (j < n) {
-                if (sql[j] == close) {
-                    if (doubled && j + 1 < n && sql[j + 1] == close) {
-                        j += 2;
-                        continue;
-                    }
-                    ++j;
+            for (;;) {
+                // A short literal or name is read on the spot; a long one by the library's
+                // vectorised search.
+                qsizetype k = j;
+                const qsizetype spot = std::min(n, j + 16);
+                while (k < spot && sql[k] != close)
+                    ++k;
+                if (k == spot)
+                    k = spot < n ? sql.indexOf(close, spot) : -1;
+                if (k < 0) {
+                    j = n;
                     break;
                 }
-                ++j;
+                if (doubled && k + 1 < n && sql[k + 1] == close) {
+                    j = k + 2;
+                    continue;
+                }
+                j = k + 1;
+                break;
             }
         } else if (c == u'-' && j < n && sql[j] == u'-') {
             kind = TSqlSegmentKind::Comment;
@@ -91,15 +133,17 @@ void ScanSqlSegments(QStringView sql, TSqlQuoting quoting, F&& onSegment)
                 ++j;
         } else if (c == u'/' && j < n && sql[j] == u'*') {
             kind = TSqlSegmentKind::Comment;
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            j = end < 0 ? n : end + 2;
+            const qsizetype end = SqlBlockCommentEnd(sql, i, quoting);
+            j = end < 0 ? n : end;
         } else {
-            while (j < n) {
+            for (;; ++j) {
+                j = SqlNextCodeBreak(sql, j);
+                if (j >= n)
+                    break;
                 const QChar d = sql[j];
                 if (opens(d) || (d == u'-' && j + 1 < n && sql[j + 1] == u'-')
                     || (d == u'/' && j + 1 < n && sql[j + 1] == u'*'))
                     break;
-                ++j;
             }
         }
         if (!give(i, j, kind))
@@ -115,9 +159,10 @@ void ScanSqlSegments(QStringView sql, F&& onSegment)
     ScanSqlSegments(sql, TSqlQuoting::Firebird, std::forward<F>(onSegment));
 }
 
-// Whether the segment [from, to) of that kind has its closing quote, "]", "`" or "*/" (code and
-// -- comments always have).
-bool SqlSegmentClosed(QStringView sql, qsizetype from, qsizetype to, TSqlSegmentKind kind);
+// Whether the segment [from, to) of that kind, read as quoting reads it, has its closing quote,
+// "]", "`" or "*/" (code and -- comments always have).
+bool SqlSegmentClosed(QStringView sql, qsizetype from, qsizetype to, TSqlSegmentKind kind,
+                      TSqlQuoting quoting = TSqlQuoting::Firebird);
 
 // Whether sql, read as quoting reads it, may stand inside one statement without ending it or
 // hiding code in it: no ";", "[" or "]" in code, no comment, every literal and quoted name

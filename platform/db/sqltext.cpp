@@ -12,11 +12,11 @@ namespace {
 
 using TSegment = TSqlSegmentKind;
 
-// The segments of sql (see sqlscan.h).
+// The segments of sql read as quoting reads it (see sqlscan.h).
 template <typename F>
-void ScanSql(const QString& sql, F&& onSegment)
+void ScanSql(const QString& sql, TSqlQuoting quoting, F&& onSegment)
 {
-    ScanSqlSegments(QStringView(sql), [&](qsizetype from, qsizetype to, TSegment kind) {
+    ScanSqlSegments(QStringView(sql), quoting, [&](qsizetype from, qsizetype to, TSegment kind) {
         if constexpr (std::is_same_v<decltype(onSegment(int(from), int(to), kind)), bool>)
             return onSegment(int(from), int(to), kind);
         else {
@@ -56,7 +56,8 @@ QList<TWord> CodeWords(const QString& sql, int limit = -1)
     return words;
 }
 
-// Where the search for marks ends: the AS of an EXECUTE BLOCK, else the end of the text.
+// Where the search for marks ends: the AS of an EXECUTE BLOCK, else the end of the text. Only
+// Firebird writes such a block, so the text is read as Firebird reads it.
 int MarkSearchEnd(const QString& sql)
 {
     const QList<TWord> head = CodeWords(sql, 2);
@@ -105,14 +106,14 @@ bool IsNumber(const QVariant& v)
 
 }  // namespace
 
-QList<TSqlParamMark> FindBindMarks(const QString& sql)
+QList<TSqlParamMark> FindBindMarks(const QString& sql, TSqlQuoting quoting)
 {
     QList<TSqlParamMark> marks;
     // Most statements have no mark at all.
     if (!sql.contains(u':'))
         return marks;
     const int end = MarkSearchEnd(sql);
-    ScanSql(sql, [&](int from, int to, TSegment kind) {
+    ScanSql(sql, quoting, [&](int from, int to, TSegment kind) {
         if (kind != TSegment::Code)
             return;
         to = qMin(to, end);
@@ -131,10 +132,10 @@ QList<TSqlParamMark> FindBindMarks(const QString& sql)
     return marks;
 }
 
-QStringList BindParamNames(const QString& sql)
+QStringList BindParamNames(const QString& sql, TSqlQuoting quoting)
 {
     QStringList names;
-    for (const TSqlParamMark& m : FindBindMarks(sql))
+    for (const TSqlParamMark& m : FindBindMarks(sql, quoting))
         if (!names.contains(m.Name, Qt::CaseInsensitive))
             names.append(m.Name);
     return names;
@@ -151,10 +152,10 @@ QString SqlLeadingKeyword(const QString& sql)
     return keyword;
 }
 
-TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params)
+TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params, TSqlQuoting quoting)
 {
     TPositionalSql out;
-    const QList<TSqlParamMark> marks = FindBindMarks(sql);
+    const QList<TSqlParamMark> marks = FindBindMarks(sql, quoting);
     auto paramOf = [&](const QString& name) -> const TDbParamValue& {
         for (const TDbParamValue& p : params)
             if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
@@ -168,7 +169,7 @@ TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& p
     const bool positional = marks.isEmpty() && !params.isEmpty();
     int holders = 0;
     if (positional) {
-        ScanSql(sql, [&](int from, int to, TSegment kind) {
+        ScanSql(sql, quoting, [&](int from, int to, TSegment kind) {
             if (kind == TSegment::Code)
                 for (int i = from; i < qMin(to, end); ++i)
                     holders += sql[i] == u'?';
@@ -190,7 +191,7 @@ TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& p
     // comments are blanked, since Qt's scan does not know comments and would take them as quotes.
     int next = 0;
     int holder = 0;
-    ScanSql(sql, [&](int from, int to, TSegment kind) {
+    ScanSql(sql, quoting, [&](int from, int to, TSegment kind) {
         for (int i = from; i < to; ++i) {
             const QChar c = sql[i];
             if (kind == TSegment::Code && next < marks.size() && marks[next].Position == i) {

@@ -1,9 +1,12 @@
 #pragma once
 // Reading SQL texts without a server: the ":NAME" parameter marks of a statement, its leading
 // keyword, and the rewrite of marks into the "?" form the Qt drivers bind by position. Literals,
-// quoted identifiers and comments are skipped, so a ":" inside them is never taken for a mark.
+// quoted identifiers and comments are skipped, so a ":" inside them is never taken for a mark;
+// they are read as the statement's server writes them (TSqlQuoting, sqlscan.h: [brackets] on SQL
+// Server and SQLite, `backquotes` on SQLite), Firebird's by default.
 
 #include "platform/db/dbtypes.h"
+#include "platform/db/sqlscan.h"
 
 #include <QList>
 #include <QString>
@@ -19,12 +22,12 @@ struct TSqlParamMark {
     int Length = 0;    // of ":NAME"
 };
 
-// The marks of sql in order. In an EXECUTE BLOCK only the header before its AS is searched: the
-// ":X" of the block's body are its own variables.
-QList<TSqlParamMark> FindBindMarks(const QString& sql);
+// The marks of sql in order, read as quoting reads it. In an EXECUTE BLOCK (Firebird's) only the
+// header before its AS is searched: the ":X" of the block's body are its own variables.
+QList<TSqlParamMark> FindBindMarks(const QString& sql, TSqlQuoting quoting = TSqlQuoting::Firebird);
 
 // The parameter names of sql in order of first appearance, each once (names compare without case).
-QStringList BindParamNames(const QString& sql);
+QStringList BindParamNames(const QString& sql, TSqlQuoting quoting = TSqlQuoting::Firebird);
 
 // The first word of the statement in upper case, after blanks, comments and opening parentheses
 // ("SELECT", "INSERT", "EXECUTE", ...); empty when there is none.
@@ -40,12 +43,14 @@ struct TPositionalSql {
 
 // Rewrites the marks of sql as "?" and lists the value of each mark (a name used twice gives its
 // value twice). Without marks, params are taken in order for the "?" already in the text (extra
-// values are left out; too few raise EDatabaseError). A ":"
-// followed by a name that is not a mark (a block variable, a comment) gets a blank after it, so
-// that the Qt driver's own placeholder scan leaves it alone; Firebird reads ": X" as ":X".
+// values are left out; too few raise EDatabaseError). The text is read as quoting reads it, and
+// nothing inside a literal or a quoted name changes. A ":" in code or a comment followed by a
+// name that is not a mark (a block variable) gets a blank after it, so that the Qt driver's own
+// placeholder scan leaves it alone; Firebird reads ": X" as ":X".
 // Raises EDatabaseError "Parameter 'NAME' not found" when a mark has no value. A "?" beside
 // marks keeps no value: the driver finds it without one and refuses the statement.
-TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params);
+TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params,
+                               TSqlQuoting quoting = TSqlQuoting::Firebird);
 
 // The value a parameter binds: for SQL NULL (IsNull, or a null or invalid Value) a null QVariant
 // of the type DataType stands for (ODBC needs the type of a NULL); a date, time or date-time kind

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/formatsettings.h"
 #include "platform/rtl/sysutils.h"
+#include "vtlib/core/data/sqlmarkers.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -105,10 +106,13 @@ QString BareTemplateValue(const QString& AText, TVtFFieldType AFieldType)
     static const QRegularExpression literal(QStringLiteral("^ *'([^']|'')*' *$"));
     if ((AFieldType == ftInteger ? wholeNumbers : numbers).match(AText).hasMatch())
         return AText;
-    if (AFieldType != ftInteger) {
-        const QString unmarked = RemoveFilterMarkers(AText);
-        if (literal.match(unmarked).hasMatch())
-            return unmarked;
+    if (AFieldType != ftInteger && literal.match(AText).hasMatch()) {
+        // The literal's value, written again so that it stays that value; the blanks around it
+        // stay too.
+        const qsizetype open = AText.indexOf(u'\'');
+        const qsizetype close = AText.lastIndexOf(u'\'');
+        const QString value = AText.mid(open + 1, close - open - 1).replace(QStringLiteral("''"), QStringLiteral("'"));
+        return AText.left(open) + u'\'' + FilterQuotedValue(value) + u'\'' + AText.mid(close + 1);
     }
     return u'\'' + FilterQuotedValue(AText) + u'\'';
 }
@@ -127,7 +131,10 @@ QString RemoveFilterMarkers(const QString& AValue)
 
 QString FilterQuotedValue(const QString& AValue)
 {
-    return RemoveFilterMarkers(AValue).replace(u'\'', QStringLiteral("''"));
+    // The conditions are written in the Firebird dialect, which the query classes rewrite for the
+    // connection's server.
+    const QString literal = SqlQuotedValue(AValue, db::TSqlQuoting::Firebird);
+    return literal.mid(1, literal.size() - 2);
 }
 
 QString BuildEditFilterCondition(const QString& AFieldName, const QString& AText, const QString& AAyirac,

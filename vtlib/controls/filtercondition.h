@@ -5,10 +5,12 @@
 // markers "#004" (a LIKE wildcard on SQL Server) and "#005" (the time part of a field) when the
 // query opens.
 //
-// What a user types is data: apostrophes in it are doubled, the markers "#001" to "#005" are
-// taken out of it (the query classes would act on them), and an integer-kind value that is not a
-// whole number goes in as quoted text, which the server refuses rather than runs. The same holds
-// for a designer's template: where its "%v" stands outside quotes, only a number goes in bare.
+// What a user types is data and reaches the server as typed: apostrophes in it are doubled, and
+// where it holds the start of a marker ("#00") or a temporary table's prefix ("PTMP_"), which the
+// query classes would act on, its literal is cut there and the pieces joined with "||", which the
+// rewrite turns into SQL Server's "+" (SqlQuotedValue). An integer-kind value that is not a whole
+// number goes in as quoted text, which the server refuses rather than runs. The same holds for a
+// designer's template: where its "%v" stands outside quotes, only a number goes in bare.
 
 #include "platform/rtl/datetime.h"
 #include "vtlib/controls/vtfiltretypes.h"
@@ -30,15 +32,18 @@ QString BuildEditFilterCondition(const QString& AFieldName, const QString& AText
 QString FilterSqlTemplate(const QString& ATemplate, const QString& ACollate, const QString& AText,
                           TVtFFieldType AFieldType = FtString);
 // ATemplate with every "%v" (any case) replaced by AText as a value, whatever the template does
-// around it. Between apostrophes AText is made safe as above; between double quotes its double
-// quotes are doubled; in a comment it is left out. Elsewhere a number, or a comma list of them,
-// goes in as typed (only whole numbers for an integer field), and so does one complete string
-// literal for a text field; any other text goes in as a quoted literal.
+// around it. Between apostrophes AText goes in as FilterQuotedValue writes it; between double
+// quotes its markers are taken out and its double quotes doubled; in a comment it is left out.
+// Elsewhere a number, or a comma list of them, goes in as typed (only whole numbers for an integer
+// field), and so does one complete string literal for a text field (its value written as above);
+// any other text goes in as a quoted literal.
 QString FillTemplateValue(const QString& ATemplate, const QString& AText, TVtFFieldType AFieldType);
 
-// A typed value made safe to stand between single quotes: markers taken out, apostrophes doubled.
+// A typed value made to stand between single quotes as itself: apostrophes doubled, and cut as
+// the head of this file says.
 QString FilterQuotedValue(const QString& AValue);
-// AValue without the markers "#001" to "#005" (also those that form once others are taken out).
+// AValue without the markers "#001" to "#005" (also those that form once others are taken out):
+// what a typed value becomes inside a quoted name, which no concatenation can cut.
 QString RemoveFilterMarkers(const QString& AValue);
 
 // True when the whole text reads as a floating-point number by the run-time library's Val:

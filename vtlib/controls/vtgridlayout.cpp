@@ -241,12 +241,15 @@ void SaveVtTabOrder(const QString& AFileName, const TStringList& AList)
     lines.SaveToFile(AFileName, TEncoding::UTF8);
 }
 
-QString VtSelectedRowsCondition(const QString& AOrigin, const QStringList& AValues, bool ANumeric)
+QString VtSelectedRowsCondition(const QString& AOrigin, const QStringList& AValues, bool ANumeric,
+                                TDatabaseType ADatabaseType)
 {
     QString values = ANumeric ? QStringLiteral("-1") : QuotedStr(QStringLiteral("-1"));
+    const db::TSqlQuoting server =
+        ADatabaseType == dbtSQLServer ? db::TSqlQuoting::SqlServer : db::TSqlQuoting::Firebird;
     // A row's value is data: the query's marker step must not act on it.
     for (const QString& value : AValues)
-        values += u',' + (ANumeric ? value : SqlQuotedValue(value));
+        values += u',' + (ANumeric ? value : SqlQuotedValue(value, server));
     return QStringLiteral(" AND %1 IN (%2)").arg(AOrigin, values);
 }
 

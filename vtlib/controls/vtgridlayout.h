@@ -4,6 +4,8 @@
 // and the grid's own section SELFGRID), the Enter-order file and the SQL condition of the
 // selected rows.
 
+#include "vtlib/controls/ivtgeneltypes.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -53,8 +55,9 @@ bool LoadVtTabOrder(const QString& AFileName, TStringList& AList);
 void SaveVtTabOrder(const QString& AFileName, const TStringList& AList);
 
 // " AND <origin> IN (-1,<values>)" for a numeric key (AValues already numbers), or with the -1
-// quoted and every value a literal that reaches the server as the value (SqlQuotedValue) for any
-// other key.
-QString VtSelectedRowsCondition(const QString& AOrigin, const QStringList& AValues, bool ANumeric);
+// quoted and every value a literal that reaches the server ADatabaseType as the value
+// (SqlQuotedValue) for any other key.
+QString VtSelectedRowsCondition(const QString& AOrigin, const QStringList& AValues, bool ANumeric,
+                                TDatabaseType ADatabaseType);
 
 }  // namespace vt

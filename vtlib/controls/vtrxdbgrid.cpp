@@ -343,7 +343,10 @@ void TVTRXDBGrid::SetSelectedFilterCode()
         else
             values.append(QString::number(key->AsFloat(), 'g', 15));
     }
-    FSelectedFilterCode = VtSelectedRowsCondition(FF_FieldOrigin, values, numeric);
+    // The values are written for the server of the helper component's connection.
+    IVtGenel* genel = FVtGenel1.OrDefault();
+    FSelectedFilterCode =
+        VtSelectedRowsCondition(FF_FieldOrigin, values, numeric, genel ? genel->DatabaseType() : dbtFirebird);
 }
 
 QString TVTRXDBGrid::GetSelectedFilterCode(const QString& FilterGroup) const

@@ -100,9 +100,10 @@ QString TVtGenelCmpBakim::EnDeCryptDB(TVtAdConnection* Connection, const QString
 void TVtGenelCmpBakim::CreateAuditConstsOnDB(TVtAdConnection* aConnection)
 {
     if (Cmp().DatabaseType() != dbtSQLServer) {
+        // The statement goes through the rewrite: the name is written so that it stays the name.
         Cmp().SQLCalistir1(aConnection,
                            u"SELECT RDB$SET_CONTEXT('USER_SESSION', 'USER_NAME', %1) FROM RDB$DATABASE"_s.arg(
-                               QuotedStr(Cmp().LoginUserName)),
+                               genel::SQLMetinDegeri(Cmp().LoginUserName, dbtFirebird)),
                            0, true, false);
         return;
     }

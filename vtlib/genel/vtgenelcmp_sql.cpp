@@ -163,9 +163,10 @@ Variant TVtGenelCmpSql::SQLCalistir1(db::TADConnection* Connection, const QStrin
     TStringList sql;
     QString text;
     db::TParams params;
+    const db::TSqlQuoting quoting = db::SqlQuotingOfDriver(Connection->DriverName());
     sql.OnChange = [&](TStringList*) {
         text = sql.Text();
-        params.SyncNames(db::BindParamNames(text));
+        params.SyncNames(db::BindParamNames(text, quoting));
     };
     sql.SetText(SQLStr);
     if (!AParams.isEmpty() && AParams.size() != params.Count())

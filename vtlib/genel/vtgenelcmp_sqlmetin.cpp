@@ -196,42 +196,48 @@ TDateTime SQLDateStrToDate(const QString& Tarih)
     return StrToDateTime(text);
 }
 
-QString SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultValue)
+QString SQLMetinDegeri(const QString& AValue, TDatabaseType ADatabaseType)
+{
+    return SqlQuotedValue(AValue, SQLTirnakTuru(ADatabaseType));
+}
+
+QString SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultValue, TDatabaseType ADatabaseType)
 {
     if (Trim(Value).isEmpty() || Value.compare(u"NULL"_s, Qt::CaseInsensitive) == 0)
         return DefaultValue;
-    return TirnakEkle ? QuotedStr(Value) : Value;
+    return TirnakEkle ? SQLMetinDegeri(Value, ADatabaseType) : Value;
 }
 
 QString SQLSubStr(const QString& SQLCode, int Start, int Count, bool AddQuoted, TDatabaseType ADatabaseType)
 {
-    const QString code = AddQuoted ? QuotedStr(SQLCode) : SQLCode;
+    const QString code = AddQuoted ? SQLMetinDegeri(SQLCode, ADatabaseType) : SQLCode;
     if (ADatabaseType == dbtSQLServer)
         return u"SUBSTRING(%1,%2,%3)"_s.arg(code).arg(Start).arg(Count);
     return u"SUBSTRING(%1 FROM %2 FOR %3)"_s.arg(code).arg(Start).arg(Count);
 }
 
-QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT)
+QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT, TDatabaseType ADatabaseType)
 {
-    // The value is data: the queries' marker steps must not act on it (SqlQuotedValue).
+    // The value is data: the queries' marker steps must not act on it (SQLMetinDegeri).
+    const auto literal = [ADatabaseType](const QString& AText) { return SQLMetinDegeri(AText, ADatabaseType); };
     switch (SQLT) {
-    case sftEsitA: return u"="_s + SqlQuotedValue(Value);
-    case sftKucukA: return u"<"_s + SqlQuotedValue(Value);
-    case sftBuyukA: return u">"_s + SqlQuotedValue(Value);
-    case sftEsitDegilA: return u"<>"_s + SqlQuotedValue(Value);
-    case sftKucukEsitA: return u"<="_s + SqlQuotedValue(Value);
-    case sftBuyukEsitA: return u">="_s + SqlQuotedValue(Value);
-    case sftLike1A: return u" LIKE "_s + SqlQuotedValue(Value + u'%');
-    case sftNotLike1A: return u" NOT LIKE "_s + SqlQuotedValue(Value + u'%');
-    case sftLike2A: return u" LIKE "_s + SqlQuotedValue(u'%' + Value + u'%');
-    case sftNotLike2A: return u" NOT LIKE "_s + SqlQuotedValue(u'%' + Value + u'%');
+    case sftEsitA: return u"="_s + literal(Value);
+    case sftKucukA: return u"<"_s + literal(Value);
+    case sftBuyukA: return u">"_s + literal(Value);
+    case sftEsitDegilA: return u"<>"_s + literal(Value);
+    case sftKucukEsitA: return u"<="_s + literal(Value);
+    case sftBuyukEsitA: return u">="_s + literal(Value);
+    case sftLike1A: return u" LIKE "_s + literal(Value + u'%');
+    case sftNotLike1A: return u" NOT LIKE "_s + literal(Value + u'%');
+    case sftLike2A: return u" LIKE "_s + literal(u'%' + Value + u'%');
+    case sftNotLike2A: return u" NOT LIKE "_s + literal(u'%' + Value + u'%');
     case sftIsNullA: return u" IS NULL"_s;
     case sftIsNotNullA: return u" IS NOT NULL"_s;
     }
     return QString();
 }
 
-QString SQLInOlustur(const QString& AValue, QChar ASeperator)
+QString SQLInOlustur(const QString& AValue, QChar ASeperator, TDatabaseType ADatabaseType)
 {
     if (Trim(AValue).isEmpty())
         return u"''"_s;
@@ -239,7 +245,7 @@ QString SQLInOlustur(const QString& AValue, QChar ASeperator)
     lines.SetText(QString(AValue).replace(ASeperator, u"\r\n"_s));
     QStringList quoted;
     for (int i = 0; i < lines.Count(); ++i)
-        quoted.append(SqlQuotedValue(lines[i]));
+        quoted.append(SQLMetinDegeri(lines[i], ADatabaseType));
     return quoted.join(u',');
 }
 
@@ -442,7 +448,7 @@ TDateTime TVtGenelCmpSqlMetin::SQLDateStrToDate(const QString& Tarih)
 
 QString TVtGenelCmpSqlMetin::SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultValue)
 {
-    return genel::SQLGetStr(Value, TirnakEkle, DefaultValue);
+    return genel::SQLGetStr(Value, TirnakEkle, DefaultValue, DatabaseType());
 }
 
 QString TVtGenelCmpSqlMetin::SQLSubStr(const QString& SQLCode, int Start, int Count, bool AddQuoted)
@@ -452,12 +458,12 @@ QString TVtGenelCmpSqlMetin::SQLSubStr(const QString& SQLCode, int Start, int Co
 
 QString TVtGenelCmpSqlMetin::SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT)
 {
-    return genel::SQLFiltreKodOlustur(Value, SQLT);
+    return genel::SQLFiltreKodOlustur(Value, SQLT, DatabaseType());
 }
 
 QString TVtGenelCmpSqlMetin::SQLInOlustur(const QString& AValue, QChar ASeperator)
 {
-    return genel::SQLInOlustur(AValue, ASeperator);
+    return genel::SQLInOlustur(AValue, ASeperator, DatabaseType());
 }
 
 void TVtGenelCmpSqlMetin::SQLInsertEkle(TStringList* SList, const QString& Table, const QStringList& Field,
@@ -560,7 +566,7 @@ QString TVtGenelCmpSqlMetin::VtSQLListFunc(db::TDataSet* Ds, const QString& Fiel
         while (!Ds->Eof()) {
             const QString text = field->AsString();
             if (!text.isEmpty()) {
-                const QString value = AddQuoted ? SqlQuotedValue(text) : text;
+                const QString value = AddQuoted ? genel::SQLMetinDegeri(text, DatabaseType()) : text;
                 // Compared as a case-insensitive string list compares: equal in lower case.
                 if (!seen.contains(AnsiLowerCase(value))) {
                     seen.insert(AnsiLowerCase(value));
@@ -625,10 +631,10 @@ VT_RTTI_REGISTRATION(genel_sqlmetin)
         .Method("SQLSayiCevirIns", &TVtGenelCmp::SQLSayiCevirIns, "Value, DefaultValue").OfInstance()
         .Method("SQLdenSayiCevir", &TVtGenelCmp::SQLdenSayiCevir, "Value, DefaultValue").OfInstance()
         .Method("SQLDateStrToDate", &TVtGenelCmp::SQLDateStrToDate, "Tarih").OfInstance().Returns("TDateTime")
-        .Method("SQLGetStr", &TVtGenelCmp::SQLGetStr, "Value, TirnakEkle, DefaultValue").OfInstance()
+        .Method("SQLGetStr", &TVtGenelCmp::SQLGetStr, "Value, TirnakEkle, DefaultValue")
         .Method("SQLSubStr", &TVtGenelCmp::SQLSubStr, "SQLCode, Start, Count, AddQuoted")
-        .Method("SQLFiltreKodOlustur", &TVtGenelCmp::SQLFiltreKodOlustur, "Value, SQLT").OfInstance()
-        .Method("SQLInOlustur", &TVtGenelCmp::SQLInOlustur, "AValue, ASeperator").OfInstance()
+        .Method("SQLFiltreKodOlustur", &TVtGenelCmp::SQLFiltreKodOlustur, "Value, SQLT")
+        .Method("SQLInOlustur", &TVtGenelCmp::SQLInOlustur, "AValue, ASeperator")
         .Method("SQLInsertEkle", &TVtGenelCmp::SQLInsertEkle, "SList, Table, Field, Value").OfInstance()
         .Method("IsSQLFirst", &TVtGenelCmp::IsSQLFirst, "SQLStr").OfInstance()
         .Method("QueryMathAyarlaBase", &TVtGenelCmp::QueryMathAyarlaBase, "SQLList")
@@ -638,7 +644,7 @@ VT_RTTI_REGISTRATION(genel_sqlmetin)
         .Method("SQLSUMIB", &TVtGenelCmp::SQLSUMIB, "SumQ, FilterQ, SelectSQL, EkSQL")
         .Method("SqlSartEkle", &TVtGenelCmp::SqlSartEkle, "ASList, ASart").OfInstance()
         .Method("GetQuerySelectSQL", &TVtGenelCmp::GetQuerySelectSQL, "aQuery").OfInstance()
-        .Method("VtSQLListFunc", &TVtGenelCmp::VtSQLListFunc, "Ds, FieldName, AddQuoted").OfInstance()
+        .Method("VtSQLListFunc", &TVtGenelCmp::VtSQLListFunc, "Ds, FieldName, AddQuoted")
         .Method("AliasReplaceStr", &TVtGenelCmp::AliasReplaceStr, "SQLStr, TableName, AliasName")
         .Method("AliasReplace", &TVtGenelCmp::AliasReplace, "Ds, TableName, AliasName").AcceptsNil("Ds")
         .Method("UpdateSQLReplaceStr", &TVtGenelCmp::UpdateSQLReplaceStr, "ASql");

@@ -57,18 +57,23 @@ long double SQLdenSayiCevir(const QString& Value, long double DefaultValue);
 // A date literal ("5.jan.2024 14:3:9") read back with the locale's date rules; EConvertError when
 // it is no date.
 TDateTime SQLDateStrToDate(const QString& Tarih);
-// DefaultValue when Value is blank or "NULL" in any case; else Value, quoted with TirnakEkle.
-QString SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultValue);
+// The literal of a text that reaches the server ADatabaseType as that text, with or without the
+// rewrite (SqlQuotedValue): one quoted string unless the text holds the start of a marker or a
+// temporary table's prefix.
+QString SQLMetinDegeri(const QString& AValue, TDatabaseType ADatabaseType);
+// DefaultValue when Value is blank or "NULL" in any case; else Value, with TirnakEkle as a
+// literal as above.
+QString SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultValue, TDatabaseType ADatabaseType);
 // SUBSTRING(code FROM start FOR count) on Firebird, SUBSTRING(code,start,count) on SQL Server;
-// with AddQuoted the code is a text and goes in quoted.
+// with AddQuoted the code is a text and goes in as a literal as above.
 QString SQLSubStr(const QString& SQLCode, int Start, int Count, bool AddQuoted, TDatabaseType ADatabaseType);
 // The condition that follows a field name: "='v'", "<>'v'", " LIKE 'v%'", " IS NULL", ... with
-// the value always a literal that reaches the server as the value (SqlQuotedValue).
-QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT);
+// the value always a literal as above.
+QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT, TDatabaseType ADatabaseType);
 // The content of an IN list: AValue split into lines at every ASeperator (as a string list's text:
 // a trailing separator adds no line), each line a literal as above, joined by ","; "''" for a
 // blank value.
-QString SQLInOlustur(const QString& AValue, QChar ASeperator);
+QString SQLInOlustur(const QString& AValue, QChar ASeperator, TDatabaseType ADatabaseType);
 // Appends "INSERT INTO table(f1,f2) VALUES(v1,v2);" to SList. The values go in as written (the
 // caller quotes them); table and field names must be names that every server reads alike
 // (IsSQLAdi without a server: the lines may run anywhere), else EArgumentException. Field and
@@ -148,11 +153,12 @@ public:
     static QString SQLSayiCevirIns(long double Value, const QString& DefaultValue);
     static long double SQLdenSayiCevir(const QString& Value, long double DefaultValue);
     static TDateTime SQLDateStrToDate(const QString& Tarih);
-    static QString SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultValue);
-    // genel::SQLSubStr for the component's server.
+    // genel::SQLGetStr, genel::SQLSubStr, genel::SQLFiltreKodOlustur and genel::SQLInOlustur for
+    // the component's server.
+    QString SQLGetStr(const QString& Value, bool TirnakEkle, const QString& DefaultValue);
     QString SQLSubStr(const QString& SQLCode, int Start, int Count, bool AddQuoted);
-    static QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT);
-    static QString SQLInOlustur(const QString& AValue, QChar ASeperator);
+    QString SQLFiltreKodOlustur(const QString& Value, TSQLFilterTypeA SQLT);
+    QString SQLInOlustur(const QString& AValue, QChar ASeperator);
     static void SQLInsertEkle(TStringList* SList, const QString& Table, const QStringList& Field,
                               const QStringList& Value);
 
@@ -172,9 +178,10 @@ public:
     // whose name differs from its origin's column named with AS; empty when there is none.
     static QString GetQuerySelectSQL(const TVtAdQuery* aQuery);
     // The distinct non-empty texts of FieldName over Ds's records (case ignored), at most 1300, as
-    // the content of an IN list (quoted with AddQuoted); "-1" (quoted with AddQuoted) for none.
-    // The position and the controls of Ds are given back.
-    static QString VtSQLListFunc(db::TDataSet* Ds, const QString& FieldName, bool AddQuoted);
+    // the content of an IN list (with AddQuoted each a literal for the component's server, as
+    // genel::SQLMetinDegeri writes it); "-1" (quoted with AddQuoted) for none. The position and the
+    // controls of Ds are given back.
+    QString VtSQLListFunc(db::TDataSet* Ds, const QString& FieldName, bool AddQuoted);
     // genel::AliasReplaceStr for the component's server.
     QString AliasReplaceStr(const QString& SQLStr, const QStringList& TableName, const QStringList& AliasName);
     // AliasReplaceStr on the SQL of a TVtAdQuery or TVtIBQuery (other data sets are left alone);

@@ -97,6 +97,17 @@ TEST(ScriptSplit, NamesAsTheConnectionsServerWritesThem)
     TADScript(&server).ExecuteScript(QStringLiteral("INSERT INTO [T;X] (ID) VALUES (1);\nSELECT 2;"));
     EXPECT_EQ(server.Recording().SqlTexts(), QStringList({"INSERT INTO [T;X] (ID) VALUES (1)", "SELECT 2"}));
 
+    // SQL Server nests block comments: the ";" inside the inner one ends no command there.
+    texts.clear();
+    const QString nested = QStringLiteral("/* a /* b; */ c; */ SELECT 1;SELECT 2");
+    for (const TADScriptCommand& c : SplitSqlScript(nested, QStringLiteral(";"), TSqlQuoting::SqlServer))
+        texts.append(c.Text);
+    EXPECT_EQ(texts, QStringList({"SELECT 1", "SELECT 2"}));
+    texts.clear();
+    for (const TADScriptCommand& c : SplitSqlScript(nested, QStringLiteral(";"), TSqlQuoting::Firebird))
+        texts.append(c.Text);
+    EXPECT_EQ(texts, QStringList({"c", "*/ SELECT 1", "SELECT 2"}));
+
     QTemporaryDir dir;
     TADConnection sqlite;
     UseSqlite(sqlite, dir.filePath(QStringLiteral("split.db")));

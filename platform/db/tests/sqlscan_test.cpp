@@ -101,6 +101,17 @@ TEST(SqlScan, EachServerReadsItsOwnNames)
          {u"`"_s, u"\"` -- \""_s, u"`"_s}, {true, true, true}},
         {"brackets are code on Firebird", Q::Firebird, u"A [b]]c'd] [e"_s, {K::Code, K::Literal},
          {u"A [b]]c"_s, u"'d] [e"_s}, {true, false}},
+        // SQL Server nests block comments; the others end one at its first "*/".
+        {"SQL Server nests comments", Q::SqlServer, u"/* a /* b */ it's */, 'x||y' /* c /* d */"_s,
+         {K::Comment, K::Code, K::Literal, K::Code, K::Comment},
+         {u"/* a /* b */ it's */"_s, u", "_s, u"'x||y'"_s, u" "_s, u"/* c /* d */"_s}, {true, true, true, true, false}},
+        {"Firebird does not", Q::Firebird, u"/* a /* b */ it's */, 'x'"_s,
+         {K::Comment, K::Code, K::Literal, K::Code, K::Literal}, {u"/* a /* b */"_s, u" it"_s, u"'s */, '"_s, u"x"_s, u"'"_s},
+         {true, true, true, true, false}},
+        {"nor SQLite", Q::SQLite, u"/* a /* b */ c */"_s, {K::Comment, K::Code}, {u"/* a /* b */"_s, u" c */"_s},
+         {true, true}},
+        {"a slash and a star of one comment", Q::SqlServer, u"/*/ x */ y /**/"_s, {K::Comment, K::Code, K::Comment},
+         {u"/*/ x */"_s, u" y "_s, u"/**/"_s}, {true, true, true}},
     };
     for (const TCase& c : cases) {
         QList<TSqlSegmentKind> kinds;
@@ -109,7 +120,7 @@ TEST(SqlScan, EachServerReadsItsOwnNames)
         ScanSqlSegments(c.Sql, c.Quoting, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
             kinds.append(kind);
             texts.append(c.Sql.mid(from, to - from));
-            closed.append(SqlSegmentClosed(c.Sql, from, to, kind));
+            closed.append(SqlSegmentClosed(c.Sql, from, to, kind, c.Quoting));
         });
         EXPECT_EQ(kinds, c.Kinds) << c.Name;
         EXPECT_EQ(texts, c.Texts) << c.Name;

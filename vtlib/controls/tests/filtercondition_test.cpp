@@ -109,12 +109,15 @@ TEST(BuildEditFilterCondition, TypedValuesNeverChangeTheStatement)
     EXPECT_EQ(build(QStringLiteral("1;DROP TABLE T"), ftBuyuk, ftInteger), " AND KOD>'1;DROP TABLE T'");
     EXPECT_EQ(build(QStringLiteral("-12"), ftBuyuk, ftInteger), " AND KOD>-12");
     EXPECT_EQ(build(QStringLiteral("O'1"), ftLike1, ftInteger), " AND KOD LIKE 'O''1%'");
-    // The query classes would act on markers: they are taken out of what was typed.
-    EXPECT_EQ(build(QStringLiteral("a#004b#005c#001"), ftEsit, FtString), " AND KOD='abc' ");
-    EXPECT_EQ(build(QStringLiteral("#00#0044"), ftEsit, FtString), " AND KOD='' ");
+    // The query classes would act on markers and on a temporary table's prefix: the literal is cut
+    // where a value holds them, so that it reaches the server as typed.
+    EXPECT_EQ(build(QStringLiteral("a#004b#005c#001"), ftEsit, FtString), " AND KOD='a#'||'004b#'||'005c#'||'001' ");
+    EXPECT_EQ(build(QStringLiteral("#00#0044"), ftEsit, FtString), " AND KOD='#'||'00#'||'0044' ");
+    EXPECT_EQ(build(QStringLiteral("PTMP_1"), ftLike1, FtString), " AND KOD LIKE 'PTMP'||'_1%#004 #004' ");
+    EXPECT_EQ(build(QStringLiteral("x#003"), ftLike2, ftInteger), " AND KOD LIKE '%x#'||'003%'");
     EXPECT_EQ(FilterSqlTemplate(QStringLiteral(" AND UPPER(AD%c) LIKE '%%V%'"), QStringLiteral("PXW_TRK"),
                                 QStringLiteral("a'b#003")),
-              "  AND UPPER(AD COLLATE PXW_TRK) LIKE '%a''b%'");
+              "  AND UPPER(AD COLLATE PXW_TRK) LIKE '%a''b#'||'003%'");
 }
 
 TEST(FilterSqlTemplate, FillsCollationAndTextIgnoringCase)
@@ -154,7 +157,9 @@ TEST(FillTemplateValue, TypedTextIsOnlyEverAValue)
         {"a literal that runs on", " AND KOD=%v", FtString, "'a' OR 'b'='b'", " AND KOD='''a'' OR ''b''=''b'''"},
         {"a literal, integer field", " AND ID=%v", ftInteger, "'1'", " AND ID='''1'''"},
         {"quote in quotes", " AND KOD='%v'", FtString, "x' OR '1'='1", " AND KOD='x'' OR ''1''=''1'"},
-        {"markers", " AND KOD=%v", FtString, "'a#004b'", " AND KOD='ab'"},
+        {"markers", " AND KOD=%v", FtString, "'a#004b'", " AND KOD='a#'||'004b'"},
+        {"markers in quotes", " AND KOD='%v'", FtString, "PTMP_1#001", " AND KOD='PTMP'||'_1#'||'001'"},
+        {"markers in a name", " AND \"%v\"=1", FtString, "A#001B", " AND \"AB\"=1"},
         {"parameter", " AND ID=%v", FtString, ":P", " AND ID=':P'"},
         {"identifier", " AND \"%v\"=1", FtString, "A\"=1 OR \"B", " AND \"A\"\"=1 OR \"\"B\"=1"},
         // "-" before a negative number would start a comment.

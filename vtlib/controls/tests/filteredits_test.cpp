@@ -56,12 +56,12 @@ TEST(TVtFiltreEdit, FillsItsSqlTemplateWithTheTextMadeSafe)
     edit.SetF_SQLCode(QStringLiteral(" AND (UPPER(AD%C) LIKE '%%v%' OR KOD%c='%V')"));
     edit.setText(QStringLiteral("Ay'şe#004"));
     EXPECT_EQ(edit.GetFilterCode(QString(), QString()),
-              "  AND (UPPER(AD COLLATE PXW_TRK) LIKE '%Ay''şe%' OR KOD COLLATE PXW_TRK='Ay''şe')");
+              "  AND (UPPER(AD COLLATE PXW_TRK) LIKE '%Ay''şe#'||'004%' OR KOD COLLATE PXW_TRK='Ay''şe#'||'004')");
     auto criterion = edit.GetFilterCodeEx(QString(), QString());
     ASSERT_TRUE(criterion);
     EXPECT_EQ(criterion->CompOperator, afcoSQLCode);
     EXPECT_EQ(criterion->FieldName, "");
-    EXPECT_EQ(criterion->Values, QStringList({" AND (UPPER(AD%C) LIKE '%ay''şe%' OR KOD%c='ay''şe')"}));
+    EXPECT_EQ(criterion->Values, QStringList({" AND (UPPER(AD%C) LIKE '%ay''şe#'||'004%' OR KOD%c='ay''şe#'||'004')"}));
     // A blank text falls back to the operator.
     edit.setText(QStringLiteral("  "));
     EXPECT_EQ(edit.GetFilterCode(QString(), QString()), "");

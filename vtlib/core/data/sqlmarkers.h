@@ -20,7 +20,13 @@ namespace vt {
 
 // The marker pairs "#001" to "#005" of ASql and their block references resolved, in code and
 // inside each string literal on its own, with the SQL Server forms for "MSSQL" and the Firebird
-// forms for every other driver. A marker left without a partner in its place stays as it is.
+// forms for every other driver, in one pass from left to right. A marker opens a pair or closes
+// the innermost open pair of its number: pairs nest, and where two would cross, the inner opening
+// is left as written. A marker left without a partner in its place stays as it is, and so does
+// what taking markers out joins. A reference "#00n#NAME#00n" takes the body of a block
+// "!00n!NAME ... !00n" of its place, before or after it (NAME being the block's run of name
+// characters), the k-th reference of a name the k-th such block; the block keeps its body and
+// loses its markers. A reference without a block gets its name.
 QString SqlResolveMarkers(const QString& ASql, const QString& ADriverId);
 
 // AValue, a value and not SQL (a parameter's), with its marker pairs resolved as one place.
@@ -33,10 +39,12 @@ QString SqlDropRemovalMarkers(const QString& ASql, db::TSqlQuoting AQuoting);
 // Whether AText holds a marker "#001" to "#005" or a block opening "!001!" to "!005!".
 bool SqlHoldsMarker(QStringView AText);
 
-// AValue as a string literal that reaches the server as AValue whatever the rewrite does: a
-// quoted string (apostrophes doubled), cut where the value holds the start of a marker ("#00")
-// or a temporary table's prefix ("PTMP_", which SQL Server's rewrite renames inside literals)
-// and its pieces joined with "||" (the rewrite's "+" on SQL Server), so that no piece holds them.
-QString SqlQuotedValue(const QString& AValue);
+// AValue as a string literal that reaches the server AServer as AValue, with or without the
+// rewrite and whatever marker step the statement meets: a quoted string (apostrophes doubled),
+// cut where the value holds the start of a marker ("#00") or a temporary table's prefix ("PTMP_",
+// which SQL Server's rewrite renames inside literals) and its pieces joined with the server's own
+// concatenation, "+" on SQL Server and "||" on Firebird and SQLite, so that no piece holds them.
+// A value without either is one plain literal.
+QString SqlQuotedValue(const QString& AValue, db::TSqlQuoting AServer);
 
 }  // namespace vt

@@ -21,18 +21,28 @@ quint32 TickCount()
 
 QString StripIBQueryMarkers(const QString& AText)
 {
+    if (!AText.contains(u'#'))
+        return AText;
     QString s = AText;
-    for (const QLatin1String marker : {QLatin1String("#001"), QLatin1String("#002"),
-                                       QLatin1String("#003"), QLatin1String("#004")}) {
-        for (;;) {
-            const qsizetype first = s.indexOf(marker);
-            if (first < 0)
-                break;
+    for (const QStringView marker : {u"#001", u"#002", u"#003", u"#004"}) {
+        // One pass a marker: its first and second occurrence make a pair, its third and fourth
+        // the next, each pair going with what stands between.
+        QString out;
+        qsizetype last = 0;
+        for (qsizetype first = s.indexOf(marker); first >= 0;) {
             const qsizetype second = s.indexOf(marker, first + marker.size());
             if (second < 0)
                 break;
-            s.remove(first, second + marker.size() - first);
+            if (out.isNull())
+                out.reserve(s.size());
+            out += QStringView(s).mid(last, first - last);
+            last = second + marker.size();
+            first = s.indexOf(marker, last);
         }
+        if (out.isNull())
+            continue;
+        out += QStringView(s).mid(last);
+        s = out;
     }
     return s;
 }

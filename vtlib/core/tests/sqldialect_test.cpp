@@ -211,6 +211,32 @@ TEST(SqlDialect, Markers)
               "A (SELECT GEN_VALUE FROM SP_GEN_ID('G', 1)) LEFT JOIN");
 }
 
+// Pairs nest and are resolved from left to right in one pass: a pair inside a pair, a reference
+// inside a pair, a pair inside a block's body and a block and its reference inside removed text
+// give what the marker table gives them one by one; a long script's pairs all resolve, and a lone
+// marker in each literal stays.
+TEST(SqlDialect, MarkersResolveInOnePass)
+{
+    RunBoth({
+        {"a time inside a day", "#001 #005T#005#001", "CAST(CAST( CAST(T AS TIME) AS DATE) AS TIMESTAMP)",
+         "DATEADD(DAY,DATEDIFF(DAY,0, CAST(T AS TIME)),0)"},
+        {"a reference inside a pair, its block after", "#005 #002#K#002#005 !002!K T!002", "CAST(  T AS TIME)  T",
+         "CAST(  T AS TIME)  T"},
+        {"a pair inside a block's body", "!002!K #001D#001!002 #002#K#002",
+         " CAST(CAST(D AS DATE) AS TIMESTAMP)  CAST(CAST(D AS DATE) AS TIMESTAMP)",
+         " DATEADD(DAY,DATEDIFF(DAY,0,D),0)  DATEADD(DAY,DATEDIFF(DAY,0,D),0)"},
+        {"a block and its reference removed", "A#003 #002#K#002 !002!K x!002#003B", "AB", "AB"},
+        {"a wildcard pair inside a removed text", "A#003 LIKE 'x#004 #004'#003B", "AB", "AB"},
+    });
+    QString script;
+    QString firebird;
+    for (int i = 0; i < 3000; ++i) {
+        script += QStringLiteral("UPDATE T SET D=#001D%1#001 WHERE K='#004%1';\r\n").arg(i);
+        firebird += QStringLiteral("UPDATE T SET D=CAST(CAST(D%1 AS DATE) AS TIMESTAMP) WHERE K='#004%1';\r\n").arg(i);
+    }
+    EXPECT_EQ(TranslateSqlDialect(script, IB), firebird);
+}
+
 // The two markers of a pair stand in one place: both in code or both in one literal. A marker in
 // a quoted name or a comment is no marker, and none pairs across a quote, so a name or a value
 // between quotes stays what it is and cannot join the statement's own markers.
@@ -244,6 +270,9 @@ TEST(SqlDialect, APairStandsInOnePlace)
               "SELECT [A#001] FROM T WHERE DATEADD(DAY,DATEDIFF(DAY,0,D),0) > 0");
     EXPECT_EQ(TranslateSqlDialect("SELECT [A'B] FROM T WHERE C = 'x#004 #004'", MSSQL),
               "SELECT [A'B] FROM T WHERE C = 'x%'");
+    // SQL Server nests block comments: what the inner "*/" leaves is still comment there.
+    EXPECT_EQ(TranslateSqlDialect("SELECT /* a /* b */ it's */ 'x||y', A || B FROM T /* #001 /* */ #001 */", MSSQL),
+              "SELECT /* a /* b */ it's */ 'x||y', A + B FROM T /* #001 /* */ #001 */");
     // SQLite's backquotes and brackets are names.
     EXPECT_EQ(TranslateSqlDialect("SELECT `A#002` FROM T WHERE [#002] = #002B#002", SQLite),
               "SELECT `A#002` FROM T WHERE [#002] = B");
@@ -256,32 +285,41 @@ TEST(SqlDialect, APairStandsInOnePlace)
 }
 
 // A value put between quotes by SqlQuotedValue reaches the server as the value: no piece holds
-// the start of a marker or a temporary table's prefix.
+// the start of a marker or a temporary table's prefix, and the pieces are joined by the server's
+// own concatenation, which the rewrite leaves as it is.
 TEST(SqlDialect, QuotedValuesStayValues)
 {
     const struct {
         const char* value;
-        QString literal, firebird, sqlServer;
+        QString firebird, sqlServer;  // the literal for each server, also what the rewrite leaves
     } rows[] = {
-        {"KALEM", "'KALEM'", "'KALEM'", "'KALEM'"},
-        {"O'N", "'O''N'", "'O''N'", "'O''N'"},
-        {"A#004", "'A#'||'004'", "'A#'||'004'", "'A#'+'004'"},
-        {"#004B", "'#'||'004B'", "'#'||'004B'", "'#'+'004B'"},
-        {"#001D#001", "'#'||'001D#'||'001'", "'#'||'001D#'||'001'", "'#'+'001D#'+'001'"},
-        {"PTMP_X", "'PTMP'||'_X'", "'PTMP'||'_X'", "'PTMP'+'_X'"},
-        {"#00'#", "'#'||'00''#'", "'#'||'00''#'", "'#'+'00''#'"},
-        {"#0", "'#0'", "'#0'", "'#0'"},
-        {"", "''", "''", "''"},
+        {"KALEM", "'KALEM'", "'KALEM'"},
+        {"O'N", "'O''N'", "'O''N'"},
+        {"A#004", "'A#'||'004'", "'A#'+'004'"},
+        {"#004B", "'#'||'004B'", "'#'+'004B'"},
+        {"#001D#001", "'#'||'001D#'||'001'", "'#'+'001D#'+'001'"},
+        {"PTMP_X", "'PTMP'||'_X'", "'PTMP'+'_X'"},
+        {"#00'#", "'#'||'00''#'", "'#'+'00''#'"},
+        {"#0", "'#0'", "'#0'"},
+        {"", "''", "''"},
     };
     for (const auto& row : rows) {
-        const QString literal = SqlQuotedValue(QString::fromUtf8(row.value));
-        EXPECT_EQ(literal, row.literal) << row.value;
-        EXPECT_EQ(TranslateSqlDialect(literal, IB), row.firebird) << row.value;
-        EXPECT_EQ(TranslateQuerySql(literal, IB), row.firebird) << row.value;
-        EXPECT_EQ(TranslateSqlDialect(literal, MSSQL), row.sqlServer) << row.value;
+        const QString value = QString::fromUtf8(row.value);
+        const QString firebird = SqlQuotedValue(value, db::TSqlQuoting::Firebird);
+        const QString sqlServer = SqlQuotedValue(value, db::TSqlQuoting::SqlServer);
+        EXPECT_EQ(firebird, row.firebird) << row.value;
+        EXPECT_EQ(sqlServer, row.sqlServer) << row.value;
+        EXPECT_EQ(SqlQuotedValue(value, db::TSqlQuoting::SQLite), row.firebird) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(firebird, IB), row.firebird) << row.value;
+        EXPECT_EQ(TranslateQuerySql(firebird, IB), row.firebird) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(firebird, SQLite), row.firebird) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(sqlServer, MSSQL), row.sqlServer) << row.value;
+        // Firebird's text on SQL Server: the rewrite's "+".
+        EXPECT_EQ(TranslateSqlDialect(firebird, MSSQL), row.sqlServer) << row.value;
     }
-    EXPECT_EQ(TranslateSqlDialect("X IN (" + SqlQuotedValue("A#004") + "," + SqlQuotedValue("#004B") + ")", MSSQL,
-                                  0, {true, true, false}),
+    EXPECT_EQ(TranslateSqlDialect("X IN (" + SqlQuotedValue("A#004", db::TSqlQuoting::SqlServer) + ","
+                                      + SqlQuotedValue("#004B", db::TSqlQuoting::SqlServer) + ")",
+                                  MSSQL, 0, {true, true, false}),
               "X IN (N'A#'+N'004',N'#'+N'004B')");
 }
 

@@ -24,9 +24,18 @@ TEST(VtIBQueryMarkers, PairsGoWithTheirTextLoneMarkersStay)
                           Case{"A#002x#002B#003y#003C#004%#004D", "ABCD"},
                           Case{"X = '#002'", "X = '#002'"},
                           Case{"#001a#001#001", "#001"},
-                          Case{"#005x#005", "#005x#005"}}) {
+                          Case{"#005x#005", "#005x#005"},
+                          Case{"#004a#004#004b#004c#003#001d#001#003", "c"}}) {
         EXPECT_EQ(StripIBQueryMarkers(QString::fromLatin1(c.In)), QString::fromLatin1(c.Out)) << c.In;
     }
+    // Every pair of a long script goes, each with its text.
+    QString script;
+    QString stripped;
+    for (int i = 0; i < 3000; ++i) {
+        script += QStringLiteral("UPDATE T SET D=CURRENT_DATE WHERE K=%1#003 AND G=1#003;\r\n").arg(i);
+        stripped += QStringLiteral("UPDATE T SET D=CURRENT_DATE WHERE K=%1;\r\n").arg(i);
+    }
+    EXPECT_EQ(StripIBQueryMarkers(script), stripped);
 }
 
 class VtIBQueryTest : public db::test::FirebirdSchemaTest<VtIBQueryTest> {

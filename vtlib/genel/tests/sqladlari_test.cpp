@@ -255,35 +255,35 @@ TEST_P(SqlAdlari, ValuesReachTheServerAsTheyAre)
         for (const auto& f : filters) {
             const QList<int> bound =
                 Bagli(QString::fromUtf8(f.Condition), QString::fromUtf8(f.Before) + value + QString::fromUtf8(f.After));
-            EXPECT_EQ(Sorgu(select + u"KOD"_s + genel::SQLFiltreKodOlustur(value, f.Type) + u" ORDER BY ID"_s), bound)
+            EXPECT_EQ(Sorgu(select + u"KOD"_s + Genel->SQLFiltreKodOlustur(value, f.Type) + u" ORDER BY ID"_s), bound)
                 << value.toStdString() << " " << f.Condition;
         }
     }
 
     // Two values around the program's own restriction: the restriction stays.
-    EXPECT_EQ(Sorgu(select + u"KOD"_s + genel::SQLFiltreKodOlustur(u"B#003"_s, sftEsitA) + u" AND USERID=7 AND KOD"_s
-                    + genel::SQLFiltreKodOlustur(u"#003"_s, sftEsitDegilA)),
+    EXPECT_EQ(Sorgu(select + u"KOD"_s + Genel->SQLFiltreKodOlustur(u"B#003"_s, sftEsitA) + u" AND USERID=7 AND KOD"_s
+                    + Genel->SQLFiltreKodOlustur(u"#003"_s, sftEsitDegilA)),
               QList<int>({10}));
-    EXPECT_EQ(Sorgu(select + u"KOD"_s + genel::SQLFiltreKodOlustur(u"B#003"_s, sftEsitA) + u" AND USERID=5 AND KOD"_s
-                    + genel::SQLFiltreKodOlustur(u"#003"_s, sftEsitDegilA)),
+    EXPECT_EQ(Sorgu(select + u"KOD"_s + Genel->SQLFiltreKodOlustur(u"B#003"_s, sftEsitA) + u" AND USERID=5 AND KOD"_s
+                    + Genel->SQLFiltreKodOlustur(u"#003"_s, sftEsitDegilA)),
               QList<int>());
 
     // IN lists: of a separated text, of a data set's values, of the grid's selected rows.
-    EXPECT_EQ(Sorgu(select + u"KOD IN ("_s + genel::SQLInOlustur(u"A#004;#004B"_s, u';') + u") ORDER BY ID"_s),
+    EXPECT_EQ(Sorgu(select + u"KOD IN ("_s + Genel->SQLInOlustur(u"A#004;#004B"_s, u';') + u") ORDER BY ID"_s),
               QList<int>({1, 2}));
-    EXPECT_EQ(Sorgu(select + u"KOD IN ("_s + genel::SQLInOlustur(kKodlar.join(u'|'), u'|') + u") ORDER BY ID"_s),
+    EXPECT_EQ(Sorgu(select + u"KOD IN ("_s + Genel->SQLInOlustur(kKodlar.join(u'|'), u'|') + u") ORDER BY ID"_s),
               QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     db::TMemTable values;
     values.FieldDefs().Add(u"KOD"_s, db::ftString, 60);
     values.CreateDataSet();
     for (const QString& kod : {u"A#004"_s, u"#004B"_s, u"x#003y#003"_s, u"#001D#001"_s})
         values.AppendRecord({Variant(kod)});
-    EXPECT_EQ(Sorgu(select + u"KOD IN ("_s + TVtGenelCmp::VtSQLListFunc(&values, u"KOD"_s, true) + u") ORDER BY ID"_s),
+    EXPECT_EQ(Sorgu(select + u"KOD IN ("_s + Genel->VtSQLListFunc(&values, u"KOD"_s, true) + u") ORDER BY ID"_s),
               QList<int>({1, 2, 5, 7}));
     const QStringList selected = {u"A#004"_s, u"#004B"_s, u"B#003"_s};
-    EXPECT_EQ(Sorgu(select + u"USERID=5"_s + VtSelectedRowsCondition(u"KOD"_s, selected, false) + u" ORDER BY ID"_s),
+    EXPECT_EQ(Sorgu(select + u"USERID=5"_s + VtSelectedRowsCondition(u"KOD"_s, selected, false, dbtFirebird) + u" ORDER BY ID"_s),
               QList<int>({1}));
-    EXPECT_EQ(Sorgu(select + u"1=1"_s + VtSelectedRowsCondition(u"KOD"_s, {u"A#004"_s, u"#004B"_s}, false)
+    EXPECT_EQ(Sorgu(select + u"1=1"_s + VtSelectedRowsCondition(u"KOD"_s, {u"A#004"_s, u"#004B"_s}, false, dbtFirebird)
                     + u" AND USERID=5 ORDER BY ID"_s),
               QList<int>({1}));
 
@@ -297,7 +297,7 @@ TEST_P(SqlAdlari, ValuesReachTheServerAsTheyAre)
         TVtIBQuery query;
         query.SetDatabase(&database);
         query.SetTransaction(&transaction);
-        query.SQL().SetText(select + u"KOD IN ("_s + genel::SQLInOlustur(u"A#004;#004B"_s, u';') + u") ORDER BY ID"_s);
+        query.SQL().SetText(select + u"KOD IN ("_s + Genel->SQLInOlustur(u"A#004;#004B"_s, u';') + u") ORDER BY ID"_s);
         query.Open();
         QList<int> ids;
         for (query.First(); !query.Eof(); query.Next())

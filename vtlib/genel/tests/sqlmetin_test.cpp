@@ -73,10 +73,10 @@ TEST(SqlLiteralsTurkish, DateLiteralsReadBack)
 
 TEST(SqlTexts, StringsSubstringsAndConditions)
 {
-    EXPECT_EQ(genel::SQLGetStr(u"null"_s, true, u"NULL"_s), u"NULL"_s);
-    EXPECT_EQ(genel::SQLGetStr(u"   "_s, true, u"-"_s), u"-"_s);
-    EXPECT_EQ(genel::SQLGetStr(u"O'Neil"_s, true, u"-"_s), u"'O''Neil'"_s);
-    EXPECT_EQ(genel::SQLGetStr(u"O'Neil"_s, false, u"-"_s), u"O'Neil"_s);
+    EXPECT_EQ(genel::SQLGetStr(u"null"_s, true, u"NULL"_s, dbtFirebird), u"NULL"_s);
+    EXPECT_EQ(genel::SQLGetStr(u"   "_s, true, u"-"_s, dbtFirebird), u"-"_s);
+    EXPECT_EQ(genel::SQLGetStr(u"O'Neil"_s, true, u"-"_s, dbtFirebird), u"'O''Neil'"_s);
+    EXPECT_EQ(genel::SQLGetStr(u"O'Neil"_s, false, u"-"_s, dbtFirebird), u"O'Neil"_s);
 
     EXPECT_EQ(genel::SQLSubStr(u"S.KOD"_s, 2, 3, false, dbtFirebird), u"SUBSTRING(S.KOD FROM 2 FOR 3)"_s);
     EXPECT_EQ(genel::SQLSubStr(u"a'b"_s, 1, 2, true, dbtSQLServer), u"SUBSTRING('a''b',1,2)"_s);
@@ -93,7 +93,7 @@ TEST(SqlTexts, StringsSubstringsAndConditions)
         {sftIsNullA, " IS NULL"},       {sftIsNotNullA, " IS NOT NULL"},
     };
     for (const auto& c : conditions)
-        EXPECT_EQ(genel::SQLFiltreKodOlustur(u"O'N"_s, c.Type), QString::fromUtf8(c.Expected)) << c.Type;
+        EXPECT_EQ(genel::SQLFiltreKodOlustur(u"O'N"_s, c.Type, dbtFirebird), QString::fromUtf8(c.Expected)) << c.Type;
 
     const struct {
         const char* Value;
@@ -103,7 +103,7 @@ TEST(SqlTexts, StringsSubstringsAndConditions)
         {"A;B;", "'A','B'"},    {" A ;B", "' A ','B'"}, {"O'N", "'O''N'"},
     };
     for (const auto& c : lists)
-        EXPECT_EQ(genel::SQLInOlustur(QString::fromUtf8(c.Value), u';'), QString::fromUtf8(c.Expected)) << c.Value;
+        EXPECT_EQ(genel::SQLInOlustur(QString::fromUtf8(c.Value), u';', dbtFirebird), QString::fromUtf8(c.Expected)) << c.Value;
 }
 
 TEST(SqlTexts, NamesAreNamesOrRefused)
