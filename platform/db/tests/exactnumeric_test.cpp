@@ -401,7 +401,7 @@ TEST_F(ExactNumericTest, ValuesOutOfRangeAreRefusedAndNothingIsStored)
 // Beside a blob column the rows are read exactly, the limits too, and the blobs as written, also
 // those the reading transaction wrote and has not committed; the rows of a view with a blob, whose
 // blobs are the statement's own, alike.
-TEST_F(ExactNumericTest, RowsWithABlobReadExactlyOrRefuse)
+TEST_F(ExactNumericTest, RowsWithABlobReadExactly)
 {
     Conn.ExecSQL(QStringLiteral("CREATE TABLE NOTED (ID INTEGER NOT NULL PRIMARY KEY, N4 NUMERIC(18,4), "
                                 "N2 NUMERIC(18,2), NOTE BLOB SUB_TYPE TEXT, DATA BLOB SUB_TYPE BINARY)"));
@@ -410,17 +410,23 @@ TEST_F(ExactNumericTest, RowsWithABlobReadExactlyOrRefuse)
                             "'bir', x'00FF')"));
     BareExec(QStringLiteral("INSERT INTO NOTED VALUES (2, 922337203685477.5807, 922337203685477.58, 'dört', NULL)"));
     BareExec(QStringLiteral("INSERT INTO NOTED VALUES (3, -99999999999.9999, 9999999999999.99, NULL, x'')"));
+    // The open rows hold the amounts and notes NOTED's three rows hold.
+    const auto expectRowsAsStored = [&] {
+        ASSERT_EQ(Q.RecordCount(), 3);
+        for (int id = 1; id <= 3; ++id) {
+            SCOPED_TRACE(id);
+            ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(id)));
+            EXPECT_EQ(Fixed(F("N4")->AsCurrency(), 4), Stored("N4", id, "NOTED"));
+            EXPECT_EQ(Fixed(F("N2")->AsCurrency(), 2), Stored("N2", id, "NOTED"));
+            const QString note = Stored("NOTE", id, "NOTED");
+            EXPECT_EQ(F("NOTE")->IsNull() ? QStringLiteral("NULL") : F("NOTE")->AsString(), note);
+        }
+    };
     SetSql(QStringLiteral("SELECT * FROM NOTED ORDER BY ID"));
     Q.Open();
-    ASSERT_EQ(Q.RecordCount(), 3);
-    for (int id = 1; id <= 3; ++id) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(id)));
-        EXPECT_EQ(Fixed(F("N4")->AsCurrency(), 4), Stored("N4", id, "NOTED"));
-        EXPECT_EQ(Fixed(F("N2")->AsCurrency(), 2), Stored("N2", id, "NOTED"));
-        const QString note = Stored("NOTE", id, "NOTED");
-        EXPECT_EQ(F("NOTE")->IsNull() ? QStringLiteral("NULL") : F("NOTE")->AsString(), note);
-    }
+    expectRowsAsStored();
+    if (HasFatalFailure())
+        return;
     ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(1)));
     EXPECT_TRUE(F("DATA")->AsBytes() == QByteArray("\x00\xFF", 2));
     Q.Close();
@@ -440,15 +446,7 @@ TEST_F(ExactNumericTest, RowsWithABlobReadExactlyOrRefuse)
 
     SetSql(QStringLiteral("SELECT * FROM V_NOTED ORDER BY ID"));
     Q.Open();
-    ASSERT_EQ(Q.RecordCount(), 3);
-    for (int id = 1; id <= 3; ++id) {
-        SCOPED_TRACE(id);
-        ASSERT_TRUE(Q.Locate(QStringLiteral("ID"), Variant(id)));
-        EXPECT_EQ(Fixed(F("N4")->AsCurrency(), 4), Stored("N4", id, "NOTED"));
-        EXPECT_EQ(Fixed(F("N2")->AsCurrency(), 2), Stored("N2", id, "NOTED"));
-        const QString note = Stored("NOTE", id, "NOTED");
-        EXPECT_EQ(F("NOTE")->IsNull() ? QStringLiteral("NULL") : F("NOTE")->AsString(), note);
-    }
+    expectRowsAsStored();
     Q.Close();
 }
 
