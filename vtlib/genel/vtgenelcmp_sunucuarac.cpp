@@ -4,7 +4,7 @@
 
 #include "vtlib/genel/vtgenelcmp.h"
 
-#include "platform/db/fbservices.h"
+#include "platform/db/firebird/fbservices.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/format.h"

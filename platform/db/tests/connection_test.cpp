@@ -1,6 +1,6 @@
 // The connection on SQLite, the MSSQL connection string, and the reading of parameter marks.
 #include "platform/db/connection.h"
-#include "platform/db/qtsqlvalues_p.h"
+#include "platform/db/qtsql/qtsqlvalues_p.h"
 #include "platform/db/sqltext.h"
 #include "platform/db/transaction.h"
 #include "platform/db/tests/dbtestutil.h"

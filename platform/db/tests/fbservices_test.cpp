@@ -2,7 +2,7 @@
 // root folder; a server that cannot be reached and a service used unattached fail with the
 // client library's words; the library tells its version.
 #include "platform/db/dberror.h"
-#include "platform/db/fbservices.h"
+#include "platform/db/firebird/fbservices.h"
 #include "tests/support/firebirddb.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "vtlib/genel/tests/genelfixture.h"
 
 #include "platform/db/dberror.h"
-#include "platform/db/fbservices.h"
+#include "platform/db/firebird/fbservices.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/vcl/component.h"

@@ -3,7 +3,7 @@
 // attachment's transaction, described (outputs and inputs), executed, its rows fetched, freed
 // with the object. Not part of the public face.
 
-#include "platform/db/fbmetadata_p.h"
+#include "platform/db/firebird/fbmetadata_p.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
-#include "platform/db/fbvalues_p.h"
+#include "platform/db/firebird/fbvalues_p.h"
 
 #include "platform/db/dbcell_p.h"
 #include "platform/db/dbtypes.h"
-#include "platform/db/fbattachment_p.h"
+#include "platform/db/firebird/fbattachment_p.h"
 #include "platform/rtl/currencyvariant.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
-#include "platform/db/fbbind_p.h"
+#include "platform/db/firebird/fbbind_p.h"
 
 #include "platform/db/dbtypes.h"
-#include "platform/db/fbattachment_p.h"
-#include "platform/db/fbtext_p.h"
-#include "platform/db/fbvalues_p.h"
-#include "platform/db/firebird.h"
+#include "platform/db/firebird/fbattachment_p.h"
+#include "platform/db/firebird/fbtext_p.h"
+#include "platform/db/firebird/fbvalues_p.h"
+#include "platform/db/firebird/firebird.h"
 #include "platform/db/dberror.h"
 #include "platform/rtl/currencyvariant.h"
 

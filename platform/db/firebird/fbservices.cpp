@@ -1,7 +1,7 @@
-#include "platform/db/fbservices.h"
+#include "platform/db/firebird/fbservices.h"
 
 #include "platform/db/dberror.h"
-#include "platform/db/firebird.h"
+#include "platform/db/firebird/firebird.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -3,13 +3,13 @@
 #include "platform/db/connection_p.h"
 
 #include "platform/db/dberror.h"
-#include "platform/db/fbattachment_p.h"
-#include "platform/db/fbbind_p.h"
-#include "platform/db/fbmetadata_p.h"
-#include "platform/db/fbstatement_p.h"
-#include "platform/db/fbtext_p.h"
-#include "platform/db/firebird.h"
-#include "platform/db/firebirdrows_p.h"
+#include "platform/db/firebird/fbattachment_p.h"
+#include "platform/db/firebird/fbbind_p.h"
+#include "platform/db/firebird/fbmetadata_p.h"
+#include "platform/db/firebird/fbstatement_p.h"
+#include "platform/db/firebird/fbtext_p.h"
+#include "platform/db/firebird/firebird.h"
+#include "platform/db/firebird/firebirdrows_p.h"
 #include "platform/db/sqltext.h"
 
 namespace vt::db {

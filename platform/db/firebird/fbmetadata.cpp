@@ -1,4 +1,4 @@
-#include "platform/db/fbmetadata_p.h"
+#include "platform/db/firebird/fbmetadata_p.h"
 
 namespace vt::db {
 

@@ -1,10 +1,10 @@
-#include "platform/db/firebirdrows_p.h"
+#include "platform/db/firebird/firebirdrows_p.h"
 
 #include "platform/db/dbcell_p.h"
-#include "platform/db/fbattachment_p.h"
-#include "platform/db/fbstatement_p.h"
-#include "platform/db/fbtext_p.h"
-#include "platform/db/fbvalues_p.h"
+#include "platform/db/firebird/fbattachment_p.h"
+#include "platform/db/firebird/fbstatement_p.h"
+#include "platform/db/firebird/fbtext_p.h"
+#include "platform/db/firebird/fbvalues_p.h"
 
 #include <QDateTime>
 

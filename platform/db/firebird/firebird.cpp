@@ -1,4 +1,4 @@
-#include "platform/db/firebird.h"
+#include "platform/db/firebird/firebird.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "platform/db/fbattachment_p.h"
+#include "platform/db/firebird/fbattachment_p.h"
 
 #include "platform/db/connection_p.h"
 #include "platform/db/dberror.h"
-#include "platform/db/firebird.h"
+#include "platform/db/firebird/firebird.h"
 
 namespace vt::db {
 

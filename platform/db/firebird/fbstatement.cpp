@@ -1,6 +1,6 @@
-#include "platform/db/fbstatement_p.h"
+#include "platform/db/firebird/fbstatement_p.h"
 
-#include "platform/db/fbattachment_p.h"
+#include "platform/db/firebird/fbattachment_p.h"
 
 namespace vt::db {
 

@@ -1,8 +1,8 @@
-#include "platform/db/sqliterows_p.h"
+#include "platform/db/sqlite/sqliterows_p.h"
 
 #include "platform/db/dbcell_p.h"
 #include "platform/db/dberror.h"
-#include "platform/db/qtsqlvalues_p.h"
+#include "platform/db/qtsql/qtsqlvalues_p.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>

@@ -2,8 +2,8 @@
 #include "platform/db/connection_p.h"
 
 #include "platform/db/dberror.h"
-#include "platform/db/qtsqlvalues_p.h"
-#include "platform/db/sqliterows_p.h"
+#include "platform/db/qtsql/qtsqlvalues_p.h"
+#include "platform/db/sqlite/sqliterows_p.h"
 #include "platform/db/sqltext.h"
 #include "platform/rtl/currencyvariant.h"
 

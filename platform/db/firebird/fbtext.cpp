@@ -1,4 +1,4 @@
-#include "platform/db/fbtext_p.h"
+#include "platform/db/firebird/fbtext_p.h"
 
 #include "platform/db/sqlscan.h"
 #include "platform/rtl/ansi.h"

@@ -1,4 +1,4 @@
-#include "platform/db/qtsqlvalues_p.h"
+#include "platform/db/qtsql/qtsqlvalues_p.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/fields_p.h"
