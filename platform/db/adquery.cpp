@@ -263,6 +263,11 @@ void TADQuery::SetConnection(TADConnection* value)
     ParamQuotingChanged();
 }
 
+TDbTextCodec TADQuery::BinaryTextCodec() const
+{
+    return FConnection ? FConnection->TextCodec() : TDbTextCodec();
+}
+
 TSqlQuoting TADQuery::ParamQuoting() const
 {
     return FConnection ? SqlQuotingOfDriver(FConnection->DriverName()) : TSqlQuoting::Firebird;

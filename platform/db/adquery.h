@@ -159,6 +159,8 @@ public:
     void SetIndexName(const QString& value);
 
     bool CanModify() const override;
+    // The connection's character set (TADConnection::TextCodec).
+    TDbTextCodec BinaryTextCodec() const override;
 
     // Clears the errors of the last apply, then applies (see TDataSet::ApplyUpdates).
     int ApplyUpdates(int maxErrors = -1) override;

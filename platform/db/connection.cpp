@@ -359,4 +359,12 @@ QString TADConnection::ServerVersion()
     return FServerVersion;
 }
 
+TDbTextCodec TADConnection::TextCodec() const
+{
+    const QString id = Params().Values(QStringLiteral("DriverID")).trimmed().toUpper();
+    if (id != u"IB" && id != u"FB")
+        return TDbTextCodec();
+    return TDbTextCodec(Params().Values(QStringLiteral("CharacterSet")));
+}
+
 }  // namespace vt::db

@@ -4,15 +4,15 @@
 // Drivers, chosen by the parameter "DriverID" (DriverName):
 // - "IB": Firebird through its client library (libfbclient). "Database" is a file path (embedded
 //   engine, see firebird.h) or "host:path"; "Server" (with "Port") names the server apart;
-//   "User_Name", "Password". The attachment's character set is UTF8: the server transliterates
-//   every text of a character set of its own to and from UTF-8. "CharacterSet" names the code
-//   of text that has none (character set NONE, as databases written by the Windows program with
-//   that connection setting keep it): WIN1254, ISO8859_9 or ISO8859_1; without it, or with UTF8
-//   or a set there is no table for, such text is taken as UTF-8. With such a set, a text literal
-//   of a statement also goes in that set, as the Windows program sent it, so that what it writes
-//   to and finds in a column of set NONE are that program's bytes. Parameters are bound as values
-//   of the type the server describes for their place (see fbbind_p.h); exact numerics are read
-//   exactly (a Currency where it holds them).
+//   "User_Name", "Password". "CharacterSet" is the attachment's character set (its lc_ctype), as
+//   it was the Windows program's: WIN1254, ISO8859_9 or ISO8859_1; without it, with UTF8, or with
+//   a set there is no table for, the attachment is UTF8. The statement, its parameters, the rows,
+//   the blobs and the engine's messages are in that set, and the server transliterates between
+//   it and each column's own; text of character set NONE is taken as the set's bytes, which is
+//   how databases the Windows program wrote with that setting keep it. A character the set has
+//   no byte for is refused, naming the parameter or the statement. Parameters are bound as values
+//   of the type the server describes for their place (see firebird/fbbind_p.h); exact numerics
+//   are read exactly (a Currency where it holds them).
 // - "SQLite": QSQLITE; "Database" is the file, made when missing; foreign keys are enforced, as
 //   AnyDAC's SQLite driver does by default.
 // - "MSSQL": QODBC with a connection string built from the parameters (MSSQLConnectionString).
@@ -34,6 +34,7 @@
 // Different connections may run on different threads at once.
 
 #include "platform/rtl/trackedobject.h"
+#include "platform/db/dbtextcodec.h"
 #include "platform/db/dbtypes.h"
 #include "platform/db/dberror.h"
 #include "platform/rtl/stringlist.h"
@@ -131,6 +132,9 @@ public:
     // The server's engine version ("3.0.11", "3.40.1", "15.0.2000.5"), read once per connect;
     // empty when the driver has no way to tell.
     QString ServerVersion();
+    // The character set text crosses into the server in: a Firebird connection's "CharacterSet"
+    // where there is a table for it, else (and for the other servers) UTF-8.
+    TDbTextCodec TextCodec() const;
 
     // The name of the Qt SQL connection of this object (unique per object; the SQLite and ODBC
     // drivers make it).

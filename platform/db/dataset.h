@@ -13,6 +13,7 @@
 // A data set, its fields, data sources and models belong to the thread that made them (the main
 // thread in the program); nothing here locks.
 
+#include "platform/db/dbtextcodec.h"
 #include "platform/db/dbtypes.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/variant.h"
@@ -134,6 +135,9 @@ public:
     bool Modified() const { return FModified; }
     // The data set can be changed: open and not read-only.
     virtual bool CanModify() const { return !FReadOnly; }
+    // The character set the text of a binary value is read and written in (a blob's AsString),
+    // as the Windows program's AnsiString took it: the connection's; UTF-8 by default.
+    virtual TDbTextCodec BinaryTextCodec() const { return TDbTextCodec(); }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool readOnly) { FReadOnly = readOnly; }
     // Calculated fields follow each change of a field while editing (the default).

@@ -2,6 +2,7 @@
 
 #include "platform/db/fieldclasses.h"
 
+#include "platform/db/dataset.h"
 #include "platform/db/fields_p.h"
 #include "platform/rtl/exception.h"
 
@@ -75,6 +76,16 @@ QVariant TBinaryField::ToDriver(const QVariant& stored) const
     return stored.isNull() ? QVariant() : QVariant(stored.toByteArray());
 }
 
+namespace {
+
+// The set a binary value's text is in: its data set's connection's.
+TDbTextCodec BinaryCodec(const TField& field)
+{
+    return field.DataSet() ? field.DataSet()->BinaryTextCodec() : TDbTextCodec();
+}
+
+}  // namespace
+
 // --- TBlobField ------------------------------------------------------------------------------
 
 TBlobField::TBlobField() : TBlobField(ftBlob) {}
@@ -92,7 +103,7 @@ int TBlobField::BlobSize() const
 QString TBlobField::AsString() const
 {
     const QVariant v = GetData();
-    return IsTextBlob() ? v.toString() : QString::fromUtf8(v.toByteArray());
+    return IsTextBlob() ? v.toString() : BinaryCodec(*this).Decode(v.toByteArray());
 }
 
 void TBlobField::SetAsString(const QString& value)
@@ -103,7 +114,7 @@ void TBlobField::SetAsString(const QString& value)
     else if (IsTextBlob())
         SetData(value);
     else
-        SetData(value.toUtf8());
+        SetData(BinaryCodec(*this).Encode(value));
 }
 
 Variant TBlobField::ToVariant(const QVariant& stored) const

@@ -24,6 +24,11 @@ void TIBQuery::SetTransaction(TIBTransaction* value)
     FStatement.SetTransaction(value);
 }
 
+TDbTextCodec TIBQuery::BinaryTextCodec() const
+{
+    return Database() ? TDbTextCodec(Database()->Params().Values(QStringLiteral("lc_ctype"))) : TDbTextCodec();
+}
+
 void TIBQuery::CheckRunnable()
 {
     if (!Database())

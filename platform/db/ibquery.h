@@ -26,6 +26,8 @@ public:
     void SetTransaction(TIBTransaction* value);
 
     bool CanModify() const override { return false; }
+    // The database's lc_ctype.
+    TDbTextCodec BinaryTextCodec() const override;
 
 protected:
     TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override;

@@ -65,7 +65,7 @@ std::unique_ptr<TADConnection> TIBDatabase::NewAttachment() const
     c->Params().SetValues(QStringLiteral("Database"), FDatabaseName);
     c->Params().SetValues(QStringLiteral("User_Name"), FParams.Values(QStringLiteral("user_name")));
     c->Params().SetValues(QStringLiteral("Password"), FParams.Values(QStringLiteral("password")));
-    // IBX's lc_ctype is the connection's "CharacterSet": the code of text of character set NONE.
+    // IBX's lc_ctype is the connection's "CharacterSet": the attachment's character set.
     const QString charSet = FParams.Values(QStringLiteral("lc_ctype")).trimmed();
     c->Params().SetValues(QStringLiteral("CharacterSet"), charSet.isEmpty() ? QStringLiteral("UTF8") : charSet);
     c->SetLoginPrompt(false);

@@ -46,8 +46,8 @@ public:
     // "path" for the embedded engine, "host:path" or "host/port:path" for a server.
     QString DatabaseName() const { return FDatabaseName; }
     void SetDatabaseName(const QString& Value) { FDatabaseName = Value; }
-    // IBX's parameter lines: "user_name=...", "password=...", "lc_ctype=..." (the connection's
-    // "CharacterSet": the code of text of character set NONE; the attachment itself is UTF8).
+    // IBX's parameter lines: "user_name=...", "password=...", "lc_ctype=..." (the attachment's
+    // character set, the connection's "CharacterSet"; UTF8 without it).
     TStringList& Params() { return FParams; }
     bool LoginPrompt() const { return FLoginPrompt; }
     void SetLoginPrompt(bool Value) { FLoginPrompt = Value; }

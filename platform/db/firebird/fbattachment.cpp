@@ -40,14 +40,15 @@ TFbAttachment::~TFbAttachment()
     Detach();
 }
 
-void TFbAttachment::Attach(const TDbConnectSettings& settings)
+void TFbAttachment::Attach(const TDbConnectSettings& settings, const TDbTextCodec& codec)
 {
     Detach();
+    FCodec = codec;
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
     AddDpbText(dpb, char(isc_dpb_user_name), settings.User.toLocal8Bit());
     AddDpbText(dpb, char(isc_dpb_password), settings.Password.toLocal8Bit());
-    AddDpbText(dpb, char(isc_dpb_lc_ctype), QByteArrayLiteral("UTF8"));
+    AddDpbText(dpb, char(isc_dpb_lc_ctype), codec.Name().toLatin1());
     dpb.append(char(isc_dpb_sql_dialect));
     dpb.append(char(1));
     dpb.append(char(SQL_DIALECT_V6));
@@ -116,7 +117,7 @@ void TFbAttachment::Fail(const ISC_STATUS* status, const QString& fallback)
         FLost = true;
         throw EDatabaseError(ConnectionLostText());
     }
-    QString text = FirebirdStatusText(status).trimmed();
+    QString text = FirebirdStatusText(status, FCodec).trimmed();
     if (text.isEmpty())
         text = fallback;
     const ISC_LONG sqlcode = Failed(status) ? isc_sqlcode(status) : -1;

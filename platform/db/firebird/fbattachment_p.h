@@ -3,6 +3,8 @@
 // transaction, and the engine's failures as the data-access layer raises them. Not part of the
 // public face.
 
+#include "platform/db/dbtextcodec.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -20,14 +22,18 @@ public:
     TFbAttachment(const TFbAttachment&) = delete;
     TFbAttachment& operator=(const TFbAttachment&) = delete;
 
-    // Attaches with the user, the password, lc_ctype UTF8 and dialect 3 to "host/port:path", or
-    // to the path through the embedded engine; raises EADDBEngineException with the engine's text.
-    void Attach(const TDbConnectSettings& settings);
+    // Attaches with the user, the password, lc_ctype the set of codec and dialect 3 to
+    // "host/port:path", or to the path through the embedded engine; raises EADDBEngineException
+    // with the engine's text.
+    void Attach(const TDbConnectSettings& settings, const TDbTextCodec& codec);
     // Rolls back an open transaction and detaches; never raises.
     void Detach();
     // Attached, and the engine has not reported the link gone.
     bool Alive() const { return FDb != 0 && !FLost; }
     bool InTransaction() const { return FTr != 0; }
+    // The attachment's character set: every text the client library and the program exchange,
+    // the statement's, the parameters', the rows', the blobs' and the engine's messages, is in it.
+    const TDbTextCodec& Codec() const { return FCodec; }
 
     // Starts the transaction with the engine's defaults (concurrency, wait, read-write), as Qt's
     // QIBASE driver starts its own. Raises EADDBEngineException.
@@ -45,7 +51,7 @@ public:
     // Raises the failure status holds: when the engine says the link is gone (a server shut down,
     // the attachment killed, the network), EDatabaseError ConnectionLostText() and the attachment
     // is no longer Alive; else EADDBEngineException with the engine's text (its lines joined by
-    // " - "), else fallback, and its SQLCODE.
+    // " - ", read in the attachment's set), else fallback, and its SQLCODE.
     [[noreturn]] void Fail(const ISC_STATUS* status, const QString& fallback);
     // True when status holds a failure.
     static bool Failed(const ISC_STATUS* status) { return status[0] == 1 && status[1] > 0; }
@@ -56,6 +62,7 @@ private:
     isc_db_handle FDb = 0;
     isc_tr_handle FTr = 0;
     bool FLost = false;
+    TDbTextCodec FCodec;
 };
 
 }  // namespace vt::db

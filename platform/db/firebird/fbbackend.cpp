@@ -1,5 +1,7 @@
 // The Firebird back end of TADConnection: the client library's attachment, transaction and
 // statements, every parameter bound by its described place and every row read by one reader.
+// The attachment runs in the connection's "CharacterSet" (UTF8 without one), as the Windows
+// program's did; each entry runs the client library under the C locale (TFbClientScope).
 #include "platform/db/connection_p.h"
 
 #include "platform/db/dberror.h"
@@ -7,7 +9,7 @@
 #include "platform/db/firebird/fbbind_p.h"
 #include "platform/db/firebird/fbmetadata_p.h"
 #include "platform/db/firebird/fbstatement_p.h"
-#include "platform/db/firebird/fbtext_p.h"
+#include "platform/db/firebird/fbcharset_p.h"
 #include "platform/db/firebird/firebird.h"
 #include "platform/db/firebird/firebirdrows_p.h"
 #include "platform/db/sqltext.h"
@@ -34,19 +36,21 @@ private:
 class TFirebirdBackend final : public TDbBackend {
 public:
     explicit TFirebirdBackend(const TDbConnectSettings& settings)
-        : FSettings(settings), FNone(settings.CharacterSet)
+        : FSettings(settings), FCodec(settings.CharacterSet)
     {
     }
     ~TFirebirdBackend() override { Close(); }
 
     void Open() override
     {
+        TFbClientScope scope;
         PrepareFirebirdEmbedded();
-        FAttachment.Attach(FSettings);
+        FAttachment.Attach(FSettings, FCodec);
     }
 
     void Close() override
     {
+        TFbClientScope scope;
         FAttachment.Detach();
         FMeta.Clear();
     }
@@ -56,6 +60,7 @@ public:
 
     void Transaction(TDbTxOp op) override
     {
+        TFbClientScope scope;
         switch (op) {
         case txStart:
             FAttachment.Start();
@@ -80,17 +85,18 @@ public:
 
     TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
     {
+        TFbClientScope scope;
         TPositionalSql positional;
         if (params.isEmpty())
             positional.Sql = sql;
         else
             positional = ToPositionalSql(sql, params);
         TFbStatement statement(FAttachment);
-        statement.Prepare(FNone.InSetLiterals(positional.Sql));
+        statement.Prepare(positional.Sql);
         const TFirebirdStatementType type = statement.Type();
         if (type == fstDDL)
             FMeta.Clear();
-        TFbParamBinder binder(FAttachment, FNone);
+        TFbParamBinder binder(FAttachment);
         binder.Bind(statement.Input(), positional.Values, positional.Names);
 
         TDbResult result;
@@ -102,9 +108,9 @@ public:
         if ((select || singleton) && output.sqld > 0) {
             TFirebirdStatement described;
             described.Type = type;
-            described.Columns = FirebirdColumns(output);
+            described.Columns = FirebirdColumns(output, FCodec);
             result.Columns = FMeta.Columns(described, [this](const QString& relation) { return RelationRows(relation); });
-            reader = std::make_unique<TFbRowReader>(FAttachment, FNone, output, result.Columns);
+            reader = std::make_unique<TFbRowReader>(FAttachment, output, result.Columns);
         }
         // The row of a statement that has changed data is read under a savepoint: a failure to
         // read it takes the change back with it, so that no later commit keeps it unreported.
@@ -149,13 +155,13 @@ private:
         try {
             TFbStatement statement(FAttachment);
             statement.Prepare(TFirebirdMetadata::RelationSql());
-            TFbParamBinder binder(FAttachment, FNone);
+            TFbParamBinder binder(FAttachment);
             binder.Bind(statement.Input(), {QVariant(relation)}, {});
             TFirebirdStatement described;
             described.Type = statement.Type();
-            described.Columns = FirebirdColumns(statement.Output());
+            described.Columns = FirebirdColumns(statement.Output(), FCodec);
             const QList<TDbColumn> columns = FMeta.Columns(described, nullptr);
-            TFbRowReader reader(FAttachment, FNone, statement.Output(), columns);
+            TFbRowReader reader(FAttachment, statement.Output(), columns);
             ISC_STATUS_ARRAY status;
             if (!statement.Execute(status))
                 return {};
@@ -168,7 +174,7 @@ private:
     }
 
     TDbConnectSettings FSettings;
-    TFbNoneText FNone;
+    TDbTextCodec FCodec;
     TFbAttachment FAttachment;
     TFirebirdMetadata FMeta;
 };

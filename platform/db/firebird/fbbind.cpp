@@ -2,7 +2,7 @@
 
 #include "platform/db/dbtypes.h"
 #include "platform/db/firebird/fbattachment_p.h"
-#include "platform/db/firebird/fbtext_p.h"
+#include "platform/db/firebird/fbcharset_p.h"
 #include "platform/db/firebird/fbvalues_p.h"
 #include "platform/db/firebird/firebird.h"
 #include "platform/db/dberror.h"
@@ -18,9 +18,6 @@ namespace vt::db {
 namespace {
 
 constexpr qint64 kFbBindDay0 = 2400001;
-constexpr int kFbBindNone = 0;
-constexpr int kFbBindOctets = 1;
-constexpr int kFbBindUtf8 = 4;
 
 template <typename T>
 void FbStore(QByteArray& data, T value)
@@ -64,18 +61,19 @@ QString FbValueText(const QVariant& v)
 
 // The text of the conversion error in status (the engine's "conversion error from string"),
 // with found true; found false when status holds none.
-QString FbConvertErrorText(const ISC_STATUS* status, bool& found)
+QString FbConvertErrorText(const ISC_STATUS* status, const TDbTextCodec& codec, bool& found)
 {
     found = false;
     for (const ISC_STATUS* p = status; p[0] != isc_arg_end;) {
         if (p[0] == isc_arg_gds && p[1] == isc_convert_error) {
             if (p[2] == isc_arg_string) {
                 found = true;
-                return QString::fromUtf8(reinterpret_cast<const char*>(p[3]));
+                const char* text = reinterpret_cast<const char*>(p[3]);
+                return codec.Decode(text, qsizetype(std::strlen(text)));
             }
             if (p[2] == isc_arg_cstring) {
                 found = true;
-                return QString::fromUtf8(reinterpret_cast<const char*>(p[4]), int(p[3]));
+                return codec.Decode(reinterpret_cast<const char*>(p[4]), qsizetype(p[3]));
             }
         }
         p += p[0] == isc_arg_cstring ? 3 : 2;
@@ -120,6 +118,17 @@ void TFbParamBinder::SetText(XSQLVAR& var, TPlace& place, const QByteArray& byte
     var.sqldata = place.Data.data();
 }
 
+QByteArray TFbParamBinder::Encode(const TPlace& place, const QString& text) const
+{
+    const TDbTextCodec& codec = FAttachment.Codec();
+    const QString missing = codec.Missing(text);
+    if (!missing.isEmpty())
+        throw EDatabaseError(QStringLiteral("The value of parameter %1 holds a character that the connection's "
+                                            "character set %2 cannot hold: \"%3\"")
+                                 .arg(place.Name, codec.Name(), missing));
+    return codec.Encode(text);
+}
+
 void TFbParamBinder::Refuse(const TPlace& place, const QVariant& value) const
 {
     throw EDatabaseError(QStringLiteral("Value %1 is out of range for parameter %2").arg(FbNumberText(value), place.Name));
@@ -141,23 +150,27 @@ void TFbParamBinder::BindOne(XSQLVAR& var, TPlace& place, const QVariant& value)
         return;
     }
     const int charset = var.sqlsubtype & 0xFF;
+    const TDbTextCodec& codec = FAttachment.Codec();
+    // Text goes in the attachment's set: the server takes it as it is at a place of character set
+    // NONE or OCTETS, and transliterates it to any other place's set.
+    const int textSet = charset == fcsNone || charset == fcsOctets ? charset : int(FbCharSetId(codec));
     if (type == SQL_TEXT || type == SQL_VARYING) {
         QByteArray bytes;
         if (value.typeId() == QMetaType::QByteArray) {
             bytes = value.toByteArray();
-            if (charset != kFbBindOctets && charset != kFbBindNone)
+            // UTF-8 the server would refuse as malformed is made well formed.
+            if (textSet == fcsUtf8)
                 bytes = QString::fromUtf8(bytes).toUtf8();
         } else {
-            const QString text = FbValueText(value);
-            bytes = charset == kFbBindNone ? FNone.Encode(text) : text.toUtf8();
+            bytes = Encode(place, FbValueText(value));
         }
-        SetText(var, place, bytes, charset == kFbBindNone || charset == kFbBindOctets ? charset : kFbBindUtf8);
+        SetText(var, place, bytes, textSet);
         return;
     }
     const auto asText = [&](const QString& text) {
         place.Text = true;
         place.Value = text;
-        SetText(var, place, text.toUtf8(), kFbBindUtf8);
+        SetText(var, place, Encode(place, text), FbCharSetId(codec));
     };
     // A text at a place of another type is the server's to read; an empty one is NULL.
     if (value.typeId() == QMetaType::QString && type != SQL_BLOB) {
@@ -257,14 +270,10 @@ void TFbParamBinder::BindOne(XSQLVAR& var, TPlace& place, const QVariant& value)
         }
         break;
     case SQL_BLOB: {
-        QByteArray bytes;
-        if (value.typeId() == QMetaType::QByteArray) {
-            bytes = value.toByteArray();
-        } else {
-            const QString text = FbValueText(value);
-            // A text blob's character set is in its scale.
-            bytes = var.sqlsubtype == 1 && var.sqlscale == kFbBindNone ? FNone.Encode(text) : text.toUtf8();
-        }
+        // A text goes in the attachment's set, to a binary blob as to a text blob, as the Windows
+        // program's AnsiString went.
+        const QByteArray bytes =
+            value.typeId() == QMetaType::QByteArray ? value.toByteArray() : Encode(place, FbValueText(value));
         FbStore(place.Data, WriteFbBlob(FAttachment, bytes));
         break;
     }
@@ -286,12 +295,12 @@ void TFbParamBinder::BindOne(XSQLVAR& var, TPlace& place, const QVariant& value)
 void TFbParamBinder::FailExecute(const ISC_STATUS* status)
 {
     bool found = false;
-    const QString text = FbConvertErrorText(status, found);
+    const QString text = FbConvertErrorText(status, FAttachment.Codec(), found);
     if (found && TFbAttachment::Failed(status)) {
         for (const TPlace& place : FPlaces) {
             if (place.Text && place.Value == text) {
                 const ISC_LONG sqlcode = isc_sqlcode(status);
-                throw EADDBEngineException(FirebirdStatusText(status).trimmed()
+                throw EADDBEngineException(FirebirdStatusText(status, FAttachment.Codec()).trimmed()
                                                + QStringLiteral(" - parameter %1").arg(place.Name),
                                            sqlcode == -1 ? 0 : int(sqlcode), QString());
             }

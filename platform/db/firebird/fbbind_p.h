@@ -10,7 +10,9 @@
 // - A text at a place that is no text (a number, a date, a Boolean) goes as text and the server
 //   converts it; a text it cannot read ("1,5", "abc") fails with the server's conversion error,
 //   which names the parameter. An empty text there is NULL.
-// - Text of character set NONE is written in the connection's "CharacterSet", OCTETS as bytes.
+// - Text goes in the attachment's character set (the connection's "CharacterSet"), which the
+//   server transliterates to the place's own; a character the set has no byte for is refused
+//   with the parameter named. Bytes at a text place go as they are.
 // - Blobs and arrays are written in the statement's transaction.
 
 #include <QByteArray>
@@ -26,11 +28,10 @@
 namespace vt::db {
 
 class TFbAttachment;
-class TFbNoneText;
 
 class TFbParamBinder {
 public:
-    TFbParamBinder(TFbAttachment& attachment, const TFbNoneText& none) : FAttachment(attachment), FNone(none) {}
+    explicit TFbParamBinder(TFbAttachment& attachment) : FAttachment(attachment) {}
 
     // Binds values to the places of input in order; names[i] names value i in errors (a "?"
     // without a name is named by its number). Raises EDatabaseError when the count differs from
@@ -51,9 +52,10 @@ private:
     void BindOne(XSQLVAR& var, TPlace& place, const QVariant& value);
     void SetText(XSQLVAR& var, TPlace& place, const QByteArray& bytes, int charset);
     [[noreturn]] void Refuse(const TPlace& place, const QVariant& value) const;
+    // The bytes of text in the attachment's set; refuses a character the set has no byte for.
+    QByteArray Encode(const TPlace& place, const QString& text) const;
 
     TFbAttachment& FAttachment;
-    const TFbNoneText& FNone;
     std::vector<TPlace> FPlaces;
 };
 

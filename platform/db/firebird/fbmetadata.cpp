@@ -1,5 +1,7 @@
 #include "platform/db/firebird/fbmetadata_p.h"
 
+#include "platform/db/dbtextcodec.h"
+
 namespace vt::db {
 
 namespace {
@@ -24,16 +26,16 @@ constexpr int kFbOctets = 1;
 
 }  // namespace
 
-QList<TFirebirdColumn> FirebirdColumns(const XSQLDA& output)
+QList<TFirebirdColumn> FirebirdColumns(const XSQLDA& output, const TDbTextCodec& codec)
 {
     QList<TFirebirdColumn> columns;
     columns.reserve(output.sqld);
     for (int i = 0; i < output.sqld; ++i) {
         const XSQLVAR& v = output.sqlvar[i];
         TFirebirdColumn c;
-        c.Name = QString::fromUtf8(v.aliasname, v.aliasname_length);
-        c.Relation = QString::fromUtf8(v.relname, v.relname_length);
-        c.Field = QString::fromUtf8(v.sqlname, v.sqlname_length);
+        c.Name = codec.Decode(v.aliasname, v.aliasname_length);
+        c.Relation = codec.Decode(v.relname, v.relname_length);
+        c.Field = codec.Decode(v.sqlname, v.sqlname_length);
         c.SqlType = v.sqltype & ~1;
         c.Nullable = (v.sqltype & 1) != 0;
         c.SubType = v.sqlsubtype;

@@ -40,8 +40,10 @@ struct TFirebirdStatement {
     QList<TFirebirdColumn> Columns;
 };
 
-// The columns an output descriptor describes.
-QList<TFirebirdColumn> FirebirdColumns(const XSQLDA& output);
+class TDbTextCodec;
+
+// The columns an output descriptor describes, their names read in codec (the attachment's set).
+QList<TFirebirdColumn> FirebirdColumns(const XSQLDA& output, const TDbTextCodec& codec);
 
 // The rows of the system tables about one table or view (see TFirebirdMetadata::RelationSql),
 // read in the statement's transaction.

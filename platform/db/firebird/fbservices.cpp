@@ -1,6 +1,7 @@
 #include "platform/db/firebird/fbservices.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/firebird/fbcharset_p.h"
 #include "platform/db/firebird/firebird.h"
 
 #include <QByteArray>
@@ -32,6 +33,7 @@ public:
     void Attach(const QString& AServer, const QString& AUser, const QString& APassword) override
     {
         Detach();
+        TFbClientScope scope;
         if (AServer.isEmpty())
             PrepareFirebirdEmbedded();
         const QByteArray service =
@@ -52,6 +54,7 @@ public:
     {
         if (!FHandle)
             throw EIBClientError(QStringLiteral("Service is not attached"));
+        TFbClientScope scope;
         const char request[] = {isc_info_svc_get_env};
         char buffer[2048] = {};
         ISC_STATUS_ARRAY status = {};
@@ -70,6 +73,7 @@ public:
     {
         if (!FHandle)
             return;
+        TFbClientScope scope;
         ISC_STATUS_ARRAY status = {};
         isc_service_detach(status, &FHandle);
         FHandle = 0;
@@ -89,6 +93,7 @@ std::unique_ptr<TFbServices> NewFbServices()
 QString FbClientVersion()
 {
     char version[256] = {};
+    TFbClientScope scope;
     isc_get_client_version(version);
     return QString::fromLatin1(version);
 }

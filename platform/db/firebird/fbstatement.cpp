@@ -2,6 +2,8 @@
 
 #include "platform/db/firebird/fbattachment_p.h"
 
+#include "platform/db/dberror.h"
+
 namespace vt::db {
 
 TFbSqlda NewFbSqlda(int n)
@@ -32,7 +34,15 @@ void TFbStatement::Prepare(const QString& sql)
         FStmt = 0;
         FAttachment.Fail(status, QStringLiteral("Could not allocate statement"));
     }
-    const QByteArray text = sql.toUtf8();
+    // The statement goes in the attachment's set, its literals with it, as the Windows program's
+    // client sent it; a character the set has no byte for is refused rather than sent as another.
+    const TDbTextCodec& codec = FAttachment.Codec();
+    const QString missing = codec.Missing(sql);
+    if (!missing.isEmpty())
+        throw EDatabaseError(QStringLiteral("The statement holds a character that the connection's character set %1 "
+                                            "cannot hold: \"%2\"")
+                                 .arg(codec.Name(), missing));
+    const QByteArray text = codec.Encode(sql);
     FOutput = NewFbSqlda(16);
     if (isc_dsql_prepare(status, FAttachment.Tr(), &FStmt, 0, text.constData(), SQL_DIALECT_V6, FOutput.get()))
         FAttachment.Fail(status, QStringLiteral("The statement failed"));

@@ -32,7 +32,8 @@ public:
     TFbStatement& operator=(const TFbStatement&) = delete;
 
     // Prepares sql (dialect 3, "?" for the parameters) in the attachment's open transaction and
-    // describes its outputs and its inputs; raises as the attachment's Fail.
+    // describes its outputs and its inputs; raises as the attachment's Fail, and EDatabaseError
+    // when sql holds a character the attachment's set has no byte for.
     void Prepare(const QString& sql);
     TFirebirdStatementType Type() const { return FType; }
     // The output descriptor (sqld 0 when the statement gives no row) and the input one; the

@@ -6,6 +6,7 @@
 
 #include <ibase.h>
 
+#include <cstring>
 #include <mutex>
 #include <unistd.h>
 
@@ -28,7 +29,7 @@ void PrepareFirebirdEmbedded()
     });
 }
 
-QString FirebirdStatusText(const intptr_t* AStatus)
+QString FirebirdStatusText(const intptr_t* AStatus, const TDbTextCodec& codec)
 {
     QString text;
     char buffer[512];
@@ -36,7 +37,7 @@ QString FirebirdStatusText(const intptr_t* AStatus)
     while (fb_interpret(buffer, sizeof buffer, &p)) {
         if (!text.isEmpty())
             text += QStringLiteral(" - ");
-        text += QString::fromUtf8(buffer);
+        text += codec.Decode(buffer, qsizetype(std::strlen(buffer)));
     }
     return text;
 }

@@ -16,6 +16,8 @@
 // tables (RDB$RELATION_FIELDS, RDB$FIELDS, RDB$RELATION_CONSTRAINTS) for precision, NOT NULL and
 // the primary key, once per table per connection.
 
+#include "platform/db/dbtextcodec.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -28,7 +30,8 @@ namespace vt::db {
 void PrepareFirebirdEmbedded();
 
 // The messages of a Firebird status vector (ISC_STATUS is intptr_t), joined by " - " as the
-// client library words them.
-QString FirebirdStatusText(const intptr_t* AStatus);
+// client library words them; the texts they carry (an exception's message, a value) are read in
+// codec, the set of the attachment that reported them.
+QString FirebirdStatusText(const intptr_t* AStatus, const TDbTextCodec& codec = TDbTextCodec());
 
 }  // namespace vt::db

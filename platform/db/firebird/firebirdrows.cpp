@@ -3,7 +3,7 @@
 #include "platform/db/dbcell_p.h"
 #include "platform/db/firebird/fbattachment_p.h"
 #include "platform/db/firebird/fbstatement_p.h"
-#include "platform/db/firebird/fbtext_p.h"
+#include "platform/db/firebird/fbcharset_p.h"
 #include "platform/db/firebird/fbvalues_p.h"
 
 #include <QDateTime>
@@ -16,14 +16,11 @@ namespace {
 
 // Julian day of Firebird's day 0 (17 November 1858).
 constexpr qint64 kFbRowDay0 = 2400001;
-constexpr int kFbNone = 0;
-constexpr int kFbOctetsSet = 1;
 
 }  // namespace
 
-TFbRowReader::TFbRowReader(TFbAttachment& attachment, const TFbNoneText& none, XSQLDA& output,
-                           const QList<TDbColumn>& columns)
-    : FAttachment(attachment), FNone(none), FOutput(output)
+TFbRowReader::TFbRowReader(TFbAttachment& attachment, XSQLDA& output, const QList<TDbColumn>& columns)
+    : FAttachment(attachment), FOutput(output)
 {
     const int n = output.sqld;
     FColumns.resize(size_t(n));
@@ -54,9 +51,9 @@ TFbRowReader::TFbRowReader(TFbAttachment& attachment, const TFbNoneText& none, X
             col.Form = fmStamp;
             break;
         case SQL_TEXT: case SQL_VARYING: {
-            const int charset = v.sqlsubtype & 0xFF;
-            col.Form = charset == kFbOctetsSet ? fmBytes
-                     : charset == kFbNone && !none.IsUtf8() ? fmNoneText : fmText;
+            // The server hands every text over in the attachment's set, and text of character
+            // set NONE as it keeps it, which is the bytes of the set the program wrote it in.
+            col.Form = (v.sqlsubtype & 0xFF) == fcsOctets ? fmBytes : fmText;
             col.Fixed = col.SqlType == SQL_TEXT;
             break;
         }
@@ -65,9 +62,7 @@ TFbRowReader::TFbRowReader(TFbAttachment& attachment, const TFbNoneText& none, X
             break;
         case SQL_BLOB:
             // A text blob's character set is in its scale.
-            col.Form = v.sqlsubtype != 1 ? fmBlob
-                     : v.sqlscale == kFbOctetsSet ? fmBlob
-                     : v.sqlscale == kFbNone && !none.IsUtf8() ? fmNoneBlob : fmTextBlob;
+            col.Form = v.sqlsubtype != 1 || v.sqlscale == fcsOctets ? fmBlob : fmTextBlob;
             // A field of a text type takes the blob's bytes as text, as the memo fields do.
             if (col.Form == fmBlob && (type == ftWideMemo || type == ftMemo))
                 col.Form = fmTextBlob;
@@ -171,7 +166,7 @@ void TFbRowReader::Decode(int i, TDbCell& cell)
         variant();
         break;
     }
-    case fmText: case fmNoneText: case fmBytes: {
+    case fmText: case fmBytes: {
         qsizetype length = v.sqllen;
         if (col.SqlType == SQL_VARYING) {
             short s;
@@ -191,8 +186,9 @@ void TFbRowReader::Decode(int i, TDbCell& cell)
             while (length > 0 && data[length - 1] == ' ')
                 --length;
         }
-        if (col.Form == fmNoneText) {
-            FTexts[size_t(i)] = FNone.Decode(data, length);
+        const TDbTextCodec& codec = FAttachment.Codec();
+        if (!codec.IsUtf8()) {
+            FTexts[size_t(i)] = codec.Decode(data, length);
             cell.Kind = TDbCell::ckText;
             cell.Text = FTexts[size_t(i)];
         } else if (ScanUtf8(data, length, cell.Utf8Form)) {
@@ -210,14 +206,14 @@ void TFbRowReader::Decode(int i, TDbCell& cell)
         value = QVariant(*data != 0);
         variant();
         break;
-    case fmTextBlob: case fmNoneBlob: case fmBlob: {
+    case fmTextBlob: case fmBlob: {
         ISC_QUAD id;
         std::memcpy(&id, data, sizeof id);
         QByteArray bytes = ReadFbBlob(FAttachment, id);
         if (col.Form == fmBlob)
             value = QVariant(std::move(bytes));
         else
-            value = QVariant(col.Form == fmNoneBlob ? FNone.Decode(bytes) : QString::fromUtf8(bytes));
+            value = QVariant(FAttachment.Codec().Decode(bytes));
         variant();
         break;
     }

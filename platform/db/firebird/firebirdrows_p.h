@@ -1,7 +1,8 @@
 #pragma once
 // The rows of a Firebird statement read from the client library's output buffers: every column
-// kind, exact numerics exactly, text of character set NONE in the connection's "CharacterSet",
-// OCTETS as bytes, blobs and arrays in the statement's own transaction. Not part of the public face.
+// kind, exact numerics exactly, text in the attachment's character set (the connection's
+// "CharacterSet"), OCTETS as bytes, blobs and arrays in the statement's own transaction. Not part
+// of the public face.
 
 #include "platform/db/dbcell_p.h"
 #include "platform/db/dbtypes.h"
@@ -18,15 +19,14 @@
 namespace vt::db {
 
 class TFbAttachment;
-class TFbNoneText;
 class TFbStatement;
 
 class TFbRowReader {
 public:
     // Points the entries of output (a prepared statement's output descriptor) at buffers of the
     // reader; columns are their descriptions (one per entry). The reader reads blobs and arrays
-    // through attachment and text of character set NONE with none; both outlive it.
-    TFbRowReader(TFbAttachment& attachment, const TFbNoneText& none, XSQLDA& output, const QList<TDbColumn>& columns);
+    // through attachment, which outlives it, and text in its character set.
+    TFbRowReader(TFbAttachment& attachment, XSQLDA& output, const QList<TDbColumn>& columns);
     ~TFbRowReader();
     TFbRowReader(const TFbRowReader&) = delete;
     TFbRowReader& operator=(const TFbRowReader&) = delete;
@@ -40,8 +40,8 @@ public:
 private:
     // How a column's values are read.
     enum TForm : quint8 {
-        fmInt, fmScaled, fmFloat, fmDouble, fmDate, fmTime, fmStamp, fmText, fmNoneText, fmBytes, fmBool,
-        fmTextBlob, fmNoneBlob, fmBlob, fmArray, fmUnknown
+        fmInt, fmScaled, fmFloat, fmDouble, fmDate, fmTime, fmStamp, fmText, fmBytes, fmBool,
+        fmTextBlob, fmBlob, fmArray, fmUnknown
     };
     struct TColumn {
         TForm Form = fmUnknown;
@@ -53,7 +53,6 @@ private:
     void Decode(int i, TDbCell& cell);
 
     TFbAttachment& FAttachment;
-    const TFbNoneText& FNone;
     XSQLDA& FOutput;
     std::vector<TColumn> FColumns;
     std::unique_ptr<char[]> FBuffer;
