@@ -14,6 +14,8 @@
 #include "platform/rtl/variant.h"
 #include "platform/rtti/classbuilder.h"
 
+#include <QRegularExpression>
+
 namespace vt {
 
 namespace {
@@ -100,10 +102,23 @@ QString TVtGenelCmpBakim::EnDeCryptDB(TVtAdConnection* Connection, const QString
 void TVtGenelCmpBakim::CreateAuditConstsOnDB(TVtAdConnection* aConnection)
 {
     if (Cmp().DatabaseType() != dbtSQLServer) {
+        // A context variable keeps the bytes it is given (character set NONE), and the audit
+        // triggers write it into columns of the database's own set: the name goes in that set,
+        // whatever set the connection runs in.
+        const QString dbSet = Cmp()
+                                  .SQLCalistir1(aConnection,
+                                                u"SELECT TRIM(RDB$CHARACTER_SET_NAME) FROM RDB$DATABASE"_s,
+                                                QString(), false, false)
+                                  .ToString()
+                                  .trimmed()
+                                  .toUpper();
+        static const QRegularExpression setName(u"^[A-Z][A-Z0-9_]*$"_s);
         // The statement goes through the rewrite: the name is written so that it stays the name.
+        QString name = genel::SQLMetinDegeri(Cmp().LoginUserName, dbtFirebird);
+        if (dbSet != u"NONE" && setName.match(dbSet).hasMatch())
+            name = u"CAST(%1 AS VARCHAR(255) CHARACTER SET %2)"_s.arg(name, dbSet);
         Cmp().SQLCalistir1(aConnection,
-                           u"SELECT RDB$SET_CONTEXT('USER_SESSION', 'USER_NAME', %1) FROM RDB$DATABASE"_s.arg(
-                               genel::SQLMetinDegeri(Cmp().LoginUserName, dbtFirebird)),
+                           u"SELECT RDB$SET_CONTEXT('USER_SESSION', 'USER_NAME', %1) FROM RDB$DATABASE"_s.arg(name),
                            0, true, false);
         return;
     }

@@ -10,8 +10,11 @@
 
 #include "platform/db/ibx.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
 #include "platform/vcl/application.h"
+
+#include "tests/support/fbclientpeer.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,44 @@ TEST_F(BakimTest, TheSessionKnowsTheLoggedInUser)
     Genel->CreateAuditConstsOnDB(&conn);
     EXPECT_EQ(conn.ExecSQLScalar(u"SELECT RDB$GET_CONTEXT('USER_SESSION', 'USER_NAME') FROM RDB$DATABASE"_s).toString(),
               u"O'Brien"_s);
+}
+
+// The audit triggers of a database write the session's user into a column of the database's own
+// set; the name is that user's whatever set the connection runs in, as the Windows program's
+// client stores it (the peer, attached in WIN1254).
+TEST_F(BakimTest, TheAuditTriggersWriteTheUsersNameInTheDatabasesSet)
+{
+    const QString path = Path(u"denetim.fdb"_s);
+    ASSERT_EQ(test::CreateFirebirdDatabase(path, u"WIN1254"_s), QString());
+    test::FbClientPeer peer(path, "WIN1254");
+    ASSERT_TRUE(peer.Error().isEmpty()) << peer.Error().toStdString();
+    for (const char* sql :
+         {"CREATE TABLE FIS (ID INTEGER NOT NULL PRIMARY KEY, KULLANICI VARCHAR(32))",
+          "CREATE TRIGGER FIS_BI FOR FIS BEFORE INSERT AS BEGIN "
+          "NEW.KULLANICI = RDB$GET_CONTEXT('USER_SESSION', 'USER_NAME'); END"})
+        ASSERT_EQ(peer.Exec(sql), QByteArray()) << sql;
+    const QString name = u"Şükrü Çağ"_s;
+    ASSERT_EQ(peer.Exec(ToAnsi(u"EXECUTE BLOCK AS BEGIN RDB$SET_CONTEXT('USER_SESSION', 'USER_NAME', '%1'); "
+                               u"INSERT INTO FIS (ID) VALUES (100); END"_s.arg(name))),
+              QByteArray());
+    const QByteArray programs = peer.Bytes("SELECT CAST(KULLANICI AS BLOB SUB_TYPE BINARY) FROM FIS WHERE ID = 100");
+    ASSERT_EQ(programs.toHex(), ToAnsi(name).toHex());
+
+    Genel->LoginUserName = name;
+    int id = 0;
+    for (const QString& charSet : {u"UTF8"_s, QString(), u"WIN1254"_s}) {
+        SCOPED_TRACE(charSet.toStdString());
+        TVtAdConnection conn;
+        UseFirebird(conn);
+        conn.Params().SetValues(u"Database"_s, path);
+        conn.Params().SetValues(u"CharacterSet"_s, charSet);
+        Genel->CreateAuditConstsOnDB(&conn);
+        conn.ExecSQL(u"INSERT INTO FIS (ID) VALUES (%1)"_s.arg(++id));
+        conn.Close();
+        EXPECT_EQ(peer.Bytes(u"SELECT CAST(KULLANICI AS BLOB SUB_TYPE BINARY) FROM FIS WHERE ID = %1"_s.arg(id).toLatin1())
+                      .toHex(),
+                  programs.toHex());
+    }
 }
 
 class BakimSqlServer : public test::GenelSqlTest {
