@@ -1,5 +1,6 @@
 #include "tests/support/fbclientpeer.h"
 
+#include "tests/support/clocalescope.h"
 #include "tests/support/firebirddb.h"
 
 #include <QFile>
@@ -8,27 +9,11 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
 #include <vector>
 
 namespace vt::test {
 
 namespace {
-
-// The client library reads its configuration with the C library's case rules, which the Turkish
-// locale breaks; the peer runs it under the C locale as the program does.
-class CLocaleScope {
-public:
-    CLocaleScope()
-    {
-        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
-        FOld = uselocale(c);
-    }
-    ~CLocaleScope() { uselocale(FOld); }
-
-private:
-    locale_t FOld;
-};
 
 QByteArray StatusBytes(const ISC_STATUS* status)
 {

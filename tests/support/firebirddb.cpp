@@ -1,5 +1,7 @@
 #include "tests/support/firebirddb.h"
 
+#include "tests/support/clocalescope.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlDatabase>
@@ -54,6 +56,7 @@ QString CreateFirebirdDatabase(const QString& path, const QString& charset)
     UseTestFirebirdLock();
     if (path.contains(u'\''))
         return QStringLiteral("a database path must not hold a quote: %1").arg(path);
+    CLocaleScope cLocale;
     const QByteArray sql = QStringLiteral(
         "CREATE DATABASE '%1' USER '%2' PASSWORD '%3' PAGE_SIZE 8192 DEFAULT CHARACTER SET %4")
         .arg(path, QLatin1String(kFirebirdUser), QLatin1String(kFirebirdPassword),
@@ -83,6 +86,7 @@ QString CreateFirebirdDatabase(const QString& path, const QString& charset)
 
 BareFirebird::BareFirebird(const QString& path)
 {
+    CLocaleScope cLocale;
     static std::atomic<int> counter{0};
     FName = QStringLiteral("vt.test.bare-firebird.%1").arg(++counter);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), FName);
@@ -95,18 +99,21 @@ BareFirebird::BareFirebird(const QString& path)
 
 BareFirebird::~BareFirebird()
 {
+    CLocaleScope cLocale;
     QSqlDatabase::database(FName, false).close();
     QSqlDatabase::removeDatabase(FName);
 }
 
 QString BareFirebird::Exec(const QString& sql) const
 {
+    CLocaleScope cLocale;
     QSqlQuery q(QSqlDatabase::database(FName, false));
     return q.exec(sql) ? QString() : q.lastError().databaseText().trimmed();
 }
 
 QList<QVariantList> BareFirebird::Rows(const QString& sql, QString* error) const
 {
+    CLocaleScope cLocale;
     QList<QVariantList> rows;
     QSqlQuery q(QSqlDatabase::database(FName, false));
     // Not forward-only: forward-only, the driver hands the one row of an EXECUTE PROCEDURE out
