@@ -272,6 +272,7 @@ void TADConnection::TxCall(TTxCall call)
             CheckActive();
             if (FBackend->InTransaction())
                 throw EDatabaseError(QStringLiteral("Transaction is already active"));
+            FBackend->SetTxOptions(FTxOptions);
             FBackend->Transaction(txStart);
             return;
         }
@@ -279,6 +280,7 @@ void TADConnection::TxCall(TTxCall call)
         if (!InTransaction())
             return;
         CheckActive();
+        FBackend->SetTxOptions(FTxOptions);
         switch (call) {
         case tcCommit:
             FBackend->Transaction(txCommit);
@@ -316,6 +318,7 @@ TDbResult TADConnection::Execute(const QString& sql, const QList<TDbParamValue>&
         CheckActive();
         if (FBackend->InTransaction())
             return FBackend->Execute(sql, params, sink);
+        FBackend->SetTxOptions(FTxOptions);
         FBackend->Transaction(txStart);
         if (!FTxOptions.AutoCommit)
             return FBackend->Execute(sql, params, sink);

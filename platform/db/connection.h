@@ -24,9 +24,12 @@
 // fetched whole before Execute returns, so no commit can take them from a result. Commit and
 // rollback "retaining" are a commit or rollback followed at once by a new transaction: the work
 // is ended, the results already fetched stay readable, and later statements see a new snapshot.
-// Physical transactions are what the driver starts (Firebird: the engine's default, snapshot,
-// wait, read-write): the isolation set in TxOptions is kept for the caller to read but not sent. Closing the connection commits an
-// active transaction (AnyDAC's default disconnect action).
+// On Firebird a transaction starts with TxOptions: its isolation (read committed with record
+// versions by default, as AnyDAC's), read-write, and no wait on locks, so that a row another user
+// holds fails at once with the server's lock conflict; TxOptions.Params, when given, are the
+// whole parameter block instead (an IBX transaction's). Other servers start the driver's
+// default. Closing the connection commits an active transaction (AnyDAC's default disconnect
+// action).
 //
 // Threads. A connection belongs to one thread at a time: open, use and close it on one thread;
 // after Close another thread may take it over. Qt's rule behind it: a Qt SQL connection may only be
@@ -60,6 +63,10 @@ struct TADTxOptions {
     // True: a statement outside a transaction is committed at once; false: it opens a transaction
     // that stays until Commit or Rollback.
     bool AutoCommit = true;
+    // Firebird: the transaction's own parameter lines in IBX's words ("read_committed",
+    // "rec_version", "nowait", "lock_timeout=10", ...); when given they are the whole parameter
+    // block and Isolation is not read (IBX's TIBTransaction.Params go this way).
+    QStringList Params;
 };
 
 // The ODBC connection string of an "MSSQL" connection: the driver ("ODBCDriver", by default

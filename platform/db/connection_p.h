@@ -14,6 +14,7 @@ class TStringList;
 namespace vt::db {
 
 class TSqlRecorder;
+struct TADTxOptions;
 
 // What a back end needs to connect, read from the connection's parameters at connect time.
 struct TDbConnectSettings {
@@ -52,6 +53,9 @@ public:
     virtual bool InTransaction() const = 0;
     // Raises EADDBEngineException; a failed commit leaves no transaction open.
     virtual void Transaction(TDbTxOp op) = 0;
+    // The options the transactions started from now on run with; a back end reads what its
+    // server has.
+    virtual void SetTxOptions(const TADTxOptions& options) {}
     // One statement in the open transaction (the connection has started one); with a sink the
     // rows go to it as they are read.
     virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) = 0;

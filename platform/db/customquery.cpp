@@ -63,10 +63,11 @@ namespace {
 // Passes the rows on and counts them, or with no target reads them and keeps none.
 class TCountingSink final : public IDbRowSink, public IDbCellSink {
 public:
-    explicit TCountingSink(IDbRowSink* target)
-        : FTarget(target), FCellTarget(dynamic_cast<IDbCellSink*>(target))
+    TCountingSink(IDbRowSink* target, bool opens)
+        : FTarget(target), FCellTarget(dynamic_cast<IDbCellSink*>(target)), FOpens(opens)
     {
     }
+    bool WantsResultSet() const override { return FOpens; }
     bool Columns(const QList<TDbColumn>& columns) override
     {
         return !FTarget || FTarget->Columns(columns);
@@ -86,6 +87,7 @@ public:
 private:
     IDbRowSink* FTarget;
     IDbCellSink* FCellTarget;
+    bool FOpens;
     std::vector<QVariant> FValues;
 };
 
@@ -93,7 +95,7 @@ private:
 
 void TCustomQuery::FetchRows(IDbRowSink& sink)
 {
-    TCountingSink counting(&sink);
+    TCountingSink counting(&sink, true);
     ParamQuotingChanged();
     const TDbResult result = Run(FSQL.Text(), FParams.ToDbParamValues(), &counting);
     FRowsAffected = result.HasRows() ? counting.Rows : result.RowsAffected;
@@ -106,7 +108,7 @@ void TCustomQuery::ExecSQL()
     DoBeforeExecute();
     // A select's rows are read to the end (a selectable procedure does its work as they are
     // read) and dropped as they come.
-    TCountingSink drop(nullptr);
+    TCountingSink drop(nullptr, false);
     ParamQuotingChanged();
     const TDbResult result = Run(FSQL.Text(), FParams.ToDbParamValues(), &drop);
     FRowsAffected = result.RowsAffected;

@@ -77,6 +77,9 @@ public:
     // numeric of up to four decimals comes as a Currency (CurrencyToQVariant) where the back end
     // reads it exactly (Firebird, SQL Server), as a double where the store keeps one (SQLite).
     virtual bool Row(const QVariant* values, int count) = 0;
+    // True when the rows are what the caller runs the statement for (a data set opens it): a
+    // statement that gives no result set is then refused before it runs.
+    virtual bool WantsResultSet() const { return false; }
 };
 
 // Hands the rows of a result that was read whole to sink, the columns first (nothing when it has

@@ -189,6 +189,14 @@ void TIBTransaction::StartTransaction()
             FAttachment = FDatabase->NewAttachment();
         if (!FAttachment->Connected())
             FAttachment->Open();
+        // The parameters go to the server as the transaction's parameter block, as IBX sends
+        // them; without any, IBX sends none and the server starts its default.
+        QStringList params;
+        for (int i = 0; i < FParams.Count(); ++i)
+            params.append(FParams.Strings(i));
+        if (params.isEmpty())
+            params = {QStringLiteral("concurrency"), QStringLiteral("wait"), QStringLiteral("write")};
+        FAttachment->TxOptions().Params = params;
         FAttachment->StartTransaction();
     });
 }

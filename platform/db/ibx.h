@@ -7,10 +7,8 @@
 // its parameters. Each TIBTransaction runs on an attachment of its own, made from its
 // DefaultDatabase's settings when it first starts and kept until the database disconnects or the
 // transaction goes; so the transactions of one database are as independent as IBX's. The
-// parameters of a transaction ("read_committed", "rec_version", "nowait", ...) are kept but not
-// applied: every transaction starts with Firebird's defaults (snapshot, wait). Two
-// transactions of one thread that write the same row therefore wait on each other for ever, where
-// IBX with "nowait" would fail at once; the program never does that.
+// parameters of a transaction ("read_committed", "rec_version", "nowait", ...) are its parameter
+// block, as IBX sends them; no transaction waits on a lock without end (see Params).
 //
 // Lifetimes. A database, its transactions and its statements may be freed in any order: whichever
 // goes first detaches itself from the others. Disconnecting a database, or freeing an open
@@ -93,7 +91,10 @@ public:
     TIBDatabase* DefaultDatabase() const { return FDatabase; }
     // Changing the database of an open transaction raises EIBClientError.
     void SetDefaultDatabase(TIBDatabase* Value);
-    // Transaction parameter lines ("read_committed", "rec_version", "nowait"); kept, not applied.
+    // Transaction parameter lines ("read_committed", "rec_version", "nowait", "lock_timeout=10"),
+    // sent as the transaction's parameter block at each start; without any, the server's default
+    // (concurrency, wait). A transaction that waits on locks with no lock_timeout waits at most
+    // a minute and then fails with the server's lock time-out.
     TStringList& Params() { return FParams; }
 
     bool InTransaction() const;

@@ -165,7 +165,7 @@ TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& p
     const int end = MarkSearchEnd(sql);
 
     // Without marks, params are taken in order for the "?" of the code; a "?" without a value
-    // would bind garbage.
+    // would bind garbage, and a value without a "?" would be dropped unseen.
     const bool positional = marks.isEmpty() && !params.isEmpty();
     int holders = 0;
     if (positional) {
@@ -174,7 +174,7 @@ TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& p
                 for (int i = from; i < qMin(to, end); ++i)
                     holders += sql[i] == u'?';
         });
-        if (holders > params.size())
+        if (holders != params.size())
             throw EDatabaseError(QStringLiteral("The statement has %1 parameters but %2 values were given")
                                      .arg(holders).arg(params.size()));
     }

@@ -1,8 +1,11 @@
 #include "platform/db/firebird/fbattachment_p.h"
 
+#include "platform/db/connection.h"
 #include "platform/db/connection_p.h"
 #include "platform/db/dberror.h"
 #include "platform/db/firebird/firebird.h"
+
+#include <QtEndian>
 
 namespace vt::db {
 
@@ -33,7 +36,91 @@ void AddDpbText(QByteArray& dpb, char item, QByteArray value)
     dpb.append(value);
 }
 
+// IBX's names of the transaction parameters (isc_tpb_ without its prefix).
+struct TFbTpbName {
+    const char* Name;
+    char Item;
+};
+constexpr TFbTpbName kFbTpbNames[] = {
+    {"consistency", isc_tpb_consistency}, {"concurrency", isc_tpb_concurrency}, {"shared", isc_tpb_shared},
+    {"protected", isc_tpb_protected}, {"exclusive", isc_tpb_exclusive}, {"wait", isc_tpb_wait},
+    {"nowait", isc_tpb_nowait}, {"read", isc_tpb_read}, {"write", isc_tpb_write},
+    {"lock_read", isc_tpb_lock_read}, {"lock_write", isc_tpb_lock_write}, {"verb_time", isc_tpb_verb_time},
+    {"commit_time", isc_tpb_commit_time}, {"ignore_limbo", isc_tpb_ignore_limbo},
+    {"read_committed", isc_tpb_read_committed}, {"autocommit", isc_tpb_autocommit},
+    {"rec_version", isc_tpb_rec_version}, {"no_rec_version", isc_tpb_no_rec_version},
+    {"restart_requests", isc_tpb_restart_requests}, {"no_auto_undo", isc_tpb_no_auto_undo},
+    {"lock_timeout", isc_tpb_lock_timeout},
+};
+
 }  // namespace
+
+QByteArray FbTransactionBlock(const TADTxOptions& options)
+{
+    QByteArray tpb;
+    tpb.append(char(isc_tpb_version3));
+    bool nowait = false;
+    bool bounded = false;
+    if (!options.Params.isEmpty()) {
+        for (const QString& raw : options.Params) {
+            const QString line = raw.trimmed();
+            if (line.isEmpty())
+                continue;
+            const qsizetype eq = line.indexOf(u'=');
+            QString name = (eq < 0 ? line : line.left(eq)).trimmed().toLower();
+            const QString value = eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+            if (name.startsWith(u"isc_tpb_"))
+                name.remove(0, 8);
+            const TFbTpbName* found = nullptr;
+            for (const TFbTpbName& n : kFbTpbNames)
+                if (name == QLatin1String(n.Name))
+                    found = &n;
+            if (!found)
+                throw EDatabaseError(QStringLiteral("Unknown transaction parameter: %1").arg(raw));
+            tpb.append(found->Item);
+            if (found->Item == isc_tpb_lock_read || found->Item == isc_tpb_lock_write) {
+                const QByteArray table = value.toUtf8();
+                if (table.isEmpty() || table.size() > 255)
+                    throw EDatabaseError(QStringLiteral("The transaction parameter %1 needs a table name").arg(raw));
+                tpb.append(char(table.size()));
+                tpb.append(table);
+            } else if (found->Item == isc_tpb_lock_timeout) {
+                bool ok = false;
+                const int seconds = value.toInt(&ok);
+                if (!ok || seconds < 1)
+                    throw EDatabaseError(QStringLiteral("The transaction parameter %1 needs a number of seconds").arg(raw));
+                const qint32 le = qToLittleEndian(qint32(seconds));
+                tpb.append(char(sizeof le));
+                tpb.append(reinterpret_cast<const char*>(&le), sizeof le);
+                bounded = true;
+            }
+            nowait = nowait || found->Item == isc_tpb_nowait;
+        }
+    } else {
+        switch (options.Isolation) {
+        case xiSnapshot: case xiRepeatableRead:
+            tpb.append(char(isc_tpb_concurrency));
+            break;
+        case xiSerializable:
+            tpb.append(char(isc_tpb_consistency));
+            break;
+        case xiUnspecified: case xiDirtyRead: case xiReadCommitted:
+            tpb.append(char(isc_tpb_read_committed));
+            tpb.append(char(isc_tpb_rec_version));
+            break;
+        }
+        tpb.append(char(isc_tpb_write));
+        tpb.append(char(isc_tpb_nowait));
+        nowait = true;
+    }
+    if (!nowait && !bounded) {
+        const qint32 le = qToLittleEndian(qint32(kFbLockWaitBound));
+        tpb.append(char(isc_tpb_lock_timeout));
+        tpb.append(char(sizeof le));
+        tpb.append(reinterpret_cast<const char*>(&le), sizeof le);
+    }
+    return tpb;
+}
 
 TFbAttachment::~TFbAttachment()
 {
@@ -63,6 +150,32 @@ void TFbAttachment::Attach(const TDbConnectSettings& settings, const TDbTextCode
         Fail(status, QStringLiteral("Cannot connect to the database"));
     }
     FLost = false;
+    UseLegacyTypes();
+}
+
+void TFbAttachment::UseLegacyTypes()
+{
+    // Servers from Firebird 4 on (on-disk structure 13 and later) have types this program's
+    // reader does not know: INT128 (also the result of SUM over a NUMERIC(18,x)), DECFLOAT and
+    // the time zone types. They are asked to hand them over in the types of Firebird 3.
+    const char items[] = {isc_info_ods_version};
+    char info[32] = {};
+    ISC_STATUS_ARRAY status;
+    if (isc_database_info(status, &FDb, sizeof items, items, sizeof info, info) || info[0] != isc_info_ods_version)
+        return;
+    const short length = short(isc_vax_integer(info + 1, 2));
+    if (length <= 0 || length > 4 || isc_vax_integer(info + 3, length) < 13)
+        return;
+    Start(FbTransactionBlock(TADTxOptions()));
+    try {
+        for (const char* sql : {"SET BIND OF INT128 TO LEGACY", "SET BIND OF DECFLOAT TO LEGACY",
+                                "SET BIND OF TIME ZONE TO LEGACY"})
+            ExecuteImmediate(QByteArray(sql));
+    } catch (...) {
+        Rollback();
+        throw;
+    }
+    Commit();
 }
 
 void TFbAttachment::Detach()
@@ -77,10 +190,10 @@ void TFbAttachment::Detach()
     FLost = false;
 }
 
-void TFbAttachment::Start()
+void TFbAttachment::Start(const QByteArray& tpb)
 {
     ISC_STATUS_ARRAY status;
-    if (isc_start_transaction(status, &FTr, 1, &FDb, 0, nullptr)) {
+    if (isc_start_transaction(status, &FTr, 1, &FDb, unsigned(tpb.size()), tpb.constData())) {
         FTr = 0;
         Fail(status, QStringLiteral("Cannot start a transaction"));
     }

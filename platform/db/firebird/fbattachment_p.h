@@ -12,7 +12,17 @@
 
 namespace vt::db {
 
+struct TADTxOptions;
 struct TDbConnectSettings;
+
+// The transaction parameter block of options: its Params lines as IBX writes them ("read_committed",
+// "isc_tpb_nowait", "lock_timeout=10", "lock_read=TABLE"; an unknown line raises EDatabaseError),
+// else AnyDAC's: the isolation (read committed with record versions for read committed, dirty
+// read and unspecified; concurrency for snapshot and repeatable read; consistency for
+// serializable), read-write, no wait. A transaction that would wait on a lock with no bound waits
+// kFbLockWaitBound seconds and then fails with the server's lock time-out: none waits without end.
+QByteArray FbTransactionBlock(const TADTxOptions& options);
+inline constexpr int kFbLockWaitBound = 60;
 
 class TFbAttachment {
 public:
@@ -35,9 +45,9 @@ public:
     // the statement's, the parameters', the rows', the blobs' and the engine's messages, is in it.
     const TDbTextCodec& Codec() const { return FCodec; }
 
-    // Starts the transaction with the engine's defaults (concurrency, wait, read-write), as Qt's
-    // QIBASE driver starts its own. Raises EADDBEngineException.
-    void Start();
+    // Starts the transaction with the parameter block tpb (FbTransactionBlock). Raises
+    // EADDBEngineException.
+    void Start(const QByteArray& tpb);
     // Ends the transaction; a failed commit is rolled back, so that none stays open. Ending when
     // none is open does nothing.
     void Commit();
@@ -59,6 +69,9 @@ public:
     void ExecuteImmediate(const QByteArray& sql);
 
 private:
+    // On a server with types newer than the reader's, asks for them in the legacy types.
+    void UseLegacyTypes();
+
     isc_db_handle FDb = 0;
     isc_tr_handle FTr = 0;
     bool FLost = false;

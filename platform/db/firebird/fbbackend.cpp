@@ -2,6 +2,7 @@
 // statements, every parameter bound by its described place and every row read by one reader.
 // The attachment runs in the connection's "CharacterSet" (UTF8 without one), as the Windows
 // program's did; each entry runs the client library under the C locale (TFbClientScope).
+#include "platform/db/connection.h"
 #include "platform/db/connection_p.h"
 
 #include "platform/db/dberror.h"
@@ -58,12 +59,23 @@ public:
     bool Alive() const override { return FAttachment.Alive(); }
     bool InTransaction() const override { return FAttachment.InTransaction(); }
 
+    void SetTxOptions(const TADTxOptions& options) override
+    {
+        if (!FTpb.isEmpty() && options.Isolation == FTpbIsolation && options.Params == FTpbParams)
+            return;
+        FTpb = FbTransactionBlock(options);
+        FTpbIsolation = options.Isolation;
+        FTpbParams = options.Params;
+    }
+
     void Transaction(TDbTxOp op) override
     {
         TFbClientScope scope;
+        if (FTpb.isEmpty())
+            SetTxOptions(TADTxOptions());
         switch (op) {
         case txStart:
-            FAttachment.Start();
+            FAttachment.Start(FTpb);
             break;
         case txCommit:
             FAttachment.Commit();
@@ -74,11 +86,11 @@ public:
         case txCommitRetaining:
             // Ended and begun again: later statements see a new snapshot.
             FAttachment.Commit();
-            FAttachment.Start();
+            FAttachment.Start(FTpb);
             break;
         case txRollbackRetaining:
             FAttachment.Rollback();
-            FAttachment.Start();
+            FAttachment.Start(FTpb);
             break;
         }
     }
@@ -104,6 +116,11 @@ public:
         const bool select = type == fstSelect || type == fstSelectForUpdate;
         // An EXECUTE PROCEDURE kind (also INSERT ... RETURNING) gives one row when it has outputs.
         const bool singleton = type == fstExecProcedure && output.sqld > 0;
+        // A data set opens only what gives rows; anything else is refused before it changes
+        // anything, as AnyDAC refuses it.
+        if (sink && sink->WantsResultSet() && !((select || singleton) && output.sqld > 0))
+            throw EDatabaseError(QStringLiteral("Cannot open / define command, which does not return result sets. "
+                                                "Hint: use Execute / ExecSQL method for non-SELECT commands."));
         std::unique_ptr<TFbRowReader> reader;
         if ((select || singleton) && output.sqld > 0) {
             TFirebirdStatement described;
@@ -175,6 +192,10 @@ private:
 
     TDbConnectSettings FSettings;
     TDbTextCodec FCodec;
+    // The parameter block the transactions start with, and the options it was made of.
+    QByteArray FTpb;
+    TADTxIsolation FTpbIsolation = xiUnspecified;
+    QStringList FTpbParams;
     TFbAttachment FAttachment;
     TFirebirdMetadata FMeta;
 };

@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -34,6 +35,18 @@ ISC_DATE FbDate(const QDate& d)
 ISC_TIME FbTime(const QTime& t)
 {
     return ISC_TIME(QTime(0, 0).msecsTo(t)) * 10;
+}
+
+// A place of a number, date, time, Boolean or array, where an empty text stands for no value.
+bool FbValuePlace(int type)
+{
+    switch (type) {
+    case SQL_SHORT: case SQL_LONG: case SQL_INT64: case SQL_FLOAT: case SQL_DOUBLE: case SQL_D_FLOAT:
+    case SQL_TYPE_DATE: case SQL_TYPE_TIME: case SQL_TIMESTAMP: case SQL_BOOLEAN: case SQL_ARRAY:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsFbNumber(const QVariant& v)
@@ -172,10 +185,12 @@ void TFbParamBinder::BindOne(XSQLVAR& var, TPlace& place, const QVariant& value)
         place.Value = text;
         SetText(var, place, Encode(place, text), FbCharSetId(codec));
     };
-    // A text at a place of another type is the server's to read; an empty one is NULL.
+    // A text at a place of another type is the server's to read; an empty one is NULL where the
+    // place is a number, a date, a time or a Boolean, and stays a text at a place of no type of
+    // its own ("? IS NULL").
     if (value.typeId() == QMetaType::QString && type != SQL_BLOB) {
         const QString text = value.toString();
-        if (text.isEmpty())
+        if (text.isEmpty() && FbValuePlace(type))
             null();
         else if (type == SQL_ARRAY)
             throw EDatabaseError(QStringLiteral("Parameter %1 takes an array").arg(place.Name));
@@ -217,7 +232,11 @@ void TFbParamBinder::BindOne(XSQLVAR& var, TPlace& place, const QVariant& value)
             return;
         }
         if (type == SQL_FLOAT) {
-            FbStore(place.Data, float(value.toDouble()));
+            // The server refuses a literal beyond the float range; a value is refused the same.
+            const double d = value.toDouble();
+            if (std::isfinite(d) && std::fabs(d) > double(std::numeric_limits<float>::max()))
+                Refuse(place, value);
+            FbStore(place.Data, float(d));
         } else {
             FbStore(place.Data, value.toDouble());
             var.sqltype = SQL_DOUBLE | 1;
@@ -247,11 +266,19 @@ void TFbParamBinder::BindOne(XSQLVAR& var, TPlace& place, const QVariant& value)
         break;
     case SQL_TIMESTAMP: {
         QDateTime dt;
-        if (value.typeId() == QMetaType::QDateTime)
+        if (value.typeId() == QMetaType::QDateTime) {
             dt = value.toDateTime();
-        else if (value.typeId() == QMetaType::QDate)
+        } else if (value.typeId() == QMetaType::QDate) {
             dt = value.toDate().startOfDay();
-        else {
+        } else if (value.typeId() == QMetaType::QTime) {
+            // A time where a time stamp stands: the server makes it one by its own rule (today's
+            // date at that time).
+            FbStore(place.Data, FbTime(value.toTime()));
+            var.sqltype = SQL_TYPE_TIME | 1;
+            var.sqllen = short(place.Data.size());
+            var.sqldata = place.Data.data();
+            return;
+        } else {
             asText(FbValueText(value));
             return;
         }

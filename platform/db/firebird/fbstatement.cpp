@@ -100,13 +100,13 @@ qint64 TFbStatement::RowsAffected()
     ISC_STATUS_ARRAY status;
     if (isc_dsql_sql_info(status, &FStmt, 1, &item, sizeof info, info) || info[0] != isc_info_sql_records)
         return -1;
-    char wanted = 0;
+    // The statement's own rows of each kind, summed: an UPDATE OR INSERT or a MERGE is told as
+    // one kind and changes rows of two (what triggers change is not counted here).
     switch (FType) {
-    case fstInsert: wanted = isc_info_req_insert_count; break;
-    case fstUpdate: wanted = isc_info_req_update_count; break;
-    case fstDelete: wanted = isc_info_req_delete_count; break;
-    case fstExecProcedure: break;
-    default: return -1;
+    case fstInsert: case fstUpdate: case fstDelete: case fstExecProcedure:
+        break;
+    default:
+        return -1;
     }
     qint64 result = -1;
     const char* end = info + sizeof info;
@@ -118,12 +118,9 @@ qint64 TFbStatement::RowsAffected()
             break;
         const qint64 value = isc_vax_integer(p, length);
         p += length;
-        if (wanted == 0 && (type == isc_info_req_insert_count || type == isc_info_req_update_count
-                            || type == isc_info_req_delete_count)) {
+        if (type == isc_info_req_insert_count || type == isc_info_req_update_count
+            || type == isc_info_req_delete_count)
             result = (result < 0 ? 0 : result) + value;
-        } else if (wanted != 0 && type == wanted) {
-            return value;
-        }
     }
     return result;
 }

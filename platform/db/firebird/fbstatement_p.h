@@ -47,8 +47,8 @@ public:
     bool Execute(ISC_STATUS* status);
     // The next row of a select into the output buffers; false after the last.
     bool Fetch();
-    // The rows an INSERT, UPDATE, DELETE or EXECUTE PROCEDURE kind changed (the sum of the
-    // three counts for a procedure or block); -1 when the engine cannot tell.
+    // The rows an INSERT, UPDATE, DELETE (also UPDATE OR INSERT and MERGE) or EXECUTE PROCEDURE
+    // kind inserted, updated and deleted; -1 when the engine cannot tell.
     qint64 RowsAffected();
 
     TFbAttachment& Attachment() { return FAttachment; }

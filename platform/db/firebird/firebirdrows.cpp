@@ -1,6 +1,7 @@
 #include "platform/db/firebird/firebirdrows_p.h"
 
 #include "platform/db/dbcell_p.h"
+#include "platform/db/dberror.h"
 #include "platform/db/firebird/fbattachment_p.h"
 #include "platform/db/firebird/fbstatement_p.h"
 #include "platform/db/firebird/fbcharset_p.h"
@@ -16,6 +17,19 @@ namespace {
 
 // Julian day of Firebird's day 0 (17 November 1858).
 constexpr qint64 kFbRowDay0 = 2400001;
+
+// The name of a type of the client library's descriptors, for an error.
+QString FbTypeName(int sqlType)
+{
+    switch (sqlType) {
+    case 32752: return QStringLiteral("INT128");
+    case 32760: return QStringLiteral("DECFLOAT(16)");
+    case 32762: return QStringLiteral("DECFLOAT(34)");
+    case 32756: case 32750: return QStringLiteral("TIME WITH TIME ZONE");
+    case 32754: case 32748: return QStringLiteral("TIMESTAMP WITH TIME ZONE");
+    default: return QStringLiteral("type %1").arg(sqlType);
+    }
+}
 
 }  // namespace
 
@@ -73,8 +87,11 @@ TFbRowReader::TFbRowReader(TFbAttachment& attachment, XSQLDA& output, const QLis
             col.Field = QByteArray(v.sqlname, v.sqlname_length);
             break;
         default:
-            col.Form = fmUnknown;
-            break;
+            // A type of a newer server (INT128, DECFLOAT, time zones), which the attachment asks
+            // to have in the legacy types; any that still comes is not read as nothing.
+            throw EDatabaseError(QStringLiteral("The column %1 has a type the program cannot read: %2")
+                                     .arg(i < columns.size() ? columns[i].Name : QString::number(i + 1),
+                                          FbTypeName(col.SqlType)));
         }
         offsets[size_t(i)] = bytes;
         bytes += (size_t(std::max<short>(v.sqllen, 0)) + (col.SqlType == SQL_VARYING ? sizeof(short) : 0) + 7) & ~size_t(7);
@@ -84,6 +101,10 @@ TFbRowReader::TFbRowReader(TFbAttachment& attachment, XSQLDA& output, const QLis
     for (int i = 0; i < n; ++i) {
         output.sqlvar[i].sqldata = FBuffer.get() + offsets[size_t(i)];
         output.sqlvar[i].sqlind = &FIndicators[size_t(i)];
+        // Every value comes with its null indicator: the server describes some outputs that may
+        // be NULL (DATEADD of a NULL parameter) as never so, and without the indicator hands a
+        // NULL over as a value.
+        output.sqlvar[i].sqltype = short(output.sqlvar[i].sqltype | 1);
     }
     FCells.resize(size_t(n));
     FTexts.resize(size_t(n));
@@ -98,7 +119,7 @@ void TFbRowReader::Decode(int i, TDbCell& cell)
 {
     const XSQLVAR& v = FOutput.sqlvar[i];
     const TColumn& col = FColumns[size_t(i)];
-    if ((v.sqltype & 1) && *v.sqlind) {
+    if (*v.sqlind) {
         cell.Kind = TDbCell::ckNull;
         return;
     }
@@ -224,9 +245,6 @@ void TFbRowReader::Decode(int i, TDbCell& cell)
         variant();
         break;
     }
-    case fmUnknown:
-        cell.Kind = TDbCell::ckNull;
-        break;
     }
 }
 

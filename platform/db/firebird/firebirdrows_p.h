@@ -25,7 +25,8 @@ class TFbRowReader {
 public:
     // Points the entries of output (a prepared statement's output descriptor) at buffers of the
     // reader; columns are their descriptions (one per entry). The reader reads blobs and arrays
-    // through attachment, which outlives it, and text in its character set.
+    // through attachment, which outlives it, and text in its character set. Raises
+    // EDatabaseError naming the column and its type when a column has a type it cannot read.
     TFbRowReader(TFbAttachment& attachment, XSQLDA& output, const QList<TDbColumn>& columns);
     ~TFbRowReader();
     TFbRowReader(const TFbRowReader&) = delete;
@@ -41,10 +42,10 @@ private:
     // How a column's values are read.
     enum TForm : quint8 {
         fmInt, fmScaled, fmFloat, fmDouble, fmDate, fmTime, fmStamp, fmText, fmBytes, fmBool,
-        fmTextBlob, fmBlob, fmArray, fmUnknown
+        fmTextBlob, fmBlob, fmArray
     };
     struct TColumn {
-        TForm Form = fmUnknown;
+        TForm Form = fmInt;
         int SqlType = 0;
         bool Fixed = false;  // CHAR: trailing blanks go
         QByteArray Relation;  // an array's table and column

@@ -479,7 +479,7 @@ TEST(SqlText, ParameterMarksOutsideLiteralsCommentsAndBlockBodies)
     EXPECT_EQ(SqlLeadingKeyword(QStringLiteral(" /* x */ -- y\n ( select 1)")), QStringLiteral("SELECT"));
 }
 
-TEST(SqlText, PositionalFormBindsEachMarkAndRefusesMissingValues)
+TEST(SqlText, PositionalFormBindsEachMarkAndRefusesMissingOrExtraValues)
 {
     const TPositionalSql p = ToPositionalSql(
         QStringLiteral("SELECT ':A' /* it's */ FROM T WHERE A = :A AND B = :B OR A2 = :a"),
@@ -489,8 +489,8 @@ TEST(SqlText, PositionalFormBindsEachMarkAndRefusesMissingValues)
 
     EXPECT_THROW(ToPositionalSql(QStringLiteral("SELECT :A, :B FROM T"), {P("A", 1)}), EDatabaseError);
     EXPECT_THROW(ToPositionalSql(QStringLiteral("SELECT ? , ? FROM T"), {P(QString(), 1)}), EDatabaseError);
-    EXPECT_EQ(ToPositionalSql(QStringLiteral("SELECT ? FROM T"), {P(QString(), 1), P(QString(), 2)}).Values,
-              QVariantList{1});
+    // A value no "?" takes is refused, not dropped unseen.
+    EXPECT_THROW(ToPositionalSql(QStringLiteral("SELECT ? FROM T"), {P(QString(), 1), P(QString(), 2)}), EDatabaseError);
 
     // A NULL keeps the type of its parameter; a date given as a TDateTime number becomes a date.
     const QVariant null = BindValue(P("X", QVariant(), ftInteger));
