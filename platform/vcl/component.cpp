@@ -181,8 +181,9 @@ QList<QObject*> Components(const QObject* AOwner)
 int ComponentCount(const QObject* AOwner)
 {
     const TOwnedComponents* list = OwnedOf(AOwner, false);
-    return list ? int(std::count_if(list->List.cbegin(), list->List.cend(), [](const QPointer<QObject>& c) { return !c.isNull(); }))
-                : 0;
+    if (!list)
+        return 0;
+    return int(std::count_if(list->List.cbegin(), list->List.cend(), [](const QPointer<QObject>& c) { return !c.isNull(); }));
 }
 
 QObject* ComponentAt(const QObject* AOwner, int AIndex)
