@@ -504,6 +504,20 @@ public:
         return *this;
     }
 
+    // After a method: its object parameters of these names (a comma-separated list) are only
+    // compared by address, as a list's IndexOf and Remove compare pointers, so that a script may
+    // pass an object it has freed (TRttiParameter::ByAddress).
+    //   .Method("Remove", &TList::Remove, "Item").AcceptsNil("Item").ByAddress("Item")
+    TClassBuilder& ByAddress(const char* AParams)
+    {
+        const QString names = QString::fromLatin1(AParams);
+        if (FLastMethod && !names.isEmpty())
+            FRegistrar.SetParamsByAddress(*FLastMethod, names.split(QLatin1Char(','), Qt::SkipEmptyParts));
+        else
+            FRegistrar.Problem(FClass.Name() + QStringLiteral(": ByAddress(%1) does not fit the member before it").arg(names));
+        return *this;
+    }
+
     // The last member is public rather than published.
     TClassBuilder& Public()
     {

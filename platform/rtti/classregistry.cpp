@@ -145,6 +145,8 @@ void ResolvePending(TRegistryState& AState)
             resolver(*method);
             if (!method->FNilParamNames.isEmpty())
                 TRegistrar().SetParamsAcceptNil(*method, QStringList(std::move(method->FNilParamNames)));
+            if (!method->FAddressParamNames.isEmpty())
+                TRegistrar().SetParamsByAddress(*method, QStringList(std::move(method->FAddressParamNames)));
             if (!method->FResultTypeName.isEmpty())
                 method->FResult = FindType(method->FResultTypeName);
             for (const TRttiParameter& p : method->Parameters())
@@ -389,24 +391,44 @@ void TRegistrar::SetPropertyAcceptsNil(TRttiProperty& AProperty)
     AProperty.FAcceptsNil = true;
 }
 
-void TRegistrar::SetParamsAcceptNil(TRttiMethod& AMethod, const QStringList& ANames)
+namespace {
+
+// Sets a flag of the method's object parameters of these names, or keeps the names in APending
+// until the signature is resolved; a name that is no object parameter is noted as a problem.
+void MarkObjectParams(TRttiMethod& AMethod, QList<TRttiParameter>& AParams, bool AResolved, QStringList& APending,
+                      const QStringList& ANames, bool TRttiParameter::*AFlag, const char* AWhat)
 {
     TRegistryState& state = RawState();
     std::lock_guard lock(state.Lock);
-    if (AMethod.FResolver) {
-        AMethod.FNilParamNames = ANames;
+    if (!AResolved) {
+        APending = ANames;
         return;
     }
-    AMethod.FNilParamNames.clear();
+    APending.clear();
     for (const QString& name : ANames) {
-        auto param = std::find_if(AMethod.FParams.begin(), AMethod.FParams.end(),
+        auto param = std::find_if(AParams.begin(), AParams.end(),
                                   [&](const TRttiParameter& p) { return SameIdent(p.Name, name.trimmed()); });
-        if (param != AMethod.FParams.end() && IsObjectParameter(*param))
-            param->AcceptsNil = true;
+        if (param != AParams.end() && IsObjectParameter(*param))
+            (*param).*AFlag = true;
         else
-            state.Problems.append(QStringLiteral("%1.%2: %3 is no object parameter to take nil")
-                                      .arg(AMethod.FParent ? AMethod.FParent->Name() : QString(), AMethod.FName, name.trimmed()));
+            state.Problems.append(QStringLiteral("%1.%2: %3 is no object parameter %4")
+                                      .arg(AMethod.Parent() ? AMethod.Parent()->Name() : QString(), AMethod.Name(),
+                                           name.trimmed(), QLatin1String(AWhat)));
     }
+}
+
+}  // namespace
+
+void TRegistrar::SetParamsAcceptNil(TRttiMethod& AMethod, const QStringList& ANames)
+{
+    MarkObjectParams(AMethod, AMethod.FParams, !AMethod.FResolver, AMethod.FNilParamNames, ANames,
+                     &TRttiParameter::AcceptsNil, "to take nil");
+}
+
+void TRegistrar::SetParamsByAddress(TRttiMethod& AMethod, const QStringList& ANames)
+{
+    MarkObjectParams(AMethod, AMethod.FParams, !AMethod.FResolver, AMethod.FAddressParamNames, ANames,
+                     &TRttiParameter::ByAddress, "to compare by address");
 }
 
 const TTypeInfo* TRegistrar::Enumeration(const std::type_info* AType, const QString& AName, const QStringList& ANames)

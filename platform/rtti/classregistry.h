@@ -148,6 +148,9 @@ public:
     // The method's object parameters of these names take nil; a name that is no object parameter
     // of it is noted as a problem.
     void SetParamsAcceptNil(TRttiMethod& AMethod, const QStringList& ANames);
+    // The method's object parameters of these names are compared by address only
+    // (TRttiParameter::ByAddress); a name that is no object parameter of it is noted as a problem.
+    void SetParamsByAddress(TRttiMethod& AMethod, const QStringList& ANames);
     // The method's result has the Delphi type of that name.
     void SetMethodResultType(TRttiMethod& AMethod, const QString& ATypeName);
     // A method (event) type, kept by the registry.

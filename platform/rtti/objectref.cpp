@@ -33,10 +33,11 @@ TObjectRef TObjectRef::Make(void* ARoot, const std::type_info& ARootType, const 
     return ref;
 }
 
-TObjectRef TObjectRef::Gone(const TRttiClass* AClass)
+TObjectRef TObjectRef::Gone(const TRttiClass* AClass, const void* AAddress)
 {
     TObjectRef ref;
     ref.FClass = AClass;
+    ref.FFormer = AAddress;
     ref.FGone = true;
     return ref;
 }
@@ -64,7 +65,7 @@ bool TObjectWatch::IsGone() const
 
 TObjectRef TObjectWatch::Ref() const
 {
-    return IsGone() ? TObjectRef::Gone(FObject.Class()) : FObject;
+    return IsGone() ? TObjectRef::Gone(FObject.Class(), FObject.Address()) : FObject;
 }
 
 }  // namespace vt::rtti

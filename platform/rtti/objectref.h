@@ -55,12 +55,14 @@ public:
     // The reference of a root pointer whose most derived C++ type is ADynamicType.
     static TObjectRef Make(void* ARoot, const std::type_info& ARootType, const std::type_info& ADynamicType);
     // A reference to an object that is gone: nil to C++ code (IsNil, As and Root give nothing), and
-    // a freed object, not nil, to scripts.
-    static TObjectRef Gone(const TRttiClass* AClass);
+    // a freed object, not nil, to scripts. AAddress is where the object was, when known.
+    static TObjectRef Gone(const TRttiClass* AClass, const void* AAddress = nullptr);
 
     bool IsNil() const { return FRoot == nullptr; }
     bool IsGone() const { return FGone; }
     void* Root() const { return FRoot; }
+    // The pointer as Delphi holds it: the root, or where a gone object was. Only to compare with.
+    const void* Address() const { return FGone ? FFormer : FRoot; }
     const std::type_info* RootType() const { return FRootType; }
     // The registry's class of the object (nullptr for nil).
     const TRttiClass* Class() const { return FClass; }
@@ -85,7 +87,7 @@ public:
     // The object as a QObject; nullptr for other families.
     QObject* AsQObject() const;
 
-    friend bool operator==(const TObjectRef& A, const TObjectRef& B) { return A.FRoot == B.FRoot && A.FGone == B.FGone; }
+    friend bool operator==(const TObjectRef& A, const TObjectRef& B) { return A.Address() == B.Address() && A.FGone == B.FGone; }
 
 private:
     // The reference of a root, its dynamic type read from AObject, the same object as T.
@@ -111,6 +113,7 @@ private:
     const std::type_info* FRootType = nullptr;
     const TRttiClass* FClass = nullptr;
     TTrackedObject* FTracked = nullptr;
+    const void* FFormer = nullptr;
     bool FGone = false;
 };
 
@@ -126,6 +129,8 @@ public:
     TObjectRef Ref() const;
     // An object was set and has been destroyed since.
     bool IsGone() const;
+    // The address of the object set, alive or not (null for nil): what a list compares.
+    const void* Address() const { return FObject.Address(); }
 
 private:
     TObjectRef FObject;

@@ -14,8 +14,11 @@ bool HoldsNil(const TRttiParameter& AParam, const TValue& AArg)
 {
     if (AParam.AcceptsNil || !IsObjectParameter(AParam))
         return false;
-    if (AParam.ParamType->Kind() == tkClass)
-        return AArg.AsObject().IsNil();
+    if (AParam.ParamType->Kind() == tkClass) {
+        const TObjectRef object = AArg.AsObject();
+        // A freed object where only its address is compared is that address, not nil.
+        return object.IsNil() && !(AParam.ByAddress && object.IsGone());
+    }
     const QList<TObjectRef> items = AArg.AsObjects();
     return std::any_of(items.begin(), items.end(), [](const TObjectRef& AItem) { return AItem.IsNil(); });
 }

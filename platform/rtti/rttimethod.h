@@ -61,8 +61,10 @@ private:
     std::function<void(TRttiMethod&)> FResolver;
     // The Delphi type of the result when the C++ one does not tell it (TDateTime for a double).
     QString FResultTypeName;
-    // The parameters that take nil, by name, until the signature is resolved.
+    // The parameters that take nil, and those compared by address, by name, until the signature
+    // is resolved.
     QStringList FNilParamNames;
+    QStringList FAddressParamNames;
 };
 
 }  // namespace vt::rtti

@@ -27,6 +27,10 @@ struct TRttiParameter {
     // a meaning there (no owner, no control). Every other object parameter refuses nil when the
     // method is called through the registry (TRttiMethod::Invoke).
     bool AcceptsNil = false;
+    // An object parameter the method only compares by address (a list's IndexOf and Remove): a
+    // script may pass an object it has freed, which comes as a gone reference of its address
+    // (TObjectRef::Address), as Delphi passes the pointer.
+    bool ByAddress = false;
 };
 
 // An object parameter: of a class type, or an open array of a class type.

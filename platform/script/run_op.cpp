@@ -213,9 +213,10 @@ public:
     static const void* RefOf(Ctx& c, const Expr& e)
     {
         if (e.T->Kind == TypeKind::Class) {
+            // The pointer, as Delphi compares it: a freed object is still not nil, and still itself.
             TScriptRef r;
             e.EvalInto(c, &r);
-            return r.Get();
+            return r.Address();
         }
         void* p = nullptr;
         e.EvalInto(c, &p);

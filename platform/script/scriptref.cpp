@@ -142,11 +142,12 @@ TScriptRef TScriptRef::Make(void* p, const std::type_info* type, void (*deleter)
     return r;
 }
 
-TScriptRef TScriptRef::Gone()
+TScriptRef TScriptRef::Gone(const void* AAddress)
 {
     // A record of its own, in no table: no object can ever be found through it.
     TScriptRef r;
     r.FSlot = new ObjectSlot;
+    r.FSlot->Ptr = const_cast<void*>(AAddress);
     r.FSlot->Freed = true;
     return r;
 }
@@ -169,6 +170,14 @@ TScriptRef TScriptRef::Find(const void* p)
 void* TScriptRef::Get() const
 {
     return FSlot && FSlot->Alive() ? FSlot->Ptr : nullptr;
+}
+
+const void* TScriptRef::Address() const
+{
+    if (!FSlot)
+        return nullptr;
+    // The record lives as long as the reference: its address stands for an object never known.
+    return FSlot->Ptr ? FSlot->Ptr : static_cast<const void*>(FSlot);
 }
 
 QObject* TScriptRef::GetQObject() const

@@ -63,8 +63,8 @@ public:
         return Of(p);
     }
     // A reference to an object that is gone already: not nil, and every use of it is the error of
-    // a freed object.
-    static TScriptRef Gone();
+    // a freed object. AAddress is where the object was (see Address), when known.
+    static TScriptRef Gone(const void* AAddress = nullptr);
 
     // A reference to an object scripts already hold (found by its address); nil when none does.
     static TScriptRef Find(const void* p);
@@ -87,6 +87,10 @@ public:
     const std::type_info* CppType() const;
 
     bool IsNil() const { return FSlot == nullptr; }
+    // The pointer the reference holds, as Delphi's object variable holds it: the object's address,
+    // kept after the object is freed (a gone reference of unknown address has one of its own);
+    // null only for nil. What comparing, Assigned and a list's IndexOf and Remove look at.
+    const void* Address() const;
     // A reference to an object that has been freed since.
     bool IsFreed() const;
     // Deletes the object (as the type it was handed over as) and marks it freed for every
@@ -96,7 +100,8 @@ public:
     // Whether Free would delete the object (false for nil and for a freed object).
     bool MayFree() const;
 
-    friend bool operator==(const TScriptRef& a, const TScriptRef& b) { return a.Get() == b.Get(); }
+    // Delphi's comparison of object pointers: the same address, whether the object lives or not.
+    friend bool operator==(const TScriptRef& a, const TScriptRef& b) { return a.Address() == b.Address(); }
 
 private:
     static TScriptRef MakeQ(QObject* p, void (*deleter)(void*));

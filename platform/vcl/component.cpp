@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace vt::vcl {
 
 namespace {
@@ -178,13 +180,22 @@ QList<QObject*> Components(const QObject* AOwner)
 
 int ComponentCount(const QObject* AOwner)
 {
-    return int(Components(AOwner).size());
+    const TOwnedComponents* list = OwnedOf(AOwner, false);
+    if (!list)
+        return 0;
+    return int(std::count_if(list->List.cbegin(), list->List.cend(), [](const QPointer<QObject>& c) { return !c.isNull(); }));
 }
 
 QObject* ComponentAt(const QObject* AOwner, int AIndex)
 {
-    const QList<QObject*> list = Components(AOwner);
-    return AIndex >= 0 && AIndex < list.size() ? list[AIndex] : nullptr;
+    // One walk of the list, without a copy: a component being destroyed is no longer counted.
+    const TOwnedComponents* list = OwnedOf(AOwner, false);
+    if (!list || AIndex < 0)
+        return nullptr;
+    for (const QPointer<QObject>& c : list->List)
+        if (c && AIndex-- == 0)
+            return c.data();
+    return nullptr;
 }
 
 QObject* FindComponent(const QObject* AOwner, const QString& AName)

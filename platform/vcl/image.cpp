@@ -14,6 +14,8 @@ TPicture::~TPicture() = default;
 void TPicture::SetGraphic(const TGraphic* AGraphic)
 {
     FGraphic = AGraphic ? AGraphic->Clone() : nullptr;
+    // The copy is the picture's own: nobody else frees it, and replacing it frees the old one.
+    KeepForOwner(FGraphic.get());
     if (FOnChange)
         FOnChange();
 }

@@ -22,9 +22,10 @@ public:
     TPicture(const TPicture&) = delete;
     TPicture& operator=(const TPicture&) = delete;
 
-    // The picture's graphic; nullptr while it has none.
+    // The picture's graphic, a part of the picture (scripts may not free it); nullptr while it has
+    // none.
     TGraphic* Graphic() const { return FGraphic.get(); }
-    // Keeps a copy of AGraphic (nullptr: no graphic).
+    // Keeps a copy of AGraphic of its class (nullptr: no graphic); the graphic held before is freed.
     void SetGraphic(const TGraphic* AGraphic);
     // Calls AOnChange after every change.
     void SetOnChange(std::function<void()> AOnChange) { FOnChange = std::move(AOnChange); }

@@ -36,8 +36,10 @@ void TList::Delete(int AIndex)
 
 int TList::IndexOf(const rtti::TObjectRef& AItem) const
 {
+    // Pointers, as Delphi's list compares them: a freed object is found where it was added.
+    const void* address = AItem.Address();
     for (int i = 0; i < Count(); ++i)
-        if (!FItems[i].IsGone() && FItems[i].Ref() == AItem)
+        if (FItems[i].Address() == address)
             return i;
     return -1;
 }

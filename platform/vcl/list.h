@@ -26,9 +26,11 @@ public:
     void Insert(int AIndex, const rtti::TObjectRef& AItem);
     void Delete(int AIndex);
     void Clear() { FItems.clear(); }
-    // The first index of the object, or -1.
+    // The first index of the object's address, or -1: an object destroyed since (given as a gone
+    // reference of its address) is found too, as Delphi compares the pointers.
     int IndexOf(const rtti::TObjectRef& AItem) const;
-    // Takes the object's first entry out; its former index, or -1.
+    // Takes the first entry of the object's address out (as IndexOf finds it); its former index,
+    // or -1.
     int Remove(const rtti::TObjectRef& AItem);
 
 private:

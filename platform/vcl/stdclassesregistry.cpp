@@ -128,8 +128,8 @@ VT_RTTI_REGISTRATION(vcl_stdclasses)
         .Method("Insert", &TList::Insert, "Index, Item").AcceptsNil("Item")
         .Method("Delete", &TList::Delete, "Index")
         .Method("Clear", &TList::Clear)
-        .Method("IndexOf", &TList::IndexOf, "Item").AcceptsNil("Item")
-        .Method("Remove", &TList::Remove, "Item").AcceptsNil("Item");
+        .Method("IndexOf", &TList::IndexOf, "Item").AcceptsNil("Item").ByAddress("Item")
+        .Method("Remove", &TList::Remove, "Item").AcceptsNil("Item").ByAddress("Item");
     rtti::Class<TClipboard>(r, "TClipboard", "Clipbrd")
         .Method("HasFormat", &TClipboard::HasFormat, "Format")
         .Method("Clear", &TClipboard::Clear)

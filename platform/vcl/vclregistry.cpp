@@ -3,6 +3,7 @@
 // a combo box's Items), and our controls' events and methods. Their own capitalised Q_PROPERTYs
 // come from their meta objects.
 
+#include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classbuilder.h"
 #include "platform/vcl/action.h"
@@ -502,7 +503,14 @@ void DescribeCounterparts(rtti::TRegistrar& r)
     Named(r, "TComponent")
         .Property("Owner", [](QObject& o) { return Owner(&o); }).Public()
         .Property("ComponentCount", [](QObject& o) { return ComponentCount(&o); }).Public()
-        .Method("Components", [](QObject& o, int i) { return ComponentAt(&o, i); }, "Index")
+        .Method("Components",
+                [](QObject& o, int i) {
+                    // The class library's list read: an index outside it raises.
+                    if (QObject* c = ComponentAt(&o, i))
+                        return c;
+                    throw EListError(QStringLiteral("List index out of bounds (%1)").arg(i));
+                },
+                "Index")
         .Method("FindComponent", [](QObject& o, const QString& n) { return FindComponent(&o, n); }, "AName")
         .Method("FreeNotification", [](QObject& o, QObject* c) { FreeNotification(&o, c); }, "AComponent")
         .Method("RemoveFreeNotification", [](QObject& o, QObject* c) { RemoveFreeNotification(&o, c); }, "AComponent");

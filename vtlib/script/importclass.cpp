@@ -28,7 +28,7 @@ void RunMethod(script::TPSCallContext& ACall, const rtti::TRttiMethod* AMethod, 
     const QList<rtti::TRttiParameter>& params = AMethod->Parameters();
     QList<rtti::TValue> args;
     for (int i = 0; i < ACall.Count(); ++i)
-        args.append(ScriptValue(ACall.Param(i), i < params.size() ? params[i].ParamType : nullptr, ACall.Exec()));
+        args.append(ArgumentValue(ACall.Param(i), i < params.size() ? &params[i] : nullptr, ACall.Exec()));
     const rtti::TValue result = AMethod->Invoke(ASelf, args);
     for (int i = 0; i < ACall.Count() && i < params.size() && i < args.size(); ++i)
         if (params[i].Flags & rtti::pfVar)

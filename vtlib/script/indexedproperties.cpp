@@ -34,7 +34,8 @@ struct TIndexedProperty {
 
 // The item a list's registry method of that name gives for the index. With ACount, the list's
 // property of that name counts its items, and an index outside them raises EListError "List index
-// out of bounds (n)", as the class library's lists do.
+// out of bounds (n)", as the class library's lists do (a method that checks its index itself, as
+// TComponent's Components does, is called without).
 rtti::TObjectRef CallItem(const rtti::TObjectRef& AList, const char* AMethod, int AIndex, const char* ACount = nullptr)
 {
     if (ACount) {
@@ -79,7 +80,7 @@ const TIndexedProperty kIndexedProperties[] = {
     {"TMenuItem", "Items", "TMenuItem", script::iptR,
      [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Items", i); }, nullptr},
     {"TComponent", "Components", "TComponent", script::iptR,
-     [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Components", i, "ComponentCount"); }, nullptr},
+     [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Components", i); }, nullptr},
     {"TList", "Items", "TObject", script::iptR,
      [](const rtti::TObjectRef& l, int i) { return CallItem(l, "Items", i); }, nullptr},
 };

@@ -105,7 +105,7 @@ rtti::TObjectRef ObjectRefOf(const script::TScriptRef& AObject)
 script::TScriptRef ScriptRefOf(const rtti::TObjectRef& AObject)
 {
     if (AObject.IsGone())
-        return script::TScriptRef::Gone();
+        return script::TScriptRef::Gone(AObject.Address());
     if (AObject.IsNil())
         return script::TScriptRef();
     Families();
@@ -187,6 +187,19 @@ rtti::TValue ScriptValue(const script::TPSValueRef& AValue, const rtti::TTypeInf
     }
     default: return ValueOfScriptVariant(AValue.ToVariant());
     }
+}
+
+rtti::TValue ArgumentValue(const script::TPSValueRef& AValue, const rtti::TRttiParameter* AParam, script::TPSExec* AExec)
+{
+    if (!AParam)
+        return ScriptValue(AValue, nullptr, AExec);
+    if (AParam->ByAddress && AParam->ParamType && AParam->ParamType->Kind() == rtti::tkClass
+        && AValue.Kind() == script::TypeKind::Class) {
+        const script::TScriptRef object = AValue.ToObject();
+        if (object.IsFreed())
+            return rtti::TValue::FromObject(rtti::TObjectRef::Gone(nullptr, object.Address()), AParam->ParamType);
+    }
+    return ScriptValue(AValue, AParam->ParamType, AExec);
 }
 
 void SetScriptValue(const script::TPSValueRef& ATarget, const rtti::TValue& AValue, script::TPSExec* AExec)

@@ -17,7 +17,8 @@
 
 namespace vt::rtti {
 class TTypeInfo;
-}
+struct TRttiParameter;
+}  // namespace vt::rtti
 
 namespace vt::script {
 class TPSExec;
@@ -62,6 +63,10 @@ rtti::TValue ObjectValue(const rtti::TObjectRef& AObject);
 // registry's rules, an object by its registry reference, a script procedure as a handler that
 // runs it on its executor (AExec, the executor of the call).
 rtti::TValue ScriptValue(const script::TPSValueRef& AValue, const rtti::TTypeInfo* AType, script::TPSExec* AExec);
+// A script's argument for a registry method's parameter (AParam null: one beyond them):
+// ScriptValue of the parameter's type, and an object the script has freed, where the parameter
+// only compares addresses (TRttiParameter::ByAddress), a gone reference of its address.
+rtti::TValue ArgumentValue(const script::TPSValueRef& AValue, const rtti::TRttiParameter* AParam, script::TPSExec* AExec);
 // Writes a typed value into a script value, converted to the script value's type. A handler reads
 // back as a script procedure only when it runs a procedure of AExec's script (nil otherwise).
 void SetScriptValue(const script::TPSValueRef& ATarget, const rtti::TValue& AValue, script::TPSExec* AExec);

@@ -92,7 +92,7 @@ TToIntClass* TToIntClass::NewObject(const rtti::TObjectRef& AObject)
 rtti::TObjectRef TToIntClass::ObjectData() const
 {
     // An object freed since it was boxed comes back freed, not as nil.
-    return FObjectData.IsFreed() ? rtti::TObjectRef::Gone(nullptr) : ObjectRefOf(FObjectData);
+    return FObjectData.IsFreed() ? rtti::TObjectRef::Gone(nullptr, FObjectData.Address()) : ObjectRefOf(FObjectData);
 }
 
 void TToIntClass::SetObjectData(const rtti::TObjectRef& AObject)

@@ -30,8 +30,9 @@ TVtXMLNode* At(const QList<TVtXMLNode*>& AList, int AIndex)
 TVtXMLNode::TVtXMLNode(TVtXMLNode* AOwner, TVtXMLClass* AVtXMLClass)
     : FOwnerNode(AOwner), FVtXMLClass(AVtXMLClass)
 {
-    // A node belongs to its document or its parent node, which frees it.
-    KeepForOwner(this);
+    // The root is the document's part; any other node may be freed, and leaves its owner's list.
+    if (!AOwner)
+        KeepForOwner(this);
 }
 
 TVtXMLNode::~TVtXMLNode()

@@ -18,7 +18,7 @@ class TVtXMLNode : public QObject {
     Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
 
 public:
-    // A node of AVtXMLClass owned by AOwner (nullptr for a root node).
+    // A node of AVtXMLClass owned by AOwner (nullptr for a root node, which only its tree frees).
     TVtXMLNode(TVtXMLNode* AOwner, TVtXMLClass* AVtXMLClass);
     // Frees the child and attribute nodes; a node freed on its own leaves its owner's list, and
     // the nodes after it in that list move up (their Index too).

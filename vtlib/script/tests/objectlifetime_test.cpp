@@ -88,6 +88,14 @@ const QList<TLifetimeCase>& LifetimeCases()
          "try Query.SQL.Assign(S); except on E: Exception do Print(E.Message); end;"
          "try L.Add(S); except on E: Exception do Print(E.Message); end; Print(L.Count); L.Free;",
          {"True", kHostProc + kGoneText, kGoneText, "0"}},
+        {"FreedPointerKeepsItsAddress", "S, T: TStringList; B: TButton; L: TList; I, N: Integer;",
+         "S := TStringList.Create; T := S; S.Free; Print(S = nil); Print(S <> nil); Print(Assigned(S)); Print(S = T);"
+         "L := TList.Create; S := TStringList.Create; B := TButton.Create(nil); L.Add(S); L.Add(B); L.Add(nil); S.Free; B.Free;"
+         "N := 0; for I := 0 to L.Count - 1 do if L[I] <> nil then N := N + 1; Print(N); Print(L[1] = B);"
+         "Print(L.IndexOf(S)); Print(L.Remove(S)); Print(L.IndexOf(S)); Print(L.Count); Print(L.IndexOf(B)); Print(L.IndexOf(nil));"
+         "try Print(S.Count); except on E: Exception do Print(E.Message); end;"
+         "try Print(TObject(L[0]).ClassName); except on E: Exception do Print(E.Message); end; L.Free;",
+         {"False", "True", "True", "True", "2", "True", "0", "0", "-1", "2", "0", "1", kGoneText, kGoneText}},
         // --- what an owner keeps refuses to be freed ---
         {"OwnedObjectsRefuse", "",
          "try Query.SQL.Free; except on E: Exception do Print(E.Message); end;"
@@ -103,6 +111,34 @@ const QList<TLifetimeCase>& LifetimeCases()
         {"OwnedObjectsRefuseFreeAndNil", "S: TStringList;",
          "S := Query.SQL; try FreeAndNil(S); except on E: Exception do Print(E.Message); end; Print(Query.SQL.Count >= 0);",
          {kHostProc + u"The object cannot be freed by a script"_s, "True"}},
+        {"PictureKeepsItsGraphic", "B: TBitmap; G: TGraphic; C: TCanvas;",
+         "B := TBitmap.Create; B.Width := 8; B.Height := 6; Image1.Picture.Graphic := B; Print(Image1.Picture.Graphic = B);"
+         "Print(Image1.Picture.Graphic.ClassName);"
+         "try Image1.Picture.Graphic.Free; except on E: Exception do Print(E.Message); end; Print(Image1.Picture.Graphic.Width);"
+         "B.Free; try Image1.Picture.Graphic.Free; except on E: Exception do Print(E.Message); end;"
+         "Print(Image1.Picture.Graphic.Height);"
+         "try Image1.Picture.Free; except on E: Exception do Print(E.Message); end;"
+         "C := TBitmap(Image1.Picture.Graphic).Canvas; try C.Free; except on E: Exception do Print(E.Message); end;"
+         "C.Rectangle(0, 0, 4, 4);",
+         {"False", "TBitmap", kCannotFreeText, "8", kCannotFreeText, "6", kCannotFreeText, kCannotFreeText}},
+        {"PictureReplacesItsGraphic", "B: TBitmap; J: TJPEGImage; G: TGraphic; C: TCanvas;",
+         "B := TBitmap.Create; B.Width := 8; B.Height := 6; Image1.Picture.Graphic := B; G := Image1.Picture.Graphic;"
+         "C := TBitmap(G).Canvas; J := TJPEGImage.Create; J.Assign(B); Image1.Picture.Graphic := J; J.Free; B.Free;"
+         "try Print(G.Width); except on E: Exception do Print(E.Message); end;"
+         "try C.Rectangle(0, 0, 4, 4); except on E: Exception do Print(E.Message); end;"
+         "Print(Image1.Picture.Graphic.ClassName); Print(Image1.Picture.Graphic.Width);"
+         "G := Image1.Picture.Graphic; Image1.Picture.Graphic := nil; Print(Image1.Picture.Graphic = nil);"
+         "try Print(G.Width); except on E: Exception do Print(E.Message); end;"
+         "B := TBitmap.Create; B.Width := 5; B.Height := 5; Image1.Picture.Graphic := B; B.Free; Print(Image1.Picture.Graphic.Width);",
+         {kGoneText, kGoneText, "TJPEGImage", "8", "True", kGoneText, "5"}},
+        {"XmlNodeFreedLeavesItsParent", "X: TVtXMLClass; C, D, A: TVtXMLNode;",
+         "X := TVtXMLClass.Create(nil); X.NewXML('kok'); C := X.RootNode.AddChild1('a', '1'); X.RootNode.AddChild1('b', '2');"
+         "D := C.AddChild1('alt', '3'); C.Free; Print(X.RootNode.ChildNodes.Count); Print(X.RootNode.GetChildNode(0).NodeName);"
+         "Print(X.RootNode.GetChildNode(0).Index); try Print(D.NodeName); except on E: Exception do Print(E.Message); end;"
+         "A := X.RootNode.AddAttributes('n', 'v'); A.Free; Print(X.RootNode.Attributes.Count);"
+         "try X.RootNode.Free; except on E: Exception do Print(E.Message); end; Print(X.RootNode.NodeName);"
+         "C := X.RootNode.AddChild1('c', '4'); X.Free; try Print(C.NodeName); except on E: Exception do Print(E.Message); end;",
+         {"1", "b", "0", kGoneText, "0", kCannotFreeText, "kok", kGoneText}},
         {"RunningHostRefuses", "",
          "try Host.Free; except on E: Exception do Print(E.Message); end; Print('still here');",
          {kCannotFreeText, "still here"}},
