@@ -258,6 +258,7 @@ void TADQuery::SetConnection(TADConnection* value)
     if (value == FConnection)
         return;
     Close();
+    Unprepare();
     FConnection = value;
     FTransaction = nullptr;
     ParamQuotingChanged();
@@ -296,6 +297,12 @@ void TADQuery::CheckRunnable()
 TDbResult TADQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
 {
     return FConnection->Execute(sql, params, sink);
+}
+
+void TADQuery::ReleaseStatement(const QString& sql)
+{
+    if (FConnection)
+        FConnection->ReleaseStatement(sql);
 }
 
 void TADQuery::StatementFailed(EDatabaseError& error)
