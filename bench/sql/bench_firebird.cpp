@@ -3,7 +3,8 @@
 // with its QSqlQuery kept prepared, and the data-access layer (TADQuery, TIBQuery, the helper
 // component's SQLCalistir1, TADConnection, TIBDatabase with a TIBTransaction). Run by hand on a
 // Release build:
-//   bench_firebird [statements [rounds]]   (20,000 and 7 by default)
+//   bench_firebird [statements [rounds [work]]]   (20,000 and 7 by default; work one of open,
+//                                                 insert, lookup, returning, connect: that one)
 //
 // The works:
 // - open: 100,000 rows of INTEGER, VARCHAR(60) with Turkish letters, CHAR(10), NUMERIC(15,2),
@@ -69,6 +70,7 @@ const char* const QtName = "bench.qibase";
 QString Path;
 int Statements = 20000;
 int Rounds = 7;
+QString Only;
 qint64 Sink = 0;
 
 double Median(std::vector<double> v)
@@ -477,6 +479,10 @@ int NextInsertKey()
 void OpenWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib)
 {
     db::TIBTransaction tr(&ib);
+    // The bare loop's rows go to memory it keeps from round to round: the yardstick pays for no
+    // allocation.
+    std::vector<TBareRow> rows;
+    rows.reserve(size_t(OpenRows));
     const std::vector<TContestant> contestants = {
         {"bare C",
          [&] {
@@ -491,12 +497,14 @@ void OpenWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib)
                  Point(select.Out(4), &row.Rate, &row.Nulls[4]);
                  Point(select.Out(5), &row.Day, &row.Nulls[5]);
                  Point(select.Out(6), &row.Stamp, &row.Nulls[6]);
-                 std::vector<TBareRow> rows;
+                 rows.clear();
                  select.Execute();
                  while (select.Fetch())
                      rows.push_back(row);
                  select.CloseCursor();
                  bare.Commit();
+                 if (rows.size() != size_t(OpenRows))
+                     Fail("bare C", QStringLiteral("%1 rows").arg(rows.size()));
                  Sink += qint64(rows.size());
              });
          }},
@@ -526,6 +534,8 @@ void OpenWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib)
                  q.Open();
                  ad.Commit();
              });
+             if (q.RecordCount() != OpenRows)
+                 Fail("TADQuery.Open", QStringLiteral("%1 rows").arg(q.RecordCount()));
              Sink += q.RecordCount();
              return t;
          }},
@@ -540,6 +550,8 @@ void OpenWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib)
                  q.Open();
                  tr.Commit();
              });
+             if (q.RecordCount() != OpenRows)
+                 Fail("TIBQuery.Open", QStringLiteral("%1 rows").arg(q.RecordCount()));
              Sink += q.RecordCount();
              return t;
          }},
@@ -903,6 +915,7 @@ int Run(int argc, char** argv)
 {
     Statements = argc > 1 ? std::max(100, atoi(argv[1])) : 20000;
     Rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 7;
+    Only = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
@@ -932,11 +945,17 @@ int Run(int argc, char** argv)
     ib->Open();
     TVtGenelCmp genel;
 
-    OpenWork(bare, *ad, *ib);
-    InsertWork(bare, *ad, *ib, genel);
-    LookupWork(bare, *ad, *ib, genel);
-    ReturningWork(bare, *ad);
-    ConnectWork();
+    const auto wanted = [](const char* work) { return Only.isEmpty() || Only == QLatin1String(work); };
+    if (wanted("open"))
+        OpenWork(bare, *ad, *ib);
+    if (wanted("insert"))
+        InsertWork(bare, *ad, *ib, genel);
+    if (wanted("lookup"))
+        LookupWork(bare, *ad, *ib, genel);
+    if (wanted("returning"))
+        ReturningWork(bare, *ad);
+    if (wanted("connect"))
+        ConnectWork();
 
     ib.reset();
     ad.reset();

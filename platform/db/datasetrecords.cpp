@@ -18,6 +18,15 @@ namespace vt::db {
 
 namespace {
 
+// A class whose stored form is a TDateTime: the date and time fields, and the time stamp fields,
+// which descend from TField in the class tree as Delphi's do and keep their values as a
+// TDateTimeField does.
+bool DateTimeClass(TFieldClass c)
+{
+    return ClassInheritsFrom(c, &TDateTimeField::ClassInfo) || ClassInheritsFrom(c, &TSQLTimeStampField::ClassInfo)
+           || ClassInheritsFrom(c, &TSQLTimeStampOffsetField::ClassInfo);
+}
+
 // The form the store keeps a field's values in: its class's stored form.
 TStoreKind StoreKindOf(const TField& field)
 {
@@ -27,7 +36,7 @@ TStoreKind StoreKindOf(const TField& field)
     if (ClassInheritsFrom(c, &TIntegerField::ClassInfo) || ClassInheritsFrom(c, &TLargeintField::ClassInfo) ||
         ClassInheritsFrom(c, &TBCDField::ClassInfo))
         return skInt;
-    if (ClassInheritsFrom(c, &TFloatField::ClassInfo) || ClassInheritsFrom(c, &TDateTimeField::ClassInfo))
+    if (ClassInheritsFrom(c, &TFloatField::ClassInfo) || DateTimeClass(c))
         return skDouble;
     if (ClassInheritsFrom(c, &TBooleanField::ClassInfo))
         return skBool;
@@ -243,8 +252,7 @@ private:
             target.Integer = kind == skInt && (ClassInheritsFrom(field->FieldClass(), &TIntegerField::ClassInfo) ||
                                                ClassInheritsFrom(field->FieldClass(), &TLargeintField::ClassInfo));
             target.Bcd = kind == skInt && ClassInheritsFrom(field->FieldClass(), &TBCDField::ClassInfo);
-            target.Date = kind == skDouble && field->DataType() != ftTime &&
-                          ClassInheritsFrom(field->FieldClass(), &TDateTimeField::ClassInfo);
+            target.Date = kind == skDouble && field->DataType() != ftTime && DateTimeClass(field->FieldClass());
             target.DateOnly = target.Date && field->DataType() == ftDate;
             target.Index = field->FDataIndex;
         }
