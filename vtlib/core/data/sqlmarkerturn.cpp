@@ -166,8 +166,8 @@ private:
             f(at, piece.To);
     }
 
-    // text at the end of out. A string given room ahead of time grows by what is added only, so
-    // the room is doubled when it runs out.
+    // text at the end of out, whose room doubles when it runs out (a body copied to a reference
+    // can make the text longer than the room made for it).
     static void Put(QString& out, QStringView text)
     {
         if (out.size() + text.size() > out.capacity())

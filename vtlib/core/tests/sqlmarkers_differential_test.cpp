@@ -89,7 +89,10 @@ public:
     }
 
     QString Reference(int m, const QString& name) { return Marker(m) + u'#' + name + Marker(m); }
-    QString Block(int m, const QString& name, const QString& body) { return Bang(m) + u'!' + name + u' ' + body + Bang(m); }
+    QString Block(int m, const QString& name, const QString& body)
+    {
+        return Bang(m) + u'!' + name + u' ' + body + Bang(m);
+    }
 
     // Pairs inside pairs, of any markers, to the given depth.
     QString Nested(int depth)
@@ -144,8 +147,10 @@ public:
             const int inner = 1 + Below(5);
             const QString a = Name();
             const QString b = Name();
-            QString blocks = Chance(50) ? Block(m, a, Condition()) + Block(m, b, Condition())
-                                        : Bang(m) + u'!' + a + u' ' + Condition() + Block(inner, b, Condition()) + Bang(m);
+            // Two blocks, or one inside the other, ending together.
+            const QString blocks = Chance(50)
+                                       ? Block(m, a, Condition()) + Block(m, b, Condition())
+                                       : Bang(m) + u'!' + a + u' ' + Condition() + Block(inner, b, Condition()) + Bang(m);
             QString sql = QStringLiteral("SELECT A FROM T WHERE 1=1 ") + blocks
                           + QStringLiteral(" UNION SELECT A FROM U WHERE 1=1 ");
             const QString refA = Reference(m, a);

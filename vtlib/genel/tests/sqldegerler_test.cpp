@@ -293,7 +293,8 @@ QString SqlServerSum(QStringView expr)
         bool pieceLarge = piece.size() > (n ? 4000 : 8000);
         bool pieceUnicode = n;
         if (cast) {
-            for (const auto& [type, isUnicode] : {std::pair{u" AS VARCHAR(MAX))", false}, std::pair{u" AS NVARCHAR(MAX))", true}}) {
+            for (const auto& [type, isUnicode] :
+                 {std::pair{u" AS VARCHAR(MAX))", false}, std::pair{u" AS NVARCHAR(MAX))", true}}) {
                 if (expr.mid(i).startsWith(type)) {
                     i += QStringView(type).size();
                     pieceLarge = true;
