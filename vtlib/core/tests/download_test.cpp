@@ -21,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <atomic>
 #include <csignal>
 #include <optional>
@@ -486,12 +489,12 @@ TEST_F(DownloadTest, PartialFileThatCannotBeWrittenEndsAtOnceWithTheSystemsReaso
         const char* folder;  // of the target, below the scratch folder
         qint64 fileLimit;    // the process's file size limit meanwhile; 0 none
         int requests;
-        const char* reason;  // empty: the locked folder's
+        int reason;  // the system's error number; 0: the locked folder's
     };
     const Row rows[] = {
-        {"no room for the data", "full", 100000, 1, "File too large"},
-        {"folder missing", "missing", 0, 0, "No such file or directory"},
-        {"folder locked", "locked", 0, 0, ""},
+        {"no room for the data", "full", 100000, 1, EFBIG},
+        {"folder missing", "missing", 0, 0, ENOENT},
+        {"folder locked", "locked", 0, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -506,7 +509,8 @@ TEST_F(DownloadTest, PartialFileThatCannotBeWrittenEndsAtOnceWithTheSystemsReaso
         if (row.fileLimit > 0)
             limit.emplace(row.fileLimit);
         std::optional<test::TLockedFolder> locked;
-        QString reason = QString::fromLatin1(row.reason);
+        // The system's reason in the user's language, as the system words it.
+        QString reason = row.reason ? QString::fromLocal8Bit(std::strerror(row.reason)) : QString();
         if (reason.isEmpty()) {
             locked.emplace(folder);
             if (!locked->Locked())

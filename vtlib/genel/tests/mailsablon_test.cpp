@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace vt {
 namespace {
 
@@ -226,8 +229,9 @@ TEST_F(MailTest, AnAttachmentThatCannotBeReadComesBackAsTheErrorTextAndNothingIs
         QString file;
         QString reason;
     } rows[] = {
-        {Path(u"yok.pdf"_s), u"No such file or directory"_s},
-        {Path(u"klasor"_s), u"Is a directory"_s},
+        // The system's reason in the user's language, as the system words it.
+        {Path(u"yok.pdf"_s), QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {Path(u"klasor"_s), QString::fromLocal8Bit(std::strerror(EISDIR))},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file.toStdString());
