@@ -32,36 +32,6 @@ namespace {
 
 using ole::TDispatchPtr;
 
-// How Calc shows a value it read from text in the standard format, by the rules of the locale
-// the office runs under (LibreOffice's locale data): the date in the locale's short form, the
-// time with seconds, a number with the locale's decimal separator and no thousands.
-struct TDisplayRule {
-    QString Date;  // QDate::toString form
-    QChar Decimal;
-};
-
-// The locale the office takes from its environment, as it looks there: LC_ALL, else LC_CTYPE,
-// else LANG, else "C".
-QString OfficeLocale()
-{
-    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
-        if (const QByteArray value = qgetenv(name); !value.isEmpty())
-            return QString::fromLatin1(value);
-    return QStringLiteral("C");
-}
-
-// The rule of the office's locale; none for a locale whose rule is not written down here.
-std::optional<TDisplayRule> OfficeDisplayRule()
-{
-    const QString locale = OfficeLocale();
-    if (locale.startsWith(QStringLiteral("tr_TR")))
-        return TDisplayRule{QStringLiteral("dd.MM.yyyy"), u','};
-    if (locale == QStringLiteral("C") || locale.startsWith(QStringLiteral("C.")) || locale == QStringLiteral("POSIX") ||
-        locale.startsWith(QStringLiteral("en_US")))
-        return TDisplayRule{QStringLiteral("MM/dd/yyyy"), u'.'};
-    return std::nullopt;
-}
-
 class GridTextCalcTest : public test::CalcTest {
 protected:
     // Exports AGrid in AMode (3 opened as Calc would, 1 as Excel would) with the office's start
@@ -240,14 +210,16 @@ TEST_F(GridTextCalcTest, NoCellOrCaptionIsComputedAndEachShowsWhatItHeld)
 // and time stamps are values, shown by the rule of the office's locale.
 TEST_F(GridTextCalcTest, BusinessRecordsShowAsTheGridShowsThem)
 {
-    const std::optional<TDisplayRule> rule = OfficeDisplayRule();
+    // Calc shows a value it read from text in the standard format: a number with no thousands, a
+    // date in the locale's short form (days since 30.12.1899), a time with its seconds (the day's
+    // fraction).
+    const std::optional<test::TOfficeDisplay> rule = test::OfficeDisplay();
     if (!rule)
-        std::cout << "No display rule for the locale " << OfficeLocale().toStdString()
+        std::cout << "No display rules for the locale " << test::OfficeLocale().toStdString()
                   << ": the values are checked, not how they show\n";
-    const auto shownNumber = [&](double AValue) { return QString::number(AValue, 'g', 15).replace(u'.', rule->Decimal); };
-    // Days since 30.12.1899, and the day's fraction.
+    const auto shownNumber = [&](double AValue) { return rule->Separators(QString::number(AValue, 'g', 15)); };
     const auto shownDate = [&](TDateTime AValue) {
-        return QDate(1899, 12, 30).addDays(qint64(std::floor(AValue))).toString(rule->Date);
+        return QDate(1899, 12, 30).addDays(qint64(std::floor(AValue))).toString(rule->ShortDate);
     };
     const auto shownTime = [](TDateTime AValue) {
         return QTime(0, 0).addSecs(int(std::lround((AValue - std::floor(AValue)) * 86400))).toString(QStringLiteral("HH:mm:ss"));
