@@ -53,7 +53,7 @@ public:
         const QString office = SpreadsheetOffice();
         if (!office.isEmpty()) {
             // Each argument arrives whole, also a name holding quotes or backslashes. Unicode
-            // text comes with its import options, which Excel needs not be told.
+            // text comes with its import options, as Calc would ask for them where Excel does not.
             QString params = QStringLiteral("--calc");
             if (IsUnicodeText(args.last()))
                 params += u' ' + QuoteArgument(TextImportFilter);
