@@ -22,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include <atomic>
 #include <csignal>
@@ -509,8 +508,9 @@ TEST_F(DownloadTest, PartialFileThatCannotBeWrittenEndsAtOnceWithTheSystemsReaso
         if (row.fileLimit > 0)
             limit.emplace(row.fileLimit);
         std::optional<test::TLockedFolder> locked;
-        // The system's reason in the user's language, as the system words it.
-        QString reason = row.reason ? QString::fromLocal8Bit(std::strerror(row.reason)) : QString();
+        // The system's reason as the program gets it (Qt's words for the error number, in the
+        // user's language where the system has them).
+        QString reason = row.reason ? qt_error_string(row.reason) : QString();
         if (reason.isEmpty()) {
             locked.emplace(folder);
             if (!locked->Locked())

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstring>
 
 namespace vt {
 namespace {
@@ -229,9 +228,10 @@ TEST_F(MailTest, AnAttachmentThatCannotBeReadComesBackAsTheErrorTextAndNothingIs
         QString file;
         QString reason;
     } rows[] = {
-        // The system's reason in the user's language, as the system words it.
-        {Path(u"yok.pdf"_s), QString::fromLocal8Bit(std::strerror(ENOENT))},
-        {Path(u"klasor"_s), QString::fromLocal8Bit(std::strerror(EISDIR))},
+        // The system's reason as the program gets it (Qt's words for the error number, in the user's
+        // language where the system has them).
+        {Path(u"yok.pdf"_s), qt_error_string(ENOENT)},
+        {Path(u"klasor"_s), qt_error_string(EISDIR)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file.toStdString());
