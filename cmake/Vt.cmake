@@ -133,8 +133,10 @@ function(vt_add_tests target)
   vt_use_pch(${target} TESTS)
   if(ARG_ONE_TEST)
     add_test(NAME ${target} COMMAND ${target})
+    # All its cases in one process (about 90 s for the office's suite on a quiet machine): the
+    # bound leaves room for a loaded one.
     set_tests_properties(${target} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 900 SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
   else()
     gtest_discover_tests(${target}
       DISCOVERY_MODE PRE_TEST

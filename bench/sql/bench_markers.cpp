@@ -1,6 +1,6 @@
-// The marker step of a query, the new one-pass step against the find-and-cut step it replaced
-// (copied below as the reference), side by side on the same statements. Run by hand on a
-// Release build:
+// The marker step of a query, one pass over the text a marker, against the find-and-cut step it
+// replaced (copied below as the reference), side by side on the same statements. Run by hand on
+// a Release build:
 //   bench_markers [--quick] [corpus file]
 // Each row times both steps over the same texts (median of 7 rounds, 3 where a round takes over a
 // second; the two in turns) and prints their times, the new step's time per kB and the ratio

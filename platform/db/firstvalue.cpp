@@ -17,6 +17,8 @@ namespace {
 // reading, as it ends a query's fetch, and is raised once the statement has ended.
 class TFirstValueSink final : public TGuardedRowSink {
 public:
+    // Opened as a query opens: a statement that gives no rows is refused before it runs.
+    bool WantsResultSet() const override { return true; }
     bool Columns(const QList<TDbColumn>& columns) override
     {
         return Guard([&] {

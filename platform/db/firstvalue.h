@@ -20,7 +20,7 @@ struct TFirstValue {
 // Runs sql as an opened query fetches: every row is read to the end (a selectable procedure
 // does its work as its rows are read), and every value of every row is taken as the query's
 // default fields take it, so that a value the field cannot read fails here as it would fail the
-// open.
+// open; a statement that gives no rows is refused as the open refuses it.
 TFirstValue OpenFirstValue(IDbExecutor& executor, const QString& sql, const QList<TDbParamValue>& params);
 
 // Runs sql as a query's ExecSQL does: the rows of a result are read to the end and dropped.

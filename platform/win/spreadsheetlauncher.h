@@ -3,8 +3,11 @@
 // "Excel.exe" or "scalc.exe" with the file as the parameter. There is no Excel here: both open the
 // file in the office suite's Calc ("libreoffice --calc" with the parameters the Windows program
 // gave, so Calc's own "-o" is kept) when it is installed, else with the desktop's program for the
-// file. Everything is started through the shell runner in use. Tests put a launcher of their own
-// in place, or set the office program.
+// file. Unicode text (the grid's text export), which Excel opens as tab-separated cells, reaches
+// Calc with its import options (tab-separated UTF-16, Turkish numbers and dates, formulas
+// evaluated), so that it opens without the Text Import dialog in either mode; any other file
+// opens as it is. Everything is started through the shell runner in use. Tests put a launcher of
+// their own in place, or set the office program.
 
 #include <QString>
 
@@ -16,8 +19,8 @@ public:
 
     // Opens what AProgram ("Excel.exe", "scalc.exe") was started with: the file named last in
     // the Windows parameter string AParams (quoted as QuoteArgument does when it holds blanks or
-    // quotes), which the office gets as one argument, an absolute path. False when nothing could
-    // be started.
+    // quotes), which the office gets as one argument, an absolute path, after the import options
+    // of Unicode text. False when nothing could be started.
     virtual bool Launch(const QString& AProgram, const QString& AParams) = 0;
 };
 

@@ -138,10 +138,17 @@ QString OneLine(QString AText)
     return AText;
 }
 
+// The file writes "TL" for the lira sign. A cell is formed from its text with that done, so that
+// the pieces of a text form keep their length.
+QString WithoutLiraSign(QString AText)
+{
+    return AText.replace(QStringLiteral("₺"), QStringLiteral("TL"));
+}
+
 // A cell as the spreadsheet reads it: double quotes dropped, "||" standing for one.
 QString PlainCell(const QString& AText)
 {
-    QString cell = OneLine(AText);
+    QString cell = WithoutLiraSign(OneLine(AText));
     cell.remove(u'"');
     cell.replace(QStringLiteral("||"), QStringLiteral("\""));
     return cell;
@@ -159,7 +166,7 @@ QStringList ValueCells(const QString& AText)
 // A caption as one header cell: its line breaks and tabs are blanks, and it shows its text.
 QString CaptionCell(const QString& ACaption)
 {
-    return gridtext::TextCell(NoTabs(OneLine(ACaption)));
+    return gridtext::TextCell(WithoutLiraSign(NoTabs(OneLine(ACaption))));
 }
 
 QString ReplaceFirst(QString AText, const QString& AOld, const QString& ANew)
@@ -357,7 +364,7 @@ QString TVtGridExport::Text(const QString& ADosyaAdi, quint16 AAcilis, const QSt
     });
 
     for (QString& line : lines)
-        line.replace(QStringLiteral("₺"), QStringLiteral("TL"));
+        line = WithoutLiraSign(line);
     // Numbered names: a file the spreadsheet still holds is passed over for the next number. Here
     // nothing stops a write over a file Calc has open, so its lock file is what says so; the
     // probe comes after that check, as it empties the file.

@@ -7,6 +7,13 @@ namespace vt::gridtext {
 
 namespace {
 
+// Calc reads at most 1,022 characters of one string in a formula (a longer one shows Err:513), so
+// the text form joins pieces of at most this many.
+constexpr qsizetype MaxTextPiece = 1000;
+// Calc's text import keeps at most this many characters of a cell: a longer text form would lose
+// its closing quote and show #NAME?.
+constexpr qsizetype MaxImportedCell = 65535;
+
 // A text with the Turkish i's made one letter and the rest in lower case, so that words compare
 // whatever their case ("MAYIS", "Mayıs", "mayis").
 QString Folded(QStringView AText)
@@ -92,7 +99,28 @@ bool ReadAsValue(const QString& ACell)
 
 QString TextForm(const QString& ACell)
 {
-    return QStringLiteral("=\"") + QString(ACell).replace(u'"', QStringLiteral("\"\"")) + u'"';
+    QString form = QStringLiteral("=\"");
+    qsizetype piece = 0;  // characters of the text in the piece being written
+    for (qsizetype i = 0; i < ACell.size(); ++i) {
+        // A surrogate pair is one character and stays in one piece.
+        const qsizetype units = ACell[i].isHighSurrogate() && i + 1 < ACell.size() && ACell[i + 1].isLowSurrogate() ? 2 : 1;
+        const bool next = piece + units > MaxTextPiece;
+        const qsizetype written = (next ? 3 : 0) + (ACell[i] == u'"' ? 2 : units);
+        // The end that would not fit is left out, with the closing quote kept.
+        if (form.size() + written + 1 > MaxImportedCell)
+            break;
+        if (next) {
+            form += QStringLiteral("\"&\"");
+            piece = 0;
+        }
+        form += ACell[i];
+        if (ACell[i] == u'"')
+            form += u'"';
+        else if (units == 2)
+            form += ACell[++i];
+        piece += units;
+    }
+    return form + u'"';
 }
 
 QString TextCell(const QString& ACell)

@@ -24,7 +24,10 @@ bool ReadAsFormula(const QString& ACell);
 bool ReadAsValue(const QString& ACell);
 
 // ACell in the ="..." form, which the spreadsheet shows as the text it holds; its quotes are
-// doubled, as the formula's text needs.
+// doubled, as the formula's text needs. A text of more than 1,000 characters is written in pieces
+// of at most 1,000 joined with "&" (="..."&"..."), as one string of a formula holds no more than
+// 1,022; of a text too long for one cell of the import (65,535 characters) the end that does not
+// fit is left out.
 QString TextForm(const QString& ACell);
 
 // The cell of a text (a string, memo or blob field, a caption, a cipher text) that shows that

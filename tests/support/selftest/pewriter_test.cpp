@@ -33,6 +33,10 @@ TEST_F(PeWriterObjdump, SeesTheResourceSectionAndTheVersionLeaf)
                                options, &layout));
 
         QProcess process;
+        // objdump's own words, which the checks below read, whatever the desktop's language.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+        process.setProcessEnvironment(env);
         process.start(objdump, {QStringLiteral("-x"), file});
         ASSERT_TRUE(process.waitForFinished(30000));
         ASSERT_EQ(process.exitCode(), 0);

@@ -180,9 +180,16 @@ TEST_F(GridExportLaunchTest, TheExportedFileReachesTheOfficeAndTheOpenerAsOneArg
     win::SetSpreadsheetOffice(Office);
     const QString file = TVtGridExport(*Hostile.Grid).Excel(folder + QStringLiteral("/Rapor"), 3, QString());
     EXPECT_EQ(file, folder + QStringLiteral("/Rapor1.txt"));
-    EXPECT_EQ(Arguments(Office), (QStringList{QStringLiteral("--calc"), QStringLiteral("-o"), file}));
+    // The text's import options come before it, one argument whatever the folder's name.
+    QStringList args = Arguments(Office);
+    ASSERT_EQ(args.size(), 4) << args.join(u'|').toStdString();
+    EXPECT_TRUE(args.takeAt(1).startsWith(QStringLiteral("--infilter=Text - txt - csv (StarCalc):9,34,65535,1,")));
+    EXPECT_EQ(args, (QStringList{QStringLiteral("--calc"), QStringLiteral("-o"), file}));
     TVtGridExport(*Hostile.Grid).Excel(folder + QStringLiteral("/Rapor"), 1, QString());
-    EXPECT_EQ(Arguments(Office), (QStringList{QStringLiteral("--calc"), file}));
+    args = Arguments(Office);
+    ASSERT_EQ(args.size(), 3) << args.join(u'|').toStdString();
+    EXPECT_TRUE(args.takeAt(1).startsWith(QStringLiteral("--infilter=Text - txt - csv (StarCalc):9,34,65535,1,")));
+    EXPECT_EQ(args, (QStringList{QStringLiteral("--calc"), file}));
 
     // Without the office the desktop opens it.
     win::SetSpreadsheetOffice(Dir.filePath(QStringLiteral("no-office")));

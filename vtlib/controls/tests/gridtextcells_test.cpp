@@ -122,5 +122,48 @@ TEST(GridTextCells, WhatTheImportDropsIsLeftOutBeforeTheCellIsJudged)
     }
 }
 
+// One string of a Calc formula holds at most 1,022 characters (Calc 7.4 shows Err:513 for a
+// longer one): a longer text is written in pieces of at most 1,000 joined with "&", which Calc
+// joins back. A quote is one character of its piece however it is written; a character beyond
+// the basic plane is not cut in two.
+TEST(GridTextCells, ALongTextFormIsJoinedFromPiecesOfAtMostAThousandCharacters)
+{
+    const QString ones(1000, u'1');
+    const QString quotes(1000, u'"');
+    const QString smiley = QStringLiteral("\U0001F600");
+    const struct {
+        const char* Name;
+        QString Cell;
+        QStringList Pieces;
+    } rows[] = {
+        {"Empty", QString(), {QString()}},
+        {"OnePiece", ones, {ones}},
+        {"OneMore", ones + u'2', {ones, QStringLiteral("2")}},
+        {"Three", ones + ones + QString(300, u'3'), {ones, ones, QString(300, u'3')}},
+        {"Quotes", quotes + u'x', {quotes, QStringLiteral("x")}},
+        {"PairAtTheEdge", QString(999, u'1') + smiley + u'2', {QString(999, u'1'), smiley + u'2'}},
+        {"PairInside", QString(998, u'1') + smiley + u'2', {QString(998, u'1') + smiley, QStringLiteral("2")}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QStringList literals;
+        for (const QString& piece : row.Pieces)
+            literals.append(u'"' + QString(piece).replace(u'"', QStringLiteral("\"\"")) + u'"');
+        EXPECT_EQ(TextForm(row.Cell), u'=' + literals.join(u'&'));
+    }
+}
+
+// Calc's text import keeps 65,535 characters of a cell and cuts the rest, a text form's closing
+// quote too (#NAME?). The form of a longer text stays whole: 65,337 characters in 66 pieces,
+// "=", the quotes and the "&" make 65,535.
+TEST(GridTextCells, ATextFormTooLongForACellLeavesOutTheEndThatDoesNotFit)
+{
+    const QString text = QString(70000, u'7');
+    const QString form = TextForm(text);
+    EXPECT_EQ(form.size(), 65535);
+    EXPECT_EQ(form, TextForm(text.left(65337)));
+    EXPECT_EQ(form.count(u'&'), 65);
+}
+
 }  // namespace
 }  // namespace vt::gridtext

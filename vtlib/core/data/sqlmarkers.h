@@ -18,15 +18,16 @@
 
 namespace vt {
 
-// The marker pairs "#001" to "#005" of ASql and their block references resolved, in code and
-// inside each string literal on its own, with the SQL Server forms for "MSSQL" and the Firebird
-// forms for every other driver, in one pass from left to right. A marker opens a pair or closes
-// the innermost open pair of its number: pairs nest, and where two would cross, the inner opening
-// is left as written. A marker left without a partner in its place stays as it is, and so does
-// what taking markers out joins. A reference "#00n#NAME#00n" takes the body of a block
-// "!00n!NAME ... !00n" of its place, before or after it (NAME being the block's run of name
-// characters), the k-th reference of a name the k-th such block; the block keeps its body and
-// loses its markers. A reference without a block gets its name.
+// The marker pairs "#001" to "#005" of ASql and their block references resolved as the marker
+// table does, with the SQL Server forms for "MSSQL" and the Firebird forms for every other
+// driver: each string literal first, on its own, as its value; then the code, marker by marker
+// from "#001" to "#005". In a marker's turn its first marker and the next one make a pair, which
+// with the text between takes the marker's form, and so on from where the pair stood until one
+// is left without a partner; the smaller markers inside a pair are resolved by then, the greater
+// ones not yet. A pair whose text begins with "#" is a reference "#00n#NAME#00n": it takes a copy
+// of the body of the first block "!00n!NAME ... !00n" of its place that is left (its opening,
+// then the next "!00n"), before or after it, and the block loses its markers and keeps its body;
+// a reference without a block gets NAME. Linear in the text's length.
 QString SqlResolveMarkers(const QString& ASql, const QString& ADriverId);
 
 // AValue, a value and not SQL (a parameter's), with its marker pairs resolved as one place.
@@ -40,11 +41,12 @@ QString SqlDropRemovalMarkers(const QString& ASql, db::TSqlQuoting AQuoting);
 bool SqlHoldsMarker(QStringView AText);
 
 // AValue as a string literal that reaches the server AServer as AValue, with or without the
-// rewrite and whatever marker step the statement meets: a quoted string (apostrophes doubled),
-// cut where the value holds the start of a marker ("#00") or a temporary table's prefix ("PTMP_",
-// which SQL Server's rewrite renames inside literals) and its pieces joined with the server's own
-// concatenation, "+" on SQL Server and "||" on Firebird and SQLite, so that no piece holds them.
-// A value without either is one plain literal.
+// rewrite and whatever marker step the statement meets, at any length: a quoted string
+// (apostrophes doubled), cut where the value holds the start of a marker ("#00") or a temporary
+// table's prefix ("PTMP_", which SQL Server's rewrite renames inside literals) and its pieces
+// joined with the server's own concatenation, "+" on SQL Server and "||" on Firebird and SQLite,
+// so that no piece holds them; on SQL Server the first piece is CAST to VARCHAR(MAX), as a sum of
+// shorter strings stops at 8,000 bytes there. A value without either is one plain literal.
 QString SqlQuotedValue(const QString& AValue, db::TSqlQuoting AServer);
 
 }  // namespace vt

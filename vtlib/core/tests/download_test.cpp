@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <atomic>
 #include <csignal>
 #include <optional>
@@ -486,12 +488,12 @@ TEST_F(DownloadTest, PartialFileThatCannotBeWrittenEndsAtOnceWithTheSystemsReaso
         const char* folder;  // of the target, below the scratch folder
         qint64 fileLimit;    // the process's file size limit meanwhile; 0 none
         int requests;
-        const char* reason;  // empty: the locked folder's
+        int reason;  // the system's error number; 0: the locked folder's
     };
     const Row rows[] = {
-        {"no room for the data", "full", 100000, 1, "File too large"},
-        {"folder missing", "missing", 0, 0, "No such file or directory"},
-        {"folder locked", "locked", 0, 0, ""},
+        {"no room for the data", "full", 100000, 1, EFBIG},
+        {"folder missing", "missing", 0, 0, ENOENT},
+        {"folder locked", "locked", 0, 0, 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -506,7 +508,9 @@ TEST_F(DownloadTest, PartialFileThatCannotBeWrittenEndsAtOnceWithTheSystemsReaso
         if (row.fileLimit > 0)
             limit.emplace(row.fileLimit);
         std::optional<test::TLockedFolder> locked;
-        QString reason = QString::fromLatin1(row.reason);
+        // The system's reason as the program gets it (Qt's words for the error number, in the
+        // user's language where the system has them).
+        QString reason = row.reason ? qt_error_string(row.reason) : QString();
         if (reason.isEmpty()) {
             locked.emplace(folder);
             if (!locked->Locked())

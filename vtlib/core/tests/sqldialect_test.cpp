@@ -211,10 +211,9 @@ TEST(SqlDialect, Markers)
               "A (SELECT GEN_VALUE FROM SP_GEN_ID('G', 1)) LEFT JOIN");
 }
 
-// Pairs nest and are resolved from left to right in one pass: a pair inside a pair, a reference
-// inside a pair, a pair inside a block's body and a block and its reference inside removed text
-// give what the marker table gives them one by one; a long script's pairs all resolve, and a lone
-// marker in each literal stays.
+// A pair inside a pair, a reference inside a pair, a pair inside a block's body and a block and
+// its reference inside removed text give what the marker table gives them one by one; a long
+// script's pairs all resolve, and a lone marker in each literal stays.
 TEST(SqlDialect, MarkersResolveInOnePass)
 {
     RunBoth({
@@ -235,6 +234,76 @@ TEST(SqlDialect, MarkersResolveInOnePass)
         firebird += QStringLiteral("UPDATE T SET D=CAST(CAST(D%1 AS DATE) AS TIMESTAMP) WHERE K='#004%1';\r\n").arg(i);
     }
     EXPECT_EQ(TranslateSqlDialect(script, IB), firebird);
+}
+
+// The marker table is applied marker by marker, "#001" first: a pair's text is read after the
+// smaller markers in it are resolved, so a pair may open with another pair; a block is found by
+// its opening "!00n!" and the reference's name, whatever characters the name holds, and ends at
+// the next "!00n", whatever follows it; a reference in a text that a greater marker removes has
+// taken its block by then. Each row gives the rewrite on Firebird (and on SQLite, which takes
+// Firebird's forms), on SQL Server, and what a query sends on Firebird, where the "#003" markers
+// go first.
+TEST(SqlDialect, MarkersAreResolvedMarkerByMarker)
+{
+    const struct {
+        const char* name;
+        QString sql, firebird, sqlServer, firebirdQuery;
+    } rows[] = {
+        {"a pair opening with a pair", "SELECT #005#001T.D#001#005 FROM T",
+         "SELECT CAST(CAST(CAST(T.D AS DATE) AS TIMESTAMP) AS TIME) FROM T",
+         "SELECT CAST(DATEADD(DAY,DATEDIFF(DAY,0,T.D),0) AS TIME) FROM T",
+         "SELECT CAST(CAST(CAST(T.D AS DATE) AS TIMESTAMP) AS TIME) FROM T"},
+        {"optional text opening with a pair", "SELECT A FROM T WHERE A=1 AND #003#001T.D#001 >= :BAS AND #0031=1",
+         "SELECT A FROM T WHERE A=1 AND 1=1", "SELECT A FROM T WHERE A=1 AND 1=1",
+         "SELECT A FROM T WHERE A=1 AND CAST(CAST(T.D AS DATE) AS TIMESTAMP) >= :BAS AND 1=1"},
+        {"a greater marker's pair first", "SELECT #001#005T.D#005#001 FROM T", "SELECT 005T.D#005 FROM T",
+         "SELECT 005T.D#005 FROM T", "SELECT 005T.D#005 FROM T"},
+        {"a lone marker before a pair", "SELECT A FROM T WHERE B LIKE 'x' #004# AND #001D#001 > 0",
+         "SELECT A FROM T WHERE B LIKE 'x' #004# AND CAST(CAST(D AS DATE) AS TIMESTAMP) > 0",
+         "SELECT A FROM T WHERE B LIKE 'x' #004# AND DATEADD(DAY,DATEDIFF(DAY,0,D),0) > 0",
+         "SELECT A FROM T WHERE B LIKE 'x' #004# AND CAST(CAST(D AS DATE) AS TIMESTAMP) > 0"},
+        {"a block named with a blank",
+         "SELECT A FROM T WHERE 1=1 !001!ŞART 1 AND B=2!001 UNION SELECT A FROM U WHERE 1=1 #001#ŞART 1#001",
+         "SELECT A FROM T WHERE 1=1  AND B=2 UNION SELECT A FROM U WHERE 1=1  AND B=2",
+         "SELECT A FROM T WHERE 1=1  AND B=2 UNION SELECT A FROM U WHERE 1=1  AND B=2",
+         "SELECT A FROM T WHERE 1=1  AND B=2 UNION SELECT A FROM U WHERE 1=1  AND B=2"},
+        {"blocks named with a hyphen and a dot",
+         "SELECT A FROM T WHERE 1=1 !002!KOSUL-A AND B=2!002 !002!K.1 AND C=3!002 UNION "
+         "SELECT A FROM U WHERE 1=1 #002#K.1#002 #002#KOSUL-A#002",
+         "SELECT A FROM T WHERE 1=1  AND B=2  AND C=3 UNION SELECT A FROM U WHERE 1=1  AND C=3  AND B=2",
+         "SELECT A FROM T WHERE 1=1  AND B=2  AND C=3 UNION SELECT A FROM U WHERE 1=1  AND C=3  AND B=2",
+         "SELECT A FROM T WHERE 1=1  AND B=2  AND C=3 UNION SELECT A FROM U WHERE 1=1  AND C=3  AND B=2"},
+        {"a name that begins another", "!002!S1 AND A=1!002 #002#S#002", "1 AND A=1 1 AND A=1",
+         "1 AND A=1 1 AND A=1", "1 AND A=1 1 AND A=1"},
+        {"blocks side by side",
+         "SELECT A FROM T WHERE 1=1 !002!S1 AND A=1!002!002!S2 AND B='x''y'!002 UNION "
+         "SELECT A FROM U WHERE 1=1 #002#S1#002#002#S2#002",
+         "SELECT A FROM T WHERE 1=1  AND A=1 AND B='x''y' UNION SELECT A FROM U WHERE 1=1  AND A=1 AND B='x''y'",
+         "SELECT A FROM T WHERE 1=1  AND A=1 AND B='x''y' UNION SELECT A FROM U WHERE 1=1  AND A=1 AND B='x''y'",
+         "SELECT A FROM T WHERE 1=1  AND A=1 AND B='x''y' UNION SELECT A FROM U WHERE 1=1  AND A=1 AND B='x''y'"},
+        {"a block inside a block",
+         "SELECT A FROM T WHERE 1=1 !002!S1 AND A=1 !001!S2 AND B=2!001!002 UNION "
+         "SELECT A FROM U WHERE 1=1 #002#S1#002 UNION SELECT A FROM V WHERE 1=1 #001#S2#001",
+         "SELECT A FROM T WHERE 1=1  AND A=1  AND B=2 UNION SELECT A FROM U WHERE 1=1  AND A=1  AND B=2 "
+         "UNION SELECT A FROM V WHERE 1=1  AND B=2",
+         "SELECT A FROM T WHERE 1=1  AND A=1  AND B=2 UNION SELECT A FROM U WHERE 1=1  AND A=1  AND B=2 "
+         "UNION SELECT A FROM V WHERE 1=1  AND B=2",
+         "SELECT A FROM T WHERE 1=1  AND A=1  AND B=2 UNION SELECT A FROM U WHERE 1=1  AND A=1  AND B=2 "
+         "UNION SELECT A FROM V WHERE 1=1  AND B=2"},
+        {"a block referenced only from removed text",
+         "SELECT A FROM T WHERE 1=1 !002!SART AND AKTIF=1!002 #003 AND X IN (SELECT X FROM U WHERE 1=1 "
+         "#002#SART#002)#003",
+         "SELECT A FROM T WHERE 1=1  AND AKTIF=1 ", "SELECT A FROM T WHERE 1=1  AND AKTIF=1 ",
+         "SELECT A FROM T WHERE 1=1  AND AKTIF=1  AND X IN (SELECT X FROM U WHERE 1=1  AND AKTIF=1)"},
+        {"pairs that cross", "A #001 B #002 C #001 D #002", "A CAST(CAST( B  C  AS DATE) AS TIMESTAMP) D ",
+         "A DATEADD(DAY,DATEDIFF(DAY,0, B  C ),0) D ", "A CAST(CAST( B  C  AS DATE) AS TIMESTAMP) D "},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(TranslateSqlDialect(row.sql, IB), row.firebird) << row.name << " on IB";
+        EXPECT_EQ(TranslateSqlDialect(row.sql, SQLite), row.firebird) << row.name << " on SQLite";
+        EXPECT_EQ(TranslateSqlDialect(row.sql, MSSQL), row.sqlServer) << row.name << " on MSSQL";
+        EXPECT_EQ(TranslateQuerySql(row.sql, IB), row.firebirdQuery) << row.name << " sent on IB";
+    }
 }
 
 // The two markers of a pair stand in one place: both in code or both in one literal. A marker in
@@ -286,7 +355,8 @@ TEST(SqlDialect, APairStandsInOnePlace)
 
 // A value put between quotes by SqlQuotedValue reaches the server as the value: no piece holds
 // the start of a marker or a temporary table's prefix, and the pieces are joined by the server's
-// own concatenation, which the rewrite leaves as it is.
+// own concatenation, which the rewrite leaves as it is; on SQL Server the first piece is of a
+// large type, so that the sum is not cut at 8,000 bytes.
 TEST(SqlDialect, QuotedValuesStayValues)
 {
     const struct {
@@ -295,11 +365,12 @@ TEST(SqlDialect, QuotedValuesStayValues)
     } rows[] = {
         {"KALEM", "'KALEM'", "'KALEM'"},
         {"O'N", "'O''N'", "'O''N'"},
-        {"A#004", "'A#'||'004'", "'A#'+'004'"},
-        {"#004B", "'#'||'004B'", "'#'+'004B'"},
-        {"#001D#001", "'#'||'001D#'||'001'", "'#'+'001D#'+'001'"},
-        {"PTMP_X", "'PTMP'||'_X'", "'PTMP'+'_X'"},
-        {"#00'#", "'#'||'00''#'", "'#'+'00''#'"},
+        {"A#004", "'A#'||'004'", "CAST('A#' AS VARCHAR(MAX))+'004'"},
+        {"#004B", "'#'||'004B'", "CAST('#' AS VARCHAR(MAX))+'004B'"},
+        {"#001D#001", "'#'||'001D#'||'001'", "CAST('#' AS VARCHAR(MAX))+'001D#'+'001'"},
+        {"PTMP_X", "'PTMP'||'_X'", "CAST('PTMP' AS VARCHAR(MAX))+'_X'"},
+        {"#00'#", "'#'||'00''#'", "CAST('#' AS VARCHAR(MAX))+'00''#'"},
+        {"O'N#000000", "'O''N#'||'000000'", "CAST('O''N#' AS VARCHAR(MAX))+'000000'"},
         {"#0", "'#0'", "'#0'"},
         {"", "''", "''"},
     };
@@ -315,12 +386,13 @@ TEST(SqlDialect, QuotedValuesStayValues)
         EXPECT_EQ(TranslateSqlDialect(firebird, SQLite), row.firebird) << row.value;
         EXPECT_EQ(TranslateSqlDialect(sqlServer, MSSQL), row.sqlServer) << row.value;
         // Firebird's text on SQL Server: the rewrite's "+".
-        EXPECT_EQ(TranslateSqlDialect(firebird, MSSQL), row.sqlServer) << row.value;
+        EXPECT_EQ(TranslateSqlDialect(firebird, MSSQL), QString(row.firebird).replace("||", "+")) << row.value;
     }
+    // With Unicode literals the first piece is of the large Unicode type.
     EXPECT_EQ(TranslateSqlDialect("X IN (" + SqlQuotedValue("A#004", db::TSqlQuoting::SqlServer) + ","
                                       + SqlQuotedValue("#004B", db::TSqlQuoting::SqlServer) + ")",
                                   MSSQL, 0, {true, true, false}),
-              "X IN (N'A#'+N'004',N'#'+N'004B')");
+              "X IN (CAST(N'A#' AS NVARCHAR(MAX))+N'004',CAST(N'#' AS NVARCHAR(MAX))+N'004B')");
 }
 
 // What a name must not hold: a marker or a block opening, wherever it stands.

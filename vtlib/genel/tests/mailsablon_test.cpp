@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 namespace vt {
 namespace {
 
@@ -226,8 +228,10 @@ TEST_F(MailTest, AnAttachmentThatCannotBeReadComesBackAsTheErrorTextAndNothingIs
         QString file;
         QString reason;
     } rows[] = {
-        {Path(u"yok.pdf"_s), u"No such file or directory"_s},
-        {Path(u"klasor"_s), u"Is a directory"_s},
+        // The system's reason as the program gets it (Qt's words for the error number, in the user's
+        // language where the system has them).
+        {Path(u"yok.pdf"_s), qt_error_string(ENOENT)},
+        {Path(u"klasor"_s), qt_error_string(EISDIR)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file.toStdString());

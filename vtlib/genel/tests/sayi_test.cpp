@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +28,16 @@ using namespace Qt::StringLiterals;
 using test::LocalePresetTest;
 
 class Numbers : public LocalePresetTest {};
+
+// The number a decimal text with "." writes, whatever the C library's locale (a Turkish desktop's
+// stops strtod at the ".").
+template <typename T>
+T Parsed(const QByteArray& text)
+{
+    T value{};
+    std::from_chars(text.constData(), text.constData() + text.size(), value);
+    return value;
+}
 INSTANTIATE_TEST_SUITE_P(Presets, Numbers, ::testing::Values(test::kTurkish, test::kEnglishUS), test::PresetName);
 
 TEST_P(Numbers, Rounding)
@@ -84,10 +95,10 @@ TEST_P(Numbers, AValueOnTheThresholdStaysDown)
             // The decimal's leading digits: k and the fraction cut to the decimals asked for.
             const long double down = (k * b + QByteArray(t.Fraction).left(t.Decimals).toLongLong()) / b;
             const long double up = (k * b + QByteArray(t.Fraction).left(t.Decimals).toLongLong() + 1) / b;
-            EXPECT_EQ(TVtGenelCmp::SayiYuvarla(std::strtold(on.constData(), nullptr), t.Decimals, sydOtomatik), down);
-            EXPECT_EQ(TVtGenelCmp::SayiYuvarla(std::strtod(on.constData(), nullptr), t.Decimals, sydOtomatik), down);
-            EXPECT_EQ(TVtGenelCmp::SayiYuvarla(-std::strtod(on.constData(), nullptr), t.Decimals, sydOtomatik), -down);
-            EXPECT_EQ(TVtGenelCmp::SayiYuvarla(std::strtod(above.constData(), nullptr), t.Decimals, sydOtomatik), up);
+            EXPECT_EQ(TVtGenelCmp::SayiYuvarla(Parsed<long double>(on), t.Decimals, sydOtomatik), down);
+            EXPECT_EQ(TVtGenelCmp::SayiYuvarla(Parsed<double>(on), t.Decimals, sydOtomatik), down);
+            EXPECT_EQ(TVtGenelCmp::SayiYuvarla(-Parsed<double>(on), t.Decimals, sydOtomatik), -down);
+            EXPECT_EQ(TVtGenelCmp::SayiYuvarla(Parsed<double>(above), t.Decimals, sydOtomatik), up);
         }
     }
 

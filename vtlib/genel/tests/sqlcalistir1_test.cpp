@@ -289,11 +289,12 @@ TEST_P(SqlCalistir1, TheKindOfStatementIsChosenByItsText)
     Conn.Open();
     Conn.ExecSQL(u"INSERT INTO STOK (KOD, ADI) VALUES (1, 'Kalem')"_s);
     const QString birden = Firebird() ? u" FROM RDB$DATABASE"_s : QString();
-    // Leading blanks: "update " is not where the text begins, and the select in it opens it: no
-    // row, the default; the change is made.
+    // Leading blanks: "update " is not where the text begins, and the select in it makes it
+    // opened. On Firebird an update gives no rows, and the open refuses it as the query's does,
+    // before it changes anything; SQLite's driver tells a select only by running it.
     const TSonuc acilan = Karsilastir(u"  UPDATE STOK SET ADI = 'Silgi' WHERE KOD IN (SELECT 1"_s + birden + u")"_s);
-    EXPECT_EQ(acilan.Deger.ToString(), QString::fromLatin1(kYok));
-    EXPECT_EQ(Value(u"SELECT ADI FROM STOK WHERE KOD = 1"_s).toString(), u"Silgi"_s);
+    EXPECT_EQ(acilan.Hata, Firebird());
+    EXPECT_EQ(Value(u"SELECT ADI FROM STOK WHERE KOD = 1"_s).toString(), Firebird() ? u"Kalem"_s : u"Silgi"_s);
     // Capitals: executed.
     EXPECT_EQ(Calistir(u"UPDATE STOK SET ADI = 'Defter' WHERE KOD IN (SELECT 1"_s + birden + u")"_s).Deger.ToString(),
               QString::fromLatin1(kYok));

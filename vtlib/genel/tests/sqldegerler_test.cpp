@@ -7,6 +7,7 @@
 
 #include "vtlib/controls/filtercondition.h"
 #include "vtlib/controls/vtgridlayout.h"
+#include "vtlib/core/data/sqldialect.h"
 #include "vtlib/core/data/vtadquery.h"
 #include "vtlib/core/data/vtibquery.h"
 
@@ -15,6 +16,8 @@
 #include "platform/rtl/sysutils.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace vt {
 namespace {
@@ -187,8 +190,8 @@ TEST_P(SqlDegerler, ConditionsFindTheValueOnEveryPath)
 }
 
 // SQL Server's text: the value's pieces are joined with SQL Server's "+", which the connection
-// sends as it is and the rewrite leaves as it is, and a temporary table's prefix in a value is not
-// renamed.
+// sends as it is and the rewrite leaves as it is, the first piece of the large type, and a
+// temporary table's prefix in a value is not renamed.
 class SqlDegerlerSqlServer : public test::GenelSqlTest {
 protected:
     void SetUp() override
@@ -224,10 +227,10 @@ TEST_F(SqlDegerlerSqlServer, ValuesGoInSqlServersOwnForm)
     Conn.ExecSQL(u"DELETE FROM T WHERE KOD"_s + Genel->SQLFiltreKodOlustur(u"PTMP_1"_s, sftNotLike2A));
     Conn.ExecSQL(u"DELETE FROM T WHERE KOD IN ("_s + Genel->VtSQLListFunc(&list, u"KOD"_s, true) + u')');
     Conn.ExecSQL(u"DELETE FROM T WHERE 1=1"_s + VtSelectedRowsCondition(u"KOD"_s, {u"A#001"_s}, false, dbtSQLServer));
-    EXPECT_EQ(Sent(), QStringList({u"DELETE FROM T WHERE KOD IN ('#'+'00FF00','B')"_s,
-                                   u"DELETE FROM T WHERE KOD NOT LIKE '%PTMP'+'_1%'"_s,
-                                   u"DELETE FROM T WHERE KOD IN ('#'+'004B')"_s,
-                                   u"DELETE FROM T WHERE 1=1 AND KOD IN ('-1','A#'+'001')"_s}));
+    EXPECT_EQ(Sent(), QStringList({u"DELETE FROM T WHERE KOD IN (CAST('#' AS VARCHAR(MAX))+'00FF00','B')"_s,
+                                   u"DELETE FROM T WHERE KOD NOT LIKE CAST('%PTMP' AS VARCHAR(MAX))+'_1%'"_s,
+                                   u"DELETE FROM T WHERE KOD IN (CAST('#' AS VARCHAR(MAX))+'004B')"_s,
+                                   u"DELETE FROM T WHERE 1=1 AND KOD IN ('-1',CAST('A#' AS VARCHAR(MAX))+'001')"_s}));
 
     // Through the query's steps and a script: the rewrite leaves "+" and the pieces alone.
     Genel->SQLCalistir1(&Conn, u"UPDATE STOK SET ADI="_s + Genel->SQLGetStr(u"KAPI#003"_s, true, u"NULL"_s),
@@ -244,12 +247,107 @@ TEST_F(SqlDegerlerSqlServer, ValuesGoInSqlServersOwnForm)
                         + BuildEditFilterCondition(u"KOD"_s, u"PTMP_1"_s, u","_s, sutYok, ftEsit, FtString)
                         + FilterSqlTemplate(u" AND AD='%v'"_s, QString(), u"PTMP_2#001"_s));
     query.Open();
-    EXPECT_EQ(Sent(), QStringList({u"UPDATE STOK SET ADI='KAPI#'+'003'"_s,
-                                   u"SELECT SUBSTRING('A#'+'001B#'+'001',1,3)"_s,
+    EXPECT_EQ(Sent(), QStringList({u"UPDATE STOK SET ADI=CAST('KAPI#' AS VARCHAR(MAX))+'003'"_s,
+                                   u"SELECT SUBSTRING(CAST('A#' AS VARCHAR(MAX))+'001B#'+'001',1,3)"_s,
                                    u"SET NOCOUNT ON"_s,
                                    u"DECLARE @GEN_VALUE2 BIGINT,@GEN_VALUE3 BIGINT\r\n"
-                                   u"INSERT INTO STOK(KOD,ADI) VALUES(100,'#'+'002ab#'+'002c')"_s,
+                                   u"INSERT INTO STOK(KOD,ADI) VALUES(100,CAST('#' AS VARCHAR(MAX))+'002ab#'+'002c')"_s,
                                    u"SELECT ID FROM T WHERE 1=1 AND KOD='PTMP'+'_1'  AND AD='PTMP'+'_2#'+'001'"_s}));
+}
+
+// What SQL Server makes of a sum of string literals, by its documented rule for "+": left to
+// right, the sum of two strings of no large type is cut at 8,000 bytes, 4,000 characters for N''
+// strings, without an error; when one of them is VARCHAR(MAX) or NVARCHAR(MAX) (a CAST, or a
+// constant longer than that) the sum is of that type and whole. The texts here take one byte a
+// character in the database's code page.
+QString SqlServerSum(QStringView expr)
+{
+    QString sum;
+    bool large = false;
+    bool unicode = false;
+    qsizetype i = 0;
+    for (;;) {
+        const bool cast = expr.mid(i).startsWith(u"CAST(");
+        if (cast)
+            i += 5;
+        const bool n = i < expr.size() && expr[i] == u'N';
+        if (n)
+            ++i;
+        if (i >= expr.size() || expr[i] != u'\'') {
+            ADD_FAILURE() << "no literal at " << i << " of " << expr.toString().left(200).toStdString();
+            return sum;
+        }
+        QString piece;
+        for (++i; i < expr.size(); ++i) {
+            if (expr[i] == u'\'') {
+                if (i + 1 < expr.size() && expr[i + 1] == u'\'') {
+                    piece += u'\'';
+                    ++i;
+                    continue;
+                }
+                ++i;
+                break;
+            }
+            piece += expr[i];
+        }
+        bool pieceLarge = piece.size() > (n ? 4000 : 8000);
+        bool pieceUnicode = n;
+        if (cast) {
+            for (const auto& [type, isUnicode] :
+                 {std::pair{u" AS VARCHAR(MAX))", false}, std::pair{u" AS NVARCHAR(MAX))", true}}) {
+                if (expr.mid(i).startsWith(type)) {
+                    i += QStringView(type).size();
+                    pieceLarge = true;
+                    pieceUnicode = pieceUnicode || isUnicode;
+                }
+            }
+        }
+        sum += piece;
+        large = large || pieceLarge;
+        unicode = unicode || pieceUnicode;
+        if (!large)
+            sum.truncate(unicode ? 4000 : 8000);
+        if (i < expr.size() && expr[i] == u'+') {
+            ++i;
+            continue;
+        }
+        return sum;
+    }
+}
+
+// An HTML memo of some 9,000 characters with colours, every "#00" of them the start of a marker.
+QString ColouredMemo()
+{
+    QString memo;
+    for (int i = 1; memo.size() < 9000; ++i)
+        memo += u"<p style=\"color:#000000\">Satır %1: <font color=\"#FF0000\">kırmızı</font>, "
+                u"<span style=\"background:#00FF00\">yeşil</span></p>\r\n"_s.arg(i);
+    return memo;
+}
+
+// A value of any length that holds markers reaches SQL Server whole, through the connection, the
+// query's steps and with Unicode literals; one without stays one plain literal.
+TEST_F(SqlDegerlerSqlServer, ALongValueWithColoursReachesTheServerWhole)
+{
+    const QString memo = ColouredMemo();
+    ASSERT_GE(memo.size(), 9000);
+    const QString head = u"UPDATE NOTLAR SET NOT1="_s;
+    const QString tail = u" WHERE ID=1"_s;
+    const QString sql = head + Genel->SQLGetStr(memo, true, u"NULL"_s) + tail;
+    Conn.ExecSQL(sql);
+    Genel->SQLCalistir1(&Conn, sql, Variant(0), true, false);
+    const QStringList sent = Sent();
+    ASSERT_EQ(sent.size(), 2);
+    for (const QString& text : sent) {
+        ASSERT_TRUE(text.startsWith(head) && text.endsWith(tail)) << text.left(200).toStdString();
+        EXPECT_EQ(SqlServerSum(QStringView(text).mid(head.size(), text.size() - head.size() - tail.size())), memo);
+    }
+    const QString unicode = TranslateSqlDialect(sql, u"MSSQL"_s, 0, {true, true, false});
+    ASSERT_TRUE(unicode.startsWith(head) && unicode.endsWith(tail));
+    EXPECT_EQ(SqlServerSum(QStringView(unicode).mid(head.size(), unicode.size() - head.size() - tail.size())), memo);
+
+    const QString plain = QString(memo).replace(u'#', u"renk "_s);
+    EXPECT_EQ(Genel->SQLGetStr(plain, true, u"NULL"_s), QuotedStr(plain));
 }
 
 }  // namespace

@@ -14,6 +14,38 @@ bool OfficeInstalled()
     return !ole::uno::OfficeProgramFolder().isEmpty();
 }
 
+QString OfficeLocale()
+{
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"})
+        if (const QByteArray value = qgetenv(name); !value.isEmpty())
+            return QString::fromLatin1(value);
+    return QStringLiteral("C");
+}
+
+QString TOfficeDisplay::Separators(const QString& AText) const
+{
+    QString text = AText;
+    for (QChar& c : text)
+        c = c == u'.' ? Decimal : c == u',' ? Thousands : c;
+    return text;
+}
+
+std::optional<TOfficeDisplay> OfficeDisplay()
+{
+    const QString locale = OfficeLocale();
+    if (locale.startsWith(QStringLiteral("tr_TR")))
+        return TOfficeDisplay{QStringLiteral("dd.MM.yyyy"), u',', u'.'};
+    if (locale == QStringLiteral("C") || locale.startsWith(QStringLiteral("C.")) || locale == QStringLiteral("POSIX") ||
+        locale.startsWith(QStringLiteral("en_US")))
+        return TOfficeDisplay{QStringLiteral("MM/dd/yyyy"), u'.', u','};
+    return std::nullopt;
+}
+
+TOfficeDisplay OfficeDisplayOrUs()
+{
+    return OfficeDisplay().value_or(TOfficeDisplay{QStringLiteral("MM/dd/yyyy"), u'.', u','});
+}
+
 void CalcTest::SetUpTestSuite()
 {
     if (!OfficeInstalled())

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace vt::test {
 
 class CalcTest : public ::testing::Test {
@@ -34,5 +36,27 @@ protected:
 
 // Whether an office is installed; the tests skip without one.
 bool OfficeInstalled();
+
+// The locale the office takes from its environment, as it looks there: LC_ALL, else LC_CTYPE,
+// else LANG, else "C".
+QString OfficeLocale();
+
+// How the office shows numbers and dates by the rules of its locale (LibreOffice's locale data):
+// its short date (QDate::toString form), its decimal and thousands separators.
+struct TOfficeDisplay {
+    QString ShortDate;
+    QChar Decimal;
+    QChar Thousands;
+
+    // AText, written with "." for the decimal and "," for the thousands separator (a number or a
+    // number format code), with this locale's separators.
+    QString Separators(const QString& AText) const;
+};
+
+// The rules of the office's locale: Turkish, or US English (also for the C locale); none for a
+// locale whose rules are not written down here.
+std::optional<TOfficeDisplay> OfficeDisplay();
+// The rules of the office's locale, US English's for a locale not written down here.
+TOfficeDisplay OfficeDisplayOrUs();
 
 }  // namespace vt::test

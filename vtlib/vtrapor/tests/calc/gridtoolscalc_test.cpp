@@ -159,8 +159,10 @@ TEST_F(GridToolsCalcTest, CalcReadsTheFormattedWorkbook)
     EXPECT_EQ(excel.UsedRows(), 4);
     EXPECT_EQ(excel.GetStrValue(1, 1), "kod");
     EXPECT_EQ(excel.GetStrValue(2, 2), "Kalem");
-    EXPECT_EQ(excel.GetStrValue(3, 2), "1,234.50");
-    EXPECT_EQ(excel.GetStrValue(3, 3), "-2.25");
+    // Numbers as the office's locale writes them.
+    const test::TOfficeDisplay display = test::OfficeDisplayOrUs();
+    EXPECT_EQ(excel.GetStrValue(3, 2), display.Separators(QStringLiteral("1,234.50")));
+    EXPECT_EQ(excel.GetStrValue(3, 3), display.Separators(QStringLiteral("-2.25")));
     EXPECT_EQ(excel.GetStrValue(4, 3), "10");
     EXPECT_EQ(excel.GetStrValue(5, 2), "15.03.2024");
     EXPECT_EQ(excel.GetStrValue(7, 2), "Açık");

@@ -108,7 +108,8 @@ TEST_F(VtExcelCalcTest, MissingFileIsCreatedStoredAndReadBack)
     EXPECT_EQ(excel.GetIntValue(5, 7), -3);
     EXPECT_EQ(excel.UsedRows(), 7);
     EXPECT_EQ(excel.UsedColums(), 5);
-    EXPECT_EQ(excel.GetStrValue(3, 2), QStringLiteral("12.25"));
+    // The number's format "0.00", with the office locale's decimal separator.
+    EXPECT_EQ(excel.GetStrValue(3, 2), test::OfficeDisplayOrUs().Separators(QStringLiteral("12.25")));
     FormatSettings() = saved;
 }
 

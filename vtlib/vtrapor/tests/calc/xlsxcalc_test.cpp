@@ -89,8 +89,10 @@ TEST_F(XlsxCalcTest, StyledWorkbook)
         EXPECT_EQ(day->Call(QStringLiteral("getValue")).ToDouble(), EncodeDate(2024, 1, row));
     }
     TDispatchPtr b2 = CellAt(sheet, 1, 1);
-    EXPECT_EQ(FormatCode(doc, b2), QStringLiteral("#,##0.00 \"TL\""));
-    EXPECT_EQ(b2->Get(QStringLiteral("String")).ToString(), QStringLiteral("2,000.50 TL"));
+    // The format code and the number as the office's locale writes them.
+    const test::TOfficeDisplay display = test::OfficeDisplayOrUs();
+    EXPECT_EQ(FormatCode(doc, b2), display.Separators(QStringLiteral("#,##0.00 \"TL\"")));
+    EXPECT_EQ(b2->Get(QStringLiteral("String")).ToString(), display.Separators(QStringLiteral("2,000.50 TL")));
     EXPECT_EQ(b2->Get(QStringLiteral("CharFontName")).ToString(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(b2->Get(QStringLiteral("CharHeight")).ToDouble(), 9);
     EXPECT_EQ(b2->Get(QStringLiteral("HoriJustify")).ToInt(), 3);
