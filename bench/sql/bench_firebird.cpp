@@ -24,6 +24,7 @@
 // Targets: open at most 1.3x the bare loop; inserts at most 1.3x QIBASE's time (SQLCalistir1 2x);
 // lookups at most 2.5x QIBASE's time (SQLCalistir1 3x); RETURNING at most 2.5x QIBASE's time.
 // The heap an open data set holds per row is printed beside.
+#include "bench/sql/barefirebird.h"
 #include "tests/support/firebirddb.h"
 
 #include "platform/db/adquery.h"
@@ -59,6 +60,7 @@
 #include <vector>
 
 using namespace vt;
+using namespace vt::bench;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -120,145 +122,7 @@ QDateTime Stamp(int i)
     return QDateTime(Day(i), QTime(0, 0).addMSecs((i * 7919) % 86400000));
 }
 
-[[noreturn]] void Fail(const char* what, const QString& why)
-{
-    std::fprintf(stderr, "%s: %s\n", what, qPrintable(why));
-    std::exit(1);
-}
-
-// --- the bare loop on the client library ----------------------------------------------------------
-
-std::string StatusText(const ISC_STATUS* status)
-{
-    std::string text;
-    char buffer[512];
-    const ISC_STATUS* p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p)) {
-        if (!text.empty())
-            text += " - ";
-        text += buffer;
-    }
-    return text;
-}
-
-void Check(ISC_STATUS rc, const ISC_STATUS* status, const char* what)
-{
-    if (rc)
-        Fail(what, QString::fromStdString(StatusText(status)));
-}
-
-struct TSqlda {
-    explicit TSqlda(int n) : Da(static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(n))))
-    {
-        Da->version = SQLDA_VERSION1;
-        Da->sqln = short(n);
-    }
-    ~TSqlda() { std::free(Da); }
-    TSqlda(const TSqlda&) = delete;
-    TSqlda& operator=(const TSqlda&) = delete;
-    XSQLDA* Da;
-};
-
-class TBareDb {
-public:
-    void Attach()
-    {
-        const QByteArray user(vt::test::kFirebirdUser);
-        QByteArray dpb;
-        dpb.append(char(isc_dpb_version1));
-        dpb.append(char(isc_dpb_user_name)).append(char(user.size())).append(user);
-        dpb.append(char(isc_dpb_lc_ctype)).append(char(4)).append("UTF8");
-        const QByteArray file = Path.toUtf8();
-        ISC_STATUS_ARRAY status;
-        Check(isc_attach_database(status, 0, file.constData(), &FDb, short(dpb.size()), dpb.constData()), status,
-              "attach");
-    }
-    void Detach()
-    {
-        ISC_STATUS_ARRAY status;
-        Check(isc_detach_database(status, &FDb), status, "detach");
-    }
-    void Start()
-    {
-        static const char tpb[] = {isc_tpb_version3, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_write,
-                                   isc_tpb_nowait};
-        ISC_STATUS_ARRAY status;
-        Check(isc_start_transaction(status, &FTr, 1, &FDb, sizeof tpb, tpb), status, "start");
-    }
-    void Commit()
-    {
-        ISC_STATUS_ARRAY status;
-        Check(isc_commit_transaction(status, &FTr), status, "commit");
-    }
-    isc_db_handle* Db() { return &FDb; }
-    isc_tr_handle* Tr() { return &FTr; }
-
-private:
-    isc_db_handle FDb = 0;
-    isc_tr_handle FTr = 0;
-};
-
-// A statement prepared once, its outputs and inputs pointed at the caller's buffers.
-class TBareStatement {
-public:
-    TBareStatement(TBareDb& db, const char* sql) : FDb(db), FOut(16), FIn(16)
-    {
-        ISC_STATUS_ARRAY status;
-        Check(isc_dsql_allocate_statement(status, db.Db(), &FStmt), status, "allocate");
-        Check(isc_dsql_prepare(status, db.Tr(), &FStmt, 0, sql, SQL_DIALECT_V6, FOut.Da), status, sql);
-        Check(isc_dsql_describe_bind(status, &FStmt, SQLDA_VERSION1, FIn.Da), status, "describe");
-    }
-    ~TBareStatement()
-    {
-        ISC_STATUS_ARRAY status;
-        isc_dsql_free_statement(status, &FStmt, DSQL_drop);
-    }
-    XSQLVAR& Out(int i) { return FOut.Da->sqlvar[i]; }
-    XSQLVAR& In(int i) { return FIn.Da->sqlvar[i]; }
-    void Execute()
-    {
-        ISC_STATUS_ARRAY status;
-        Check(isc_dsql_execute(status, FDb.Tr(), &FStmt, SQLDA_VERSION1, FIn.Da->sqld ? FIn.Da : nullptr), status,
-              "execute");
-    }
-    void Execute2()
-    {
-        ISC_STATUS_ARRAY status;
-        Check(isc_dsql_execute2(status, FDb.Tr(), &FStmt, SQLDA_VERSION1, FIn.Da->sqld ? FIn.Da : nullptr, FOut.Da),
-              status, "execute");
-    }
-    bool Fetch()
-    {
-        ISC_STATUS_ARRAY status;
-        const ISC_STATUS rc = isc_dsql_fetch(status, &FStmt, SQLDA_VERSION1, FOut.Da);
-        if (rc == 100)
-            return false;
-        Check(rc, status, "fetch");
-        return true;
-    }
-    void CloseCursor()
-    {
-        ISC_STATUS_ARRAY status;
-        Check(isc_dsql_free_statement(status, &FStmt, DSQL_close), status, "close");
-    }
-
-private:
-    TBareDb& FDb;
-    isc_stmt_handle FStmt = 0;
-    TSqlda FOut;
-    TSqlda FIn;
-};
-
-// A text as the client library takes and gives it: its length and its bytes.
-struct TVarchar {
-    short Length = 0;
-    char Bytes[240];
-    void Set(const QByteArray& text)
-    {
-        Length = short(std::min<qsizetype>(text.size(), sizeof Bytes));
-        std::memcpy(Bytes, text.constData(), size_t(Length));
-    }
-};
+// --- the rows of the bare loop ---------------------------------------------------------------------
 
 // One row of the open, as the bare loop keeps it.
 struct TBareRow {
@@ -271,26 +135,6 @@ struct TBareRow {
     ISC_TIMESTAMP Stamp;
     short Nulls[7];
 };
-
-void Point(XSQLVAR& v, void* data, short* null)
-{
-    v.sqldata = static_cast<char*>(data);
-    v.sqlind = null;
-    v.sqltype = short(v.sqltype | 1);
-}
-
-ISC_DATE IscDate(const QDate& d)
-{
-    return ISC_DATE(d.toJulianDay() - 2400001);
-}
-
-ISC_TIMESTAMP IscStamp(const QDateTime& dt)
-{
-    ISC_TIMESTAMP ts;
-    ts.timestamp_date = IscDate(dt.date());
-    ts.timestamp_time = ISC_TIME(dt.time().msecsSinceStartOfDay()) * 10;
-    return ts;
-}
 
 // The bare loop's inputs of an insert of six values.
 struct TBareInsert {
@@ -867,7 +711,7 @@ void ConnectWork()
              return Seconds([&] {
                  for (int i = 0; i < ConnectCycles; ++i) {
                      TBareDb db;
-                     db.Attach();
+                     db.Attach(Path, QByteArray(vt::test::kFirebirdUser));
                      db.Detach();
                  }
              });
@@ -928,7 +772,7 @@ int Run(int argc, char** argv)
                 qPrintable(LoadAverage()));
 
     TBareDb bare;
-    bare.Attach();
+    bare.Attach(Path, QByteArray(vt::test::kFirebirdUser));
     MakeTables(bare);
     {
         QSqlDatabase qt = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), QLatin1String(QtName));

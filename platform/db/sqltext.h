@@ -59,8 +59,8 @@ void PositionalValues(const TPositionalForm& form, const QList<TDbParamValue>& p
                       QStringList& names);
 
 // Rewrites the marks of sql as "?" and lists the value of each mark (a name used twice gives its
-// value twice). Without marks, params are taken in order for the "?" already in the text (extra
-// values are left out; too few raise EDatabaseError). The text is read as quoting reads it, and
+// value twice). Without marks, params are taken in order for the "?" already in the text (more or
+// fewer values than "?" raise EDatabaseError). The text is read as quoting reads it, and
 // nothing inside a literal or a quoted name changes. A ":" in code or a comment followed by a
 // name that is not a mark (a block variable) gets a blank after it, so that the Qt driver's own
 // placeholder scan leaves it alone; Firebird reads ": X" as ":X".

@@ -261,6 +261,39 @@ void TFbTransaction::Commit()
     }
 }
 
+void TFbTransaction::CommitRetaining()
+{
+    if (!FTr)
+        return;
+    ISC_STATUS_ARRAY status;
+    ISC_STATUS rc = isc_commit_retaining(status, &FTr);
+    if (rc && TFbAttachment::Holds(status, isc_obj_in_use) && FAttachment.Alive()) {
+        TFbStatementCache::MetadataChanged();
+        rc = isc_commit_retaining(status, &FTr);
+    }
+    if (rc) {
+        ISC_STATUS_ARRAY ignored;
+        if (FTr && isc_rollback_transaction(ignored, &FTr))
+            FTr = 0;
+        FTr = 0;
+        FAttachment.Fail(status, QStringLiteral("Cannot commit the transaction"));
+    }
+}
+
+void TFbTransaction::RollbackRetaining()
+{
+    if (!FTr)
+        return;
+    ISC_STATUS_ARRAY status;
+    if (isc_rollback_retaining(status, &FTr)) {
+        ISC_STATUS_ARRAY ignored;
+        if (isc_rollback_transaction(ignored, &FTr))
+            FTr = 0;
+        FTr = 0;
+        FAttachment.Fail(status, QStringLiteral("Cannot roll back the transaction"));
+    }
+}
+
 void TFbTransaction::Rollback()
 {
     if (!FTr)

@@ -94,6 +94,12 @@ public:
     // are let go (TFbStatementCache::MetadataChanged).
     void Commit();
     void Rollback();
+    // Ends the transaction's work as Commit and Rollback do and goes on in a new one with the same
+    // parameters, its statements' cursors and handle kept, as the engine's retaining commit and
+    // rollback do: a snapshot transaction keeps its snapshot, a read committed one sees what others
+    // committed. A failed retaining commit ends the transaction as Commit's failure does.
+    void CommitRetaining();
+    void RollbackRetaining();
     // The handle (0 when none is open). A statement that ends the transaction through it (COMMIT,
     // ROLLBACK) leaves it 0.
     isc_tr_handle* Handle() { return &FTr; }

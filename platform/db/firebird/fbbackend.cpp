@@ -108,13 +108,18 @@ public:
             FTx.Rollback();
             break;
         case txCommitRetaining:
-            // Ended and begun again: later statements see a new snapshot.
-            FTx.Commit();
-            FTx.Start(FTpb);
+            // The engine's own retaining commit, as both component sets make it: the work is
+            // committed and the transaction goes on with its parameters and its cursors.
+            if (FTx.Active())
+                FTx.CommitRetaining();
+            else
+                FTx.Start(FTpb);
             break;
         case txRollbackRetaining:
-            FTx.Rollback();
-            FTx.Start(FTpb);
+            if (FTx.Active())
+                FTx.RollbackRetaining();
+            else
+                FTx.Start(FTpb);
             break;
         }
     }
