@@ -1,6 +1,7 @@
 #include "platform/db/adquery.h"
 
 #include "platform/db/dbconsts.h"
+#include "platform/db/fieldname_p.h"
 #include "platform/db/sqlscan.h"
 #include "platform/db/sqltext.h"
 #include "platform/rtl/sysutils.h"
@@ -258,6 +259,7 @@ void TADQuery::SetConnection(TADConnection* value)
     if (value == FConnection)
         return;
     Close();
+    Unprepare();
     FConnection = value;
     FTransaction = nullptr;
     ParamQuotingChanged();
@@ -296,6 +298,12 @@ void TADQuery::CheckRunnable()
 TDbResult TADQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
 {
     return FConnection->Execute(sql, params, sink);
+}
+
+void TADQuery::ReleaseStatement(const QString& sql)
+{
+    if (FConnection)
+        FConnection->ReleaseStatement(sql);
 }
 
 void TADQuery::StatementFailed(EDatabaseError& error)
@@ -533,7 +541,7 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
     if (!keyNames.isEmpty()) {
         pick([&](const TField& field) {
             return std::any_of(keyNames.begin(), keyNames.end(),
-                               [&](const QString& n) { return AnsiSameText(n, field.FieldName()); });
+                               [&](const QString& n) { return SameFieldName(n, field.FieldName()); });
         });
     } else {
         pick([](const TField& field) { return field.ProviderFlags().testFlag(pfInKey); });

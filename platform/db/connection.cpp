@@ -1,6 +1,7 @@
 #include "platform/db/connection.h"
 
 #include "platform/db/connection_p.h"
+#include "platform/db/linktransaction.h"
 #include "platform/db/recordingconnection.h"
 #include "platform/db/transaction.h"
 
@@ -36,6 +37,11 @@ QString OdbcValue(const QString& value)
 }
 
 }  // namespace
+
+std::unique_ptr<TDbBackendTransaction> TDbBackend::NewTransaction()
+{
+    throw EDatabaseError(QStringLiteral("The driver runs one transaction per connection"));
+}
 
 QString ConnectionLostText()
 {
@@ -135,8 +141,9 @@ TADConnection::~TADConnection()
             DoDisconnect();
     } catch (...) {
     }
-    if (FBackend)
-        FBackend->Close();
+    CloseBackend();
+    for (TADLinkTransaction* link : FLinks)
+        link->ConnectionGone();
 }
 
 QString TADConnection::DriverName() const
@@ -147,6 +154,15 @@ QString TADConnection::DriverName() const
 void TADConnection::SetDriverName(const QString& Value)
 {
     FParams.SetValues(QStringLiteral("DriverID"), Value);
+}
+
+void TADConnection::CloseBackend()
+{
+    for (TADLinkTransaction* link : FLinks)
+        link->LinkClosing();
+    if (FBackend)
+        FBackend->Close();
+    FBackend.reset();
 }
 
 template <typename F>
@@ -216,9 +232,7 @@ void TADConnection::DoDisconnect()
             failure = std::current_exception();
         }
     }
-    if (FBackend)
-        FBackend->Close();
-    FBackend.reset();
+    CloseBackend();
     FConnected = false;
     FServerVersion.clear();
     FServerVersionRead = false;
@@ -228,10 +242,14 @@ void TADConnection::DoDisconnect()
         std::rethrow_exception(failure);
 }
 
+void TADConnection::Guard(const std::function<void()>& f)
+{
+    Guarded(f);
+}
+
 void TADConnection::DropLostLink()
 {
-    FBackend->Close();
-    FBackend.reset();
+    CloseBackend();
     FConnected = false;
     FServerVersion.clear();
     FServerVersionRead = false;
@@ -336,6 +354,12 @@ TDbResult TADConnection::Execute(const QString& sql, const QList<TDbParamValue>&
         FBackend->Transaction(txCommit);
         return result;
     });
+}
+
+void TADConnection::ReleaseStatement(const QString& sql)
+{
+    if (FConnected && FBackend && FBackend->Alive())
+        FBackend->ReleaseStatement(sql);
 }
 
 qint64 TADConnection::ExecSQL(const QString& ASQL, const QList<TDbParamValue>& AParams)

@@ -17,7 +17,7 @@
 //   AnyDAC's SQLite driver does by default.
 // - "MSSQL": QODBC with a connection string built from the parameters (MSSQLConnectionString).
 //
-// Transactions. The connection has one transaction, Transaction(). Execute and ExecSQL run in it
+// Transactions. The connection has one transaction of its own, Transaction(). Execute and ExecSQL run in it
 // when it is active; when it is not, the statement runs in a transaction of its own that is
 // started before and committed after it (rolled back when it fails), as AnyDAC's auto-commit
 // does; with TxOptions().AutoCommit false that implicit transaction stays open instead. Rows are
@@ -29,7 +29,15 @@
 // holds fails at once with the server's lock conflict; TxOptions.Params, when given, are the
 // whole parameter block instead (an IBX transaction's). Other servers start the driver's
 // default. Closing the connection commits an active transaction (AnyDAC's default disconnect
-// action).
+// action). On Firebird more transactions may run on the connection's link beside its own
+// (TADLinkTransaction, which IBX's transactions are).
+//
+// Statements. A Firebird connection keeps the statement of each text it runs prepared (the 64
+// that ran last): running a text again neither prepares nor describes it again, and binds and
+// reads it as a new statement would. A query lets its text's statement go when its text changes
+// and at Unprepare (ReleaseStatement); DDL run on any connection of the process lets every kept
+// statement go, since the engine keeps what they read in use and describes it as it was; closing
+// the connection lets its statements go.
 //
 // Threads. A connection belongs to one thread at a time: open, use and close it on one thread;
 // after Close another thread may take it over. Qt's rule behind it: a Qt SQL connection may only be
@@ -46,9 +54,11 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace vt::db {
 
+class TADLinkTransaction;
 class TADTransaction;
 class TDbBackend;
 class TSqlRecorder;
@@ -123,6 +133,10 @@ public:
     void CommitRetaining();
     void RollbackRetaining();
 
+    // The statements of sql will not run again soon (a query's text changed, Unprepare): a
+    // driver that keeps statements prepared by their text (Firebird) lets its statement go.
+    void ReleaseStatement(const QString& sql);
+
     // Runs a statement; returns the rows it changed (-1 when the driver cannot tell).
     qint64 ExecSQL(const QString& ASQL, const QList<TDbParamValue>& AParams = {});
     // Runs a statement and returns the first column of its first row (null when it has none).
@@ -159,6 +173,7 @@ public:
     TErrorEvent OnError;
 
 private:
+    friend class TADLinkTransaction;
     friend class TADTransaction;
     enum TTxCall { tcStart, tcCommit, tcRollback, tcCommitRetaining, tcRollbackRetaining };
     void DoConnect();
@@ -167,11 +182,15 @@ private:
     void CheckActive();
     // Closes what is left of a link that went away, so that the next use connects afresh.
     void DropLostLink();
+    // Closes the back end, its link transactions first.
+    void CloseBackend();
     // A closed connection that may connect by itself connects through SetConnected.
     void AutoConnectIfClosed();
     void TxCall(TTxCall call);
     template <typename F>
     auto Guarded(F&& f) -> decltype(f());
+    // Guarded, for the link transactions.
+    void Guard(const std::function<void()>& f);
 
     TStringList FParams;
     bool FConnected = false;
@@ -181,6 +200,8 @@ private:
     std::unique_ptr<TADTransaction> FTransaction;
     std::unique_ptr<TDbBackend> FBackend;
     std::shared_ptr<TSqlRecorder> FRecorder;
+    // The transactions of their own on this connection's link (TADLinkTransaction).
+    std::vector<TADLinkTransaction*> FLinks;
     QString FQtName;
     QString FActiveDriverID;
     QString FServerVersion;

@@ -39,7 +39,22 @@ QString VersionQueryFor(const QString& driverId);
 TDbConnectSettings ConnectSettings(const TStringList& params, const QString& qtName);
 
 // The transaction operations a back end carries out.
-enum TDbTxOp { txStart, txCommit, txRollback, txCommitRetaining, txRollbackRetaining };
+enum TDbTxOp : int { txStart, txCommit, txRollback, txCommitRetaining, txRollbackRetaining };
+
+// One more transaction on a back end's link, beside the connection's own: IBX runs several
+// transactions of one database on its one attachment, each started, ended and run in apart. The
+// object goes before its back end; it rolls back a transaction it leaves open.
+class TDbBackendTransaction {
+public:
+    virtual ~TDbBackendTransaction() = default;
+    virtual bool InTransaction() const = 0;
+    // The options the transaction starts with from now on.
+    virtual void SetTxOptions(const TADTxOptions& options) = 0;
+    // Raises EADDBEngineException; a failed commit leaves no transaction open.
+    virtual void Transaction(TDbTxOp op) = 0;
+    // One statement in the open transaction; with a sink the rows go to it as they are read.
+    virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) = 0;
+};
 
 class TDbBackend {
 public:
@@ -59,6 +74,12 @@ public:
     // One statement in the open transaction (the connection has started one); with a sink the
     // rows go to it as they are read.
     virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) = 0;
+    // A transaction of its own on the link (see TDbBackendTransaction); raises EDatabaseError on
+    // a back end whose link runs one transaction.
+    virtual std::unique_ptr<TDbBackendTransaction> NewTransaction();
+    // The text sql will not run again soon: a back end that keeps statements prepared by their
+    // text lets its statement go.
+    virtual void ReleaseStatement(const QString& sql) {}
 };
 
 std::unique_ptr<TDbBackend> MakeFirebirdBackend(const TDbConnectSettings& settings);

@@ -4,6 +4,8 @@
 #include "platform/db/sqlscan.h"
 #include "platform/db/sqltext.h"
 
+#include <utility>
+
 namespace vt::db {
 
 TCustomQuery::TCustomQuery(QObject* parent) : TDataSet(parent)
@@ -21,7 +23,23 @@ void TCustomQuery::SqlChanged()
     if (Active())
         Close();
     FPrepared = false;
+    // The same text given again keeps its statement.
+    if (!FRunText.isNull() && FSQL.Text() != FRunText)
+        ReleaseRunText();
     SyncParamNames();
+}
+
+void TCustomQuery::ReleaseRunText()
+{
+    const QString text = std::exchange(FRunText, QString());
+    if (!text.isNull())
+        ReleaseStatement(text);
+}
+
+void TCustomQuery::Unprepare()
+{
+    FPrepared = false;
+    ReleaseRunText();
 }
 
 TSqlQuoting TCustomQuery::ParamQuoting() const
@@ -51,6 +69,7 @@ TDbResult TCustomQuery::Run(const QString& sql, const QList<TDbParamValue>& para
 {
     try {
         CheckRunnable();
+        FRunText = sql;
         return RunStatement(sql, params, sink);
     } catch (EDatabaseError& e) {
         StatementFailed(e);

@@ -42,9 +42,12 @@ public:
     TParam* FindParam(const QString& name) const { return FParams.FindParam(name); }
 
     // Readies the statement: checks that it has somewhere to run (connecting it when allowed).
-    // The text is sent whole at each run, so preparing keeps nothing else.
+    // The statement of a text stays prepared where it ran (on Firebird, its connection keeps it)
+    // from its first run on, until the text changes, Unprepare, the connection closes or DDL
+    // runs: running the text again prepares nothing.
     void Prepare();
-    void Unprepare() { FPrepared = false; }
+    // Lets the statement of the text that ran go.
+    void Unprepare();
     bool Prepared() const { return FPrepared; }
 
     // Runs the text as a statement that returns no records (a select's rows are dropped) and
@@ -70,6 +73,9 @@ protected:
     // Told of every failure of a statement the query runs (open, refresh, ExecSQL) before it is
     // raised; the base does nothing.
     virtual void StatementFailed(EDatabaseError& error) {}
+    // The text sql, which ran, will not run again soon: where statements run lets its statement
+    // go. The base does nothing.
+    virtual void ReleaseStatement(const QString& sql) {}
     // The steps around ExecSQL; the base does nothing.
     virtual void DoBeforeExecute() {}
     virtual void DoAfterExecute() {}
@@ -87,10 +93,14 @@ protected:
 private:
     void SqlChanged();
     void SyncParamNames();
+    // Lets the statement of the text that ran go.
+    void ReleaseRunText();
 
     TStringList FSQL;
     TParams FParams;
     TSqlQuoting FParamQuoting{};
+    // The text the last statement ran, whose statement stays prepared where it ran.
+    QString FRunText;
     qint64 FRowsAffected = -1;
     bool FPrepared = false;
     bool FUniDirectional = false;

@@ -5,6 +5,7 @@
 #include "platform/db/datasource.h"
 #include "platform/db/dbconsts.h"
 #include "platform/db/fieldclasses.h"
+#include "platform/db/fieldname_p.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ QStringList UniqueColumnNames(const QList<TDbColumn>& columns)
         QString name = column.Name;
         const auto taken = [&](const QString& n) {
             return std::any_of(names.begin(), names.end(),
-                               [&](const QString& x) { return AnsiSameText(x, n); });
+                               [&](const QString& x) { return SameFieldName(x, n); });
         };
         if (taken(name)) {
             int i = 1;

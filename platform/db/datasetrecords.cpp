@@ -5,6 +5,7 @@
 #include "platform/db/dbcell_p.h"
 #include "platform/db/dbconsts.h"
 #include "platform/db/fieldclasses.h"
+#include "platform/db/fieldname_p.h"
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/sysutils.h"
 
@@ -17,6 +18,15 @@ namespace vt::db {
 
 namespace {
 
+// A class whose stored form is a TDateTime: the date and time fields, and the time stamp fields,
+// which descend from TField in the class tree as Delphi's do and keep their values as a
+// TDateTimeField does.
+bool DateTimeClass(TFieldClass c)
+{
+    return ClassInheritsFrom(c, &TDateTimeField::ClassInfo) || ClassInheritsFrom(c, &TSQLTimeStampField::ClassInfo)
+           || ClassInheritsFrom(c, &TSQLTimeStampOffsetField::ClassInfo);
+}
+
 // The form the store keeps a field's values in: its class's stored form.
 TStoreKind StoreKindOf(const TField& field)
 {
@@ -26,13 +36,30 @@ TStoreKind StoreKindOf(const TField& field)
     if (ClassInheritsFrom(c, &TIntegerField::ClassInfo) || ClassInheritsFrom(c, &TLargeintField::ClassInfo) ||
         ClassInheritsFrom(c, &TBCDField::ClassInfo))
         return skInt;
-    if (ClassInheritsFrom(c, &TFloatField::ClassInfo) || ClassInheritsFrom(c, &TDateTimeField::ClassInfo))
+    if (ClassInheritsFrom(c, &TFloatField::ClassInfo) || DateTimeClass(c))
         return skDouble;
     if (ClassInheritsFrom(c, &TBooleanField::ClassInfo))
         return skBool;
     if (ClassInheritsFrom(c, &TBinaryField::ClassInfo) || ClassInheritsFrom(c, &TBlobField::ClassInfo))
         return skBytes;
     return skVariant;
+}
+
+// The TDateTime a date-time field keeps of Julian day at msecs milliseconds of the day, as its
+// ToStored makes it of that day and time, straight from the calendar (a local QDateTime would ask
+// the time zone for every value); false outside the years 1 to 9999.
+bool StampToDateTime(qint64 julianDay, int msecs, TDateTime& result)
+{
+    constexpr qint64 FirstDay = 1721426;  // 0001-01-01
+    constexpr qint64 LastDay = 5373484;   // 9999-12-31
+    constexpr qint64 DayZero = 2415019;   // 1899-12-30, TDateTime 0
+    if (julianDay < FirstDay || julianDay > LastDay || msecs < 0 || msecs >= MSecsPerDay)
+        return false;
+    TTimeStamp ts;
+    ts.Date = int(julianDay - DayZero) + DateDelta;
+    ts.Time = msecs;
+    result = TimeStampToDateTime(ts);
+    return true;
 }
 
 }  // namespace
@@ -130,6 +157,14 @@ public:
                     }
                     break;
                 }
+                case TDbCell::ckStamp: {
+                    TDateTime value = 0;
+                    if (target.Date && StampToDateTime(cell.Int, target.DateOnly ? 0 : cell.Time, value)) {
+                        store.SetDouble(slot, target.Index, value);
+                        continue;
+                    }
+                    break;
+                }
                 case TDbCell::ckVariant:
                     StoreValue(store, slot, target, *cell.Value);
                     continue;
@@ -164,6 +199,7 @@ private:
         bool Integer = false;  // an integer field kept as an integer
         bool Bcd = false;      // a BCD field kept as its Currency
         bool Date = false;     // a date or date-time field kept as a TDateTime
+        bool DateOnly = false; // a date field, which keeps no time
     };
 
     // Keeps a value in a new record's cell.
@@ -205,7 +241,7 @@ private:
             if (field->FDataIndex < 0)
                 continue;
             const auto it = std::find_if(names.begin(), names.end(), [&](const QString& n) {
-                return AnsiSameText(n, field->FieldName());
+                return SameFieldName(n, field->FieldName());
             });
             if (it == names.end())
                 FDataSet.Error(QString::fromLatin1(SFieldNotFound).arg(field->FieldName()));
@@ -216,8 +252,8 @@ private:
             target.Integer = kind == skInt && (ClassInheritsFrom(field->FieldClass(), &TIntegerField::ClassInfo) ||
                                                ClassInheritsFrom(field->FieldClass(), &TLargeintField::ClassInfo));
             target.Bcd = kind == skInt && ClassInheritsFrom(field->FieldClass(), &TBCDField::ClassInfo);
-            target.Date = kind == skDouble && field->DataType() != ftTime &&
-                          ClassInheritsFrom(field->FieldClass(), &TDateTimeField::ClassInfo);
+            target.Date = kind == skDouble && field->DataType() != ftTime && DateTimeClass(field->FieldClass());
+            target.DateOnly = target.Date && field->DataType() == ftDate;
             target.Index = field->FDataIndex;
         }
     }

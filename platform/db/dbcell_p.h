@@ -7,6 +7,7 @@
 #include "platform/rtl/currencyvariant.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QStringView>
 
 #include <cmath>
@@ -59,12 +60,15 @@ struct TDbCell {
         ckUtf8,     // Utf8Bytes bytes at Utf8 of a text column, as ScanUtf8 took them into Utf8Form;
                     // they live until the next row
         ckDate,     // the date of Julian day Int, of a date column
+        ckStamp,    // Julian day Int at Time milliseconds of the day, of a date-time column (its
+                    // QVariant a QDateTime of that day and time)
         ckVariant   // *Value
     };
     TKind Kind = ckNull;
     bool Wide = false;
     quint8 Scale = 0;
     qint64 Int = 0;
+    int Time = 0;
     double Float = 0;
     QStringView Text;
     const char* Utf8 = nullptr;
@@ -91,6 +95,8 @@ struct TDbCell {
             return QVariant(QString::fromUtf8(Utf8, Utf8Bytes));
         case ckDate:
             return QVariant(QDate::fromJulianDay(Int));
+        case ckStamp:
+            return QVariant(QDateTime(QDate::fromJulianDay(Int), QTime(0, 0).addMSecs(Time)));
         case ckVariant:
             return *Value;
         }

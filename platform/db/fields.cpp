@@ -2,6 +2,7 @@
 
 #include "platform/db/dataset.h"
 #include "platform/db/dbconsts.h"
+#include "platform/db/fieldname_p.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/sysutils.h"
@@ -603,7 +604,7 @@ TField* TFields::operator[](int index) const
 TField* TFields::FindField(const QString& fieldName) const
 {
     for (const auto& field : FList) {
-        if (AnsiSameText(field->FieldName(), fieldName))
+        if (SameFieldName(field->FieldName(), fieldName))
             return field.get();
     }
     return nullptr;
@@ -684,7 +685,7 @@ TFieldDef* TFieldDefs::Find(const QString& name) const
 int TFieldDefs::IndexOf(const QString& name) const
 {
     for (size_t i = 0; i < FList.size(); ++i) {
-        if (AnsiSameText(FList[i]->Name, name))
+        if (SameFieldName(FList[i]->Name, name))
             return int(i);
     }
     return -1;

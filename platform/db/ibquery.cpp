@@ -13,6 +13,7 @@ void TIBQuery::SetDatabase(TIBDatabase* value)
     if (value == Database())
         return;
     Close();
+    Unprepare();
     FStatement.SetDatabase(value);
 }
 
@@ -39,6 +40,12 @@ void TIBQuery::CheckRunnable()
         Database()->Open();
     if (!Transaction()->InTransaction())
         Transaction()->StartTransaction();
+}
+
+void TIBQuery::ReleaseStatement(const QString& sql)
+{
+    if (Database() && Database()->Connected())
+        Database()->Attachment().ReleaseStatement(sql);
 }
 
 TDbResult TIBQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)

@@ -52,7 +52,7 @@ TIBDatabase::~TIBDatabase()
     }
     for (TIBTransaction* t : FTransactions) {
         t->FDatabase = nullptr;
-        t->FAttachment.reset();
+        t->FLink.reset();
     }
     for (TIBSQL* s : FStatements)
         s->FDatabase = nullptr;
@@ -75,7 +75,8 @@ std::unique_ptr<TADConnection> TIBDatabase::NewAttachment() const
 
 bool TIBDatabase::Connected() const
 {
-    return FAttachment && FAttachment->Connected();
+    // Also when the link was lost since: the next transaction attaches again.
+    return FAttachment != nullptr;
 }
 
 void TIBDatabase::SetConnected(bool Value)
@@ -129,14 +130,14 @@ TIBTransaction::~TIBTransaction()
     // the server's message, since the transaction's work is lost.
     try {
         if (InTransaction())
-            IbCall([&] { FAttachment->Commit(); });
+            IbCall([&] { FLink->Commit(); });
     } catch (const std::exception& e) {
         qCCritical(lcIbx).noquote() << "The commit of a transaction that was freed while open failed:"
                                     << ExceptionMessage(e);
     } catch (...) {
         qCCritical(lcIbx) << "The commit of a transaction that was freed while open failed";
     }
-    FAttachment.reset();
+    FLink.reset();
     if (FDatabase) {
         Unlink(FDatabase->FTransactions, this);
         if (FDatabase->FDefaultTransaction == this)
@@ -152,7 +153,7 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* Value)
         return;
     if (InTransaction())
         throw EIBClientError(QStringLiteral("Cannot change the database of an active transaction"));
-    FAttachment.reset();
+    FLink.reset();
     if (FDatabase) {
         Unlink(FDatabase->FTransactions, this);
         if (FDatabase->FDefaultTransaction == this)
@@ -165,7 +166,7 @@ void TIBTransaction::SetDefaultDatabase(TIBDatabase* Value)
 
 bool TIBTransaction::InTransaction() const
 {
-    return FAttachment && FAttachment->InTransaction();
+    return FLink && FLink->Active();
 }
 
 void TIBTransaction::SetActive(bool Value)
@@ -185,10 +186,12 @@ void TIBTransaction::StartTransaction()
     if (InTransaction())
         throw EIBClientError(QStringLiteral("Transaction is already active"));
     IbCall([&] {
-        if (!FAttachment)
-            FAttachment = FDatabase->NewAttachment();
-        if (!FAttachment->Connected())
-            FAttachment->Open();
+        // An attachment that was lost attaches again, as a transaction's own attachment would.
+        TADConnection& attachment = FDatabase->Attachment();
+        if (!attachment.Connected())
+            attachment.Open();
+        if (!FLink || FLink->Connection() != &attachment)
+            FLink = std::make_unique<TADLinkTransaction>(attachment);
         // The parameters go to the server as the transaction's parameter block, as IBX sends
         // them; without any, IBX sends none and the server starts its default.
         QStringList params;
@@ -196,8 +199,8 @@ void TIBTransaction::StartTransaction()
             params.append(FParams.Strings(i));
         if (params.isEmpty())
             params = {QStringLiteral("concurrency"), QStringLiteral("wait"), QStringLiteral("write")};
-        FAttachment->TxOptions().Params = params;
-        FAttachment->StartTransaction();
+        FLink->Options().Params = params;
+        FLink->StartTransaction();
     });
 }
 
@@ -210,35 +213,35 @@ void TIBTransaction::CheckActive() const
 void TIBTransaction::Commit()
 {
     CheckActive();
-    IbCall([&] { FAttachment->Commit(); });
+    IbCall([&] { FLink->Commit(); });
 }
 
 void TIBTransaction::Rollback()
 {
     CheckActive();
-    IbCall([&] { FAttachment->Rollback(); });
+    IbCall([&] { FLink->Rollback(); });
 }
 
 void TIBTransaction::CommitRetaining()
 {
     CheckActive();
-    IbCall([&] { FAttachment->CommitRetaining(); });
+    IbCall([&] { FLink->CommitRetaining(); });
 }
 
 void TIBTransaction::RollbackRetaining()
 {
     CheckActive();
-    IbCall([&] { FAttachment->RollbackRetaining(); });
+    IbCall([&] { FLink->RollbackRetaining(); });
 }
 
 void TIBTransaction::DatabaseClosing(bool commit)
 {
-    std::unique_ptr<TADConnection> attachment = std::move(FAttachment);
-    if (attachment && attachment->InTransaction()) {
+    std::unique_ptr<TADLinkTransaction> link = std::move(FLink);
+    if (link && link->Active()) {
         if (commit)
-            IbCall([&] { attachment->Commit(); });
+            IbCall([&] { link->Commit(); });
         else
-            attachment->Rollback();
+            link->Rollback();
     }
 }
 
@@ -369,7 +372,7 @@ void TIBSQL::Run(IDbRowSink* ASink)
         throw EIBClientError(QStringLiteral("Transaction is not active"));
     SyncParams();
     Close();
-    FResult = IbCall([&] { return FTransaction->FAttachment->Execute(FSQL.Text(), FParams, ASink); });
+    FResult = IbCall([&] { return FTransaction->FLink->Execute(FSQL.Text(), FParams, ASink); });
     FRow = 0;
     FOpen = true;
 }

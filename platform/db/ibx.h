@@ -3,10 +3,11 @@
 // TADConnection with the "IB" driver. Their failures are raised as EIBInterBaseError (server) and
 // EIBClientError (misuse).
 //
-// Attachments. TIBDatabase keeps one attachment open while Connected, to check the database and
-// its parameters. Each TIBTransaction runs on an attachment of its own, made from its
-// DefaultDatabase's settings when it first starts and kept until the database disconnects or the
-// transaction goes; so the transactions of one database are as independent as IBX's. The
+// Attachments. TIBDatabase keeps one attachment open while Connected, and its TIBTransactions run
+// on it, as IBX runs them: each is a transaction of its own on the attachment (a link transaction
+// of the database's connection), started, ended and run in apart, so that the transactions of
+// one database are as independent as IBX's (a row one holds fails at once in another that does
+// not wait). When the attachment was lost, the next start of a transaction attaches again. The
 // parameters of a transaction ("read_committed", "rec_version", "nowait", ...) are its parameter
 // block, as IBX sends them; no transaction waits on a lock without end (see Params).
 //
@@ -19,6 +20,7 @@
 #include "platform/rtl/trackedobject.h"
 #include "platform/db/connection.h"
 #include "platform/db/dberror.h"
+#include "platform/db/linktransaction.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/variant.h"
 
@@ -63,9 +65,10 @@ public:
     // The server's engine version ("3.0.11"); empty when not connected.
     QString EngineVersion();
 
-    // A new, closed AnyDAC connection with this database's settings (what each transaction runs on).
+    // A new, closed AnyDAC connection with this database's settings (what the database attaches
+    // with).
     std::unique_ptr<TADConnection> NewAttachment() const;
-    // The database's own attachment (connected while Connected).
+    // The database's attachment, on which its transactions run; only while Connected.
     TADConnection& Attachment() { return *FAttachment; }
 
 private:
@@ -109,20 +112,18 @@ public:
     void CommitRetaining();
     void RollbackRetaining();
 
-    // The attachment the transaction runs on (made at the first start); null before.
-    TADConnection* Attachment() const { return FAttachment.get(); }
-
 private:
     friend class TIBDatabase;
     friend class TIBSQL;
     void CheckActive() const;
-    // The database disconnects or goes: end (commit when commit) and drop the attachment.
+    // The database disconnects or goes: end (commit when commit) and drop the transaction.
     void DatabaseClosing(bool commit);
     void Detach(TIBSQL* statement);
 
     TIBDatabase* FDatabase = nullptr;
     TStringList FParams;
-    std::unique_ptr<TADConnection> FAttachment;
+    // The transaction on the database's attachment (made at the first start).
+    std::unique_ptr<TADLinkTransaction> FLink;
     std::vector<TIBSQL*> FStatements;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/db/params.h"
 
 #include "platform/db/dbconsts.h"
+#include "platform/db/fieldname_p.h"
 #include "platform/db/fields.h"
 #include "platform/db/sqlscan.h"
 #include "platform/rtl/currencyvariant.h"
@@ -400,7 +401,7 @@ TParam* TParams::CreateParam(TFieldType dataType, const QString& name, TParamTyp
 TParam* TParams::FindParam(const QString& name) const
 {
     for (const auto& param : FList) {
-        if (AnsiSameText(param->Name(), name))
+        if (SameFieldName(param->Name(), name))
             return param.get();
     }
     return nullptr;
@@ -485,7 +486,7 @@ void TParams::SyncNames(const QStringList& names)
         if (FindParam(name))
             continue;
         auto it = std::find_if(old.begin(), old.end(),
-                               [&](const auto& p) { return p && AnsiSameText(p->Name(), name); });
+                               [&](const auto& p) { return p && SameFieldName(p->Name(), name); });
         if (it != old.end()) {
             FList.push_back(std::move(*it));
         } else {
@@ -570,7 +571,7 @@ QStringList SqlParamNames(const QString& sql)
     QStringList names;
     for (const TSqlParamRef& ref : FindSqlParams(sql)) {
         const bool known = std::any_of(names.begin(), names.end(),
-                                       [&](const QString& n) { return AnsiSameText(n, ref.Name); });
+                                       [&](const QString& n) { return SameFieldName(n, ref.Name); });
         if (!known)
             names.append(ref.Name);
     }

@@ -152,66 +152,87 @@ QString SqlLeadingKeyword(const QString& sql)
     return keyword;
 }
 
-TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params, TSqlQuoting quoting)
+TPositionalForm PositionalForm(const QString& sql, TSqlQuoting quoting)
 {
-    TPositionalSql out;
+    TPositionalForm form;
     const QList<TSqlParamMark> marks = FindBindMarks(sql, quoting);
-    auto paramOf = [&](const QString& name) -> const TDbParamValue& {
-        for (const TDbParamValue& p : params)
-            if (p.Name.compare(name, Qt::CaseInsensitive) == 0)
-                return p;
-        throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
-    };
     const int end = MarkSearchEnd(sql);
+    for (const TSqlParamMark& mark : marks)
+        form.Marks.append(mark.Name);
 
-    // Without marks, params are taken in order for the "?" of the code; a "?" without a value
-    // would bind garbage, and a value without a "?" would be dropped unseen.
-    const bool positional = marks.isEmpty() && !params.isEmpty();
-    int holders = 0;
-    if (positional) {
-        ScanSql(sql, quoting, [&](int from, int to, TSegment kind) {
-            if (kind == TSegment::Code)
-                for (int i = from; i < qMin(to, end); ++i)
-                    holders += sql[i] == u'?';
-        });
-        if (holders != params.size())
-            throw EDatabaseError(QStringLiteral("The statement has %1 parameters but %2 values were given")
-                                     .arg(holders).arg(params.size()));
-    }
-
-    QString text;
+    QString& text = form.Sql;
     text.reserve(sql.size());
-    // The place of one value: "?" with the value bound.
-    auto place = [&](const TDbParamValue& param) {
-        text += u'?';
-        out.Values.append(BindValue(param));
-        out.Names.append(param.Name);
-    };
     // Marks become "?"; leftover ":name" outside literals get a blank; quote characters inside
     // comments are blanked, since Qt's scan does not know comments and would take them as quotes.
+    // The "?" of the code are counted: without marks they take the values in order.
     int next = 0;
-    int holder = 0;
     ScanSql(sql, quoting, [&](int from, int to, TSegment kind) {
         for (int i = from; i < to; ++i) {
             const QChar c = sql[i];
             if (kind == TSegment::Code && next < marks.size() && marks[next].Position == i) {
-                place(paramOf(marks[next].Name));
+                text += u'?';
                 i += marks[next].Length - 1;
                 ++next;
-            } else if (positional && kind == TSegment::Code && c == u'?' && i < end) {
-                place(params[holder++]);
             } else if (kind == TSegment::Comment
                        && (c == u'\'' || c == u'"' || c == u'`' || c == u'[' || c == u']')) {
                 text += u' ';
             } else {
                 text += c;
+                if (kind == TSegment::Code && c == u'?' && i < end)
+                    ++form.Holders;
                 if (c == u':' && (kind == TSegment::Code || kind == TSegment::Comment)
                     && i + 1 < to && QtSeesName(sql[i + 1]))
                     text += u' ';
             }
         }
     });
-    out.Sql = text;
+    return form;
+}
+
+void PositionalValues(const TPositionalForm& form, const QList<TDbParamValue>& params, QVariantList& values,
+                      QStringList& names)
+{
+    values.clear();
+    names.clear();
+    if (!form.Marks.isEmpty()) {
+        values.reserve(form.Marks.size());
+        names.reserve(form.Marks.size());
+        for (const QString& name : form.Marks) {
+            const TDbParamValue* found = nullptr;
+            for (const TDbParamValue& p : params) {
+                if (p.Name.compare(name, Qt::CaseInsensitive) == 0) {
+                    found = &p;
+                    break;
+                }
+            }
+            if (!found)
+                throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+            values.append(BindValue(*found));
+            names.append(found->Name);
+        }
+        return;
+    }
+    // Without marks, params are taken in order for the "?" of the code; a "?" without a value
+    // would bind garbage, and a value without a "?" would be dropped unseen.
+    if (params.isEmpty())
+        return;
+    if (form.Holders != params.size())
+        throw EDatabaseError(QStringLiteral("The statement has %1 parameters but %2 values were given")
+                                 .arg(form.Holders).arg(params.size()));
+    values.reserve(params.size());
+    names.reserve(params.size());
+    for (const TDbParamValue& p : params) {
+        values.append(BindValue(p));
+        names.append(p.Name);
+    }
+}
+
+TPositionalSql ToPositionalSql(const QString& sql, const QList<TDbParamValue>& params, TSqlQuoting quoting)
+{
+    TPositionalForm form = PositionalForm(sql, quoting);
+    TPositionalSql out;
+    PositionalValues(form, params, out.Values, out.Names);
+    out.Sql = std::move(form.Sql);
     return out;
 }
 

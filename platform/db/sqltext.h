@@ -41,9 +41,26 @@ struct TPositionalSql {
     QStringList Names;
 };
 
+// The "?" form of a statement apart from its values: the text ToPositionalSql sends, and what it
+// takes the values of the parameters by.
+struct TPositionalForm {
+    QString Sql;
+    // The name of each mark in order (a name used twice is there twice).
+    QStringList Marks;
+    // The "?" of the code, which take the values in order when there are no marks.
+    int Holders = 0;
+};
+
+// The "?" form of sql, read as quoting reads it (see ToPositionalSql).
+TPositionalForm PositionalForm(const QString& sql, TSqlQuoting quoting = TSqlQuoting::Firebird);
+// The values of params for the places of form, in order, with the name of each; raises as
+// ToPositionalSql raises.
+void PositionalValues(const TPositionalForm& form, const QList<TDbParamValue>& params, QVariantList& values,
+                      QStringList& names);
+
 // Rewrites the marks of sql as "?" and lists the value of each mark (a name used twice gives its
-// value twice). Without marks, params are taken in order for the "?" already in the text (extra
-// values are left out; too few raise EDatabaseError). The text is read as quoting reads it, and
+// value twice). Without marks, params are taken in order for the "?" already in the text (more or
+// fewer values than "?" raise EDatabaseError). The text is read as quoting reads it, and
 // nothing inside a literal or a quoted name changes. A ":" in code or a comment followed by a
 // name that is not a mark (a block variable) gets a blank after it, so that the Qt driver's own
 // placeholder scan leaves it alone; Firebird reads ": X" as ":X".

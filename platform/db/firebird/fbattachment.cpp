@@ -3,9 +3,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/connection_p.h"
 #include "platform/db/dberror.h"
+#include "platform/db/firebird/fbstatementcache_p.h"
 #include "platform/db/firebird/firebird.h"
 
 #include <QtEndian>
+
+#include <algorithm>
 
 namespace vt::db {
 
@@ -127,6 +130,16 @@ TFbAttachment::~TFbAttachment()
     Detach();
 }
 
+bool TFbAttachment::Holds(const ISC_STATUS* status, ISC_STATUS code)
+{
+    for (const ISC_STATUS* p = status; p[0] != isc_arg_end;) {
+        if (p[0] == isc_arg_gds && p[1] == code)
+            return true;
+        p += p[0] == isc_arg_cstring ? 3 : 2;
+    }
+    return false;
+}
+
 void TFbAttachment::Attach(const TDbConnectSettings& settings, const TDbTextCodec& codec)
 {
     Detach();
@@ -166,62 +179,26 @@ void TFbAttachment::UseLegacyTypes()
     const short length = short(isc_vax_integer(info + 1, 2));
     if (length <= 0 || length > 4 || isc_vax_integer(info + 3, length) < 13)
         return;
-    Start(FbTransactionBlock(TADTxOptions()));
-    try {
-        for (const char* sql : {"SET BIND OF INT128 TO LEGACY", "SET BIND OF DECFLOAT TO LEGACY",
-                                "SET BIND OF TIME ZONE TO LEGACY"})
-            ExecuteImmediate(QByteArray(sql));
-    } catch (...) {
-        Rollback();
-        throw;
-    }
-    Commit();
+    TFbTransaction tx(*this);
+    tx.Start(FbTransactionBlock(TADTxOptions()));
+    for (const char* sql : {"SET BIND OF INT128 TO LEGACY", "SET BIND OF DECFLOAT TO LEGACY",
+                            "SET BIND OF TIME ZONE TO LEGACY"})
+        tx.ExecuteImmediate(QByteArray(sql));
+    tx.Commit();
 }
 
 void TFbAttachment::Detach()
 {
     ISC_STATUS_ARRAY status;
-    if (FTr && isc_rollback_transaction(status, &FTr))
-        FTr = 0;
+    for (TFbTransaction* tx : FTransactions) {
+        if (tx->FTr && isc_rollback_transaction(status, &tx->FTr))
+            tx->FTr = 0;
+        tx->FTr = 0;
+    }
     if (FDb && isc_detach_database(status, &FDb))
         FDb = 0;
-    FTr = 0;
     FDb = 0;
     FLost = false;
-}
-
-void TFbAttachment::Start(const QByteArray& tpb)
-{
-    ISC_STATUS_ARRAY status;
-    if (isc_start_transaction(status, &FTr, 1, &FDb, unsigned(tpb.size()), tpb.constData())) {
-        FTr = 0;
-        Fail(status, QStringLiteral("Cannot start a transaction"));
-    }
-}
-
-void TFbAttachment::Commit()
-{
-    if (!FTr)
-        return;
-    ISC_STATUS_ARRAY status;
-    if (isc_commit_transaction(status, &FTr)) {
-        ISC_STATUS_ARRAY ignored;
-        if (FTr && isc_rollback_transaction(ignored, &FTr))
-            FTr = 0;
-        FTr = 0;
-        Fail(status, QStringLiteral("Cannot commit the transaction"));
-    }
-}
-
-void TFbAttachment::Rollback()
-{
-    if (!FTr)
-        return;
-    ISC_STATUS_ARRAY status;
-    if (isc_rollback_transaction(status, &FTr)) {
-        FTr = 0;
-        Fail(status, QStringLiteral("Cannot roll back the transaction"));
-    }
 }
 
 void TFbAttachment::Fail(const ISC_STATUS* status, const QString& fallback)
@@ -237,11 +214,102 @@ void TFbAttachment::Fail(const ISC_STATUS* status, const QString& fallback)
     throw EADDBEngineException(text, sqlcode == -1 ? 0 : int(sqlcode), QString());
 }
 
-void TFbAttachment::ExecuteImmediate(const QByteArray& sql)
+// --- TFbTransaction ---
+
+TFbTransaction::TFbTransaction(TFbAttachment& attachment) : FAttachment(attachment)
+{
+    FAttachment.FTransactions.push_back(this);
+}
+
+TFbTransaction::~TFbTransaction()
 {
     ISC_STATUS_ARRAY status;
-    if (isc_dsql_execute_immediate(status, &FDb, &FTr, 0, sql.constData(), SQL_DIALECT_V6, nullptr))
-        Fail(status, QStringLiteral("The statement failed"));
+    if (FTr)
+        isc_rollback_transaction(status, &FTr);
+    std::vector<TFbTransaction*>& list = FAttachment.FTransactions;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void TFbTransaction::Start(const QByteArray& tpb)
+{
+    ISC_STATUS_ARRAY status;
+    if (isc_start_transaction(status, &FTr, 1, FAttachment.Db(), unsigned(tpb.size()), tpb.constData())) {
+        FTr = 0;
+        FAttachment.Fail(status, QStringLiteral("Cannot start a transaction"));
+    }
+}
+
+void TFbTransaction::Commit()
+{
+    if (!FTr)
+        return;
+    ISC_STATUS_ARRAY status;
+    ISC_STATUS rc = isc_commit_transaction(status, &FTr);
+    // The engine refuses to commit a change of a table, view or procedure that a statement kept
+    // prepared still uses (this program's own, or those of its other connections); they are let
+    // go and the commit, which left the transaction open, is tried again.
+    if (rc && FTr && TFbAttachment::Holds(status, isc_obj_in_use) && FAttachment.Alive()) {
+        TFbStatementCache::MetadataChanged();
+        rc = isc_commit_transaction(status, &FTr);
+    }
+    if (rc) {
+        ISC_STATUS_ARRAY ignored;
+        if (FTr && isc_rollback_transaction(ignored, &FTr))
+            FTr = 0;
+        FTr = 0;
+        FAttachment.Fail(status, QStringLiteral("Cannot commit the transaction"));
+    }
+}
+
+void TFbTransaction::CommitRetaining()
+{
+    if (!FTr)
+        return;
+    ISC_STATUS_ARRAY status;
+    ISC_STATUS rc = isc_commit_retaining(status, &FTr);
+    if (rc && TFbAttachment::Holds(status, isc_obj_in_use) && FAttachment.Alive()) {
+        TFbStatementCache::MetadataChanged();
+        rc = isc_commit_retaining(status, &FTr);
+    }
+    if (rc) {
+        ISC_STATUS_ARRAY ignored;
+        if (FTr && isc_rollback_transaction(ignored, &FTr))
+            FTr = 0;
+        FTr = 0;
+        FAttachment.Fail(status, QStringLiteral("Cannot commit the transaction"));
+    }
+}
+
+void TFbTransaction::RollbackRetaining()
+{
+    if (!FTr)
+        return;
+    ISC_STATUS_ARRAY status;
+    if (isc_rollback_retaining(status, &FTr)) {
+        ISC_STATUS_ARRAY ignored;
+        if (isc_rollback_transaction(ignored, &FTr))
+            FTr = 0;
+        FTr = 0;
+        FAttachment.Fail(status, QStringLiteral("Cannot roll back the transaction"));
+    }
+}
+
+void TFbTransaction::Rollback()
+{
+    if (!FTr)
+        return;
+    ISC_STATUS_ARRAY status;
+    if (isc_rollback_transaction(status, &FTr)) {
+        FTr = 0;
+        FAttachment.Fail(status, QStringLiteral("Cannot roll back the transaction"));
+    }
+}
+
+void TFbTransaction::ExecuteImmediate(const QByteArray& sql)
+{
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_execute_immediate(status, FAttachment.Db(), &FTr, 0, sql.constData(), SQL_DIALECT_V6, nullptr))
+        FAttachment.Fail(status, QStringLiteral("The statement failed"));
 }
 
 }  // namespace vt::db

@@ -1,19 +1,25 @@
-// The Firebird back end of TADConnection: the client library's attachment, transaction and
+// The Firebird back end of TADConnection: the client library's attachment, its transactions and
 // statements, every parameter bound by its described place and every row read by one reader.
 // The attachment runs in the connection's "CharacterSet" (UTF8 without one), as the Windows
-// program's did; each entry runs the client library under the C locale (TFbClientScope).
+// program's did; each entry runs the client library under the C locale (TFbClientScope). The
+// connection's own transaction and IBX's several on the attachment (NewTransaction) are the same
+// kind of object and run their statements by the same steps; the statements stay prepared by
+// their text (TFbStatementCache).
 #include "platform/db/connection.h"
 #include "platform/db/connection_p.h"
 
 #include "platform/db/dberror.h"
 #include "platform/db/firebird/fbattachment_p.h"
 #include "platform/db/firebird/fbbind_p.h"
+#include "platform/db/firebird/fbcharset_p.h"
 #include "platform/db/firebird/fbmetadata_p.h"
 #include "platform/db/firebird/fbstatement_p.h"
-#include "platform/db/firebird/fbcharset_p.h"
+#include "platform/db/firebird/fbstatementcache_p.h"
 #include "platform/db/firebird/firebird.h"
 #include "platform/db/firebird/firebirdrows_p.h"
 #include "platform/db/sqltext.h"
+
+#include <array>
 
 namespace vt::db {
 
@@ -34,30 +40,48 @@ private:
     QList<QVariantList>& FRows;
 };
 
-class TFirebirdBackend final : public TDbBackend {
+// Statement kinds that stay prepared: those that read and write rows. DDL changes what the others
+// read, and the transaction statements end or begin the transaction they run in.
+bool Keepable(TFirebirdStatementType type)
+{
+    switch (type) {
+    case fstSelect: case fstSelectForUpdate: case fstInsert: case fstUpdate: case fstDelete:
+    case fstExecProcedure:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A failure of a kept statement that a new statement of its text would not meet: the engine let
+// the statement go, or what it reads changed under it. Nothing ran.
+bool Stale(const ISC_STATUS* status)
+{
+    for (const ISC_STATUS code : {isc_bad_req_handle, isc_bad_stmt_handle, isc_unprepared_stmt, isc_req_sync,
+                                  isc_obsolete_metadata}) {
+        if (TFbAttachment::Holds(status, code))
+            return true;
+    }
+    return false;
+}
+
+class TFirebirdBackend;
+
+// One transaction of the attachment with the parameter block it starts with: the connection's
+// own, or one more (NewTransaction).
+class TFbBackendTransaction final : public TDbBackendTransaction {
 public:
-    explicit TFirebirdBackend(const TDbConnectSettings& settings)
-        : FSettings(settings), FCodec(settings.CharacterSet)
-    {
-    }
-    ~TFirebirdBackend() override { Close(); }
-
-    void Open() override
+    TFbBackendTransaction(TFirebirdBackend& backend, TFbAttachment& attachment) : FBackend(backend), FTx(attachment) {}
+    ~TFbBackendTransaction() override
     {
         TFbClientScope scope;
-        PrepareFirebirdEmbedded();
-        FAttachment.Attach(FSettings, FCodec);
+        try {
+            FTx.Rollback();
+        } catch (...) {
+        }
     }
 
-    void Close() override
-    {
-        TFbClientScope scope;
-        FAttachment.Detach();
-        FMeta.Clear();
-    }
-
-    bool Alive() const override { return FAttachment.Alive(); }
-    bool InTransaction() const override { return FAttachment.InTransaction(); }
+    bool InTransaction() const override { return FTx.Active(); }
 
     void SetTxOptions(const TADTxOptions& options) override
     {
@@ -75,130 +99,304 @@ public:
             SetTxOptions(TADTxOptions());
         switch (op) {
         case txStart:
-            FAttachment.Start(FTpb);
+            FTx.Start(FTpb);
             break;
         case txCommit:
-            FAttachment.Commit();
+            FTx.Commit();
             break;
         case txRollback:
-            FAttachment.Rollback();
+            FTx.Rollback();
             break;
         case txCommitRetaining:
-            // Ended and begun again: later statements see a new snapshot.
-            FAttachment.Commit();
-            FAttachment.Start(FTpb);
+            // The engine's own retaining commit, as both component sets make it: the work is
+            // committed and the transaction goes on with its parameters and its cursors.
+            if (FTx.Active())
+                FTx.CommitRetaining();
+            else
+                FTx.Start(FTpb);
             break;
         case txRollbackRetaining:
-            FAttachment.Rollback();
-            FAttachment.Start(FTpb);
+            if (FTx.Active())
+                FTx.RollbackRetaining();
+            else
+                FTx.Start(FTpb);
             break;
         }
     }
 
-    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
-    {
-        TFbClientScope scope;
-        TPositionalSql positional;
-        if (params.isEmpty())
-            positional.Sql = sql;
-        else
-            positional = ToPositionalSql(sql, params);
-        TFbStatement statement(FAttachment);
-        statement.Prepare(positional.Sql);
-        const TFirebirdStatementType type = statement.Type();
-        if (type == fstDDL)
-            FMeta.Clear();
-        TFbParamBinder binder(FAttachment);
-        binder.Bind(statement.Input(), positional.Values, positional.Names);
-
-        TDbResult result;
-        XSQLDA& output = statement.Output();
-        const bool select = type == fstSelect || type == fstSelectForUpdate;
-        // An EXECUTE PROCEDURE kind (also INSERT ... RETURNING) gives one row when it has outputs.
-        const bool singleton = type == fstExecProcedure && output.sqld > 0;
-        // A data set opens only what gives rows; anything else is refused before it changes
-        // anything, as AnyDAC refuses it.
-        if (sink && sink->WantsResultSet() && !((select || singleton) && output.sqld > 0))
-            throw EDatabaseError(QStringLiteral("Cannot open / define command, which does not return result sets. "
-                                                "Hint: use Execute / ExecSQL method for non-SELECT commands."));
-        std::unique_ptr<TFbRowReader> reader;
-        if ((select || singleton) && output.sqld > 0) {
-            TFirebirdStatement described;
-            described.Type = type;
-            described.Columns = FirebirdColumns(output, FCodec);
-            result.Columns = FMeta.Columns(described, [this](const QString& relation) { return RelationRows(relation); });
-            reader = std::make_unique<TFbRowReader>(FAttachment, output, result.Columns);
-        }
-        // The row of a statement that has changed data is read under a savepoint: a failure to
-        // read it takes the change back with it, so that no later commit keeps it unreported.
-        if (singleton)
-            FAttachment.ExecuteImmediate(QByteArrayLiteral("SAVEPOINT VT$READ"));
-        ISC_STATUS_ARRAY status;
-        if (!statement.Execute(status))
-            binder.FailExecute(status);
-        if (reader) {
-            TFbResultRows all(result.Rows);
-            IDbRowSink& target = sink ? *sink : all;
-            if (singleton) {
-                try {
-                    if (target.Columns(result.Columns))
-                        reader->SendRow(target);
-                } catch (...) {
-                    if (FAttachment.Alive() && FAttachment.InTransaction()) {
-                        try {
-                            FAttachment.ExecuteImmediate(QByteArrayLiteral("ROLLBACK TO SAVEPOINT VT$READ"));
-                        } catch (...) {
-                        }
-                    }
-                    throw;
-                }
-            } else if (target.Columns(result.Columns)) {
-                reader->SendRows(statement, target);
-            }
-        }
-        if (singleton)
-            FAttachment.ExecuteImmediate(QByteArrayLiteral("RELEASE SAVEPOINT VT$READ ONLY"));
-        if (type == fstInsert || type == fstUpdate || type == fstDelete || type == fstExecProcedure)
-            result.RowsAffected = statement.RowsAffected();
-        return result;
-    }
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override;
 
 private:
-    // The system tables' rows about relation, read as they are described; none when they cannot
-    // be read (the statement's columns are then described from their descriptor alone).
-    QList<QVariantList> RelationRows(const QString& relation)
-    {
-        QList<QVariantList> rows;
-        try {
-            TFbStatement statement(FAttachment);
-            statement.Prepare(TFirebirdMetadata::RelationSql());
-            TFbParamBinder binder(FAttachment);
-            binder.Bind(statement.Input(), {QVariant(relation)}, {});
-            TFirebirdStatement described;
-            described.Type = statement.Type();
-            described.Columns = FirebirdColumns(statement.Output(), FCodec);
-            const QList<TDbColumn> columns = FMeta.Columns(described, nullptr);
-            TFbRowReader reader(FAttachment, statement.Output(), columns);
-            ISC_STATUS_ARRAY status;
-            if (!statement.Execute(status))
-                return {};
-            TFbResultRows sink(rows);
-            reader.SendRows(statement, sink);
-        } catch (const EDatabaseError&) {
-            rows.clear();
-        }
-        return rows;
-    }
-
-    TDbConnectSettings FSettings;
-    TDbTextCodec FCodec;
-    // The parameter block the transactions start with, and the options it was made of.
+    TFirebirdBackend& FBackend;
+    TFbTransaction FTx;
+    // The parameter block the transaction starts with, and the options it was made of.
     QByteArray FTpb;
     TADTxIsolation FTpbIsolation = xiUnspecified;
     QStringList FTpbParams;
-    TFbAttachment FAttachment;
-    TFirebirdMetadata FMeta;
 };
+
+class TFirebirdBackend final : public TDbBackend {
+public:
+    explicit TFirebirdBackend(const TDbConnectSettings& settings)
+        : FSettings(settings), FCodec(settings.CharacterSet), FOwn(*this, FAttachment)
+    {
+    }
+    ~TFirebirdBackend() override { Close(); }
+
+    void Open() override
+    {
+        TFbClientScope scope;
+        PrepareFirebirdEmbedded();
+        FAttachment.Attach(FSettings, FCodec);
+    }
+
+    void Close() override
+    {
+        TFbClientScope scope;
+        // The statements go before the attachment they were prepared on.
+        FCache.Clear();
+        for (auto& savepoint : FSavepoints)
+            savepoint.reset();
+        FAttachment.Detach();
+    }
+
+    bool Alive() const override { return FAttachment.Alive(); }
+    bool InTransaction() const override { return FOwn.InTransaction(); }
+    void SetTxOptions(const TADTxOptions& options) override { FOwn.SetTxOptions(options); }
+    void Transaction(TDbTxOp op) override { FOwn.Transaction(op); }
+
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
+    {
+        return FOwn.Execute(sql, params, sink);
+    }
+
+    std::unique_ptr<TDbBackendTransaction> NewTransaction() override
+    {
+        return std::make_unique<TFbBackendTransaction>(*this, FAttachment);
+    }
+
+    void ReleaseStatement(const QString& sql) override
+    {
+        TFbClientScope scope;
+        FCache.Release(sql);
+    }
+
+    // Runs one statement in tx (see TDbBackend::Execute).
+    TDbResult ExecuteIn(TFbTransaction& tx, const QString& sql, const QList<TDbParamValue>& params,
+                        IDbRowSink* sink);
+
+private:
+    enum TSavepoint { spSet, spUndo, spRelease };
+
+    // A new statement of sql (sent as form's text when it came with parameters), prepared in tx
+    // and described. DDL lets every kept statement of the process go first.
+    std::unique_ptr<TFbPrepared> Prepare(TFbTransaction& tx, const QString& sql, bool withParams,
+                                         const TPositionalForm& form);
+    // Runs prepared once with values; stale (when given) is set, and nothing ran, when a kept
+    // statement failed as a new one of its text would not.
+    TDbResult Run(TFbTransaction& tx, TFbPrepared& prepared, const QVariantList& values, const QStringList& names,
+                  IDbRowSink* sink, bool* stale);
+    // Makes the columns and the row reader of a statement that gives rows, once.
+    void Describe(TFbTransaction& tx, TFbPrepared& prepared);
+    // Runs a savepoint statement, prepared once per attachment.
+    void Savepoint(TFbTransaction& tx, TSavepoint which);
+    // The system tables' rows about relation, read as they are described; none when they cannot
+    // be read (the statement's columns are then described from their descriptor alone).
+    QList<QVariantList> RelationRows(TFbTransaction& tx, const QString& relation);
+
+    TDbConnectSettings FSettings;
+    TDbTextCodec FCodec;
+    TFbAttachment FAttachment;
+    TFbStatementCache FCache;
+    std::array<std::unique_ptr<TFbStatement>, 3> FSavepoints;
+    // The connection's own transaction; it goes before the attachment.
+    TFbBackendTransaction FOwn;
+};
+
+TDbResult TFbBackendTransaction::Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
+{
+    return FBackend.ExecuteIn(FTx, sql, params, sink);
+}
+
+std::unique_ptr<TFbPrepared> TFirebirdBackend::Prepare(TFbTransaction& tx, const QString& sql, bool withParams,
+                                                       const TPositionalForm& form)
+{
+    auto prepared = std::make_unique<TFbPrepared>(FAttachment);
+    prepared->Text = sql;
+    prepared->WithParams = withParams;
+    prepared->Form = form;
+    prepared->Statement.Prepare(tx, withParams ? form.Sql : sql);
+    // A statement kept prepared holds what it reads in use, and reads it as it was described:
+    // every one of the process goes before DDL runs.
+    if (prepared->Statement.Type() == fstDDL)
+        TFbStatementCache::MetadataChanged();
+    return prepared;
+}
+
+TDbResult TFirebirdBackend::ExecuteIn(TFbTransaction& tx, const QString& sql, const QList<TDbParamValue>& params,
+                                      IDbRowSink* sink)
+{
+    TFbClientScope scope;
+    FCache.Sync();
+    const bool withParams = !params.isEmpty();
+    TFbPrepared* kept = FCache.Find(sql, withParams);
+    // The values are taken for the marks before anything goes to the server, as a statement of a
+    // parameter without a value is refused before it is prepared.
+    TPositionalForm form;
+    if (!kept && withParams)
+        form = PositionalForm(sql);
+    QVariantList values;
+    QStringList names;
+    PositionalValues(kept ? kept->Form : form, params, values, names);
+
+    std::unique_ptr<TFbPrepared> own;
+    TFbPrepared* prepared = kept;
+    if (!kept || kept->InUse) {
+        // A run of the same text under way (its rows' sink runs it again) keeps its statement;
+        // this run has one of its own.
+        own = Prepare(tx, sql, withParams, kept ? kept->Form : form);
+        if (!kept && Keepable(own->Statement.Type()))
+            prepared = FCache.Keep(std::move(own));
+        else
+            prepared = own.get();
+    }
+    bool stale = false;
+    TDbResult result = Run(tx, *prepared, values, names, sink, prepared == kept ? &stale : nullptr);
+    if (stale) {
+        // Let go, and run once more by a new statement of the text.
+        const TPositionalForm keptForm = kept->Form;
+        FCache.Release(sql);
+        own = Prepare(tx, sql, withParams, keptForm);
+        prepared = Keepable(own->Statement.Type()) ? FCache.Keep(std::move(own)) : own.get();
+        result = Run(tx, *prepared, values, names, sink, nullptr);
+    }
+    return result;
+}
+
+void TFirebirdBackend::Describe(TFbTransaction& tx, TFbPrepared& prepared)
+{
+    if (prepared.Described)
+        return;
+    TFirebirdStatement described;
+    described.Type = prepared.Statement.Type();
+    described.Columns = FirebirdColumns(prepared.Statement.Output(), FCodec);
+    prepared.Columns = FCache.Metadata().Columns(
+        described, [this, &tx](const QString& relation) { return RelationRows(tx, relation); });
+    prepared.Reader = std::make_unique<TFbRowReader>(FAttachment, prepared.Statement.Output(), prepared.Columns);
+    prepared.Described = true;
+}
+
+TDbResult TFirebirdBackend::Run(TFbTransaction& tx, TFbPrepared& prepared, const QVariantList& values,
+                                const QStringList& names, IDbRowSink* sink, bool* stale)
+{
+    TFbStatementCache::TUse use(FCache, prepared);
+    TFbStatement& statement = prepared.Statement;
+    const TFirebirdStatementType type = statement.Type();
+    statement.ResetInput();
+    prepared.Binder.Bind(tx, statement.Input(), values, names);
+
+    TDbResult result;
+    XSQLDA& output = statement.Output();
+    const bool select = type == fstSelect || type == fstSelectForUpdate;
+    // An EXECUTE PROCEDURE kind (also INSERT ... RETURNING) gives one row when it has outputs.
+    const bool singleton = type == fstExecProcedure && output.sqld > 0;
+    // A data set opens only what gives rows; anything else is refused before it changes
+    // anything, as AnyDAC refuses it.
+    if (sink && sink->WantsResultSet() && !((select || singleton) && output.sqld > 0))
+        throw EDatabaseError(QStringLiteral("Cannot open / define command, which does not return result sets. "
+                                            "Hint: use Execute / ExecSQL method for non-SELECT commands."));
+    const bool rows = (select || singleton) && output.sqld > 0;
+    if (rows) {
+        Describe(tx, prepared);
+        result.Columns = prepared.Columns;
+    }
+    // The row of a statement that has changed data is read under a savepoint: a failure to
+    // read it takes the change back with it, so that no later commit keeps it unreported.
+    if (singleton)
+        Savepoint(tx, spSet);
+    ISC_STATUS_ARRAY status;
+    if (!statement.Execute(tx, status)) {
+        if (stale && Stale(status)) {
+            *stale = true;
+            return TDbResult();
+        }
+        prepared.Binder.FailExecute(status);
+    }
+    if (rows) {
+        TFbResultRows all(result.Rows);
+        IDbRowSink& target = sink ? *sink : all;
+        if (singleton) {
+            try {
+                if (target.Columns(result.Columns))
+                    prepared.Reader->SendRow(target, tx);
+            } catch (...) {
+                if (FAttachment.Alive() && tx.Active()) {
+                    try {
+                        Savepoint(tx, spUndo);
+                    } catch (...) {
+                    }
+                }
+                throw;
+            }
+        } else if (target.Columns(result.Columns)) {
+            prepared.Reader->SendRows(statement, target, tx);
+        }
+    }
+    if (singleton)
+        Savepoint(tx, spRelease);
+    if (type == fstInsert || type == fstUpdate || type == fstDelete || type == fstExecProcedure)
+        result.RowsAffected = statement.RowsAffected();
+    return result;
+}
+
+void TFirebirdBackend::Savepoint(TFbTransaction& tx, TSavepoint which)
+{
+    static const char* const texts[] = {"SAVEPOINT VT$READ", "ROLLBACK TO SAVEPOINT VT$READ",
+                                        "RELEASE SAVEPOINT VT$READ ONLY"};
+    std::unique_ptr<TFbStatement>& statement = FSavepoints[size_t(which)];
+    if (!statement) {
+        auto prepared = std::make_unique<TFbStatement>(FAttachment);
+        prepared->Prepare(tx, QLatin1String(texts[which]));
+        statement = std::move(prepared);
+    }
+    ISC_STATUS_ARRAY status;
+    if (!statement->Execute(tx, status))
+        FAttachment.Fail(status, QStringLiteral("The statement failed"));
+}
+
+QList<QVariantList> TFirebirdBackend::RelationRows(TFbTransaction& tx, const QString& relation)
+{
+    QList<QVariantList> rows;
+    try {
+        const QString sql = TFirebirdMetadata::RelationSql();
+        TFbPrepared* prepared = FCache.Find(sql, false);
+        std::unique_ptr<TFbPrepared> own;
+        if (!prepared || prepared->InUse) {
+            own = Prepare(tx, sql, false, TPositionalForm());
+            prepared = prepared ? own.get() : FCache.Keep(std::move(own));
+        }
+        TFbStatementCache::TUse use(FCache, *prepared);
+        TFbStatement& statement = prepared->Statement;
+        statement.ResetInput();
+        prepared->Binder.Bind(tx, statement.Input(), {QVariant(relation)}, {});
+        if (!prepared->Described) {
+            TFirebirdStatement described;
+            described.Type = statement.Type();
+            described.Columns = FirebirdColumns(statement.Output(), FCodec);
+            prepared->Columns = FCache.Metadata().Columns(described, nullptr);
+            prepared->Reader = std::make_unique<TFbRowReader>(FAttachment, statement.Output(), prepared->Columns);
+            prepared->Described = true;
+        }
+        ISC_STATUS_ARRAY status;
+        if (!statement.Execute(tx, status))
+            return {};
+        TFbResultRows sink(rows);
+        prepared->Reader->SendRows(statement, sink, tx);
+    } catch (const EDatabaseError&) {
+        rows.clear();
+    }
+    return rows;
+}
 
 }  // namespace
 

@@ -96,8 +96,9 @@ QString FbConvertErrorText(const ISC_STATUS* status, const TDbTextCodec& codec, 
 
 }  // namespace
 
-void TFbParamBinder::Bind(XSQLDA& input, const QVariantList& values, const QStringList& names)
+void TFbParamBinder::Bind(TFbTransaction& tx, XSQLDA& input, const QVariantList& values, const QStringList& names)
 {
+    FTx = &tx;
     const int n = input.sqld;
     if (values.size() != n)
         throw EDatabaseError(QStringLiteral("The statement has %1 parameters but %2 values were given")
@@ -301,13 +302,13 @@ void TFbParamBinder::BindOne(XSQLVAR& var, TPlace& place, const QVariant& value)
         // program's AnsiString went.
         const QByteArray bytes =
             value.typeId() == QMetaType::QByteArray ? value.toByteArray() : Encode(place, FbValueText(value));
-        FbStore(place.Data, WriteFbBlob(FAttachment, bytes));
+        FbStore(place.Data, WriteFbBlob(*FTx, bytes));
         break;
     }
     case SQL_ARRAY: {
         if (value.typeId() != QMetaType::QVariantList)
             throw EDatabaseError(QStringLiteral("Parameter %1 takes an array").arg(place.Name));
-        FbStore(place.Data, WriteFbArray(FAttachment, QByteArray(var.relname, var.relname_length),
+        FbStore(place.Data, WriteFbArray(*FTx, QByteArray(var.relname, var.relname_length),
                                          QByteArray(var.sqlname, var.sqlname_length), value.toList(), place.Name));
         break;
     }

@@ -28,15 +28,17 @@
 namespace vt::db {
 
 class TFbAttachment;
+class TFbTransaction;
 
 class TFbParamBinder {
 public:
     explicit TFbParamBinder(TFbAttachment& attachment) : FAttachment(attachment) {}
 
-    // Binds values to the places of input in order; names[i] names value i in errors (a "?"
-    // without a name is named by its number). Raises EDatabaseError when the count differs from
-    // the statement's places or a value does not fit its place; nothing is bound then.
-    void Bind(XSQLDA& input, const QVariantList& values, const QStringList& names);
+    // Binds values to the places of input in order, as the server described them (blobs and
+    // arrays are written in tx); names[i] names value i in errors (a "?" without a name is named
+    // by its number). Raises EDatabaseError when the count differs from the statement's places or
+    // a value does not fit its place; nothing is bound then.
+    void Bind(TFbTransaction& tx, XSQLDA& input, const QVariantList& values, const QStringList& names);
     // Raises the failure of the statement's execute: the attachment's, with the parameter named
     // whose text the server could not convert.
     [[noreturn]] void FailExecute(const ISC_STATUS* status);
@@ -56,6 +58,7 @@ private:
     QByteArray Encode(const TPlace& place, const QString& text) const;
 
     TFbAttachment& FAttachment;
+    TFbTransaction* FTx = nullptr;
     std::vector<TPlace> FPlaces;
 };
 

@@ -4,6 +4,8 @@
 
 #include "platform/db/dberror.h"
 
+#include <atomic>
+
 namespace vt::db {
 
 TFbSqlda NewFbSqlda(int n)
@@ -17,6 +19,17 @@ TFbSqlda NewFbSqlda(int n)
     return da;
 }
 
+namespace {
+
+std::atomic<qint64> gPrepares{0};
+
+}  // namespace
+
+qint64 TFbStatement::PrepareCount()
+{
+    return gPrepares.load(std::memory_order_relaxed);
+}
+
 TFbStatement::TFbStatement(TFbAttachment& attachment) : FAttachment(attachment) {}
 
 TFbStatement::~TFbStatement()
@@ -27,8 +40,9 @@ TFbStatement::~TFbStatement()
     }
 }
 
-void TFbStatement::Prepare(const QString& sql)
+void TFbStatement::Prepare(TFbTransaction& tx, const QString& sql)
 {
+    gPrepares.fetch_add(1, std::memory_order_relaxed);
     ISC_STATUS_ARRAY status;
     if (isc_dsql_allocate_statement(status, FAttachment.Db(), &FStmt)) {
         FStmt = 0;
@@ -44,7 +58,7 @@ void TFbStatement::Prepare(const QString& sql)
                                  .arg(codec.Name(), missing));
     const QByteArray text = codec.Encode(sql);
     FOutput = NewFbSqlda(16);
-    if (isc_dsql_prepare(status, FAttachment.Tr(), &FStmt, 0, text.constData(), SQL_DIALECT_V6, FOutput.get()))
+    if (isc_dsql_prepare(status, tx.Handle(), &FStmt, 0, text.constData(), SQL_DIALECT_V6, FOutput.get()))
         FAttachment.Fail(status, QStringLiteral("The statement failed"));
     if (FOutput->sqld > FOutput->sqln) {
         FOutput = NewFbSqlda(FOutput->sqld);
@@ -60,6 +74,12 @@ void TFbStatement::Prepare(const QString& sql)
             FAttachment.Fail(status, QStringLiteral("Could not describe input statement"));
     }
 
+    FInputShape.resize(size_t(FInput->sqld));
+    for (int i = 0; i < FInput->sqld; ++i) {
+        const XSQLVAR& v = FInput->sqlvar[i];
+        FInputShape[size_t(i)] = {v.sqltype, v.sqlscale, v.sqlsubtype, v.sqllen};
+    }
+
     char item = isc_info_sql_stmt_type;
     char info[16] = {};
     if (isc_dsql_sql_info(status, &FStmt, 1, &item, sizeof info, info))
@@ -71,14 +91,27 @@ void TFbStatement::Prepare(const QString& sql)
     }
 }
 
-bool TFbStatement::Execute(ISC_STATUS* status)
+void TFbStatement::ResetInput()
+{
+    for (int i = 0; i < FInput->sqld; ++i) {
+        XSQLVAR& v = FInput->sqlvar[i];
+        const TInputShape& shape = FInputShape[size_t(i)];
+        v.sqltype = shape.Type;
+        v.sqlscale = shape.Scale;
+        v.sqlsubtype = shape.SubType;
+        v.sqllen = shape.Length;
+    }
+}
+
+bool TFbStatement::Execute(TFbTransaction& tx, ISC_STATUS* status)
 {
     XSQLDA* in = FInput->sqld > 0 ? FInput.get() : nullptr;
     ISC_STATUS rc = 0;
     if (FType == fstExecProcedure && FOutput->sqld > 0)
-        rc = isc_dsql_execute2(status, FAttachment.Tr(), &FStmt, SQLDA_VERSION1, in, FOutput.get());
+        rc = isc_dsql_execute2(status, tx.Handle(), &FStmt, SQLDA_VERSION1, in, FOutput.get());
     else
-        rc = isc_dsql_execute(status, FAttachment.Tr(), &FStmt, SQLDA_VERSION1, in);
+        rc = isc_dsql_execute(status, tx.Handle(), &FStmt, SQLDA_VERSION1, in);
+    FCursorOpen = rc == 0 && (FType == fstSelect || FType == fstSelectForUpdate);
     return rc == 0;
 }
 
@@ -91,6 +124,15 @@ bool TFbStatement::Fetch()
     if (rc || TFbAttachment::Failed(status))
         FAttachment.Fail(status, QStringLiteral("Could not fetch next item"));
     return true;
+}
+
+void TFbStatement::CloseCursor()
+{
+    if (!FCursorOpen)
+        return;
+    FCursorOpen = false;
+    ISC_STATUS_ARRAY status;
+    isc_dsql_free_statement(status, &FStmt, DSQL_close);
 }
 
 qint64 TFbStatement::RowsAffected()

@@ -26,13 +26,13 @@ struct TFbArrayShape {
     int Element = 0;
 };
 
-TFbArrayShape LookUpArray(TFbAttachment& attachment, const QByteArray& relation, const QByteArray& field)
+TFbArrayShape LookUpArray(TFbTransaction& tx, const QByteArray& relation, const QByteArray& field)
 {
     TFbArrayShape shape;
     ISC_STATUS_ARRAY status;
-    if (isc_array_lookup_bounds(status, attachment.Db(), attachment.Tr(), relation.constData(), field.constData(),
+    if (isc_array_lookup_bounds(status, tx.Attachment().Db(), tx.Handle(), relation.constData(), field.constData(),
                                 &shape.Desc))
-        attachment.Fail(status, QStringLiteral("Could not find array"));
+        tx.Attachment().Fail(status, QStringLiteral("Could not find array"));
     for (int i = 0; i < shape.Desc.array_desc_dimensions; ++i) {
         const ISC_ARRAY_BOUND& b = shape.Desc.array_desc_bounds[i];
         shape.Count *= std::max(0, b.array_bound_upper - b.array_bound_lower + 1);
@@ -206,44 +206,74 @@ void PutArrayLevel(const TFbArrayShape& shape, int dim, const QVariantList& valu
 
 }  // namespace
 
-QByteArray ReadFbBlob(TFbAttachment& attachment, ISC_QUAD id)
+QByteArray ReadFbBlob(TFbTransaction& tx, ISC_QUAD id)
 {
+    TFbAttachment& attachment = tx.Attachment();
     ISC_STATUS_ARRAY status;
     isc_blob_handle blob = 0;
-    if (isc_open_blob2(status, attachment.Db(), attachment.Tr(), &blob, &id, 0, nullptr))
+    if (isc_open_blob2(status, attachment.Db(), tx.Handle(), &blob, &id, 0, nullptr))
         attachment.Fail(status, QStringLiteral("Unable to open BLOB"));
+    const auto fail = [&] {
+        ISC_STATUS_ARRAY closing;
+        isc_close_blob(closing, &blob);
+        attachment.Fail(status, QStringLiteral("Unable to read BLOB"));
+    };
     QByteArray bytes;
+    // The blob's length is known: it is read to that length, without asking for the end-of-blob
+    // status past it, which the client library raises as an exception of its own. Without the
+    // length it is read to the end.
+    qint64 length = -1;
     char item = isc_info_blob_total_length;
     char info[16] = {};
     if (!isc_blob_info(status, &blob, 1, &item, sizeof info, info) && info[0] == isc_info_blob_total_length) {
         const short len = short(isc_vax_integer(info + 1, 2));
-        bytes.reserve(qsizetype(isc_vax_integer(info + 3, len)));
+        if (len > 0 && len <= 8)
+            length = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(info + 3), len);
     }
-    char chunk[32767];
-    for (;;) {
-        unsigned short got = 0;
-        const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof chunk, chunk);
-        if (rc == 0 || status[1] == isc_segment) {
-            bytes.append(chunk, got);
-            continue;
+    constexpr unsigned short kChunk = 65535;
+    if (length >= 0 && length < qint64(std::numeric_limits<qsizetype>::max())) {
+        bytes.reserve(qsizetype(length));
+        bytes.resize(qsizetype(length));
+        qsizetype at = 0;
+        while (at < bytes.size()) {
+            unsigned short got = 0;
+            const unsigned short want = static_cast<unsigned short>(std::min<qsizetype>(kChunk, bytes.size() - at));
+            const ISC_STATUS rc = isc_get_segment(status, &blob, &got, want, bytes.data() + at);
+            if (rc != 0 && status[1] != isc_segment) {
+                if (status[1] != isc_segstr_eof)
+                    fail();
+                // Shorter than it said: what there is.
+                bytes.truncate(at + got);
+                break;
+            }
+            at += got;
         }
-        if (status[1] == isc_segstr_eof)
-            break;
-        ISC_STATUS_ARRAY closing;
-        isc_close_blob(closing, &blob);
-        attachment.Fail(status, QStringLiteral("Unable to read BLOB"));
+    } else {
+        char chunk[32767];
+        for (;;) {
+            unsigned short got = 0;
+            const ISC_STATUS rc = isc_get_segment(status, &blob, &got, sizeof chunk, chunk);
+            if (rc == 0 || status[1] == isc_segment) {
+                bytes.append(chunk, got);
+                continue;
+            }
+            if (status[1] == isc_segstr_eof)
+                break;
+            fail();
+        }
     }
     if (isc_close_blob(status, &blob))
         attachment.Fail(status, QStringLiteral("Unable to read BLOB"));
     return bytes;
 }
 
-ISC_QUAD WriteFbBlob(TFbAttachment& attachment, const QByteArray& bytes)
+ISC_QUAD WriteFbBlob(TFbTransaction& tx, const QByteArray& bytes)
 {
+    TFbAttachment& attachment = tx.Attachment();
     ISC_STATUS_ARRAY status;
     isc_blob_handle blob = 0;
     ISC_QUAD id{};
-    if (isc_create_blob2(status, attachment.Db(), attachment.Tr(), &blob, &id, 0, nullptr))
+    if (isc_create_blob2(status, attachment.Db(), tx.Handle(), &blob, &id, 0, nullptr))
         attachment.Fail(status, QStringLiteral("Unable to create BLOB"));
     constexpr qsizetype kSegment = 32767;
     for (qsizetype at = 0; at < bytes.size(); at += kSegment) {
@@ -259,25 +289,25 @@ ISC_QUAD WriteFbBlob(TFbAttachment& attachment, const QByteArray& bytes)
     return id;
 }
 
-QVariant ReadFbArray(TFbAttachment& attachment, const QByteArray& relation, const QByteArray& field, ISC_QUAD id)
+QVariant ReadFbArray(TFbTransaction& tx, const QByteArray& relation, const QByteArray& field, ISC_QUAD id)
 {
-    const TFbArrayShape shape = LookUpArray(attachment, relation, field);
+    const TFbArrayShape shape = LookUpArray(tx, relation, field);
     std::vector<char> buffer(size_t(shape.Count) * size_t(shape.Element) + 1, 0);
     ISC_LONG length = ISC_LONG(buffer.size() - 1);
     ISC_STATUS_ARRAY status;
     ISC_ARRAY_DESC desc = shape.Desc;
-    if (isc_array_get_slice(status, attachment.Db(), attachment.Tr(), &id, &desc, buffer.data(), &length))
-        attachment.Fail(status, QStringLiteral("Could not get array data"));
+    if (isc_array_get_slice(status, tx.Attachment().Db(), tx.Handle(), &id, &desc, buffer.data(), &length))
+        tx.Attachment().Fail(status, QStringLiteral("Could not get array data"));
     if (shape.Desc.array_desc_dimensions <= 0)
         return QVariant(QVariantList());
     const char* p = buffer.data();
     return QVariant(ArrayLevel(shape, 0, p));
 }
 
-ISC_QUAD WriteFbArray(TFbAttachment& attachment, const QByteArray& relation, const QByteArray& field,
+ISC_QUAD WriteFbArray(TFbTransaction& tx, const QByteArray& relation, const QByteArray& field,
                       const QVariantList& values, const QString& parameter)
 {
-    const TFbArrayShape shape = LookUpArray(attachment, relation, field);
+    const TFbArrayShape shape = LookUpArray(tx, relation, field);
     if (shape.Desc.array_desc_dimensions <= 0)
         ArrayMismatch(parameter);
     std::vector<char> buffer(size_t(shape.Count) * size_t(shape.Element) + 1, 0);
@@ -287,8 +317,8 @@ ISC_QUAD WriteFbArray(TFbAttachment& attachment, const QByteArray& relation, con
     ISC_LONG length = ISC_LONG(buffer.size() - 1);
     ISC_STATUS_ARRAY status;
     ISC_ARRAY_DESC desc = shape.Desc;
-    if (isc_array_put_slice(status, attachment.Db(), attachment.Tr(), &id, &desc, buffer.data(), &length))
-        attachment.Fail(status, QStringLiteral("Could not write array data"));
+    if (isc_array_put_slice(status, tx.Attachment().Db(), tx.Handle(), &id, &desc, buffer.data(), &length))
+        tx.Attachment().Fail(status, QStringLiteral("Could not write array data"));
     return id;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The Firebird values that live apart from their row: blobs and arrays, read and written through
-// the client library in the attachment's transaction (the statement's own, which alone can open
+// the client library in the statement's own transaction (which alone can open
 // the blobs a statement makes: a text blob transliterated to the connection's character set, a
 // computed blob, the blobs of views, procedures and blocks). Not part of the public face.
 
@@ -12,21 +12,21 @@
 
 namespace vt::db {
 
-class TFbAttachment;
+class TFbTransaction;
 
-// The bytes of the blob id, whole; raises as the attachment's Fail.
-QByteArray ReadFbBlob(TFbAttachment& attachment, ISC_QUAD id);
-// Writes bytes as a new blob and gives its id; raises as the attachment's Fail.
-ISC_QUAD WriteFbBlob(TFbAttachment& attachment, const QByteArray& bytes);
+// The bytes of the blob id, whole, read in tx; raises as the attachment's Fail.
+QByteArray ReadFbBlob(TFbTransaction& tx, ISC_QUAD id);
+// Writes bytes as a new blob in tx and gives its id; raises as the attachment's Fail.
+ISC_QUAD WriteFbBlob(TFbTransaction& tx, const QByteArray& bytes);
 
 // The elements of the array id of column field of relation: a list, one list per index of the
 // first dimension for more dimensions. Exact numerics come exactly (a Currency where it holds
 // them), texts as UTF-8 without their padding, dates and times as QDate, QTime and QDateTime.
-QVariant ReadFbArray(TFbAttachment& attachment, const QByteArray& relation, const QByteArray& field, ISC_QUAD id);
+QVariant ReadFbArray(TFbTransaction& tx, const QByteArray& relation, const QByteArray& field, ISC_QUAD id);
 // Writes values (nested as ReadFbArray gives them) as a new array of column field of relation
 // and gives its id; raises EDatabaseError naming parameter when they do not fit the array's
 // bounds, else as the attachment's Fail.
-ISC_QUAD WriteFbArray(TFbAttachment& attachment, const QByteArray& relation, const QByteArray& field,
+ISC_QUAD WriteFbArray(TFbTransaction& tx, const QByteArray& relation, const QByteArray& field,
                       const QVariantList& values, const QString& parameter);
 
 }  // namespace vt::db

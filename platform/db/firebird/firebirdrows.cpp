@@ -180,11 +180,13 @@ void TFbRowReader::Decode(int i, TDbCell& cell)
         break;
     }
     case fmStamp: {
+        // The day and the time as they are kept: a sink that keeps them as a TDateTime asks no
+        // time zone about them.
         ISC_TIMESTAMP ts;
         std::memcpy(&ts, data, sizeof ts);
-        value = QDateTime(QDate::fromJulianDay(kFbRowDay0 + ts.timestamp_date),
-                          QTime(0, 0).addMSecs(int(ts.timestamp_time / 10)));
-        variant();
+        cell.Kind = TDbCell::ckStamp;
+        cell.Int = kFbRowDay0 + ts.timestamp_date;
+        cell.Time = int(ts.timestamp_time / 10);
         break;
     }
     case fmText: case fmBytes: {
@@ -230,7 +232,7 @@ void TFbRowReader::Decode(int i, TDbCell& cell)
     case fmTextBlob: case fmBlob: {
         ISC_QUAD id;
         std::memcpy(&id, data, sizeof id);
-        QByteArray bytes = ReadFbBlob(FAttachment, id);
+        QByteArray bytes = ReadFbBlob(*FTx, id);
         if (col.Form == fmBlob)
             value = QVariant(std::move(bytes));
         else
@@ -241,23 +243,25 @@ void TFbRowReader::Decode(int i, TDbCell& cell)
     case fmArray: {
         ISC_QUAD id;
         std::memcpy(&id, data, sizeof id);
-        value = ReadFbArray(FAttachment, col.Relation, col.Field, id);
+        value = ReadFbArray(*FTx, col.Relation, col.Field, id);
         variant();
         break;
     }
     }
 }
 
-bool TFbRowReader::SendRow(IDbRowSink& sink)
+bool TFbRowReader::SendRow(IDbRowSink& sink, TFbTransaction& tx)
 {
+    FTx = &tx;
     const int n = int(FColumns.size());
     for (int i = 0; i < n; ++i)
         Decode(i, FCells[size_t(i)]);
     return SendCells(sink, dynamic_cast<IDbCellSink*>(&sink), FCells.data(), n, FRowValues);
 }
 
-void TFbRowReader::SendRows(TFbStatement& statement, IDbRowSink& sink)
+void TFbRowReader::SendRows(TFbStatement& statement, IDbRowSink& sink, TFbTransaction& tx)
 {
+    FTx = &tx;
     IDbCellSink* cellSink = dynamic_cast<IDbCellSink*>(&sink);
     const int n = int(FColumns.size());
     while (statement.Fetch()) {

@@ -20,23 +20,25 @@ namespace vt::db {
 
 class TFbAttachment;
 class TFbStatement;
+class TFbTransaction;
 
 class TFbRowReader {
 public:
     // Points the entries of output (a prepared statement's output descriptor) at buffers of the
-    // reader; columns are their descriptions (one per entry). The reader reads blobs and arrays
-    // through attachment, which outlives it, and text in its character set. Raises
+    // reader, for as long as the statement runs; columns are their descriptions (one per entry).
+    // The reader reads text in the character set of attachment, which outlives it. Raises
     // EDatabaseError naming the column and its type when a column has a type it cannot read.
     TFbRowReader(TFbAttachment& attachment, XSQLDA& output, const QList<TDbColumn>& columns);
     ~TFbRowReader();
     TFbRowReader(const TFbRowReader&) = delete;
     TFbRowReader& operator=(const TFbRowReader&) = delete;
 
-    // Hands the row in the buffers to sink (as cells when it takes them); returns sink's answer.
-    // Raises the engine's failure of a blob or an array.
-    bool SendRow(IDbRowSink& sink);
+    // Hands the row in the buffers to sink (as cells when it takes them), its blobs and arrays
+    // read in tx, the statement's transaction; returns sink's answer. Raises the engine's failure
+    // of a blob or an array.
+    bool SendRow(IDbRowSink& sink, TFbTransaction& tx);
     // Every row the executed select statement still has, to sink, until the rows or sink end.
-    void SendRows(TFbStatement& statement, IDbRowSink& sink);
+    void SendRows(TFbStatement& statement, IDbRowSink& sink, TFbTransaction& tx);
 
 private:
     // How a column's values are read.
@@ -54,6 +56,7 @@ private:
     void Decode(int i, TDbCell& cell);
 
     TFbAttachment& FAttachment;
+    TFbTransaction* FTx = nullptr;
     XSQLDA& FOutput;
     std::vector<TColumn> FColumns;
     std::unique_ptr<char[]> FBuffer;

@@ -236,6 +236,60 @@ TEST_F(FirebirdTransactionsTest, TheServerReportsEachTransactionsSettings)
     EXPECT_FALSE(misspelt.InTransaction());
 }
 
+// CommitRetaining and RollbackRetaining are the engine's retaining commit and rollback, as both
+// component sets make them: the work is kept or undone and the transaction goes on with its
+// parameters; a snapshot keeps the view it began with (Firebird's documented rule for a retained
+// snapshot), which a plain commit ends; read committed sees what another committed.
+TEST_F(FirebirdTransactionsTest, RetainingEndsKeepTheTransactionsView)
+{
+    std::unique_ptr<TIBDatabase> db = IbDatabase();
+    TIBTransaction tr(db.get());
+    for (const char* line : {"concurrency", "nowait"})
+        tr.Params().Add(QLatin1String(line));
+    TIBSQL sql(db.get());
+    sql.SetTransaction(&tr);
+    const auto ibScalar = [&](const QString& text) {
+        sql.SQL().SetText(text);
+        sql.ExecQuery();
+        return sql.Fields(0).Value().toString();
+    };
+    const auto ibExec = [&](const QString& text) {
+        sql.SQL().SetText(text);
+        sql.ExecQuery();
+    };
+    tr.StartTransaction();
+    EXPECT_EQ(ibScalar(QStringLiteral("SELECT AD FROM T WHERE ID = 1")), QStringLiteral("a"));
+    B.ExecSQL(QStringLiteral("UPDATE T SET AD = 'b1' WHERE ID = 1"));
+    ibExec(QStringLiteral("UPDATE T SET AD = 'ib' WHERE ID = 2"));
+    tr.CommitRetaining();
+    EXPECT_TRUE(tr.InTransaction());
+    EXPECT_EQ(Committed(2), QStringLiteral("ib"));
+    EXPECT_EQ(ibScalar(QStringLiteral("SELECT AD FROM T WHERE ID = 1")), QStringLiteral("a"));
+    EXPECT_EQ(ibScalar(QStringLiteral("SELECT MON$ISOLATION_MODE || '/' || MON$LOCK_TIMEOUT FROM MON$TRANSACTIONS "
+                                      "WHERE MON$TRANSACTION_ID = CURRENT_TRANSACTION")),
+              QStringLiteral("1/0"));
+    ibExec(QStringLiteral("UPDATE T SET AD = 'undone' WHERE ID = 3"));
+    tr.RollbackRetaining();
+    EXPECT_TRUE(tr.InTransaction());
+    EXPECT_EQ(Committed(3), QStringLiteral("c"));
+    EXPECT_EQ(ibScalar(QStringLiteral("SELECT AD FROM T WHERE ID = 3")), QStringLiteral("c"));
+    tr.Commit();
+    tr.StartTransaction();
+    EXPECT_EQ(ibScalar(QStringLiteral("SELECT AD FROM T WHERE ID = 1")), QStringLiteral("b1"));
+    tr.Commit();
+
+    // The AnyDAC connection's read committed transaction sees the other's commit after its own
+    // retaining commit, and its change is committed.
+    A.StartTransaction();
+    A.ExecSQL(QStringLiteral("UPDATE T SET AD = 'a2' WHERE ID = 2"));
+    B.ExecSQL(QStringLiteral("UPDATE T SET AD = 'b2' WHERE ID = 1"));
+    A.CommitRetaining();
+    EXPECT_TRUE(A.InTransaction());
+    EXPECT_EQ(Committed(2), QStringLiteral("a2"));
+    EXPECT_EQ(A.ExecSQLScalar(QStringLiteral("SELECT AD FROM T WHERE ID = 1")).toString(), QStringLiteral("b2"));
+    A.Commit();
+}
+
 // '' is a text wherever the place is no number, date, time or Boolean; NULL is what is given as
 // NULL; an output the server describes as never NULL still reads NULL when it is.
 TEST_F(FirebirdTransactionsTest, EmptyTextsAndNullsMeanWhatTheyAre)

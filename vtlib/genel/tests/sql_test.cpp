@@ -281,6 +281,29 @@ TEST_F(SqlProcRun, AProcedureParameterIsFoundByItsOwnNameOnFirebird)
     EXPECT_THROW(Genel->ParamByName(&proc, u"@GEN_NAME"_s), db::EDatabaseError);
 }
 
+// The helper component's one-value statements run the statement their connection keeps for their
+// text: the server holds one statement of it however often it runs, each run with its values.
+TEST_F(SqlProcRun, OneValueStatementsKeepTheirStatementPerConnectionAndText)
+{
+    TVtAdConnection c;
+    UseFirebird(c);
+    for (int kod = 1; kod <= 3; ++kod)
+        Genel->SQLCalistir1(&c, u"INSERT INTO STOK (KOD, ADI) VALUES (:KOD, :ADI)"_s, {Variant(kod), Variant(u"Ürün %1"_s.arg(kod))},
+                            -1, true, true);
+    for (int kod = 1; kod <= 3; ++kod)
+        EXPECT_EQ(Genel->SQLCalistir1(&c, u"SELECT ADI AS TEK_DEGER FROM STOK WHERE KOD = :KOD"_s, {Variant(kod)}, u""_s,
+                                      true, false)
+                      .ToString(),
+                  u"Ürün %1"_s.arg(kod));
+    const auto kept = [](const QString& marker) {
+        return Committed(u"SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$SQL_TEXT CONTAINING '%1' || '%2'"_s.arg(
+                             marker.left(2), marker.mid(2)))
+            .toInt();
+    };
+    EXPECT_EQ(kept(u"INSERT INTO STOK (KOD, ADI)"_s), 1);
+    EXPECT_EQ(kept(u"TEK_DEGER"_s), 1);
+}
+
 class SqlIbxRun : public test::GenelSqlTest {
 protected:
     void SetUp() override
