@@ -241,40 +241,31 @@ void TFbTransaction::Start(const QByteArray& tpb)
 
 void TFbTransaction::Commit()
 {
+    End(isc_commit_transaction);
+}
+
+void TFbTransaction::CommitRetaining()
+{
+    End(isc_commit_retaining);
+}
+
+void TFbTransaction::End(ISC_STATUS (*commit)(ISC_STATUS*, isc_tr_handle*))
+{
     if (!FTr)
         return;
     ISC_STATUS_ARRAY status;
-    ISC_STATUS rc = isc_commit_transaction(status, &FTr);
+    ISC_STATUS rc = commit(status, &FTr);
     // The engine refuses to commit a change of a table, view or procedure that a statement kept
     // prepared still uses (this program's own, or those of its other connections); they are let
     // go and the commit, which left the transaction open, is tried again.
     if (rc && FTr && TFbAttachment::Holds(status, isc_obj_in_use) && FAttachment.Alive()) {
         TFbStatementCache::MetadataChanged();
-        rc = isc_commit_transaction(status, &FTr);
+        rc = commit(status, &FTr);
     }
     if (rc) {
         ISC_STATUS_ARRAY ignored;
-        if (FTr && isc_rollback_transaction(ignored, &FTr))
-            FTr = 0;
-        FTr = 0;
-        FAttachment.Fail(status, QStringLiteral("Cannot commit the transaction"));
-    }
-}
-
-void TFbTransaction::CommitRetaining()
-{
-    if (!FTr)
-        return;
-    ISC_STATUS_ARRAY status;
-    ISC_STATUS rc = isc_commit_retaining(status, &FTr);
-    if (rc && TFbAttachment::Holds(status, isc_obj_in_use) && FAttachment.Alive()) {
-        TFbStatementCache::MetadataChanged();
-        rc = isc_commit_retaining(status, &FTr);
-    }
-    if (rc) {
-        ISC_STATUS_ARRAY ignored;
-        if (FTr && isc_rollback_transaction(ignored, &FTr))
-            FTr = 0;
+        if (FTr)
+            isc_rollback_transaction(ignored, &FTr);
         FTr = 0;
         FAttachment.Fail(status, QStringLiteral("Cannot commit the transaction"));
     }
@@ -287,8 +278,7 @@ void TFbTransaction::RollbackRetaining()
     ISC_STATUS_ARRAY status;
     if (isc_rollback_retaining(status, &FTr)) {
         ISC_STATUS_ARRAY ignored;
-        if (isc_rollback_transaction(ignored, &FTr))
-            FTr = 0;
+        isc_rollback_transaction(ignored, &FTr);
         FTr = 0;
         FAttachment.Fail(status, QStringLiteral("Cannot roll back the transaction"));
     }

@@ -108,6 +108,9 @@ public:
 
 private:
     friend class TFbAttachment;
+    // Commits through commit (the engine's commit or retaining commit) as Commit says.
+    void End(ISC_STATUS (*commit)(ISC_STATUS*, isc_tr_handle*));
+
     TFbAttachment& FAttachment;
     isc_tr_handle FTr = 0;
 };
