@@ -16,6 +16,7 @@
 // count of bytes in use, before and after), per row, against the values' own sizes: 4 bytes for
 // the INTEGER and the DATE, 8 for the NUMERIC(15,2), 2 per UTF-16 unit of a text (the form a
 // QString keeps). The target is at most 1.3x the own sizes over the whole table.
+#include "bench/support/timing.h"
 #include "tests/support/firebirddb.h"
 #include "vtlib/core/data/vtadconnection.h"
 #include "vtlib/core/data/vtadquery.h"
@@ -27,16 +28,14 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
-#include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <vector>
 
 using namespace vt;
-using Clock = std::chrono::steady_clock;
+using namespace vt::bench;
 
 namespace {
 
@@ -46,25 +45,6 @@ constexpr double MemoryTarget = 1.3;
 QString Select(int rows)
 {
     return QStringLiteral("SELECT ID, NAME, CODE, AMOUNT, DAY_ON FROM ITEMS WHERE ID <= %1").arg(rows);
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-double Seconds(const std::function<void()>& f)
-{
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-qint64 HeapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return qint64(m.uordblks + m.hblkhd);
 }
 
 QString Name(int i)

@@ -25,6 +25,7 @@
 // lookups at most 2.5x QIBASE's time (SQLCalistir1 3x); RETURNING at most 2.5x QIBASE's time.
 // The heap an open data set holds per row is printed beside.
 #include "bench/sql/barefirebird.h"
+#include "bench/support/timing.h"
 #include "tests/support/firebirddb.h"
 
 #include "platform/db/adquery.h"
@@ -47,10 +48,8 @@
 #include <QTemporaryDir>
 
 #include <ibase.h>
-#include <malloc.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -61,7 +60,6 @@
 
 using namespace vt;
 using namespace vt::bench;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -74,25 +72,6 @@ int Statements = 20000;
 int Rounds = 7;
 QString Only;
 qint64 Sink = 0;
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double Seconds(const std::function<void()>& f)
-{
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-qint64 HeapInUse()
-{
-    const struct mallinfo2 m = mallinfo2();
-    return qint64(m.uordblks + m.hblkhd);
-}
 
 QString LoadAverage()
 {

@@ -50,13 +50,11 @@ TStoreKind StoreKindOf(const TField& field)
 // the time zone for every value); false outside the years 1 to 9999.
 bool StampToDateTime(qint64 julianDay, int msecs, TDateTime& result)
 {
-    constexpr qint64 FirstDay = 1721426;  // 0001-01-01
-    constexpr qint64 LastDay = 5373484;   // 9999-12-31
-    constexpr qint64 DayZero = 2415019;   // 1899-12-30, TDateTime 0
-    if (julianDay < FirstDay || julianDay > LastDay || msecs < 0 || msecs >= MSecsPerDay)
+    TDateTime day = 0;
+    if (msecs < 0 || msecs >= MSecsPerDay || !TryQDateToDateTime(QDate::fromJulianDay(julianDay), day))
         return false;
     TTimeStamp ts;
-    ts.Date = int(julianDay - DayZero) + DateDelta;
+    ts.Date = int(day) + DateDelta;
     ts.Time = msecs;
     result = TimeStampToDateTime(ts);
     return true;

@@ -194,9 +194,7 @@ void TIBTransaction::StartTransaction()
             FLink = std::make_unique<TADLinkTransaction>(attachment);
         // The parameters go to the server as the transaction's parameter block, as IBX sends
         // them; without any, IBX sends none and the server starts its default.
-        QStringList params;
-        for (int i = 0; i < FParams.Count(); ++i)
-            params.append(FParams.Strings(i));
+        QStringList params = FParams.ToStringList();
         if (params.isEmpty())
             params = {QStringLiteral("concurrency"), QStringLiteral("wait"), QStringLiteral("write")};
         FLink->Options().Params = params;

@@ -191,12 +191,12 @@ void TFbAttachment::Detach()
 {
     ISC_STATUS_ARRAY status;
     for (TFbTransaction* tx : FTransactions) {
-        if (tx->FTr && isc_rollback_transaction(status, &tx->FTr))
-            tx->FTr = 0;
+        if (tx->FTr)
+            isc_rollback_transaction(status, &tx->FTr);
         tx->FTr = 0;
     }
-    if (FDb && isc_detach_database(status, &FDb))
-        FDb = 0;
+    if (FDb)
+        isc_detach_database(status, &FDb);
     FDb = 0;
     FLost = false;
 }
