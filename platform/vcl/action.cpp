@@ -35,6 +35,11 @@ void TAction::SetShortCut(int AValue)
     setShortcut(ShortCutToKeySequence(FShortCut));
 }
 
+TActionList* TAction::ActionList() const
+{
+    return FActionList;
+}
+
 void TAction::SetActionList(TActionList* AValue)
 {
     if (AValue == FActionList)

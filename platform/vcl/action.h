@@ -36,7 +36,7 @@ public:
     void SetShortCut(int AValue);
 
     // The list the action belongs to, or nullptr; setting it moves the action to that list.
-    TActionList* ActionList() const { return FActionList; }
+    TActionList* ActionList() const;
     void SetActionList(TActionList* AValue);
 
     // Runs OnExecute; true when the action has one (a disabled action runs nothing).

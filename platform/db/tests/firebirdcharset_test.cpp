@@ -4,6 +4,7 @@
 // with text (expressions, parameters without a type of their own, literals, sources, exception
 // messages, binary blobs, long texts). Every expected value is what a bare client attachment with
 // lc_ctype WIN1254 (FbClientPeer, the Windows program's client) reads or stores.
+#include "platform/db/adquery.h"
 #include "platform/db/fieldclasses.h"
 #include "platform/db/ibdataset.h"
 #include "platform/db/tests/dbtestutil.h"

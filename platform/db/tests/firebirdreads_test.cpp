@@ -5,6 +5,7 @@
 // PROCEDURE outputs, and the amounts beside all of them; text of character set NONE in the
 // connection's "CharacterSet". Every expected value is what a bare QIBASE connection reads of the
 // server's own CAST(... AS VARCHAR(..)), or the bytes inserted.
+#include "platform/db/adquery.h"
 #include "platform/db/fieldclasses.h"
 #include "platform/db/ibdataset.h"
 #include "platform/db/tests/dbtestutil.h"

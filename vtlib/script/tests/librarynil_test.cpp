@@ -12,6 +12,7 @@
 #include "vtlib/core/data/vtadconnection.h"
 #include "vtlib/core/data/vtadquery.h"
 
+#include "platform/db/dbrtti.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/form.h"

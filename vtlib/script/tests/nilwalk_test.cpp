@@ -25,6 +25,7 @@
 #include "vtlib/vtrapor/vtxmlclass.h"
 #include "vtlib/vtrapor/vtxmlnode.h"
 
+#include "platform/db/dbrtti.h"
 #include "platform/db/fields.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
