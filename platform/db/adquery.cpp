@@ -248,6 +248,8 @@ TADQuery::TADQuery(QObject* parent) : TCustomQuery(parent), FIndexes(this) {}
 
 TADQuery::~TADQuery()
 {
+    // The statements go with the query that prepared them.
+    ReleaseStatements();
     // The indexes must not reach back into a query that is going.
     for (const auto& index : FIndexes.FList)
         index->FOwner = nullptr;
@@ -297,13 +299,13 @@ void TADQuery::CheckRunnable()
 
 TDbResult TADQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
 {
-    return FConnection->Execute(sql, params, sink);
+    return FConnection->Execute(sql, params, sink, StatementOwner());
 }
 
-void TADQuery::ReleaseStatement(const QString& sql)
+void TADQuery::ReleaseStatements()
 {
     if (FConnection)
-        FConnection->ReleaseStatement(sql);
+        FConnection->ReleaseStatements(StatementOwner());
 }
 
 void TADQuery::StatementFailed(EDatabaseError& error)
@@ -630,7 +632,8 @@ void TADQuery::InternalApplyRow(TApplyRow& row)
     if (ownTransaction)
         FConnection->StartTransaction();
     try {
-        const TDbResult result = FConnection->Execute(sql, params);
+        // The statements that write the records back are the query's too.
+        const TDbResult result = FConnection->Execute(sql, params, nullptr, StatementOwner());
         if (counted && FUpdateOptions.CountUpdatedRecords && result.RowsAffected >= 0 &&
             result.RowsAffected != 1) {
             DatabaseError(QStringLiteral("Update command updated [%1] instead of [1] record")

@@ -178,7 +178,7 @@ protected:
     TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override;
     void CheckRunnable() override;
     void StatementFailed(EDatabaseError& error) override;
-    void ReleaseStatement(const QString& sql) override;
+    void ReleaseStatements() override;
     void DoBeforeExecute() override;
     void DoAfterExecute() override;
     void OrderFetched() override;

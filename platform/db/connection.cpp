@@ -129,6 +129,12 @@ TDbConnectSettings ConnectSettings(const TStringList& params, const QString& qtN
     return settings;
 }
 
+TDbStatementOwner::TDbStatementOwner()
+{
+    static std::atomic<quint64> last{0};
+    FId = last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 TADConnection::TADConnection()
     : FTransaction(std::make_unique<TADTransaction>(this)), FQtName(NewQtConnectionName())
 {
@@ -331,18 +337,30 @@ TDbResult TADConnection::Execute(const QString& sql, const QList<TDbParamValue>&
 
 TDbResult TADConnection::Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
 {
+    return ExecuteFor(sql, params, sink, 0);
+}
+
+TDbResult TADConnection::Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                                 const TDbStatementOwner& owner)
+{
+    return ExecuteFor(sql, params, sink, owner.Id());
+}
+
+TDbResult TADConnection::ExecuteFor(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                                    quint64 owner)
+{
     AutoConnectIfClosed();
     return Guarded([&] {
         CheckActive();
         if (FBackend->InTransaction())
-            return FBackend->Execute(sql, params, sink);
+            return FBackend->Execute(sql, params, sink, owner);
         FBackend->SetTxOptions(FTxOptions);
         FBackend->Transaction(txStart);
         if (!FTxOptions.AutoCommit)
-            return FBackend->Execute(sql, params, sink);
+            return FBackend->Execute(sql, params, sink, owner);
         TDbResult result;
         try {
-            result = FBackend->Execute(sql, params, sink);
+            result = FBackend->Execute(sql, params, sink, owner);
         } catch (...) {
             try {
                 if (FBackend->Alive() && FBackend->InTransaction())
@@ -356,10 +374,10 @@ TDbResult TADConnection::Execute(const QString& sql, const QList<TDbParamValue>&
     });
 }
 
-void TADConnection::ReleaseStatement(const QString& sql)
+void TADConnection::ReleaseStatements(const TDbStatementOwner& owner)
 {
     if (FConnected && FBackend && FBackend->Alive())
-        FBackend->ReleaseStatement(sql);
+        FBackend->ReleaseStatements(owner.Id());
 }
 
 qint64 TADConnection::ExecSQL(const QString& ASQL, const QList<TDbParamValue>& AParams)

@@ -32,12 +32,17 @@
 // action). On Firebird more transactions may run on the connection's link beside its own
 // (TADLinkTransaction, which IBX's transactions are).
 //
-// Statements. A Firebird connection keeps the statement of each text it runs prepared (the 64
-// that ran last): running a text again neither prepares nor describes it again, and binds and
-// reads it as a new statement would. A query lets its text's statement go when its text changes
-// and at Unprepare (ReleaseStatement); DDL run on any connection of the process lets every kept
-// statement go, since the engine keeps what they read in use and describes it as it was; closing
-// the connection lets its statements go.
+// Statements. On Firebird a statement lives as long as the component that runs it, as the
+// Windows program's did: a query (TADQuery, TIBQuery, TIBDataSet, TADStoredProc, IBX's TIBSQL)
+// keeps the statements of its text prepared while its text stays the same, so that running it
+// again neither prepares nor describes it, and lets them go when its text changes, at Unprepare,
+// when it changes connection and when it goes (ReleaseStatements). What runs without a component
+// (ExecSQL, ExecSQLScalar and Execute of the connection, which the helper component's calls and
+// the scripts use) prepares its statement, runs it and frees it, so that it sees the tables as
+// they are then, whatever another workstation changed. DDL committed on any connection of the
+// process (also DDL run by EXECUTE STATEMENT inside a block) lets every kept statement of the
+// process go at its next use, since the engine describes what they read as it was when they were
+// prepared and keeps it in use; closing the connection frees its statements.
 //
 // Threads. A connection belongs to one thread at a time: open, use and close it on one thread;
 // after Close another thread may take it over. Qt's rule behind it: a Qt SQL connection may only be
@@ -133,9 +138,9 @@ public:
     void CommitRetaining();
     void RollbackRetaining();
 
-    // The statements of sql will not run again soon (a query's text changed, Unprepare): a
-    // driver that keeps statements prepared by their text (Firebird) lets its statement go.
-    void ReleaseStatement(const QString& sql);
+    // Frees the statements owner keeps on this connection (its text changed, Unprepare, it goes);
+    // never raises.
+    void ReleaseStatements(const TDbStatementOwner& owner);
 
     // Runs a statement; returns the rows it changed (-1 when the driver cannot tell).
     qint64 ExecSQL(const QString& ASQL, const QList<TDbParamValue>& AParams = {});
@@ -149,6 +154,9 @@ public:
     TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params) override;
     // Execute, with the rows going to sink as they are read (the result's Rows stay empty).
     TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override;
+    // Execute for a component: the statement stays prepared for owner (see the head of this file).
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                      const TDbStatementOwner& owner);
 
     // The server's engine version ("3.0.11", "3.40.1", "15.0.2000.5"), read once per connect;
     // empty when the driver has no way to tell.
@@ -187,6 +195,7 @@ private:
     // A closed connection that may connect by itself connects through SetConnected.
     void AutoConnectIfClosed();
     void TxCall(TTxCall call);
+    TDbResult ExecuteFor(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink, quint64 owner);
     template <typename F>
     auto Guarded(F&& f) -> decltype(f());
     // Guarded, for the link transactions.

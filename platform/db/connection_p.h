@@ -52,8 +52,11 @@ public:
     virtual void SetTxOptions(const TADTxOptions& options) = 0;
     // Raises EADDBEngineException; a failed commit leaves no transaction open.
     virtual void Transaction(TDbTxOp op) = 0;
-    // One statement in the open transaction; with a sink the rows go to it as they are read.
-    virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) = 0;
+    // One statement in the open transaction; with a sink the rows go to it as they are read. The
+    // statement is kept for owner (a TDbStatementOwner's id) where the back end keeps statements;
+    // with owner 0 it is freed after the run.
+    virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                              quint64 owner) = 0;
 };
 
 class TDbBackend {
@@ -72,14 +75,16 @@ public:
     // server has.
     virtual void SetTxOptions(const TADTxOptions& options) {}
     // One statement in the open transaction (the connection has started one); with a sink the
-    // rows go to it as they are read.
-    virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) = 0;
+    // rows go to it as they are read. A back end that keeps statements prepared (Firebird) keeps
+    // this one for owner (a TDbStatementOwner's id) while its text stays the same, and frees it
+    // after the run when owner is 0.
+    virtual TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                              quint64 owner) = 0;
     // A transaction of its own on the link (see TDbBackendTransaction); raises EDatabaseError on
     // a back end whose link runs one transaction.
     virtual std::unique_ptr<TDbBackendTransaction> NewTransaction();
-    // The text sql will not run again soon: a back end that keeps statements prepared by their
-    // text lets its statement go.
-    virtual void ReleaseStatement(const QString& sql) {}
+    // Frees the statements kept for owner; never raises.
+    virtual void ReleaseStatements(quint64 owner) {}
 };
 
 std::unique_ptr<TDbBackend> MakeFirebirdBackend(const TDbConnectSettings& settings);

@@ -23,23 +23,19 @@ void TCustomQuery::SqlChanged()
     if (Active())
         Close();
     FPrepared = false;
-    // The same text given again keeps its statement.
-    if (!FRunText.isNull() && FSQL.Text() != FRunText)
-        ReleaseRunText();
+    // The same text given again keeps its statements.
+    if (!FRunText.isNull() && FSQL.Text() != FRunText) {
+        FRunText = QString();
+        ReleaseStatements();
+    }
     SyncParamNames();
-}
-
-void TCustomQuery::ReleaseRunText()
-{
-    const QString text = std::exchange(FRunText, QString());
-    if (!text.isNull())
-        ReleaseStatement(text);
 }
 
 void TCustomQuery::Unprepare()
 {
     FPrepared = false;
-    ReleaseRunText();
+    FRunText = QString();
+    ReleaseStatements();
 }
 
 TSqlQuoting TCustomQuery::ParamQuoting() const

@@ -42,11 +42,12 @@ public:
     TParam* FindParam(const QString& name) const { return FParams.FindParam(name); }
 
     // Readies the statement: checks that it has somewhere to run (connecting it when allowed).
-    // The statement of a text stays prepared where it ran (on Firebird, its connection keeps it)
-    // from its first run on, until the text changes, Unprepare, the connection closes or DDL
-    // runs: running the text again prepares nothing.
+    // The statements the query runs stay prepared where they ran (on Firebird) from their first
+    // run on, for as long as the query lives with the same text: until the text changes,
+    // Unprepare, the query changes connection or goes, the connection closes, or DDL committed
+    // in the process changed what they read. Running the text again prepares nothing.
     void Prepare();
-    // Lets the statement of the text that ran go.
+    // Frees the statements the query keeps prepared.
     void Unprepare();
     bool Prepared() const { return FPrepared; }
 
@@ -73,9 +74,11 @@ protected:
     // Told of every failure of a statement the query runs (open, refresh, ExecSQL) before it is
     // raised; the base does nothing.
     virtual void StatementFailed(EDatabaseError& error) {}
-    // The text sql, which ran, will not run again soon: where statements run lets its statement
-    // go. The base does nothing.
-    virtual void ReleaseStatement(const QString& sql) {}
+    // Frees the statements kept for StatementOwner() where they ran; never raises. The base
+    // does nothing.
+    virtual void ReleaseStatements() {}
+    // Who the query's statements are kept for where they run (see TDbStatementOwner).
+    const TDbStatementOwner& StatementOwner() const { return FStatementOwner; }
     // The steps around ExecSQL; the base does nothing.
     virtual void DoBeforeExecute() {}
     virtual void DoAfterExecute() {}
@@ -93,12 +96,11 @@ protected:
 private:
     void SqlChanged();
     void SyncParamNames();
-    // Lets the statement of the text that ran go.
-    void ReleaseRunText();
 
     TStringList FSQL;
     TParams FParams;
     TSqlQuoting FParamQuoting{};
+    TDbStatementOwner FStatementOwner;
     // The text the last statement ran, whose statement stays prepared where it ran.
     QString FRunText;
     qint64 FRowsAffected = -1;

@@ -106,6 +106,25 @@ inline void SendRows(TDbResult& result, IDbRowSink& sink)
     }
 }
 
+// Who keeps a statement prepared where it runs. A component (a query, a stored procedure, an
+// IBX statement or data set) keeps the statements it runs while it lives and its text stays the
+// same, as the Windows program's components kept theirs; it lets them go when its text changes,
+// at Unprepare, when it changes connection, and when it goes. A run without an owner (a
+// connection's own ExecSQL, the helper component's one-value calls) prepares its statement, runs
+// it and frees it, so that it sees the database as it is then. Each owner has an id of its own,
+// never given again in the process.
+class TDbStatementOwner {
+public:
+    TDbStatementOwner();
+    TDbStatementOwner(const TDbStatementOwner&) = delete;
+    TDbStatementOwner& operator=(const TDbStatementOwner&) = delete;
+    // Never 0 (0 is the run without an owner).
+    quint64 Id() const { return FId; }
+
+private:
+    quint64 FId;
+};
+
 // Runs one statement with its parameters on a connection, in the connection's current
 // transaction; raises vt::db::EDatabaseError (or a subclass) with the server's message on failure. Implemented by the connection classes; used by the query data sets.
 class IDbExecutor {

@@ -17,6 +17,28 @@ TIBDataSet::TIBDataSet(QObject* parent) : TIBQuery(parent) {}
 
 TIBDataSet::~TIBDataSet() = default;
 
+TIBSQL& TIBDataSet::WriteStatement(TWrite kind, const TStringList& text)
+{
+    std::unique_ptr<TIBSQL>& statement = FWrites[size_t(kind)];
+    if (!statement)
+        statement = std::make_unique<TIBSQL>();
+    statement->SetDatabase(Database());
+    statement->SetTransaction(Transaction());
+    // The same text again keeps the statement prepared.
+    if (statement->SQL().Text() != text.Text())
+        statement->SQL().Assign(text);
+    return *statement;
+}
+
+void TIBDataSet::ReleaseStatements()
+{
+    TIBQuery::ReleaseStatements();
+    for (const std::unique_ptr<TIBSQL>& statement : FWrites) {
+        if (statement)
+            statement->FreeHandle();
+    }
+}
+
 bool TIBDataSet::CanModify() const
 {
     return !ReadOnly() && (!Blank(FInsertSQL) || !Blank(FModifySQL) || !Blank(FDeleteSQL));
@@ -68,18 +90,15 @@ void TIBDataSet::InternalApplyRow(TApplyRow& row)
         }
     };
 
-    TIBSQL write(Database());
-    write.SetTransaction(Transaction());
-    write.SQL().Assign(*statement);
+    TIBSQL& write = WriteStatement(row.Kind() == ukInsert ? wInsert : row.Kind() == ukModify ? wModify : wDelete,
+                                   *statement);
     bind(write);
     write.ExecQuery();
     write.Close();
 
     if (row.Kind() == ukDelete || Blank(FRefreshSQL))
         return;
-    TIBSQL refresh(Database());
-    refresh.SetTransaction(Transaction());
-    refresh.SQL().Assign(FRefreshSQL);
+    TIBSQL& refresh = WriteStatement(wRefresh, FRefreshSQL);
     bind(refresh);
     refresh.ExecQuery();
     if (!refresh.Eof()) {

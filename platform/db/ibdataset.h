@@ -13,6 +13,9 @@
 
 #include "platform/db/ibquery.h"
 
+#include <array>
+#include <memory>
+
 namespace vt::db {
 
 class TIBDataSet : public TIBQuery {
@@ -31,8 +34,15 @@ public:
 
 protected:
     void InternalApplyRow(TApplyRow& row) override;
+    void ReleaseStatements() override;
 
 private:
+    enum TWrite { wInsert, wModify, wDelete, wRefresh };
+    // The statement of a write kind, made at its first use; it keeps its text prepared while the
+    // data set lives, as IBX's data set keeps its own.
+    TIBSQL& WriteStatement(TWrite kind, const TStringList& text);
+
+    std::array<std::unique_ptr<TIBSQL>, 4> FWrites;
     TStringList FInsertSQL;
     TStringList FModifySQL;
     TStringList FDeleteSQL;

@@ -42,10 +42,9 @@ void TIBQuery::CheckRunnable()
         Transaction()->StartTransaction();
 }
 
-void TIBQuery::ReleaseStatement(const QString& sql)
+void TIBQuery::ReleaseStatements()
 {
-    if (Database() && Database()->Connected())
-        Database()->Attachment().ReleaseStatement(sql);
+    FStatement.FreeHandle();
 }
 
 TDbResult TIBQuery::RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)

@@ -32,7 +32,7 @@ public:
 protected:
     TDbResult RunStatement(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override;
     void CheckRunnable() override;
-    void ReleaseStatement(const QString& sql) override;
+    void ReleaseStatements() override;
 
 private:
     TIBSQL FStatement;

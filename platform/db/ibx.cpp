@@ -275,12 +275,18 @@ double TIBSQLField::AsDateTime() const
 
 TIBSQL::TIBSQL(TIBDatabase* ADatabase)
 {
-    FSQL.OnChange = [this](TStringList*) { Close(); };
+    FSQL.OnChange = [this](TStringList*) {
+        Close();
+        // The same text given again keeps its statement.
+        if (!FRunText.isNull() && FSQL.Text() != FRunText)
+            FreeHandle();
+    };
     SetDatabase(ADatabase);
 }
 
 TIBSQL::~TIBSQL()
 {
+    FreeHandle();
     if (FTransaction)
         FTransaction->Detach(this);
     if (FDatabase)
@@ -291,6 +297,7 @@ void TIBSQL::SetDatabase(TIBDatabase* Value)
 {
     if (Value == FDatabase)
         return;
+    FreeHandle();
     if (FDatabase)
         Unlink(FDatabase->FStatements, this);
     FDatabase = Value;
@@ -370,7 +377,11 @@ void TIBSQL::Run(IDbRowSink* ASink)
         throw EIBClientError(QStringLiteral("Transaction is not active"));
     SyncParams();
     Close();
-    FResult = IbCall([&] { return FTransaction->FLink->Execute(FSQL.Text(), FParams, ASink); });
+    const QString text = FSQL.Text();
+    if (!FRunText.isNull() && text != FRunText)
+        FreeHandle();
+    FRunText = text;
+    FResult = IbCall([&] { return FTransaction->FLink->Execute(text, FParams, ASink, &FOwner); });
     FRow = 0;
     FOpen = true;
 }
@@ -380,6 +391,13 @@ void TIBSQL::Close()
     FOpen = false;
     FRow = 0;
     FResult = TDbResult();
+}
+
+void TIBSQL::FreeHandle()
+{
+    FRunText = QString();
+    if (FDatabase && FDatabase->Connected())
+        FDatabase->Attachment().ReleaseStatements(FOwner);
 }
 
 void TIBSQL::Next()

@@ -179,6 +179,10 @@ public:
     void ExecQueryInto(IDbRowSink& ASink);
     // Drops the rows; the parameters stay.
     void Close();
+    // Frees the statement kept prepared on the database's attachment. It is kept from the first
+    // run for as long as the text stays the same, and freed also when the text changes, the
+    // database changes or disconnects, and when the object goes; never raises.
+    void FreeHandle();
     bool Open() const { return FOpen; }
 
     // True when there is no current row (no rows, moved past the last, or not executed).
@@ -208,6 +212,8 @@ private:
     TIBDatabase* FDatabase = nullptr;
     TIBTransaction* FTransaction = nullptr;
     TStringList FSQL;
+    TDbStatementOwner FOwner;
+    QString FRunText;    // the text whose statement is kept prepared
     QString FParamsFor;  // the text the parameters were made from
     QList<TDbParamValue> FParams;
     TDbResult FResult;

@@ -71,7 +71,8 @@ void TADLinkTransaction::Rollback() { End(txRollback); }
 void TADLinkTransaction::CommitRetaining() { End(txCommitRetaining); }
 void TADLinkTransaction::RollbackRetaining() { End(txRollbackRetaining); }
 
-TDbResult TADLinkTransaction::Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
+TDbResult TADLinkTransaction::Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                                      const TDbStatementOwner* owner)
 {
     if (!FConnection || !FConnection->FConnected)
         throw EDatabaseError(QStringLiteral("Connection is not active"));
@@ -80,7 +81,7 @@ TDbResult TADLinkTransaction::Execute(const QString& sql, const QList<TDbParamVa
         FConnection->CheckActive();
         if (!Active())
             throw EDatabaseError(QStringLiteral("Transaction is not active"));
-        result = FTx->Execute(sql, params, sink);
+        result = FTx->Execute(sql, params, sink, owner ? owner->Id() : 0);
     });
     return result;
 }

@@ -44,8 +44,10 @@ public:
     void CommitRetaining();
     void RollbackRetaining();
     // Runs one statement in the open transaction (raises EDatabaseError "Transaction is not
-    // active" when none is), as TADConnection::Execute runs one in its own.
-    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink = nullptr);
+    // active" when none is), as TADConnection::Execute runs one in its own; with an owner the
+    // statement stays prepared for it (see connection.h), without one it is freed after the run.
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink = nullptr,
+                      const TDbStatementOwner* owner = nullptr);
 
 private:
     friend class TADConnection;

@@ -85,7 +85,8 @@ public:
         FInTransaction = op != txCommit && op != txRollback;
     }
 
-    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                      quint64 /*owner*/) override
     {
         TDbResult result = FRecorder->Answer(sql, params, FInTransaction);
         if (sink)

@@ -60,6 +60,7 @@ void TADStoredProc::SetStoredProcName(const QString& value)
     if (value == FStoredProcName)
         return;
     Close();
+    Unprepare();
     FStoredProcName = value;
     FProcPrepared = false;
     FSqlServerTypes.clear();

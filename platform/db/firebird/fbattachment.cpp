@@ -194,6 +194,7 @@ void TFbAttachment::Detach()
         if (tx->FTr)
             isc_rollback_transaction(status, &tx->FTr);
         tx->FTr = 0;
+        tx->Ended();
     }
     if (FDb)
         isc_detach_database(status, &FDb);
@@ -226,6 +227,7 @@ TFbTransaction::~TFbTransaction()
     ISC_STATUS_ARRAY status;
     if (FTr)
         isc_rollback_transaction(status, &FTr);
+    Ended();
     std::vector<TFbTransaction*>& list = FAttachment.FTransactions;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
@@ -249,10 +251,20 @@ void TFbTransaction::CommitRetaining()
     End(isc_commit_retaining);
 }
 
+void TFbTransaction::Ended()
+{
+    if (!FChangesMetadata)
+        return;
+    FChangesMetadata = false;
+    TFbStatementCache::MetadataChanged();
+}
+
 void TFbTransaction::End(ISC_STATUS (*commit)(ISC_STATUS*, isc_tr_handle*))
 {
     if (!FTr)
         return;
+    // Whether it commits or fails, the transaction's work is over when this returns.
+    TEnding ending{*this};
     ISC_STATUS_ARRAY status;
     ISC_STATUS rc = commit(status, &FTr);
     // The engine refuses to commit a change of a table, view or procedure that a statement kept
@@ -275,6 +287,7 @@ void TFbTransaction::RollbackRetaining()
 {
     if (!FTr)
         return;
+    TEnding ending{*this};
     ISC_STATUS_ARRAY status;
     if (isc_rollback_retaining(status, &FTr)) {
         ISC_STATUS_ARRAY ignored;
@@ -288,6 +301,7 @@ void TFbTransaction::Rollback()
 {
     if (!FTr)
         return;
+    TEnding ending{*this};
     ISC_STATUS_ARRAY status;
     if (isc_rollback_transaction(status, &FTr)) {
         FTr = 0;

@@ -105,14 +105,26 @@ public:
     isc_tr_handle* Handle() { return &FTr; }
     // Runs sql (no parameters, no rows) in the transaction; raises as the attachment's Fail.
     void ExecuteImmediate(const QByteArray& sql);
+    // A statement that changes metadata runs in the transaction: what is prepared while it runs
+    // may be described as before the change, so every kept statement of the process is let go
+    // again when it ends (commit or rollback, retaining or not).
+    void MetadataChanging() { FChangesMetadata = true; }
 
 private:
     friend class TFbAttachment;
     // Commits through commit (the engine's commit or retaining commit) as Commit says.
     void End(ISC_STATUS (*commit)(ISC_STATUS*, isc_tr_handle*));
+    // The transaction's work ended: tells the statements of a change of metadata.
+    void Ended();
+    // Calls Ended when it goes, however the ending went.
+    struct TEnding {
+        TFbTransaction& Tx;
+        ~TEnding() { Tx.Ended(); }
+    };
 
     TFbAttachment& FAttachment;
     isc_tr_handle FTr = 0;
+    bool FChangesMetadata = false;
 };
 
 }  // namespace vt::db

@@ -3,8 +3,8 @@
 // The attachment runs in the connection's "CharacterSet" (UTF8 without one), as the Windows
 // program's did; each entry runs the client library under the C locale (TFbClientScope). The
 // connection's own transaction and IBX's several on the attachment (NewTransaction) are the same
-// kind of object and run their statements by the same steps; the statements stay prepared by
-// their text (TFbStatementCache).
+// kind of object and run their statements by the same steps; a component's statements stay
+// prepared for it (TFbStatementCache), a run without one prepares and frees its own.
 #include "platform/db/connection.h"
 #include "platform/db/connection_p.h"
 
@@ -17,6 +17,7 @@
 #include "platform/db/firebird/fbstatementcache_p.h"
 #include "platform/db/firebird/firebird.h"
 #include "platform/db/firebird/firebirdrows_p.h"
+#include "platform/db/sqlscan.h"
 #include "platform/db/sqltext.h"
 
 #include <array>
@@ -48,6 +49,21 @@ bool Keepable(TFirebirdStatementType type)
     case fstSelect: case fstSelectForUpdate: case fstInsert: case fstUpdate: case fstDelete:
     case fstExecProcedure:
         return true;
+    default:
+        return false;
+    }
+}
+
+// A statement that changes what other statements read, so that those prepared before it must be
+// prepared again: DDL, and a block that runs statements of its own (EXECUTE STATEMENT, the one way
+// a block runs DDL).
+bool ChangesMetadata(const TFbStatement& statement, const QString& sql)
+{
+    switch (statement.Type()) {
+    case fstDDL:
+        return true;
+    case fstExecProcedure: case fstSelect:
+        return HasSqlKeyword(sql, u"EXECUTE STATEMENT", -1);
     default:
         return false;
     }
@@ -124,7 +140,8 @@ public:
         }
     }
 
-    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override;
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                      quint64 owner) override;
 
 private:
     TFirebirdBackend& FBackend;
@@ -153,6 +170,7 @@ public:
     void Close() override
     {
         TFbClientScope scope;
+        std::lock_guard<std::recursive_mutex> lock(FCache.Lock());
         // The statements go before the attachment they were prepared on.
         FCache.Clear();
         for (auto& savepoint : FSavepoints)
@@ -165,9 +183,10 @@ public:
     void SetTxOptions(const TADTxOptions& options) override { FOwn.SetTxOptions(options); }
     void Transaction(TDbTxOp op) override { FOwn.Transaction(op); }
 
-    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                      quint64 owner) override
     {
-        return FOwn.Execute(sql, params, sink);
+        return FOwn.Execute(sql, params, sink, owner);
     }
 
     std::unique_ptr<TDbBackendTransaction> NewTransaction() override
@@ -175,22 +194,24 @@ public:
         return std::make_unique<TFbBackendTransaction>(*this, FAttachment);
     }
 
-    void ReleaseStatement(const QString& sql) override
+    void ReleaseStatements(quint64 owner) override
     {
         TFbClientScope scope;
-        FCache.Release(sql);
+        std::lock_guard<std::recursive_mutex> lock(FCache.Lock());
+        FCache.Release(owner);
     }
 
     // Runs one statement in tx (see TDbBackend::Execute).
     TDbResult ExecuteIn(TFbTransaction& tx, const QString& sql, const QList<TDbParamValue>& params,
-                        IDbRowSink* sink);
+                        IDbRowSink* sink, quint64 owner);
 
 private:
     enum TSavepoint { spSet, spUndo, spRelease };
 
-    // A new statement of sql (sent as form's text when it came with parameters), prepared in tx
-    // and described. DDL lets every kept statement of the process go first.
-    std::unique_ptr<TFbPrepared> Prepare(TFbTransaction& tx, const QString& sql, bool withParams,
+    // A new statement of owner's sql (sent as form's text when it came with parameters), prepared
+    // in tx and described. A statement that changes metadata lets every kept statement of the
+    // process go first, and tx tells them again when it ends.
+    std::unique_ptr<TFbPrepared> Prepare(TFbTransaction& tx, quint64 owner, const QString& sql, bool withParams,
                                          const TPositionalForm& form);
     // Runs prepared once with values; stale (when given) is set, and nothing ran, when a kept
     // statement failed as a new one of its text would not.
@@ -213,33 +234,41 @@ private:
     TFbBackendTransaction FOwn;
 };
 
-TDbResult TFbBackendTransaction::Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink)
+TDbResult TFbBackendTransaction::Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                                        quint64 owner)
 {
-    return FBackend.ExecuteIn(FTx, sql, params, sink);
+    return FBackend.ExecuteIn(FTx, sql, params, sink, owner);
 }
 
-std::unique_ptr<TFbPrepared> TFirebirdBackend::Prepare(TFbTransaction& tx, const QString& sql, bool withParams,
-                                                       const TPositionalForm& form)
+std::unique_ptr<TFbPrepared> TFirebirdBackend::Prepare(TFbTransaction& tx, quint64 owner, const QString& sql,
+                                                       bool withParams, const TPositionalForm& form)
 {
     auto prepared = std::make_unique<TFbPrepared>(FAttachment);
+    prepared->Owner = owner;
     prepared->Text = sql;
     prepared->WithParams = withParams;
     prepared->Form = form;
+    prepared->Generation = TFbStatementCache::Generation();
     prepared->Statement.Prepare(tx, withParams ? form.Sql : sql);
     // A statement kept prepared holds what it reads in use, and reads it as it was described:
-    // every one of the process goes before DDL runs.
-    if (prepared->Statement.Type() == fstDDL)
+    // every one of the process goes before DDL runs, and what was prepared while the DDL's
+    // transaction ran goes when it ends.
+    if (ChangesMetadata(prepared->Statement, sql)) {
+        tx.MetadataChanging();
         TFbStatementCache::MetadataChanged();
+        prepared->Generation = TFbStatementCache::Generation();
+    }
     return prepared;
 }
 
 TDbResult TFirebirdBackend::ExecuteIn(TFbTransaction& tx, const QString& sql, const QList<TDbParamValue>& params,
-                                      IDbRowSink* sink)
+                                      IDbRowSink* sink, quint64 owner)
 {
     TFbClientScope scope;
+    std::lock_guard<std::recursive_mutex> lock(FCache.Lock());
     FCache.Sync();
     const bool withParams = !params.isEmpty();
-    TFbPrepared* kept = FCache.Find(sql, withParams);
+    TFbPrepared* kept = owner ? FCache.Find(owner, sql, withParams) : nullptr;
     // The values are taken for the marks before anything goes to the server, as a statement of a
     // parameter without a value is refused before it is prepared.
     TPositionalForm form;
@@ -253,9 +282,9 @@ TDbResult TFirebirdBackend::ExecuteIn(TFbTransaction& tx, const QString& sql, co
     TFbPrepared* prepared = kept;
     if (!kept || kept->InUse) {
         // A run of the same text under way (its rows' sink runs it again) keeps its statement;
-        // this run has one of its own.
-        own = Prepare(tx, sql, withParams, kept ? kept->Form : form);
-        if (!kept && Keepable(own->Statement.Type()))
+        // this run has one of its own. Without an owner the statement goes after its run.
+        own = Prepare(tx, owner, sql, withParams, kept ? kept->Form : form);
+        if (owner && !kept && Keepable(own->Statement.Type()))
             prepared = FCache.Keep(std::move(own));
         else
             prepared = own.get();
@@ -265,8 +294,7 @@ TDbResult TFirebirdBackend::ExecuteIn(TFbTransaction& tx, const QString& sql, co
     if (stale) {
         // Let go, and run once more by a new statement of the text.
         const TPositionalForm keptForm = kept->Form;
-        FCache.Release(sql);
-        own = Prepare(tx, sql, withParams, keptForm);
+        own = Prepare(tx, owner, sql, withParams, keptForm);
         prepared = Keepable(own->Statement.Type()) ? FCache.Keep(std::move(own)) : own.get();
         result = Run(tx, *prepared, values, names, sink, nullptr);
     }
@@ -368,13 +396,8 @@ QList<QVariantList> TFirebirdBackend::RelationRows(TFbTransaction& tx, const QSt
 {
     QList<QVariantList> rows;
     try {
-        const QString sql = TFirebirdMetadata::RelationSql();
-        TFbPrepared* prepared = FCache.Find(sql, false);
-        std::unique_ptr<TFbPrepared> own;
-        if (!prepared || prepared->InUse) {
-            own = Prepare(tx, sql, false, TPositionalForm());
-            prepared = prepared ? own.get() : FCache.Keep(std::move(own));
-        }
+        // Read once per table and connection (the metadata keeps it): prepared for this read.
+        std::unique_ptr<TFbPrepared> prepared = Prepare(tx, 0, TFirebirdMetadata::RelationSql(), false, TPositionalForm());
         TFbStatementCache::TUse use(FCache, *prepared);
         TFbStatement& statement = prepared->Statement;
         statement.ResetInput();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <mutex>
 #include <vector>
 
 namespace vt::db {
@@ -16,7 +15,7 @@ std::atomic<quint64> gGeneration{0};
 
 }  // namespace
 
-TFbStatementCache::TFbStatementCache() : FThread(std::this_thread::get_id())
+TFbStatementCache::TFbStatementCache()
 {
     std::lock_guard<std::mutex> lock(gCachesLock);
     FGeneration = gGeneration.load();
@@ -29,17 +28,24 @@ TFbStatementCache::~TFbStatementCache()
         std::lock_guard<std::mutex> lock(gCachesLock);
         gCaches.erase(std::remove(gCaches.begin(), gCaches.end(), this), gCaches.end());
     }
+    std::lock_guard<std::recursive_mutex> lock(FLock);
     FIndex.clear();
     FList.clear();
     FObsolete.clear();
 }
 
-TFbPrepared* TFbStatementCache::Find(const QString& text, bool withParams)
+TFbPrepared* TFbStatementCache::Find(quint64 owner, const QString& text, bool withParams)
 {
-    const auto found = FIndex.constFind(TKey{text, withParams});
-    if (found == FIndex.constEnd())
+    const auto found = FIndex.find(TKey{owner, text, withParams});
+    if (found == FIndex.end())
         return nullptr;
     const TList::iterator it = found.value();
+    // Prepared before DDL changed what it reads: a new statement of the text takes its place.
+    if ((*it)->Generation != gGeneration.load()) {
+        FIndex.erase(found);
+        Drop(it);
+        return nullptr;
+    }
     if (it != FList.begin())
         FList.splice(FList.begin(), FList, it);
     return it->get();
@@ -52,12 +58,19 @@ TFbPrepared* TFbStatementCache::Keep(std::unique_ptr<TFbPrepared> prepared)
             --it;
             if ((*it)->InUse)
                 continue;
-            FIndex.remove(TKey{(*it)->Text, (*it)->WithParams});
+            FIndex.remove(KeyOf(**it));
             FList.erase(it);
             break;
         }
     }
-    TKey key{prepared->Text, prepared->WithParams};
+    TKey key = KeyOf(*prepared);
+    // A statement of the same key that DDL made stale is let go in its place.
+    const auto old = FIndex.find(key);
+    if (old != FIndex.end()) {
+        const TList::iterator it = old.value();
+        FIndex.erase(old);
+        Drop(it);
+    }
     FList.push_front(std::move(prepared));
     FIndex.insert(std::move(key), FList.begin());
     return FList.front().get();
@@ -73,15 +86,15 @@ void TFbStatementCache::Drop(TList::iterator it)
     }
 }
 
-void TFbStatementCache::Release(const QString& text)
+void TFbStatementCache::Release(quint64 owner)
 {
-    for (const bool withParams : {false, true}) {
-        const auto found = FIndex.find(TKey{text, withParams});
-        if (found == FIndex.end())
-            continue;
-        const TList::iterator it = found.value();
-        FIndex.erase(found);
-        Drop(it);
+    for (auto it = FList.begin(); it != FList.end();) {
+        const auto next = std::next(it);
+        if ((*it)->Owner == owner) {
+            FIndex.remove(KeyOf(**it));
+            Drop(it);
+        }
+        it = next;
     }
 }
 
@@ -100,13 +113,20 @@ void TFbStatementCache::Done(TFbPrepared& prepared)
     FObsolete.remove_if([&](const std::unique_ptr<TFbPrepared>& p) { return p.get() == &prepared; });
 }
 
+quint64 TFbStatementCache::Generation()
+{
+    return gGeneration.load();
+}
+
 void TFbStatementCache::MetadataChanged()
 {
     std::lock_guard<std::mutex> lock(gCachesLock);
     const quint64 generation = ++gGeneration;
-    // A cache of another thread is in that thread's use: it catches up at its next use (Sync).
+    // A cache another thread is using now catches up when its use ends (Sync at its next one);
+    // the statements it keeps are stale from now on all the same.
     for (TFbStatementCache* cache : gCaches) {
-        if (cache->FThread != std::this_thread::get_id())
+        std::unique_lock<std::recursive_mutex> use(cache->FLock, std::try_to_lock);
+        if (!use.owns_lock())
             continue;
         cache->Clear();
         cache->FGeneration = generation;

@@ -333,7 +333,8 @@ public:
         }
     }
 
-    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink) override
+    TDbResult Execute(const QString& sql, const QList<TDbParamValue>& params, IDbRowSink* sink,
+                      quint64 /*owner*/) override
     {
         TStatement statement(*this);
         QSqlQuery& q = statement.Query();

@@ -106,10 +106,12 @@ protected:
     std::unique_ptr<vt::test::BareFirebird> FMonitor;
 };
 
-// Each way the program runs one text again prepares it once: an open and an ExecSQL of a query
-// (AnyDAC's and IBX's), a connection's own statement with parameters (as the helper component's
-// one-value statements run) and INSERT ... RETURNING, whose savepoint statements are prepared once
-// too. The server keeps one statement of the text, and every run reads its own values.
+// A component that runs its text again prepares it once: an open and an ExecSQL of a query
+// (AnyDAC's and IBX's) and INSERT ... RETURNING, whose savepoint statements are prepared once too;
+// the server keeps one statement of the text while the query lives. A connection's own statement
+// (as the helper component's one-value calls run) is prepared at every run and freed after it,
+// as the temporary query of the Windows program's helper was, so the server keeps none. Every run
+// reads its own values.
 TEST_F(FirebirdStatementsTest, ATextRunAgainPreparesNothing)
 {
     std::unique_ptr<TIBDatabase> db = IbDatabase();
@@ -123,6 +125,8 @@ TEST_F(FirebirdStatementsTest, ATextRunAgainPreparesNothing)
         const char* Name;
         const char* Marker;
         std::function<QString(int)> Run;  // the run's value
+        int PreparesPerRun;               // once it ran
+        int Kept;                         // statements of the text on the server after the runs
     } cases[] = {
         {"TADQuery.Open", "KEEP_AD_OPEN",
          [&](int id) {
@@ -132,16 +136,17 @@ TEST_F(FirebirdStatementsTest, ATextRunAgainPreparesNothing)
              const QString value = ad.Fields()[0]->AsString();
              ad.Close();
              return value;
-         }},
+         },
+         0, 1},
         {"TADQuery.ExecSQL", "KEEP_AD_EXEC",
          [&](int id) {
              ad.SQL().SetText(QStringLiteral("UPDATE T SET N = :N WHERE ID = :ID AND 'KEEP_AD_EXEC' <> ''"));
              ad.ParamByName(QStringLiteral("N"))->SetAsInteger(id * 10);
              ad.ParamByName(QStringLiteral("ID"))->SetAsInteger(id);
              ad.ExecSQL();
-             return A.ExecSQLScalar(QStringLiteral("SELECT N FROM T WHERE ID = :ID"), {P(QStringLiteral("ID"), id)})
-                 .toString();
-         }},
+             return FMonitor->Text(QStringLiteral("SELECT N FROM T WHERE ID = %1").arg(id));
+         },
+         0, 1},
         {"TIBQuery.Open", "KEEP_IB_OPEN",
          [&](int id) {
              ib.SQL().SetText(QStringLiteral("SELECT AD AS KEEP_IB_OPEN FROM T WHERE ID = :ID"));
@@ -150,13 +155,15 @@ TEST_F(FirebirdStatementsTest, ATextRunAgainPreparesNothing)
              const QString value = ib.Fields()[0]->AsString();
              ib.Close();
              return value;
-         }},
+         },
+         0, 1},
         {"connection with parameters", "KEEP_SCALAR",
          [&](int id) {
              return A.ExecSQLScalar(QStringLiteral("SELECT AD || 'KEEP_SCALAR' FROM T WHERE ID = :ID"),
                                     {P(QStringLiteral("ID"), id)})
                  .toString();
-         }},
+         },
+         1, 0},
         {"INSERT ... RETURNING", "KEEP_RETURNING",
          [&](int id) {
              ad.SQL().SetText(QStringLiteral("INSERT INTO R (AD) VALUES (:AD) RETURNING ID, AD AS KEEP_RETURNING"));
@@ -165,7 +172,8 @@ TEST_F(FirebirdStatementsTest, ATextRunAgainPreparesNothing)
              const QString value = ad.Fields()[1]->AsString();
              ad.Close();
              return value;
-         }},
+         },
+         0, 1},
     };
     const QStringList expected[] = {{"a", "b", "c"}, {"10", "20", "30"}, {"a", "b", "c"},
                                     {"aKEEP_SCALAR", "bKEEP_SCALAR", "cKEEP_SCALAR"}, {"1", "2", "3"}};
@@ -176,9 +184,9 @@ TEST_F(FirebirdStatementsTest, ATextRunAgainPreparesNothing)
         QStringList values = {c.Run(1)};
         const qint64 prepared = TFbStatement::PrepareCount();
         values << c.Run(2) << c.Run(3);
-        EXPECT_EQ(TFbStatement::PrepareCount() - prepared, 0);
+        EXPECT_EQ(TFbStatement::PrepareCount() - prepared, 2 * c.PreparesPerRun);
         EXPECT_EQ(values, expected[i++]);
-        EXPECT_EQ(Kept(QLatin1String(c.Marker)), 1);
+        EXPECT_EQ(Kept(QLatin1String(c.Marker)), c.Kept);
     }
     if (tr.InTransaction())
         tr.Commit();

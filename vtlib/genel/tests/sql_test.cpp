@@ -281,9 +281,10 @@ TEST_F(SqlProcRun, AProcedureParameterIsFoundByItsOwnNameOnFirebird)
     EXPECT_THROW(Genel->ParamByName(&proc, u"@GEN_NAME"_s), db::EDatabaseError);
 }
 
-// The helper component's one-value statements run the statement their connection keeps for their
-// text: the server holds one statement of it however often it runs, each run with its values.
-TEST_F(SqlProcRun, OneValueStatementsKeepTheirStatementPerConnectionAndText)
+// The helper component's one-value statements prepare their statement at each call and free it
+// after, as the temporary query they stand for did: each run reads its own values, and the server
+// holds none of their statements once they returned.
+TEST_F(SqlProcRun, OneValueStatementsLeaveNoStatementBehind)
 {
     TVtAdConnection c;
     UseFirebird(c);
@@ -300,8 +301,8 @@ TEST_F(SqlProcRun, OneValueStatementsKeepTheirStatementPerConnectionAndText)
                              marker.left(2), marker.mid(2)))
             .toInt();
     };
-    EXPECT_EQ(kept(u"INSERT INTO STOK (KOD, ADI)"_s), 1);
-    EXPECT_EQ(kept(u"TEK_DEGER"_s), 1);
+    EXPECT_EQ(kept(u"INSERT INTO STOK (KOD, ADI)"_s), 0);
+    EXPECT_EQ(kept(u"TEK_DEGER"_s), 0);
 }
 
 class SqlIbxRun : public test::GenelSqlTest {
