@@ -77,6 +77,12 @@ void TBareDb::Commit()
     Check(isc_commit_transaction(status, &FTr), status, "commit");
 }
 
+void TBareDb::CommitRetaining()
+{
+    ISC_STATUS_ARRAY status;
+    Check(isc_commit_retaining(status, &FTr), status, "commit retaining");
+}
+
 TBareStatement::TBareStatement(TBareDb& db, const char* sql) : FDb(db), FOut(16), FIn(16)
 {
     ISC_STATUS_ARRAY status;

@@ -37,6 +37,8 @@ public:
     void Detach();
     void Start();
     void Commit();
+    // Commits the work and goes on in the same transaction.
+    void CommitRetaining();
     isc_db_handle* Db() { return &FDb; }
     isc_tr_handle* Tr() { return &FTr; }
 

@@ -11,7 +11,7 @@
 //   NUMERIC(18,4), DATE and TIMESTAMP, fetched whole (a data set's Open; the bare loop keeps each
 //   row in a struct, QIBASE's loop reads every value);
 // - insert: single-row INSERTs of six parameters through a statement prepared once, in one
-//   transaction (SQLCalistir1 commits after each statement, as it always does);
+//   transaction (SQLCalistir1, and the bare loop per call, prepare each and commit after it);
 // - lookup: a row by its primary key, opened, read (three fields) and closed;
 // - returning: INSERT ... RETURNING of the new key, read back;
 // - connect: attach and detach (TIBDatabase with a transaction started and committed).
@@ -21,10 +21,15 @@
 // writes off, so that a commit costs the engine's work and not the disk's. The load average of
 // the machine is printed before and after.
 //
-// Targets: open at most 1.3x the bare loop; inserts at most 1.3x QIBASE's time (SQLCalistir1 2x);
-// lookups at most 2.5x QIBASE's time (SQLCalistir1 3x); RETURNING at most 2.5x QIBASE's time.
-// The heap an open data set holds per row is printed beside.
+// Targets: open at most 1.3x the bare loop; inserts at most 1.3x QIBASE's time; lookups at most
+// 2.5x QIBASE's time; RETURNING at most 2.5x QIBASE's time. SQLCalistir1 prepares, runs and frees
+// its statement at each call and commits retaining after it, as its temporary query did: its
+// yardstick is the bare loop that does the same per call ("bare C per call"), and it takes at
+// most 1.3x of it for inserts and lookups. The heap an open data set holds per row is printed
+// beside.
 #include "bench/sql/barefirebird.h"
+#include "bench/sql/benchitems.h"
+#include "bench/sql/firebirdrace.h"
 #include "bench/support/timing.h"
 #include "tests/support/firebirddb.h"
 
@@ -63,7 +68,6 @@ using namespace vt::bench;
 
 namespace {
 
-constexpr int OpenRows = 100000;
 constexpr int ConnectCycles = 100;
 const char* const QtName = "bench.qibase";
 
@@ -79,112 +83,6 @@ QString LoadAverage()
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("?");
     return QString::fromLatin1(f.readAll()).section(u' ', 0, 2);
-}
-
-QString Name(int i)
-{
-    return QStringLiteral("Ürün adı %1 – Çağ ışık").arg(i);
-}
-
-QString Code(int i)
-{
-    return QStringLiteral("K%1").arg(i % 997, 5, 10, QLatin1Char('0'));
-}
-
-QDate Day(int i)
-{
-    return QDate(2026, 1, 1).addDays(i % 365);
-}
-
-QDateTime Stamp(int i)
-{
-    return QDateTime(Day(i), QTime(0, 0).addMSecs((i * 7919) % 86400000));
-}
-
-// --- the rows of the bare loop ---------------------------------------------------------------------
-
-// One row of the open, as the bare loop keeps it.
-struct TBareRow {
-    ISC_LONG Id;
-    TVarchar Name;
-    char Code[40];
-    ISC_INT64 Amount;
-    ISC_INT64 Rate;
-    ISC_DATE Day;
-    ISC_TIMESTAMP Stamp;
-    short Nulls[7];
-};
-
-// The bare loop's inputs of an insert of six values.
-struct TBareInsert {
-    ISC_LONG Id;
-    TVarchar Name;
-    TVarchar Code;
-    ISC_INT64 Amount;
-    ISC_DATE Day;
-    ISC_TIMESTAMP Stamp;
-    short Nulls[6] = {};
-};
-
-// --- the contestants ------------------------------------------------------------------------------
-
-struct TContestant {
-    const char* Name;
-    std::function<double()> Run;
-};
-
-struct TFigures {
-    std::map<std::string, std::vector<double>> Times;
-    std::map<std::string, std::vector<double>> Ratios;  // to the reference of the same round
-};
-
-// Runs every contestant once per round, the first changing from round to round; ratios against
-// reference (the name of one of them).
-TFigures Race(const std::vector<TContestant>& contestants, const char* reference)
-{
-    TFigures figures;
-    const size_t n = contestants.size();
-    for (int round = 0; round < Rounds; ++round) {
-        std::map<std::string, double> times;
-        for (size_t k = 0; k < n; ++k) {
-            const TContestant& c = contestants[(k + size_t(round)) % n];
-            times[c.Name] = c.Run();
-        }
-        for (const auto& [name, t] : times) {
-            figures.Times[name].push_back(t);
-            figures.Ratios[name].push_back(t / times[reference]);
-        }
-    }
-    return figures;
-}
-
-void Report(const char* work, const TFigures& figures, const std::vector<TContestant>& contestants, int count,
-            const char* unit, const std::map<std::string, double>& targets = {}, const char* targetOf = "QIBASE")
-{
-    std::printf("\n%s\n", work);
-    const auto bare = figures.Ratios.find("bare C");
-    for (const TContestant& c : contestants) {
-        const double t = Median(figures.Times.at(c.Name));
-        std::vector<double> toBare;
-        std::vector<double> toQt;
-        for (int r = 0; r < Rounds; ++r) {
-            toBare.push_back(figures.Times.at(c.Name)[size_t(r)] / figures.Times.at("bare C")[size_t(r)]);
-            if (figures.Times.count("QIBASE"))
-                toQt.push_back(figures.Times.at(c.Name)[size_t(r)] / figures.Times.at("QIBASE")[size_t(r)]);
-        }
-        std::printf("  %-28s %9.1f ms  %9.2f us/%s  x%5.2f of bare C", c.Name, 1000 * t, 1e6 * t / count, unit,
-                    Median(toBare));
-        if (!toQt.empty())
-            std::printf("  x%5.2f of QIBASE", Median(toQt));
-        const auto target = targets.find(c.Name);
-        if (target != targets.end()) {
-            const double ratio = Median(std::string(targetOf) == "bare C" ? toBare : toQt);
-            std::printf("  (target x%.1f of %s: %s)", target->second, targetOf,
-                        ratio <= target->second ? "met" : "NOT met");
-        }
-        std::printf("\n");
-    }
-    (void)bare;
 }
 
 db::TADConnection* NewConnection()
@@ -223,69 +121,6 @@ void ForcedWritesOff()
     Check(isc_attach_database(status, 0, file.constData(), &db, short(dpb.size()), dpb.constData()), status,
           "forced writes");
     isc_detach_database(status, &db);
-}
-
-void MakeTables(TBareDb& bare)
-{
-    bare.Start();
-    for (const char* sql :
-         {"CREATE TABLE ITEMS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(60), CODE CHAR(10), "
-          "AMOUNT NUMERIC(15,2), RATE NUMERIC(18,4), DAY_ON DATE, STAMP TIMESTAMP)",
-          "CREATE TABLE INS (ID INTEGER NOT NULL PRIMARY KEY, NAME VARCHAR(60), CODE CHAR(10), "
-          "AMOUNT NUMERIC(15,2), DAY_ON DATE, STAMP TIMESTAMP)",
-          "CREATE TABLE RET (ID INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, NAME VARCHAR(60), "
-          "AMOUNT NUMERIC(15,2))"}) {
-        ISC_STATUS_ARRAY status;
-        Check(isc_dsql_execute_immediate(status, bare.Db(), bare.Tr(), 0, sql, SQL_DIALECT_V6, nullptr), status, sql);
-    }
-    bare.Commit();
-    bare.Start();
-    TBareStatement insert(bare, "INSERT INTO ITEMS VALUES (?, ?, ?, ?, ?, ?, ?)");
-    struct {
-        ISC_LONG Id;
-        TVarchar Name;
-        TVarchar Code;
-        ISC_INT64 Amount;
-        ISC_INT64 Rate;
-        ISC_DATE Day;
-        ISC_TIMESTAMP Stamp;
-        short Nulls[7] = {};
-    } row;
-    Point(insert.In(0), &row.Id, &row.Nulls[0]);
-    Point(insert.In(1), &row.Name, &row.Nulls[1]);
-    insert.In(1).sqltype = SQL_VARYING | 1;
-    Point(insert.In(2), &row.Code, &row.Nulls[2]);
-    insert.In(2).sqltype = SQL_VARYING | 1;
-    insert.In(2).sqllen = 40;
-    Point(insert.In(3), &row.Amount, &row.Nulls[3]);
-    Point(insert.In(4), &row.Rate, &row.Nulls[4]);
-    Point(insert.In(5), &row.Day, &row.Nulls[5]);
-    Point(insert.In(6), &row.Stamp, &row.Nulls[6]);
-    for (int i = 1; i <= OpenRows; ++i) {
-        row.Id = i;
-        row.Name.Set(Name(i).toUtf8());
-        row.Code.Set(Code(i).toUtf8());
-        row.Amount = ISC_INT64(i) * 125;
-        row.Rate = ISC_INT64(i) * 31 + 7;
-        row.Day = IscDate(Day(i));
-        row.Stamp = IscStamp(Stamp(i));
-        insert.Execute();
-    }
-    bare.Commit();
-}
-
-const char* const OpenSql = "SELECT ID, NAME, CODE, AMOUNT, RATE, DAY_ON, STAMP FROM ITEMS";
-const char* const LookupSql = "SELECT ID, NAME, CODE, AMOUNT FROM ITEMS WHERE ID = ?";
-const char* const LookupSqlNamed = "SELECT ID, NAME, CODE, AMOUNT FROM ITEMS WHERE ID = :ID";
-const char* const InsertSql = "INSERT INTO INS (ID, NAME, CODE, AMOUNT, DAY_ON, STAMP) VALUES (?, ?, ?, ?, ?, ?)";
-const char* const InsertSqlNamed =
-    "INSERT INTO INS (ID, NAME, CODE, AMOUNT, DAY_ON, STAMP) VALUES (:ID, :NAME, :CODE, :AMOUNT, :DAY_ON, :STAMP)";
-const char* const ReturningSql = "INSERT INTO RET (NAME, AMOUNT) VALUES (?, ?) RETURNING ID";
-const char* const ReturningSqlNamed = "INSERT INTO RET (NAME, AMOUNT) VALUES (:NAME, :AMOUNT) RETURNING ID";
-
-int LookupKey(int i)
-{
-    return int((qint64(i) * 7919) % OpenRows) + 1;
 }
 
 // The keys of the next inserts: a range of its own for every run.
@@ -380,8 +215,8 @@ void OpenWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib)
          }},
     };
     Report("Open of 100,000 rows (INTEGER, VARCHAR(60), CHAR(10), NUMERIC(15,2), NUMERIC(18,4), DATE, TIMESTAMP)",
-           Race(contestants, "bare C"), contestants, OpenRows, "row",
-           {{"TADQuery.Open", 1.3}, {"TIBQuery.Open", 1.3}}, "bare C");
+           Race(contestants, Rounds), contestants, OpenRows, "row",
+           {{"TADQuery.Open", {1.3, "bare C"}}, {"TIBQuery.Open", {1.3, "bare C"}}});
 
     // The heap the open data set holds.
     db::TADQuery q;
@@ -406,23 +241,26 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
                  bare.Start();
                  TBareStatement insert(bare, InsertSql);
                  TBareInsert row;
-                 Point(insert.In(0), &row.Id, &row.Nulls[0]);
-                 Point(insert.In(1), &row.Name, &row.Nulls[1]);
-                 insert.In(1).sqltype = SQL_VARYING | 1;
-                 Point(insert.In(2), &row.Code, &row.Nulls[2]);
-                 insert.In(2).sqltype = SQL_VARYING | 1;
-                 insert.In(2).sqllen = 40;
-                 Point(insert.In(3), &row.Amount, &row.Nulls[3]);
-                 Point(insert.In(4), &row.Day, &row.Nulls[4]);
-                 Point(insert.In(5), &row.Stamp, &row.Nulls[5]);
+                 row.PointAt(insert);
                  for (int i = 1; i <= Statements; ++i) {
-                     row.Id = base + i;
-                     row.Name.Set(Name(i).toUtf8());
-                     row.Code.Set(Code(i).toUtf8());
-                     row.Amount = ISC_INT64(i) * 125;
-                     row.Day = IscDate(Day(i));
-                     row.Stamp = IscStamp(Stamp(i));
+                     row.Set(base, i);
                      insert.Execute();
+                 }
+                 bare.Commit();
+             });
+         }},
+        {"bare C per call",
+         [&] {
+             const int base = NextInsertKey();
+             return Seconds([&] {
+                 bare.Start();
+                 TBareInsert row;
+                 for (int i = 1; i <= Statements; ++i) {
+                     TBareStatement insert(bare, InsertSql);
+                     row.PointAt(insert);
+                     row.Set(base, i);
+                     insert.Execute();
+                     bare.CommitRetaining();
                  }
                  bare.Commit();
              });
@@ -437,11 +275,11 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
                  q.prepare(QLatin1String(InsertSql));
                  for (int i = 1; i <= Statements; ++i) {
                      q.bindValue(0, base + i);
-                     q.bindValue(1, Name(i));
-                     q.bindValue(2, Code(i));
+                     q.bindValue(1, ItemName(i));
+                     q.bindValue(2, ItemCode(i));
                      q.bindValue(3, i * 1.25);
-                     q.bindValue(4, Day(i));
-                     q.bindValue(5, Stamp(i));
+                     q.bindValue(4, ItemDay(i));
+                     q.bindValue(5, ItemStamp(i));
                      if (!q.exec())
                          Fail("QIBASE insert", q.lastError().text());
                  }
@@ -460,11 +298,11 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
                  q.Prepare();
                  for (int i = 1; i <= Statements; ++i) {
                      q.ParamByName(QStringLiteral("ID"))->SetAsInteger(base + i);
-                     q.ParamByName(QStringLiteral("NAME"))->SetAsString(Name(i));
-                     q.ParamByName(QStringLiteral("CODE"))->SetAsString(Code(i));
+                     q.ParamByName(QStringLiteral("NAME"))->SetAsString(ItemName(i));
+                     q.ParamByName(QStringLiteral("CODE"))->SetAsString(ItemCode(i));
                      q.ParamByName(QStringLiteral("AMOUNT"))->SetAsCurrency(Currency::FromScaled(qint64(i) * 12500));
-                     q.ParamByName(QStringLiteral("DAY_ON"))->SetAsDate(QDateTimeToDateTime(Day(i).startOfDay()));
-                     q.ParamByName(QStringLiteral("STAMP"))->SetAsDateTime(QDateTimeToDateTime(Stamp(i)));
+                     q.ParamByName(QStringLiteral("DAY_ON"))->SetAsDate(QDateTimeToDateTime(ItemDay(i).startOfDay()));
+                     q.ParamByName(QStringLiteral("STAMP"))->SetAsDateTime(QDateTimeToDateTime(ItemStamp(i)));
                      q.ExecSQL();
                  }
                  ad.Commit();
@@ -482,11 +320,11 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
                  q.Prepare();
                  for (int i = 1; i <= Statements; ++i) {
                      q.ParamByName(QStringLiteral("ID"))->SetAsInteger(base + i);
-                     q.ParamByName(QStringLiteral("NAME"))->SetAsString(Name(i));
-                     q.ParamByName(QStringLiteral("CODE"))->SetAsString(Code(i));
+                     q.ParamByName(QStringLiteral("NAME"))->SetAsString(ItemName(i));
+                     q.ParamByName(QStringLiteral("CODE"))->SetAsString(ItemCode(i));
                      q.ParamByName(QStringLiteral("AMOUNT"))->SetAsCurrency(Currency::FromScaled(qint64(i) * 12500));
-                     q.ParamByName(QStringLiteral("DAY_ON"))->SetAsDate(QDateTimeToDateTime(Day(i).startOfDay()));
-                     q.ParamByName(QStringLiteral("STAMP"))->SetAsDateTime(QDateTimeToDateTime(Stamp(i)));
+                     q.ParamByName(QStringLiteral("DAY_ON"))->SetAsDate(QDateTimeToDateTime(ItemDay(i).startOfDay()));
+                     q.ParamByName(QStringLiteral("STAMP"))->SetAsDateTime(QDateTimeToDateTime(ItemStamp(i)));
                      q.ExecSQL();
                  }
                  tr.Commit();
@@ -498,10 +336,10 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
              return Seconds([&] {
                  for (int i = 1; i <= Statements; ++i) {
                      genel.SQLCalistir1(&ad, QLatin1String(InsertSqlNamed),
-                                        {Variant(base + i), Variant(Name(i)), Variant(Code(i)),
+                                        {Variant(base + i), Variant(ItemName(i)), Variant(ItemCode(i)),
                                          Variant(Currency::FromScaled(qint64(i) * 12500)),
-                                         Variant::FromDate(QDateTimeToDateTime(Day(i).startOfDay())),
-                                         Variant::FromDate(QDateTimeToDateTime(Stamp(i)))},
+                                         Variant::FromDate(QDateTimeToDateTime(ItemDay(i).startOfDay())),
+                                         Variant::FromDate(QDateTimeToDateTime(ItemStamp(i)))},
                                         -1, true, true);
                  }
                  ad.Commit();
@@ -509,8 +347,10 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
          }},
     };
     Report("Single-row INSERTs of six parameters, prepared once, in one transaction (SQLCalistir1 commits each)",
-           Race(contestants, "QIBASE"), contestants, Statements, "row",
-           {{"TADQuery.ExecSQL", 1.3}, {"TIBQuery.ExecSQL", 1.3}, {"SQLCalistir1", 2.0}});
+           Race(contestants, Rounds), contestants, Statements, "row",
+           {{"TADQuery.ExecSQL", {1.3, "QIBASE"}},
+            {"TIBQuery.ExecSQL", {1.3, "QIBASE"}},
+            {"SQLCalistir1", {1.3, "bare C per call"}}});
 }
 
 void LookupWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGenelCmp& genel)
@@ -536,6 +376,30 @@ void LookupWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
                      if (select.Fetch())
                          Sink += row.Id + row.Name.Length + row.Amount;
                      select.CloseCursor();
+                 }
+                 bare.Commit();
+             });
+         }},
+        {"bare C per call",
+         [&] {
+             // What SQLCalistir1 does for each lookup: prepare, describe, run, read the one value,
+             // free, and a retaining commit.
+             return Seconds([&] {
+                 bare.Start();
+                 TVarchar name;
+                 short nameNull = 0;
+                 ISC_LONG key = 0;
+                 short keyNull = 0;
+                 for (int i = 0; i < Statements; ++i) {
+                     TBareStatement select(bare, "SELECT NAME FROM ITEMS WHERE ID = ?");
+                     Point(select.Out(0), &name, &nameNull);
+                     Point(select.In(0), &key, &keyNull);
+                     key = LookupKey(i);
+                     select.Execute();
+                     if (select.Fetch())
+                         Sink += name.Length;
+                     select.CloseCursor();
+                     bare.CommitRetaining();
                  }
                  bare.Commit();
              });
@@ -611,8 +475,10 @@ void LookupWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
              });
          }},
     };
-    Report("Lookups by primary key: open, read, close", Race(contestants, "QIBASE"), contestants, Statements, "lookup",
-           {{"TADQuery.Open", 2.5}, {"TIBQuery.Open", 2.5}, {"SQLCalistir1", 3.0}});
+    Report("Lookups by primary key: open, read, close", Race(contestants, Rounds), contestants, Statements, "lookup",
+           {{"TADQuery.Open", {2.5, "QIBASE"}},
+            {"TIBQuery.Open", {2.5, "QIBASE"}},
+            {"SQLCalistir1", {1.3, "bare C per call"}}});
 }
 
 void ReturningWork(TBareDb& bare, db::TADConnection& ad)
@@ -632,7 +498,7 @@ void ReturningWork(TBareDb& bare, db::TADConnection& ad)
                  Point(insert.In(1), &amount, &nulls[1]);
                  Point(insert.Out(0), &id, &nulls[2]);
                  for (int i = 1; i <= Statements; ++i) {
-                     name.Set(Name(i).toUtf8());
+                     name.Set(ItemName(i).toUtf8());
                      amount = ISC_INT64(i) * 125;
                      insert.Execute2();
                      Sink += id;
@@ -648,7 +514,7 @@ void ReturningWork(TBareDb& bare, db::TADConnection& ad)
                  QSqlQuery q(db);
                  q.prepare(QLatin1String(ReturningSql));
                  for (int i = 1; i <= Statements; ++i) {
-                     q.bindValue(0, Name(i));
+                     q.bindValue(0, ItemName(i));
                      q.bindValue(1, i * 1.25);
                      if (!q.exec())
                          Fail("QIBASE returning", q.lastError().text());
@@ -668,7 +534,7 @@ void ReturningWork(TBareDb& bare, db::TADConnection& ad)
                  ad.StartTransaction();
                  q.Prepare();
                  for (int i = 1; i <= Statements; ++i) {
-                     q.ParamByName(QStringLiteral("NAME"))->SetAsString(Name(i));
+                     q.ParamByName(QStringLiteral("NAME"))->SetAsString(ItemName(i));
                      q.ParamByName(QStringLiteral("AMOUNT"))->SetAsCurrency(Currency::FromScaled(qint64(i) * 12500));
                      q.Open();
                      Sink += q.Fields()[0]->AsInteger();
@@ -678,8 +544,8 @@ void ReturningWork(TBareDb& bare, db::TADConnection& ad)
              });
          }},
     };
-    Report("INSERT ... RETURNING the new key", Race(contestants, "QIBASE"), contestants, Statements, "row",
-           {{"TADQuery.Open", 2.5}});
+    Report("INSERT ... RETURNING the new key", Race(contestants, Rounds), contestants, Statements, "row",
+           {{"TADQuery.Open", {2.5, "QIBASE"}}});
 }
 
 void ConnectWork()
@@ -730,7 +596,7 @@ void ConnectWork()
              });
          }},
     };
-    Report("Connect and disconnect (the IBX pair starts and commits a transaction)", Race(contestants, "bare C"),
+    Report("Connect and disconnect (the IBX pair starts and commits a transaction)", Race(contestants, Rounds),
            contestants, ConnectCycles, "connect");
 }
 

@@ -59,10 +59,22 @@ QString TFirebirdMetadata::RelationSql()
         "WHERE RF.RDB$RELATION_NAME = ?");
 }
 
-const TFirebirdMetadata::TRelation& TFirebirdMetadata::Relation(const QString& name, const TFbRelationRows& rows)
+namespace {
+
+// Whether two descriptions of one column describe it alike (its alias aside).
+bool SameShape(const TFirebirdColumn& a, const TFirebirdColumn& b)
+{
+    return a.SqlType == b.SqlType && a.SubType == b.SubType && a.Scale == b.Scale && a.Length == b.Length
+        && a.Nullable == b.Nullable;
+}
+
+}  // namespace
+
+TFirebirdMetadata::TRelation& TFirebirdMetadata::Relation(const QString& name, const TFbRelationRows& rows,
+                                                          bool again)
 {
     auto it = FRelations.find(name);
-    if (it != FRelations.end())
+    if (it != FRelations.end() && !again)
         return *it;
     TRelation relation;
     // A table whose metadata cannot be read is described from the output descriptor alone.
@@ -77,6 +89,28 @@ const TFirebirdMetadata::TRelation& TFirebirdMetadata::Relation(const QString& n
     return *FRelations.insert(name, relation);
 }
 
+TFirebirdMetadata::TRelationColumn* TFirebirdMetadata::Column(const TFirebirdColumn& fc, const TFbRelationRows& rows)
+{
+    const auto find = [&](bool again) -> TRelationColumn* {
+        TRelation& relation = Relation(fc.Relation, rows, again);
+        auto it = relation.Columns.find(fc.Field);
+        return it == relation.Columns.end() ? nullptr : &*it;
+    };
+    const auto known = FRelations.constFind(fc.Relation);
+    // A table read before (not a procedure, whose outputs the system tables read here do not
+    // hold) without the column, or with a column described otherwise now: the table changed
+    // since, and its metadata is read again.
+    const bool table = known != FRelations.constEnd() && !known->Columns.isEmpty();
+    TRelationColumn* column = find(false);
+    if (table && (!column || (column->Described && !SameShape(column->Shape, fc))))
+        column = find(true);
+    if (column && !column->Described) {
+        column->Described = true;
+        column->Shape = fc;
+    }
+    return column;
+}
+
 QList<TDbColumn> TFirebirdMetadata::Columns(const TFirebirdStatement& statement, const TFbRelationRows& rows)
 {
     QList<TDbColumn> columns;
@@ -87,12 +121,8 @@ QList<TDbColumn> TFirebirdMetadata::Columns(const TFirebirdStatement& statement,
         const TRelationColumn* meta = nullptr;
         if (!fc.Relation.isEmpty()) {
             c.Origin = fc.Relation + u'.' + fc.Field;
-            if (rows) {
-                const TRelation& rel = Relation(fc.Relation, rows);
-                auto it = rel.Columns.find(fc.Field);
-                if (it != rel.Columns.end())
-                    meta = &*it;
-            }
+            if (rows)
+                meta = Column(fc, rows);
         }
         c.Required = (meta && meta->NotNull) || (!fc.Nullable && !fc.Relation.isEmpty());
         c.InKey = meta && meta->InKey;

@@ -50,7 +50,9 @@ QList<TFirebirdColumn> FirebirdColumns(const XSQLDA& output, const TDbTextCodec&
 using TFbRelationRows = std::function<QList<QVariantList>(const QString& relation)>;
 
 // The column descriptions of one connection's statements, with the table metadata they need
-// read once per table and kept until Clear (the connection clears it after DDL and on close).
+// read once per table and kept until Clear (the connection clears it after DDL and on close), or
+// until a statement describes a column of the table otherwise than when it was read: another
+// workstation changed the table, and it is read again.
 class TFirebirdMetadata {
 public:
     // The statement that reads a relation's columns, with the relation's name as its one
@@ -68,11 +70,17 @@ private:
         int CharLength = 0;
         bool NotNull = false;
         bool InKey = false;
+        // How statements described the column since it was read; unset until one did.
+        bool Described = false;
+        TFirebirdColumn Shape;
     };
     struct TRelation {
         QHash<QString, TRelationColumn> Columns;
     };
-    const TRelation& Relation(const QString& name, const TFbRelationRows& rows);
+    // The metadata of a relation column that statement column fc comes from: read once, and again
+    // when fc tells the column changed; null when the table has no such column.
+    TRelationColumn* Column(const TFirebirdColumn& fc, const TFbRelationRows& rows);
+    TRelation& Relation(const QString& name, const TFbRelationRows& rows, bool again);
 
     QHash<QString, TRelation> FRelations;
 };
