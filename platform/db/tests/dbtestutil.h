@@ -2,12 +2,14 @@
 // Small helpers shared by the connection-side tests.
 
 #include "platform/db/connection.h"
+#include "platform/db/ibx.h"
 #include "platform/db/script.h"
 #include "platform/db/sqltext.h"
 #include "tests/support/firebirddb.h"
 
 #include <gtest/gtest.h>
 #include <exception>
+#include <memory>
 #include <type_traits>
 
 namespace vt::db::test {
@@ -33,6 +35,17 @@ inline void KillFirebirdAttachment(TADConnection& c, const QString& path)
     ASSERT_TRUE(killer.Error().isEmpty()) << killer.Error().toStdString();
     EXPECT_EQ(killer.Exec(QStringLiteral("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID = %1").arg(id)),
               QString());
+}
+
+// An IBX database of the embedded Firebird file at path, connected.
+inline std::unique_ptr<TIBDatabase> OpenIbDatabase(const QString& path)
+{
+    auto db = std::make_unique<TIBDatabase>();
+    db->SetDatabaseName(path);
+    db->Params().Add(QStringLiteral("user_name=") + QLatin1String(vt::test::kFirebirdUser));
+    db->Params().Add(QStringLiteral("password=") + QLatin1String(vt::test::kFirebirdPassword));
+    db->Open();
+    return db;
 }
 
 inline void UseSqlite(TADConnection& c, const QString& path)

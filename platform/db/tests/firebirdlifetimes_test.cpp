@@ -76,17 +76,6 @@ protected:
         return names;
     }
 
-    // An IBX database of the test's file, connected.
-    std::unique_ptr<TIBDatabase> IbDatabase() const
-    {
-        auto db = std::make_unique<TIBDatabase>();
-        db->SetDatabaseName(FPath);
-        db->Params().Add(QStringLiteral("user_name=") + QLatin1String(vt::test::kFirebirdUser));
-        db->Params().Add(QStringLiteral("password=") + QLatin1String(vt::test::kFirebirdPassword));
-        db->Open();
-        return db;
-    }
-
     QString FPath;
     TADConnection A;
     std::unique_ptr<vt::test::BareFirebird> FMonitor;
@@ -97,7 +86,7 @@ protected:
 // data set (with its writes) and statement. What ran without a component left none behind.
 TEST_F(FirebirdLifetimesTest, NoStatementOutlivesItsComponent)
 {
-    std::unique_ptr<TIBDatabase> db = IbDatabase();
+    std::unique_ptr<TIBDatabase> db = OpenIbDatabase(FPath);
     TIBTransaction tr(db.get());
     db->SetDefaultTransaction(&tr);
     A.ExecSQL(QStringLiteral("UPDATE T SET AD = 'b' WHERE ID = :ID"), {P(QStringLiteral("ID"), 1)});

@@ -89,17 +89,6 @@ protected:
         return names;
     }
 
-    // An IBX database of the test's file.
-    std::unique_ptr<TIBDatabase> IbDatabase() const
-    {
-        auto db = std::make_unique<TIBDatabase>();
-        db->SetDatabaseName(FPath);
-        db->Params().Add(QStringLiteral("user_name=") + QLatin1String(vt::test::kFirebirdUser));
-        db->Params().Add(QStringLiteral("password=") + QLatin1String(vt::test::kFirebirdPassword));
-        db->Open();
-        return db;
-    }
-
     QString FPath;
     TADConnection A;
     TADConnection B;
@@ -114,7 +103,7 @@ protected:
 // reads its own values.
 TEST_F(FirebirdStatementsTest, ATextRunAgainPreparesNothing)
 {
-    std::unique_ptr<TIBDatabase> db = IbDatabase();
+    std::unique_ptr<TIBDatabase> db = OpenIbDatabase(FPath);
     TIBTransaction tr(db.get());
     TADQuery ad;
     ad.SetConnection(&A);
@@ -327,7 +316,7 @@ TEST_F(FirebirdStatementsTest, EveryRunBindsByTheDescribedType)
 // there at once under "nowait".
 TEST_F(FirebirdStatementsTest, IbxTransactionsOfOneDatabaseShareItsAttachment)
 {
-    std::unique_ptr<TIBDatabase> db = IbDatabase();
+    std::unique_ptr<TIBDatabase> db = OpenIbDatabase(FPath);
     TIBTransaction first(db.get());
     TIBTransaction second(db.get());
     for (TIBTransaction* tr : {&first, &second})
@@ -423,7 +412,7 @@ TEST_F(FirebirdStatementsTest, TimeStampsReadTheirMilliseconds)
     q.SetConnection(&A);
     q.SQL().SetText(QStringLiteral("SELECT ID, Z FROM T WHERE ID >= 10 ORDER BY ID"));
     q.Open();
-    std::unique_ptr<TIBDatabase> db = IbDatabase();
+    std::unique_ptr<TIBDatabase> db = OpenIbDatabase(FPath);
     TIBTransaction tr(db.get());
     TIBSQL rows(db.get());
     rows.SetTransaction(&tr);

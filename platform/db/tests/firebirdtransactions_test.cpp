@@ -90,17 +90,6 @@ protected:
             .toString();
     }
 
-    // An IBX database of the test's file, and a transaction on it with params.
-    std::unique_ptr<TIBDatabase> IbDatabase()
-    {
-        auto db = std::make_unique<TIBDatabase>();
-        db->SetDatabaseName(FPath);
-        db->Params().Add(QStringLiteral("user_name=") + QLatin1String(vt::test::kFirebirdUser));
-        db->Params().Add(QStringLiteral("password=") + QLatin1String(vt::test::kFirebirdPassword));
-        db->Open();
-        return db;
-    }
-
     QString FPath;
     TADConnection A;  // one workstation
     TADConnection B;  // another
@@ -137,7 +126,7 @@ TEST_F(FirebirdTransactionsTest, TwoWorkstationsOnOneRow)
 // it waited for itself for good.
 TEST_F(FirebirdTransactionsTest, IbxTransactionsCarryTheirParameters)
 {
-    std::unique_ptr<TIBDatabase> db = IbDatabase();
+    std::unique_ptr<TIBDatabase> db = OpenIbDatabase(FPath);
     TIBTransaction tr(db.get());
     for (const char* line : {"read_committed", "rec_version", "nowait"})
         tr.Params().Add(QLatin1String(line));
@@ -180,7 +169,7 @@ TEST_F(FirebirdTransactionsTest, TheServerReportsEachTransactionsSettings)
     EXPECT_EQ(Settings(adScalar), QStringLiteral("1/0"));
     A.Commit();
 
-    std::unique_ptr<TIBDatabase> db = IbDatabase();
+    std::unique_ptr<TIBDatabase> db = OpenIbDatabase(FPath);
     const struct {
         QStringList Params;
         const char* Expected;
@@ -242,7 +231,7 @@ TEST_F(FirebirdTransactionsTest, TheServerReportsEachTransactionsSettings)
 // snapshot), which a plain commit ends; read committed sees what another committed.
 TEST_F(FirebirdTransactionsTest, RetainingEndsKeepTheTransactionsView)
 {
-    std::unique_ptr<TIBDatabase> db = IbDatabase();
+    std::unique_ptr<TIBDatabase> db = OpenIbDatabase(FPath);
     TIBTransaction tr(db.get());
     for (const char* line : {"concurrency", "nowait"})
         tr.Params().Add(QLatin1String(line));
@@ -355,7 +344,7 @@ TEST_F(FirebirdTransactionsTest, ValuesAndStatementsAreTakenAsTheServerTakesThem
     EXPECT_EQ(A.ExecSQLScalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'YENI'")),
               QVariant(0));
     TIBQuery ib;
-    std::unique_ptr<TIBDatabase> db = IbDatabase();
+    std::unique_ptr<TIBDatabase> db = OpenIbDatabase(FPath);
     TIBTransaction tr(db.get());
     ib.SetDatabase(db.get());
     ib.SetTransaction(&tr);
