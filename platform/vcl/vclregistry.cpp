@@ -10,6 +10,7 @@
 #include "platform/vcl/actionlist.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/color.h"
+#include "platform/vcl/datetimepicker.h"
 #include "platform/vcl/bitbtn.h"
 #include "platform/vcl/button.h"
 #include "platform/vcl/checklistbox.h"
@@ -633,13 +634,7 @@ void DescribeMakers(rtti::TRegistrar& r)
              return spin;
          },
          121, 22},
-        {"TDateTimePicker",
-         []() -> W {
-             auto* picker = new QDateEdit(QDate::currentDate());
-             picker->setCalendarPopup(true);
-             return picker;
-         },
-         186, 21},
+        {"TDateTimePicker", []() -> W { return NewDateTimePicker(); }, 186, 21},
         // The box's controls sit on its client (see SetParent), which fills the box.
         {"TScrollBox",
          []() -> W {

@@ -16,11 +16,24 @@ FirebirdRoot::FirebirdRoot(const QString& folder, const QStringList& configLines
         FError = QStringLiteral("cannot make a Firebird root in %1 beside %2").arg(folder, installed);
         return;
     }
-    // What the engine loads from its root: its plugins, the character sets, the messages.
-    for (const char* name : {"plugins", "intl", "firebird.msg", "UDF", "plugins.conf"}) {
+    // What the engine loads from its root: its plugins, the messages, and the character sets,
+    // whose module it takes only from a file that really lies in the root's own folder (a link
+    // to the installed one leaves every set but the built-in ones undefined): that one is copied.
+    for (const char* name : {"plugins", "firebird.msg", "UDF", "plugins.conf"}) {
         const QString target = installed + u'/' + QLatin1String(name);
         if (QFileInfo::exists(target) && !QFile::link(target, dir.filePath(QLatin1String(name)))) {
             FError = QStringLiteral("cannot link %1 into %2").arg(target, folder);
+            return;
+        }
+    }
+    if (!dir.mkpath(QStringLiteral("intl"))) {
+        FError = QStringLiteral("cannot make %1/intl").arg(folder);
+        return;
+    }
+    for (const char* name : {"intl/fbintl.conf", "intl/libfbintl.so"}) {
+        const QString source = QFileInfo(installed + u'/' + QLatin1String(name)).canonicalFilePath();
+        if (!source.isEmpty() && !QFile::copy(source, dir.filePath(QLatin1String(name)))) {
+            FError = QStringLiteral("cannot copy %1 into %2").arg(source, folder);
             return;
         }
     }

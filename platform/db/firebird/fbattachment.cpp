@@ -58,7 +58,7 @@ constexpr TFbTpbName kFbTpbNames[] = {
 
 }  // namespace
 
-QByteArray FbTransactionBlock(const TADTxOptions& options)
+QByteArray FbTransactionBlock(const TADTxOptions& options, const TDbTextCodec& codec)
 {
     QByteArray tpb;
     tpb.append(char(isc_tpb_version3));
@@ -82,7 +82,13 @@ QByteArray FbTransactionBlock(const TADTxOptions& options)
                 throw EDatabaseError(QStringLiteral("Unknown transaction parameter: %1").arg(raw));
             tpb.append(found->Item);
             if (found->Item == isc_tpb_lock_read || found->Item == isc_tpb_lock_write) {
-                const QByteArray table = value.toUtf8();
+                // The server reads the name in the attachment's set, as every text it is sent.
+                const QString missing = codec.Missing(value);
+                if (!missing.isEmpty())
+                    throw EDatabaseError(QStringLiteral("The table name of the transaction parameter %1 holds a character "
+                                                        "that the connection's character set %2 cannot hold: \"%3\"")
+                                             .arg(raw, codec.Name(), missing));
+                const QByteArray table = codec.Encode(value);
                 if (table.isEmpty() || table.size() > 255)
                     throw EDatabaseError(QStringLiteral("The transaction parameter %1 needs a table name").arg(raw));
                 tpb.append(char(table.size()));
@@ -146,8 +152,12 @@ void TFbAttachment::Attach(const TDbConnectSettings& settings, const TDbTextCode
     FCodec = codec;
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
-    AddDpbText(dpb, char(isc_dpb_user_name), settings.User.toLocal8Bit());
-    AddDpbText(dpb, char(isc_dpb_password), settings.Password.toLocal8Bit());
+    // The file name, alias, user name and password go in UTF-8 and say so, as the Windows client
+    // converted them from its code page before they reached the server.
+    dpb.append(char(isc_dpb_utf8_filename));
+    dpb.append(char(0));
+    AddDpbText(dpb, char(isc_dpb_user_name), settings.User.toUtf8());
+    AddDpbText(dpb, char(isc_dpb_password), settings.Password.toUtf8());
     AddDpbText(dpb, char(isc_dpb_lc_ctype), codec.Name().toLatin1());
     dpb.append(char(isc_dpb_sql_dialect));
     dpb.append(char(1));
@@ -156,7 +166,7 @@ void TFbAttachment::Attach(const TDbConnectSettings& settings, const TDbTextCode
     if (!settings.Host.isEmpty())
         target = settings.Host + (settings.Port > 0 ? QStringLiteral("/%1").arg(settings.Port) : QString()) + u':';
     target += settings.Database;
-    const QByteArray name = target.toLocal8Bit();
+    const QByteArray name = target.toUtf8();
     ISC_STATUS_ARRAY status;
     if (isc_attach_database(status, short(name.size()), name.constData(), &FDb, short(dpb.size()), dpb.constData())) {
         FDb = 0;
@@ -180,7 +190,7 @@ void TFbAttachment::UseLegacyTypes()
     if (length <= 0 || length > 4 || isc_vax_integer(info + 3, length) < 13)
         return;
     TFbTransaction tx(*this);
-    tx.Start(FbTransactionBlock(TADTxOptions()));
+    tx.Start(FbTransactionBlock(TADTxOptions(), FCodec));
     for (const char* sql : {"SET BIND OF INT128 TO LEGACY", "SET BIND OF DECFLOAT TO LEGACY",
                             "SET BIND OF TIME ZONE TO LEGACY"})
         tx.ExecuteImmediate(QByteArray(sql));

@@ -18,12 +18,13 @@ struct TADTxOptions;
 struct TDbConnectSettings;
 
 // The transaction parameter block of options: its Params lines as IBX writes them ("read_committed",
-// "isc_tpb_nowait", "lock_timeout=10", "lock_read=TABLE"; an unknown line raises EDatabaseError),
+// "isc_tpb_nowait", "lock_timeout=10", "lock_read=TABLE", the table's name in codec, the
+// attachment's set; an unknown line raises EDatabaseError),
 // else AnyDAC's: the isolation (read committed with record versions for read committed, dirty
 // read and unspecified; concurrency for snapshot and repeatable read; consistency for
 // serializable), read-write, no wait. A transaction that would wait on a lock with no bound waits
 // kFbLockWaitBound seconds and then fails with the server's lock time-out: none waits without end.
-QByteArray FbTransactionBlock(const TADTxOptions& options);
+QByteArray FbTransactionBlock(const TADTxOptions& options, const TDbTextCodec& codec);
 inline constexpr int kFbLockWaitBound = 60;
 
 class TFbTransaction;

@@ -103,7 +103,7 @@ public:
     {
         if (!FTpb.isEmpty() && options.Isolation == FTpbIsolation && options.Params == FTpbParams)
             return;
-        FTpb = FbTransactionBlock(options);
+        FTpb = FbTransactionBlock(options, FTx.Attachment().Codec());
         FTpbIsolation = options.Isolation;
         FTpbParams = options.Params;
     }

@@ -19,8 +19,12 @@ TFbCharSetId FbCharSetId(const TDbTextCodec& codec)
 
 TFbClientScope::TFbClientScope()
 {
-    // Made once and kept: a locale object is used by whichever thread calls the library.
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    // Made once and kept: a locale object is used by whichever thread calls the library. C.UTF-8
+    // is built into the C library; plain C stands in only where it is not.
+    static const locale_t c = [] {
+        locale_t made = newlocale(LC_ALL_MASK, "C.UTF-8", locale_t(nullptr));
+        return made ? made : newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    }();
     FOld = uselocale(c);
 }
 

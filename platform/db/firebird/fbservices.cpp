@@ -41,6 +41,9 @@ public:
         QByteArray spb;
         spb.append(char(isc_spb_version));
         spb.append(char(isc_spb_current_version));
+        // The user name and password go in UTF-8 and say so, as they do to a database.
+        spb.append(char(isc_spb_utf8_filename));
+        spb.append(char(0));
         AddItem(spb, char(isc_spb_user_name), AUser.toUtf8());
         AddItem(spb, char(isc_spb_password), APassword.toUtf8());
         ISC_STATUS_ARRAY status = {};

@@ -3,6 +3,7 @@
 #include "platform/db/firebird/fbattachment_p.h"
 
 #include "platform/db/dberror.h"
+#include "platform/db/sqlscan.h"
 
 #include <atomic>
 
@@ -22,6 +23,22 @@ TFbSqlda NewFbSqlda(int n)
 namespace {
 
 std::atomic<qint64> gPrepares{0};
+
+// The first character of sql outside its comments that codec's set has no byte for (empty when
+// there is none). Nothing reads a comment: its characters the set lacks go as "?", as the Windows
+// client sent them.
+QString MissingOutsideComments(const QString& sql, const TDbTextCodec& codec)
+{
+    QString missing;
+    if (codec.IsUtf8())
+        return missing;
+    ScanSqlSegments(QStringView(sql), TSqlQuoting::Firebird, [&](qsizetype from, qsizetype to, TSqlSegmentKind kind) {
+        if (kind != TSqlSegmentKind::Comment)
+            missing = codec.Missing(sql.mid(from, to - from));
+        return missing.isEmpty();
+    });
+    return missing;
+}
 
 }  // namespace
 
@@ -49,9 +66,10 @@ void TFbStatement::Prepare(TFbTransaction& tx, const QString& sql)
         FAttachment.Fail(status, QStringLiteral("Could not allocate statement"));
     }
     // The statement goes in the attachment's set, its literals with it, as the Windows program's
-    // client sent it; a character the set has no byte for is refused rather than sent as another.
+    // client sent it; a character the set has no byte for is refused rather than sent as another,
+    // but in a comment, where it goes as "?".
     const TDbTextCodec& codec = FAttachment.Codec();
-    const QString missing = codec.Missing(sql);
+    const QString missing = MissingOutsideComments(sql, codec);
     if (!missing.isEmpty())
         throw EDatabaseError(QStringLiteral("The statement holds a character that the connection's character set %1 "
                                             "cannot hold: \"%2\"")

@@ -52,7 +52,8 @@ T FbLoad(const char* p)
     return value;
 }
 
-QVariant ArrayElement(const ISC_ARRAY_DESC& desc, const char* p, int element)
+// One element at p of element bytes, its text in codec, the attachment's set.
+QVariant ArrayElement(const ISC_ARRAY_DESC& desc, const char* p, int element, const TDbTextCodec& codec)
 {
     const int scale = desc.array_desc_scale;
     switch (desc.array_desc_dtype) {
@@ -81,11 +82,11 @@ QVariant ArrayElement(const ISC_ARRAY_DESC& desc, const char* p, int element)
         int length = element;
         while (length > 0 && p[length - 1] == ' ')
             --length;
-        return QVariant(QString::fromUtf8(p, length));
+        return QVariant(codec.Decode(p, length));
     }
     case blr_varying: case blr_varying2: case blr_cstring: case blr_cstring2: {
         const void* zero = std::memchr(p, 0, size_t(element));
-        return QVariant(QString::fromUtf8(p, zero ? int(static_cast<const char*>(zero) - p) : element));
+        return QVariant(codec.Decode(p, zero ? int(static_cast<const char*>(zero) - p) : element));
     }
     default:
         return QVariant();
@@ -93,7 +94,7 @@ QVariant ArrayElement(const ISC_ARRAY_DESC& desc, const char* p, int element)
 }
 
 // The elements of dimension dim onwards, from p on.
-QVariantList ArrayLevel(const TFbArrayShape& shape, int dim, const char*& p)
+QVariantList ArrayLevel(const TFbArrayShape& shape, int dim, const char*& p, const TDbTextCodec& codec)
 {
     const ISC_ARRAY_BOUND& b = shape.Desc.array_desc_bounds[dim];
     const int n = std::max(0, b.array_bound_upper - b.array_bound_lower + 1);
@@ -101,9 +102,9 @@ QVariantList ArrayLevel(const TFbArrayShape& shape, int dim, const char*& p)
     list.reserve(n);
     for (int i = 0; i < n; ++i) {
         if (dim + 1 < shape.Desc.array_desc_dimensions) {
-            list.append(QVariant(ArrayLevel(shape, dim + 1, p)));
+            list.append(QVariant(ArrayLevel(shape, dim + 1, p, codec)));
         } else {
-            list.append(ArrayElement(shape.Desc, p, shape.Element));
+            list.append(ArrayElement(shape.Desc, p, shape.Element, codec));
             p += shape.Element;
         }
     }
@@ -116,9 +117,9 @@ QVariantList ArrayLevel(const TFbArrayShape& shape, int dim, const char*& p)
                              .arg(parameter));
 }
 
-// Writes the elements of values for dimension dim onwards at p.
+// Writes the elements of values for dimension dim onwards at p, texts in codec.
 void PutArrayLevel(const TFbArrayShape& shape, int dim, const QVariantList& values, char*& p,
-                   const QString& parameter)
+                   const QString& parameter, const TDbTextCodec& codec)
 {
     const ISC_ARRAY_BOUND& b = shape.Desc.array_desc_bounds[dim];
     const int n = std::max(0, b.array_bound_upper - b.array_bound_lower + 1);
@@ -129,7 +130,7 @@ void PutArrayLevel(const TFbArrayShape& shape, int dim, const QVariantList& valu
         if (dim + 1 < d.array_desc_dimensions) {
             if (v.typeId() != QMetaType::QVariantList)
                 ArrayMismatch(parameter);
-            PutArrayLevel(shape, dim + 1, v.toList(), p, parameter);
+            PutArrayLevel(shape, dim + 1, v.toList(), p, parameter, codec);
             continue;
         }
         const auto whole = [&](qint64 low, qint64 high) {
@@ -187,7 +188,12 @@ void PutArrayLevel(const TFbArrayShape& shape, int dim, const QVariantList& valu
             *p = v.toBool() ? 1 : 0;
             break;
         case blr_text: case blr_text2: case blr_varying: case blr_varying2: case blr_cstring: case blr_cstring2: {
-            const QByteArray text = v.toString().toUtf8();
+            const QString missing = codec.Missing(v.toString());
+            if (!missing.isEmpty())
+                throw EDatabaseError(QStringLiteral("The value of parameter %1 holds a character that the connection's "
+                                                    "character set %2 cannot hold: \"%3\"")
+                                         .arg(parameter, codec.Name(), missing));
+            const QByteArray text = codec.Encode(v.toString());
             const bool fixed = d.array_desc_dtype == blr_text || d.array_desc_dtype == blr_text2;
             if (text.size() > d.array_desc_length)
                 throw EDatabaseError(QStringLiteral("The text '%1' is too long for the array of parameter %2")
@@ -301,7 +307,7 @@ QVariant ReadFbArray(TFbTransaction& tx, const QByteArray& relation, const QByte
     if (shape.Desc.array_desc_dimensions <= 0)
         return QVariant(QVariantList());
     const char* p = buffer.data();
-    return QVariant(ArrayLevel(shape, 0, p));
+    return QVariant(ArrayLevel(shape, 0, p, tx.Attachment().Codec()));
 }
 
 ISC_QUAD WriteFbArray(TFbTransaction& tx, const QByteArray& relation, const QByteArray& field,
@@ -312,7 +318,7 @@ ISC_QUAD WriteFbArray(TFbTransaction& tx, const QByteArray& relation, const QByt
         ArrayMismatch(parameter);
     std::vector<char> buffer(size_t(shape.Count) * size_t(shape.Element) + 1, 0);
     char* p = buffer.data();
-    PutArrayLevel(shape, 0, values, p, parameter);
+    PutArrayLevel(shape, 0, values, p, parameter, tx.Attachment().Codec());
     ISC_QUAD id{};
     ISC_LONG length = ISC_LONG(buffer.size() - 1);
     ISC_STATUS_ARRAY status;

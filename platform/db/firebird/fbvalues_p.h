@@ -21,11 +21,13 @@ ISC_QUAD WriteFbBlob(TFbTransaction& tx, const QByteArray& bytes);
 
 // The elements of the array id of column field of relation: a list, one list per index of the
 // first dimension for more dimensions. Exact numerics come exactly (a Currency where it holds
-// them), texts as UTF-8 without their padding, dates and times as QDate, QTime and QDateTime.
+// them), texts in the attachment's set without their padding, dates and times as QDate, QTime
+// and QDateTime.
 QVariant ReadFbArray(TFbTransaction& tx, const QByteArray& relation, const QByteArray& field, ISC_QUAD id);
 // Writes values (nested as ReadFbArray gives them) as a new array of column field of relation
-// and gives its id; raises EDatabaseError naming parameter when they do not fit the array's
-// bounds, else as the attachment's Fail.
+// and gives its id, texts in the attachment's set; raises EDatabaseError naming parameter when
+// they do not fit the array's bounds or a text holds a character the set lacks, else as the
+// attachment's Fail.
 ISC_QUAD WriteFbArray(TFbTransaction& tx, const QByteArray& relation, const QByteArray& field,
                       const QVariantList& values, const QString& parameter);
 

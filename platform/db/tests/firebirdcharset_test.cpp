@@ -10,6 +10,7 @@
 #include "platform/db/tests/dbtestutil.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/variant.h"
 #include "tests/support/fbclientpeer.h"
 
 #include <QCoreApplication>
@@ -390,6 +391,96 @@ TEST_P(FirebirdCharsetTest, LongSingleByteTextsHoldWhole)
         EXPECT_TRUE(e.Message().contains(QStringLiteral("\"α\""))) << e.Message().toStdString();
     }
     EXPECT_EQ(PeerText(QStringLiteral("SELECT AD FROM KISI WHERE ID = 2")), QStringLiteral("Kod #001 Müşteri"));
+}
+
+// A character the set lacks inside a comment goes as "?", as the Windows client sent it: an
+// update script whose procedure body says "✓" in its comments runs, and the procedure's source is
+// what the Windows client's same script stored. A value or a literal with it is still refused.
+TEST_P(FirebirdCharsetTest, ACommentsCharacterTheSetLacksGoesAsTheWindowsClientSentIt)
+{
+    const QString body = QStringLiteral("AS BEGIN /* kontrol ✓ tamam */ S = 'Çağ'; -- sınır ≥ 10 😀\n SUSPEND; END");
+    const QString script = QStringLiteral("SET TERM ^ ;\nCREATE PROCEDURE P_YORUM RETURNS (S VARCHAR(10)) %1^\nSET TERM ; ^\n"
+                                          "INSERT INTO KISI (ID, AD) /* ✓ */ VALUES (40, 'Ayşe');\n")
+                               .arg(body);
+    TADScript(&Conn).ExecuteScript(script);
+    ASSERT_EQ(Peer->Exec(ToAnsi(QStringLiteral("CREATE PROCEDURE P_PEER RETURNS (S VARCHAR(10)) ") + body)), QByteArray());
+    const QString source = QStringLiteral("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = '%1'");
+    EXPECT_EQ(PeerText(source.arg(QStringLiteral("P_YORUM"))), PeerText(source.arg(QStringLiteral("P_PEER"))));
+    EXPECT_EQ(PeerText(source.arg(QStringLiteral("P_YORUM"))),
+              QStringLiteral("BEGIN /* kontrol ? tamam */ S = 'Çağ'; -- sınır ? 10 ?\n SUSPEND; END"));
+    EXPECT_EQ(Read(QStringLiteral("SELECT S FROM P_YORUM")).Scalar, QStringLiteral("Çağ"));
+    EXPECT_EQ(PeerText(QStringLiteral("SELECT AD FROM KISI WHERE ID = 40")), QStringLiteral("Ayşe"));
+
+    for (const QString& sql : {QStringLiteral("UPDATE KISI SET AD = 'tamam ✓' WHERE ID = 40"),
+                               QStringLiteral("UPDATE KISI SET AD = :AD WHERE ID = 40")}) {
+        SCOPED_TRACE(sql.toStdString());
+        try {
+            Conn.ExecSQL(sql, sql.contains(u':') ? QList<TDbParamValue>{P(QStringLiteral("AD"), QStringLiteral("tamam ✓"))}
+                                                 : QList<TDbParamValue>{});
+            ADD_FAILURE() << "a character without a byte was sent";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("\"✓\""))) << e.Message().toStdString();
+        }
+    }
+    EXPECT_EQ(PeerText(QStringLiteral("SELECT AD FROM KISI WHERE ID = 40")), QStringLiteral("Ayşe"));
+}
+
+// IBX's lock_read and lock_write name their table in the connection's set: a transaction that
+// reserves a table of a Turkish name starts, and holds it against another that reserves it.
+TEST_P(FirebirdCharsetTest, ATransactionReservesATableOfATurkishName)
+{
+    ASSERT_EQ(Peer->Exec(ToAnsi(QStringLiteral("CREATE TABLE \"MÜŞTERİ\" (ID INTEGER)"))), QByteArray());
+    IbDataSet(QStringLiteral("SELECT ID FROM \"MÜŞTERİ\""));
+    Db->Open();
+    const auto reserving = [&](TIBTransaction& tr, const char* kind) {
+        for (const char* line : {"read_committed", "rec_version", "nowait"})
+            tr.Params().Add(QLatin1String(line));
+        tr.Params().Add(QLatin1String(kind) + QStringLiteral("=MÜŞTERİ"));
+        tr.Params().Add(QStringLiteral("protected"));
+    };
+    TIBTransaction first(Db.get());
+    reserving(first, "lock_write");
+    first.StartTransaction();
+    TIBSQL insert(Db.get());
+    insert.SetTransaction(&first);
+    insert.SQL().SetText(QStringLiteral("INSERT INTO \"MÜŞTERİ\" (ID) VALUES (1)"));
+    insert.ExecQuery();
+    TIBTransaction second(Db.get());
+    reserving(second, "lock_read");
+    EXPECT_THROW(second.StartTransaction(), EIBInterBaseError);
+    first.Commit();
+    second.StartTransaction();
+    second.Commit();
+    EXPECT_EQ(PeerText(QStringLiteral("SELECT COUNT(*) FROM \"MÜŞTERİ\"")), QStringLiteral("1"));
+
+    TIBTransaction greek(Db.get());
+    greek.Params().Add(QStringLiteral("lock_read=ΑΒΓ"));
+    try {
+        greek.StartTransaction();
+        ADD_FAILURE() << "a name without bytes in the set was sent";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("lock_read=ΑΒΓ"))) << e.Message().toStdString();
+    }
+}
+
+// A text array's elements go and come in the connection's set: what the program writes, the
+// Windows client reads element by element, and the program reads it back.
+TEST_P(FirebirdCharsetTest, TextArraysGoInTheConnectionsSet)
+{
+    ASSERT_EQ(Peer->Exec("CREATE TABLE ETIKET (ID INTEGER NOT NULL PRIMARY KEY, ADLAR VARCHAR(12)[1:3])"), QByteArray());
+    const QStringList names = {QStringLiteral("Işık"), QStringLiteral("Çağrı Ö"), QStringLiteral("ığüşöç İĞÜŞ")};
+    Conn.ExecSQL(QStringLiteral("INSERT INTO ETIKET (ID, ADLAR) VALUES (1, :A)"),
+                 {P(QStringLiteral("A"), QVariantList(names.begin(), names.end()))});
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(PeerText(QStringLiteral("SELECT ADLAR[%1] FROM ETIKET WHERE ID = 1").arg(i + 1)), names[i]);
+    Q.SetConnection(&Conn);
+    Q.SQL().SetText(QStringLiteral("SELECT ADLAR FROM ETIKET WHERE ID = 1"));
+    Q.Open();
+    const Variant read = Q.Fields()[0]->AsVariant();
+    ASSERT_EQ(read.ArrayCount(), 3);
+    for (int i = 0; i < names.size(); ++i)
+        EXPECT_EQ(read.At(i).ToString(), names[i]);
+    Q.Close();
 }
 
 INSTANTIATE_TEST_SUITE_P(DatabaseCharacterSets, FirebirdCharsetTest, ::testing::Values("NONE", "WIN1254", "UTF8"));

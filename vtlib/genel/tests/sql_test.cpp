@@ -9,10 +9,12 @@
 #include "platform/db/ibx.h"
 #include "platform/db/storedproc.h"
 #include "platform/db/transaction.h"
+#include "platform/rtl/ansi.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtl/variant.h"
 #include "platform/vcl/application.h"
+#include "tests/support/fbclientpeer.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +305,55 @@ TEST_F(SqlProcRun, OneValueStatementsLeaveNoStatementBehind)
     };
     EXPECT_EQ(kept(u"INSERT INTO STOK (KOD, ADI)"_s), 0);
     EXPECT_EQ(kept(u"TEK_DEGER"_s), 0);
+}
+
+// An update script on a WIN1254 connection whose procedure body marks its comments with "✓" and
+// "≥" runs through either runner, as the Windows client ran it with "?" in their place, and the
+// procedure is there and answers; its source is what that client stored, the script's lines joined
+// with CR LF.
+TEST_F(SqlProcRun, AnUpdateScriptWithMarksInItsCommentsRunsOnAWin1254Connection)
+{
+    const QStringList script = {
+        u"SET TERM ^ ;"_s,
+        u"CREATE OR ALTER PROCEDURE P_SURUM RETURNS (S VARCHAR(20)) AS BEGIN /* sürüm ✓ */ S = 'Güncel'; -- en az ≥ 9.0"_s,
+        u" SUSPEND; END^"_s,
+        u"SET TERM ; ^"_s,
+    };
+    const QString source = u"BEGIN /* sürüm ? */ S = 'Güncel'; -- en az ? 9.0\r\n SUSPEND; END"_s;
+    const struct {
+        const char* Name;
+        bool Ibx;
+    } runners[] = {{"SQLCalistirScr", false}, {"SQLCalistirScrIB", true}};
+    for (const auto& runner : runners) {
+        SCOPED_TRACE(runner.Name);
+        const QString path = Path(QLatin1String(runner.Name) + u".fdb"_s);
+        ASSERT_EQ(test::CreateFirebirdDatabase(path, u"WIN1254"_s), QString());
+        TVtAdConnection conn;
+        db::test::UseFirebird(conn, path);
+        conn.Params().SetValues(u"CharacterSet"_s, u"WIN1254"_s);
+        conn.Open();
+        TStringList list;
+        for (const QString& line : script)
+            list.Add(line);
+        if (runner.Ibx) {
+            db::TIBDatabase database;
+            database.SetDatabaseName(path);
+            database.Params().SetValues(u"user_name"_s, QLatin1String(test::kFirebirdUser));
+            database.Params().SetValues(u"lc_ctype"_s, u"WIN1254"_s);
+            db::TIBTransaction transaction(&database);
+            database.SetDefaultTransaction(&transaction);
+            database.Open();
+            EXPECT_TRUE(Genel->SQLCalistirScrIB(&transaction, {&list}, true, QString(), false));
+            if (transaction.InTransaction())
+                transaction.Commit();
+        } else {
+            EXPECT_TRUE(Genel->SQLCalistirScr(&conn, {&list}, true, QString(), false));
+        }
+        EXPECT_EQ(conn.ExecSQLScalar(u"SELECT S FROM P_SURUM"_s).toString(), u"Güncel"_s);
+        test::FbClientPeer peer(path, "WIN1254");
+        EXPECT_EQ(FromAnsi(peer.Bytes("SELECT RDB$PROCEDURE_SOURCE FROM RDB$PROCEDURES WHERE RDB$PROCEDURE_NAME = 'P_SURUM'")),
+                  source);
+    }
 }
 
 class SqlIbxRun : public test::GenelSqlTest {
