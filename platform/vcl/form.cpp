@@ -1,6 +1,8 @@
 #include "platform/vcl/form.h"
 
+#include "platform/rtl/destroyerrorscope.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/inuse.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/handleexception.h"
@@ -42,8 +44,13 @@ TForm::~TForm()
     // not report its last activation change back here.
     if (FMDIClient)
         FMDIClient->disconnect(this);
-    if (OnDestroy)
-        OnDestroy(*this);
+    // What OnDestroy raises cannot leave a destructor: it goes to whoever freed the form (a
+    // script's Free, the application's error box) and the form goes all the same. A handler that
+    // frees the form, or what would take it along, does not destroy it a second time.
+    if (OnDestroy) {
+        const TInUse dying(static_cast<const QObject*>(this), TInUse::ikDestructor);
+        TDestroyErrorScope::Run([this] { OnDestroy(*this); });
+    }
     // An MDI child freed by itself leaves an empty frame in the client area.
     if (FSubWindow)
         FSubWindow->deleteLater();
