@@ -8,10 +8,10 @@ namespace vt {
 
 namespace {
 
-thread_local TDestroyErrorScope* tInnermost = nullptr;
+thread_local TDestroyErrorScope* tInnermostDestroyErrorScope = nullptr;
 
 // The error's text for the log.
-QString TextOf(const std::exception_ptr& AError)
+QString DestroyErrorText(const std::exception_ptr& AError)
 {
     try {
         std::rethrow_exception(AError);
@@ -24,7 +24,7 @@ QString TextOf(const std::exception_ptr& AError)
     }
 }
 
-bool IsAbort(const std::exception_ptr& AError)
+bool IsSilentAbort(const std::exception_ptr& AError)
 {
     try {
         std::rethrow_exception(AError);
@@ -37,14 +37,14 @@ bool IsAbort(const std::exception_ptr& AError)
 
 }  // namespace
 
-TDestroyErrorScope::TDestroyErrorScope() noexcept : FOuter(tInnermost)
+TDestroyErrorScope::TDestroyErrorScope() noexcept : FOuter(tInnermostDestroyErrorScope)
 {
-    tInnermost = this;
+    tInnermostDestroyErrorScope = this;
 }
 
 TDestroyErrorScope::~TDestroyErrorScope()
 {
-    tInnermost = FOuter;
+    tInnermostDestroyErrorScope = FOuter;
     if (FError)
         Keep(std::exchange(FError, nullptr));
 }
@@ -57,15 +57,15 @@ void TDestroyErrorScope::Rethrow()
 
 void TDestroyErrorScope::Keep(std::exception_ptr AError) noexcept
 {
-    if (!AError || IsAbort(AError))
+    if (!AError || IsSilentAbort(AError))
         return;
-    if (TDestroyErrorScope* scope = tInnermost) {
+    if (TDestroyErrorScope* scope = tInnermostDestroyErrorScope) {
         if (!scope->FError)
             scope->FError = std::move(AError);
         return;
     }
     try {
-        qWarning("An event raised while its object was being destroyed: %s", qUtf8Printable(TextOf(AError)));
+        qWarning("An event raised while its object was being destroyed: %s", qUtf8Printable(DestroyErrorText(AError)));
     } catch (...) {
         // Nothing is left to tell it with.
     }

@@ -10,27 +10,27 @@ namespace vt {
 
 namespace {
 
-struct TMark {
+struct TInUseMark {
     const void* Object;
     TInUse::TKind Kind;
 };
 
-struct TMarks {
-    std::vector<TMark> Marked;
+struct TInUseMarks {
+    std::vector<TInUseMark> Marked;
     std::vector<std::function<bool()>> Deferred;
     bool Running = false;
 };
 
-TMarks& Marks()
+TInUseMarks& InUseMarks()
 {
-    thread_local TMarks marks;
+    thread_local TInUseMarks marks;
     return marks;
 }
 
 // Does the deferred destructions that need not wait any more, in the order they were handed
 // over. A destruction runs events that may mark, end marks and defer again: what becomes ready
 // meanwhile is done by this same loop, not by a nested one.
-void RunReady(TMarks& AMarks) noexcept
+void RunReadyDestructions(TInUseMarks& AMarks) noexcept
 {
     if (AMarks.Running)
         return;
@@ -58,9 +58,9 @@ void RunReady(TMarks& AMarks) noexcept
 }
 
 template <class P>
-bool AnyMark(P APredicate)
+bool AnyInUseMark(P APredicate)
 {
-    const std::vector<TMark>& marked = Marks().Marked;
+    const std::vector<TInUseMark>& marked = InUseMarks().Marked;
     return std::any_of(marked.begin(), marked.end(), APredicate);
 }
 
@@ -70,18 +70,18 @@ TInUse::TInUse(const void* AObject, TKind AKind) noexcept : TInUse(&AObject, AOb
 {
     if (FCount > 0) {
         FKind = AKind;
-        Marks().Marked[FFirst].Kind = AKind;
+        InUseMarks().Marked[FFirst].Kind = AKind;
     }
 }
 
 TInUse::TInUse(const void* const* AObjects, std::size_t ACount) noexcept
 {
-    TMarks& marks = Marks();
+    TInUseMarks& marks = InUseMarks();
     FFirst = marks.Marked.size();
     try {
         for (std::size_t i = 0; i < ACount; ++i)
             if (AObjects[i]) {
-                marks.Marked.push_back(TMark{AObjects[i], ikRunning});
+                marks.Marked.push_back(TInUseMark{AObjects[i], ikRunning});
                 ++FCount;
             }
     } catch (...) {
@@ -100,13 +100,13 @@ void TInUse::Pop() noexcept
     if (FCount == 0)
         return;
     const TKind kind = std::exchange(FKind, ikNone);
-    TMarks& marks = Marks();
-    // Marks end in the reverse order they were made; those that do not are taken out where they are.
+    TInUseMarks& marks = InUseMarks();
+    // InUseMarks end in the reverse order they were made; those that do not are taken out where they are.
     const std::size_t first = std::min(FFirst, marks.Marked.size());
     const std::size_t last = std::min(FFirst + std::exchange(FCount, 0), marks.Marked.size());
     marks.Marked.erase(marks.Marked.begin() + std::ptrdiff_t(first), marks.Marked.begin() + std::ptrdiff_t(last));
     if (kind != ikDestructor && !marks.Deferred.empty())
-        RunReady(marks);
+        RunReadyDestructions(marks);
 }
 
 void TInUse::Leave()
@@ -118,35 +118,61 @@ void TInUse::Leave()
 
 bool TInUse::IsMarked(const void* AObject)
 {
-    return AObject && AnyMark([AObject](const TMark& m) { return m.Object == AObject; });
+    return AObject && AnyInUseMark([AObject](const TInUseMark& m) { return m.Object == AObject && m.Kind != ikLifted; });
 }
 
 bool TInUse::IsDying(const void* AObject)
 {
-    return AObject && AnyMark([AObject](const TMark& m) {
+    return AObject && AnyInUseMark([AObject](const TInUseMark& m) {
                return m.Object == AObject && (m.Kind == ikFreeing || m.Kind == ikDestructor);
            });
 }
 
 bool TInUse::Any()
 {
-    return !Marks().Marked.empty();
+    return !InUseMarks().Marked.empty();
 }
 
 std::vector<const void*> TInUse::Marked()
 {
     std::vector<const void*> objects;
-    for (const TMark& m : Marks().Marked)
-        objects.push_back(m.Object);
+    for (const TInUseMark& m : InUseMarks().Marked)
+        if (m.Kind != ikLifted)
+            objects.push_back(m.Object);
     return objects;
+}
+
+TInUse::TLift::TLift(const void* AObject) noexcept : FObject(AObject)
+{
+    TInUseMarks& marks = InUseMarks();
+    try {
+        for (std::size_t i = 0; i < marks.Marked.size(); ++i)
+            if (marks.Marked[i].Object == AObject && marks.Marked[i].Kind == ikRunning) {
+                FLifted.push_back(i);
+                marks.Marked[i].Kind = ikLifted;
+            }
+    } catch (...) {
+        // A mark that could not be noted stays as it is.
+    }
+    if (!FLifted.empty() && !marks.Deferred.empty())
+        RunReadyDestructions(marks);
+}
+
+TInUse::TLift::~TLift()
+{
+    // The marks lifted are older than any made since, so they are where they were.
+    TInUseMarks& marks = InUseMarks();
+    for (std::size_t i : FLifted)
+        if (i < marks.Marked.size() && marks.Marked[i].Object == FObject && marks.Marked[i].Kind == ikLifted)
+            marks.Marked[i].Kind = ikRunning;
 }
 
 void TInUse::Defer(std::function<bool()> ATryDestroy)
 {
-    TMarks& marks = Marks();
+    TInUseMarks& marks = InUseMarks();
     marks.Deferred.push_back(std::move(ATryDestroy));
     if (marks.Marked.empty())
-        RunReady(marks);
+        RunReadyDestructions(marks);
 }
 
 }  // namespace vt

@@ -12,6 +12,10 @@
 // its own object for that part (ikDestructor). The end of a mark inside a destructor does no
 // deferred destruction: the object is not gone yet, and its owner may be among them.
 //
+// Code that waits in an event loop for as long as its object lives (a modal form) and copes with
+// it going meanwhile lifts the object's marks for the wait (TLift): a form freed from one of its
+// buttons then goes once the click is over, and the loop ends.
+//
 // Marks nest and are the thread's own, as the objects are.
 
 #include <cstddef>
@@ -27,6 +31,20 @@ public:
         ikRunning,     // the object's own code runs
         ikFreeing,     // the object is being deleted by the holder of the mark
         ikDestructor,  // the object's destructor runs
+        ikLifted,      // a running mark lifted by a TLift: holds nothing back
+    };
+
+    // Lifts the running marks AObject has now until the end of the scope.
+    class TLift {
+    public:
+        explicit TLift(const void* AObject) noexcept;
+        ~TLift();
+        TLift(const TLift&) = delete;
+        TLift& operator=(const TLift&) = delete;
+
+    private:
+        const void* FObject;
+        std::vector<std::size_t> FLifted;
     };
 
     // Marks AObject (the address by which its holders know it; nullptr marks nothing) until the

@@ -17,7 +17,7 @@ struct ObjectSlot {
     QPointer<QObject> Q;
     bool IsQ = false;
     bool Freed = false;
-    // Freed by a script while its own code ran: destroyed once that is over (DestroyDeferred).
+    // Freed by a script while its own code ran: destroyed once that is over (TryDestroyDeferred).
     bool Pending = false;
     const std::type_info* Type = nullptr;
     void (*Deleter)(void*) = nullptr;
@@ -250,7 +250,7 @@ bool TScriptRef::MayFree() const
 namespace {
 
 // Whether the object of s still exists, freed for scripts or not.
-bool Exists(const ObjectSlot& s)
+bool ObjectExists(const ObjectSlot& s)
 {
     if (s.IsQ)
         return !s.Q.isNull();
@@ -262,7 +262,7 @@ bool Exists(const ObjectSlot& s)
 // Whether the object of s has to outlive code that is running now: its own, that of its keeper,
 // or that of an object it would take along (its children and what it owns, to any depth, and the
 // objects they keep, as a data set its fields).
-bool MustWait(const ObjectSlot& s)
+bool DestructionMustWait(const ObjectSlot& s)
 {
     if (!TInUse::Any())
         return false;
@@ -300,7 +300,7 @@ bool MustWait(const ObjectSlot& s)
             SlotTable& t = Table();
             std::lock_guard<std::mutex> lock(t.Lock);
             const ObjectSlot* m = t.Slots.value(marked);
-            if (!m || m->IsQ || !m->Type || !Exists(*m))
+            if (!m || m->IsQ || !m->Type || !ObjectExists(*m))
                 continue;
             keeper = keeperOf(marked, *m->Type);
         }
@@ -314,8 +314,8 @@ bool MustWait(const ObjectSlot& s)
 // went another way in the meantime; false while it still has to wait.
 bool TryDestroyDeferred(ObjectSlot* s)
 {
-    const bool exists = s->Pending && Exists(*s);
-    if (exists && MustWait(*s))
+    const bool exists = s->Pending && ObjectExists(*s);
+    if (exists && DestructionMustWait(*s))
         return false;
     struct TRelease {
         ObjectSlot* S;
@@ -344,7 +344,7 @@ bool TScriptRef::Free() const
     if (!MayFree())
         return false;
     s->Freed = true;
-    if (MustWait(*s)) {
+    if (DestructionMustWait(*s)) {
         s->Pending = true;
         AddRef(s);
         TInUse::Defer([s] { return TryDestroyDeferred(s); });

@@ -72,7 +72,12 @@ int TForm::ShowModal()
     FModalResult = mrNone;
     FModal = true;
     const QPointer<TForm> alive(this);
-    QDialog::exec();
+    {
+        // The form may go while it is up (freed from one of its buttons): it is not kept for the
+        // caller, else the loop would wait for it for ever.
+        const TInUse::TLift open(static_cast<const QObject*>(this));
+        QDialog::exec();
+    }
     if (!alive)
         return mrCancel;
     FModal = false;

@@ -21,24 +21,24 @@ using namespace vt::db::test;
 
 namespace {
 
-const void* Key(const QObject* AObject)
+const void* InUseKeyOf(const QObject* AObject)
 {
     return AObject;
 }
 
 // Hands the destruction of ADataSet over, as a script's Free does for an object in use.
-void DeferDelete(TDataSet* ADataSet)
+void DeferDataSetDelete(TDataSet* ADataSet)
 {
     const QPointer<TDataSet> dataSet(ADataSet);
     TInUse::Defer([dataSet] {
-        if (dataSet && TInUse::IsMarked(Key(dataSet.data())))
+        if (dataSet && TInUse::IsMarked(InUseKeyOf(dataSet.data())))
             return false;
         delete dataSet.data();
         return true;
     });
 }
 
-struct TEventCase {
+struct TInUseEventCase {
     const char* Name;
     TDataSetNotifyEvent TDataSet::* Event;
     std::function<void(TDataSet&)> Trigger;
@@ -48,7 +48,7 @@ struct TEventCase {
 
 TEST(DataSetInUseTest, ADataSetFreedInItsOwnEventGoesOnceTheOperationIsOver)
 {
-    const TEventCase cases[] = {
+    const TInUseEventCase cases[] = {
         {"AfterScroll", &TDataSet::AfterScroll, [](TDataSet& d) { d.Next(); }},
         {"BeforeScroll", &TDataSet::BeforeScroll, [](TDataSet& d) { d.MoveBy(2); }},
         {"BeforeEdit", &TDataSet::BeforeEdit, [](TDataSet& d) { d.Edit(); }},
@@ -61,15 +61,15 @@ TEST(DataSetInUseTest, ADataSetFreedInItsOwnEventGoesOnceTheOperationIsOver)
         {"AfterScrollOfLocate", &TDataSet::AfterScroll,
          [](TDataSet& d) { d.Locate(QStringLiteral("NAME"), Variant(QStringLiteral("Cem"))); }},
     };
-    for (const TEventCase& c : cases) {
+    for (const TInUseEventCase& c : cases) {
         auto* ds = new TScriptedDataSet;
         ds->Result = PeopleResult();
         ds->Open();
         const QPointer<TDataSet> alive(ds);
         bool markedInEvent = false;
         ds->*c.Event = [&](TDataSet& d) {
-            markedInEvent = TInUse::IsMarked(Key(&d));
-            DeferDelete(&d);
+            markedInEvent = TInUse::IsMarked(InUseKeyOf(&d));
+            DeferDataSetDelete(&d);
         };
         c.Trigger(*ds);
         EXPECT_TRUE(markedInEvent) << c.Name;
@@ -85,7 +85,7 @@ TEST(DataSetInUseTest, AFieldAndItsDataSetAreMarkedWhileTheFieldValidates)
     ds.Open();
     TField* city = ds.FieldByName(QStringLiteral("CITY"));
     QList<bool> marked;
-    city->OnValidate = [&](TField& f) { marked << TInUse::IsMarked(&f) << TInUse::IsMarked(Key(f.DataSet())); };
+    city->OnValidate = [&](TField& f) { marked << TInUse::IsMarked(&f) << TInUse::IsMarked(InUseKeyOf(f.DataSet())); };
     ds.Edit();
     city->SetAsString(QStringLiteral("Bursa"));
     EXPECT_EQ(marked, QList<bool>({true, true}));
@@ -108,10 +108,10 @@ TEST(DataSetInUseTest, ADataSourceFreedInItsOwnEventLeavesTheDataSetGoingOn)
     int secondHeard = 0;
     second->OnDataChange = [&](TDataSource&, TField*) { ++secondHeard; };
     source->OnDataChange = [&](TDataSource& s, TField*) {
-        markedInEvent = TInUse::IsMarked(Key(&s));
+        markedInEvent = TInUse::IsMarked(InUseKeyOf(&s));
         const QPointer<TDataSource> me(&s);
         TInUse::Defer([me] {
-            if (me && TInUse::IsMarked(Key(me.data())))
+            if (me && TInUse::IsMarked(InUseKeyOf(me.data())))
                 return false;
             delete me.data();
             return true;

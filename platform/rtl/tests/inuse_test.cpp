@@ -16,12 +16,12 @@ namespace {
 
 // An object of the test's own whose destruction can be handed over: it goes once it is no longer
 // marked, as a script's Free makes a marked object go.
-struct TVictim {
+struct TInUseVictim {
     QStringList* Log;
-    ~TVictim() { Log->append(QStringLiteral("gone")); }
+    ~TInUseVictim() { Log->append(QStringLiteral("gone")); }
 };
 
-void DeferDelete(TVictim* AVictim)
+void DeferVictimDelete(TInUseVictim* AVictim)
 {
     TInUse::Defer([AVictim] {
         if (TInUse::IsMarked(AVictim))
@@ -36,14 +36,14 @@ void DeferDelete(TVictim* AVictim)
 TEST(InUseTest, ADeferredDestructionWaitsForTheLastMarkOfItsObject)
 {
     QStringList log;
-    auto* victim = new TVictim{&log};
+    auto* victim = new TInUseVictim{&log};
     int other = 0;
     {
         const TInUse outer(victim);
         {
             const TInUse inner(victim);
             EXPECT_TRUE(TInUse::IsMarked(victim));
-            DeferDelete(victim);
+            DeferVictimDelete(victim);
             {
                 const TInUse unrelated(&other);
             }
@@ -58,7 +58,7 @@ TEST(InUseTest, ADeferredDestructionWaitsForTheLastMarkOfItsObject)
 TEST(InUseTest, MarksOfSeveralObjectsEndTogether)
 {
     QStringList log;
-    auto* victim = new TVictim{&log};
+    auto* victim = new TInUseVictim{&log};
     int other = 0;
     {
         const void* objects[] = {&other, nullptr, victim};
@@ -67,7 +67,7 @@ TEST(InUseTest, MarksOfSeveralObjectsEndTogether)
         EXPECT_TRUE(TInUse::IsMarked(victim));
         EXPECT_FALSE(TInUse::IsMarked(nullptr));
         EXPECT_EQ(TInUse::Marked().size(), 2u);
-        DeferDelete(victim);
+        DeferVictimDelete(victim);
         log.append(QStringLiteral("marked"));
     }
     EXPECT_EQ(log, QStringList({"marked", "gone"}));
@@ -78,14 +78,14 @@ TEST(InUseTest, TheEndOfAMarkInsideADestructorDestroysNothing)
     // The destructor's object is not gone yet: what it would take along waits for the next mark
     // that ends outside a destructor.
     QStringList log;
-    auto* victim = new TVictim{&log};
+    auto* victim = new TInUseVictim{&log};
     int dying = 0;
     {
         const TInUse freeing(&dying, TInUse::ikFreeing);
         EXPECT_TRUE(TInUse::IsDying(&dying));
         {
             const TInUse destructor(&dying, TInUse::ikDestructor);
-            DeferDelete(victim);
+            DeferVictimDelete(victim);
         }
         log.append(QStringLiteral("destructor over"));
     }
@@ -94,6 +94,27 @@ TEST(InUseTest, TheEndOfAMarkInsideADestructorDestroysNothing)
     const TInUse run(&running);
     EXPECT_FALSE(TInUse::IsDying(&running));
     EXPECT_TRUE(TInUse::IsMarked(&running));
+}
+
+TEST(InUseTest, ALiftedMarkHoldsNothingBackUntilTheLiftEnds)
+{
+    // A modal loop inside the object's own call: a destruction handed over meanwhile need not
+    // wait for the call to end.
+    QStringList log;
+    auto* victim = new TInUseVictim{&log};
+    const TInUse running(victim);
+    {
+        const TInUse::TLift open(victim);
+        EXPECT_FALSE(TInUse::IsMarked(victim));
+        EXPECT_TRUE(TInUse::Marked().empty());
+        int click = 0;
+        const TInUse clicking(&click);
+        DeferVictimDelete(victim);
+        log.append(QStringLiteral("clicked"));
+    }
+    EXPECT_EQ(log, QStringList({"clicked", "gone"}));
+    // The call's mark is back once the loop is over.
+    EXPECT_TRUE(TInUse::IsMarked(victim));
 }
 
 TEST(InUseTest, LeaveRaisesWhatADestructionItDidRaised)

@@ -85,6 +85,11 @@ begin
   Print('freed');
 end;
 
+procedure ClickB;
+begin
+  B.Click;
+end;
+
 procedure FreeTableAndRaise(Sender: TObject);
 begin
   Print('state ' + IntToStr(Ord(TDataSource(Sender).State)));
@@ -208,6 +213,13 @@ const QList<TLifetimeCase>& FreedByItsOwnEventCases()
              "B.Click; Print('after'); try Print(B.Caption); except on E: Exception do Print(E.Message); end;"
              "try Print(Frm2.Caption); except on E: Exception do Print(E.Message); end;",
              {"freed", "after", kGoneText, kGoneText}},
+            // A modal form freed from its button: the click ends, the form goes and ShowModal
+            // comes back with mrCancel, as for a modal form destroyed while it is up.
+            {"ModalFormFreedByItsButton", "",
+             "Frm2 := TForm.Create(nil); B := TButton.Create(Frm2); B.Parent := Frm2; B.OnClick := @FreeForm2;"
+             "ExecTimerEvent(10, 'ClickB'); Print(Frm2.ShowModal);"
+             "try Print(Frm2.Caption); except on E: Exception do Print(E.Message); end;",
+             {"freed", "2", kGoneText}},
         };
         // --- a string list in its OnChanging, any change, and in its OnChange ---
         for (const auto& [name, change] : {std::pair{"Add", "L.Add('c=3')"}, std::pair{"Insert", "L.Insert(0, 'c=3')"},
