@@ -1,5 +1,9 @@
 #include "lifetimefixture.h"
 
+#include "forkquiet.h"
+
+#include "vtlib/core/log/logger.h"
+
 #include "platform/vcl/dbgrid.h"
 
 #include <QCoreApplication>
@@ -24,6 +28,8 @@ constexpr unsigned kLifetimeChildSeconds = 60;
 void ObjectLifetimeTest::SetUp()
 {
     LibraryTest::SetUp();
+    // The log writer's thread starts now, long before the first fork (see RunInChild).
+    TVtLogger::Instance();
     Source.SetDataSet(&Mem);
     Grid1->SetDataSource(&Source);
     T->Host->AddVariableObject(u"G"_s, u"TVtGenelCmp"_s, rtti::TObjectRef::Of(Genel.get()));
@@ -42,6 +48,10 @@ QStringList ObjectLifetimeTest::RunInChild(const QString& AProcedure)
     if (pipe(fds) != 0)
         return {u"no pipe"_s};
     std::fflush(nullptr);
+    // The other threads are idle at the fork (see forkquiet.h): the log writer, started with the
+    // fixture, has written what it was given, and the worker pool is empty.
+    TVtLogger::Instance()->Flush();
+    EmptyWorkerPoolForFork();
     const pid_t pid = fork();
     if (pid == 0) {
         ::close(fds[0]);
