@@ -6,6 +6,7 @@
 #include "platform/db/dbconsts.h"
 #include "platform/db/fieldclasses.h"
 #include "platform/db/fieldname_p.h"
+#include "platform/rtl/destroyerrorscope.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -88,10 +89,14 @@ TDataSet::TDataSet(QObject* parent) : QObject(parent), FFields(this), FFieldDefs
 
 TDataSet::~TDataSet()
 {
-    // The data sources must not call back into a half-destroyed data set.
+    // The data sources must not call back into a half-destroyed data set. Their handlers hear it
+    // go: what they raise is kept for whoever frees the data set, and a handler that frees it
+    // too does not destroy it twice.
+    const TInUse dying(InUseKey(this), TInUse::ikDestructor);
     const QList<TDataSource*> sources = FDataSources;
     for (TDataSource* source : sources)
-        source->SetDataSet(nullptr);
+        if (FDataSources.contains(source))
+            TDestroyErrorScope::Run([source] { source->SetDataSet(nullptr); });
     FDataSources.clear();
     for (const auto& field : FFields.FList)
         field->FDataSet = nullptr;
@@ -140,6 +145,7 @@ void TDataSet::SetState(TDataSetState state)
 
 void TDataSet::SetActive(bool active)
 {
+    const TInUse inUse(InUseKey(this));
     if (active == Active())
         return;
     if (active) {
@@ -163,11 +169,13 @@ void TDataSet::SetActive(bool active)
 
 void TDataSet::Open()
 {
+    const TInUse inUse(InUseKey(this));
     SetActive(true);
 }
 
 void TDataSet::Close()
 {
+    const TInUse inUse(InUseKey(this));
     SetActive(false);
 }
 
@@ -299,6 +307,7 @@ void TDataSet::DisableControls()
 
 void TDataSet::EnableControls()
 {
+    const TInUse inUse(InUseKey(this));
     if (FDisableCount == 0)
         return;
     if (--FDisableCount > 0)
@@ -315,6 +324,7 @@ void TDataSet::EnableControls()
 
 void TDataSet::DataEvent(TDataEvent event, TField* field, int row)
 {
+    const TInUse inUse(InUseKey(this));
     switch (event) {
     case deFieldChange:
         if (field && (field->FieldKind() == fkData || field->FieldKind() == fkInternalCalc))
@@ -339,9 +349,11 @@ void TDataSet::DataEvent(TDataEvent event, TField* field, int row)
             FRowsChangedWhileDisabled = true;
         return;
     }
+    // A source may go (or another come) while one before it is told.
     const QList<TDataSource*> sources = FDataSources;
     for (TDataSource* source : sources)
-        source->DataEvent(event, field, row);
+        if (FDataSources.contains(source))
+            source->DataEvent(event, field, row);
 }
 
 void TDataSet::AddDataSource(TDataSource* source)

@@ -5,11 +5,19 @@
 #include "platform/db/dataset.h"
 #include "platform/db/locateindex.h"
 #include "platform/db/rowstore.h"
+#include "platform/rtl/inuse.h"
 
 #include <exception>
 #include <unordered_map>
 
 namespace vt::db {
+
+// The address by which scripts and other holders know a data set: what its operations mark in use
+// (TInUse) while they run, so that a handler that frees it leaves them a live data set.
+inline const void* InUseKey(const TDataSet* ADataSet)
+{
+    return static_cast<const QObject*>(ADataSet);
+}
 
 // The names of a list separated by ";", trimmed, empty ones left out.
 QStringList SplitFieldNames(const QString& names);

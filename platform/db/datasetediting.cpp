@@ -13,6 +13,7 @@ namespace vt::db {
 
 void TDataSet::CheckBrowseMode()
 {
+    const TInUse inUse(InUseKey(this));
     CheckActive();
     DataEvent(deCheckBrowseMode);
     if (FState == dsEdit || FState == dsInsert) {
@@ -26,6 +27,7 @@ void TDataSet::CheckBrowseMode()
 
 void TDataSet::UpdateRecord()
 {
+    const TInUse inUse(InUseKey(this));
     if (FState != dsEdit && FState != dsInsert)
         Error(QLatin1String(SNotEditing));
     DataEvent(deUpdateRecord);
@@ -68,6 +70,7 @@ void TDataSet::Insert()
 
 void TDataSet::BeginInsertAppend(bool append)
 {
+    const TInUse inUse(InUseKey(this));
     CheckBrowseMode();
     CheckCanModify();
     FireEvent(BeforeInsert);
@@ -103,6 +106,7 @@ void TDataSet::BeginInsertAppend(bool append)
 
 void TDataSet::Edit()
 {
+    const TInUse inUse(InUseKey(this));
     if (FState == dsEdit || FState == dsInsert)
         return;
     CheckActive();
@@ -130,6 +134,7 @@ void TDataSet::EndEdit()
 
 void TDataSet::Post()
 {
+    const TInUse inUse(InUseKey(this));
     UpdateRecord();
     DataEvent(deCheckBrowseMode);
     DoBeforePost();
@@ -175,6 +180,7 @@ void TDataSet::InternalPost()
 
 void TDataSet::Cancel()
 {
+    const TInUse inUse(InUseKey(this));
     if (FState != dsEdit && FState != dsInsert)
         return;
     DataEvent(deCheckBrowseMode);
@@ -192,6 +198,7 @@ void TDataSet::Cancel()
 
 void TDataSet::Delete()
 {
+    const TInUse inUse(InUseKey(this));
     CheckActive();
     if (FState == dsInsert || FState == dsSetKey) {
         Cancel();
@@ -268,6 +275,7 @@ void TDataSet::RedirectSuccessor(qint64 from, qint64 to)
 
 void TDataSet::ClearFields()
 {
+    const TInUse inUse(InUseKey(this));
     if (FState != dsEdit && FState != dsInsert)
         Error(QLatin1String(SNotEditing));
     DataEvent(deCheckBrowseMode);
@@ -279,6 +287,7 @@ void TDataSet::ClearFields()
 
 void TDataSet::AppendRecord(const QList<Variant>& values)
 {
+    const TInUse inUse(InUseKey(this));
     Append();
     SetFields(values);
     Post();
@@ -286,6 +295,7 @@ void TDataSet::AppendRecord(const QList<Variant>& values)
 
 void TDataSet::InsertRecord(const QList<Variant>& values)
 {
+    const TInUse inUse(InUseKey(this));
     Insert();
     SetFields(values);
     Post();

@@ -3,6 +3,7 @@
 
 #include "platform/db/dataset_p.h"
 #include "platform/db/dbconsts.h"
+#include "platform/rtl/destroyerrorscope.h"
 
 #include <algorithm>
 
@@ -46,6 +47,9 @@ QVariant TDataSet::GetOldFieldData(const TField& field) const
 
 void TDataSet::SetFieldData(TField& field, const QVariant& stored)
 {
+    // OnValidate and OnChange may free the field or the data set; both outlive the change.
+    const TInUse inUse(InUseKey(this));
+    const TInUse fieldInUse(&field);
     if (FState == dsCalcFields) {
         if (field.FieldKind() == fkData)
             Error(QLatin1String(SNotEditing));
@@ -137,6 +141,7 @@ void TDataSet::EnsureCalculated(quint32 slot) const
 
 void TDataSet::CalculateRow(quint32 slot) const
 {
+    const TInUse inUse(InUseKey(this));
     auto* self = const_cast<TDataSet*>(this);
     // The entry stays where it is while the record is calculated (see InvalidateCalcs).
     TRecordCalc& calc = FRecords->Calcs[slot];
@@ -197,6 +202,7 @@ Variant TDataSet::FieldValues(const QString& fieldNames) const
 
 void TDataSet::SetFieldValues(const QString& fieldNames, const Variant& values)
 {
+    const TInUse inUse(InUseKey(this));
     const QList<TField*> fields = FieldsOf(fieldNames);
     if (fields.size() == 1) {
         fields.first()->SetAsVariant(values);
@@ -253,12 +259,11 @@ void TDataSet::FieldDestroyed(TField* field) noexcept
     field->FDataSet = nullptr;
     try {
         Close();
-    } catch (const std::exception&) {
+    } catch (...) {
         // A handler refused to close: the field is gone all the same, and the views lay out anew.
-        try {
-            DataEvent(deLayoutChange);
-        } catch (const std::exception&) {
-        }
+        // What the handler raised is for whoever freed the field.
+        TDestroyErrorScope::Keep(std::current_exception());
+        TDestroyErrorScope::Run([this] { DataEvent(deLayoutChange); });
     }
 }
 
@@ -298,6 +303,7 @@ TField* TDataSet::ReplaceField(TField* old, std::unique_ptr<TField> replacement)
 
 void TDataSet::MoveField(TField* field, int index)
 {
+    const TInUse inUse(InUseKey(this));
     const int from = FFields.IndexOf(field);
     if (from < 0)
         return;

@@ -46,6 +46,7 @@ int TDataSet::RecordCount() const
 
 void TDataSet::First()
 {
+    const TInUse inUse(InUseKey(this));
     CheckBrowseMode();
     DoBeforeScroll();
     FCurrent = 0;
@@ -57,6 +58,7 @@ void TDataSet::First()
 
 void TDataSet::Last()
 {
+    const TInUse inUse(InUseKey(this));
     CheckBrowseMode();
     DoBeforeScroll();
     FCurrent = std::max(0, int(FOrder.size()) - 1);
@@ -68,6 +70,7 @@ void TDataSet::Last()
 
 int TDataSet::MoveBy(int distance)
 {
+    const TInUse inUse(InUseKey(this));
     CheckBrowseMode();
     DoBeforeScroll();
     if (!((distance > 0 && !FEof) || (distance < 0 && !FBof)))
@@ -101,6 +104,7 @@ int TDataSet::MoveBy(int distance)
 
 void TDataSet::SetRecNo(int n)
 {
+    const TInUse inUse(InUseKey(this));
     CheckBrowseMode();
     if (n < 1 || n > RecordCount() || n == RecNo())
         return;
@@ -135,6 +139,7 @@ bool TDataSet::BookmarkValid(const TBookmark& bookmark) const
 
 void TDataSet::GotoBookmark(const TBookmark& bookmark)
 {
+    const TInUse inUse(InUseKey(this));
     if (bookmark.isEmpty())
         return;
     CheckBrowseMode();

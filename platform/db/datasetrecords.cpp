@@ -292,6 +292,7 @@ void TDataSet::DoOpen(bool fetch)
 
 void TDataSet::Refresh()
 {
+    const TInUse inUse(InUseKey(this));
     CheckBrowseMode();
     if (UpdatesPending())
         Error(QLatin1String(SApplyUpdatesFirst));
@@ -454,6 +455,7 @@ int TDataSet::PositionOf(quint32 slot) const
 void TDataSet::SortRows(const QList<int>& dataIndexes,
                         const std::function<bool(const QVariantList& a, const QVariantList& b)>& less)
 {
+    const TInUse inUse(InUseKey(this));
     if (!FFetching) {
         CheckActive();
         CheckBrowseMode();
@@ -485,6 +487,7 @@ void TDataSet::SortRows(const QList<int>& dataIndexes,
 
 void TDataSet::LoadRows(const QList<QVariantList>& rows, bool append)
 {
+    const TInUse inUse(InUseKey(this));
     CheckActive();
     if (FState == dsEdit || FState == dsInsert)
         Cancel();
@@ -515,6 +518,7 @@ void TDataSet::ClearRows()
 
 void TDataSet::SetCachedUpdates(bool value)
 {
+    const TInUse inUse(InUseKey(this));
     if (value == FCachedUpdates)
         return;
     if (Active())
@@ -544,6 +548,7 @@ TUpdateStatus TDataSet::UpdateStatus() const
 
 int TDataSet::ApplyUpdates(int maxErrors)
 {
+    const TInUse inUse(InUseKey(this));
     CheckBrowseMode();
     TRecords& records = *FRecords;
     struct Change {
@@ -631,6 +636,7 @@ void TDataSet::CommitUpdates()
 
 void TDataSet::CancelUpdates()
 {
+    const TInUse inUse(InUseKey(this));
     if (!Active())
         return;
     Cancel();

@@ -179,6 +179,7 @@ int TDataSet::ScanRows(const QList<TField*>& fields, const QList<Variant>& keys,
 
 bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocateOptions options)
 {
+    const TInUse inUse(InUseKey(this));
     CheckBrowseMode();
     const int row = FindRow(keyFields, keyValues, options);
     if (row < 0)
@@ -194,6 +195,7 @@ bool TDataSet::Locate(const QString& keyFields, const Variant& keyValues, TLocat
 Variant TDataSet::Lookup(const QString& keyFields, const Variant& keyValues,
                          const QString& resultFields)
 {
+    const TInUse inUse(InUseKey(this));
     CheckBrowseMode();
     const int row = FindRow(keyFields, keyValues, {});
     if (row < 0)

@@ -1,5 +1,8 @@
 #include "platform/db/datasource.h"
 
+#include "platform/rtl/destroyerrorscope.h"
+#include "platform/rtl/inuse.h"
+
 namespace vt::db {
 
 // --- TDataSource -----------------------------------------------------------------------------
@@ -8,15 +11,20 @@ TDataSource::TDataSource(QObject* parent) : QObject(parent) {}
 
 TDataSource::~TDataSource()
 {
+    // The links hear the source go; what their handlers raise is kept for whoever frees it.
+    const TInUse dying(static_cast<const QObject*>(this), TInUse::ikDestructor);
     const QList<TDataLink*> links = FDataLinks;
     for (TDataLink* link : links)
-        link->SetDataSource(nullptr);
+        if (FDataLinks.contains(link))
+            TDestroyErrorScope::Run([link] { link->SetDataSource(nullptr); });
     if (FDataSet)
         FDataSet->RemoveDataSource(this);
 }
 
 void TDataSource::SetDataSet(TDataSet* dataSet)
 {
+    // Its handlers may free the source; it outlives the change.
+    const TInUse inUse(static_cast<const QObject*>(this));
     if (dataSet == FDataSet)
         return;
     if (FDataSet) {
@@ -34,6 +42,7 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
 
 void TDataSource::SetEnabled(bool enabled)
 {
+    const TInUse inUse(static_cast<const QObject*>(this));
     if (enabled == FEnabled)
         return;
     FEnabled = enabled;
@@ -42,6 +51,7 @@ void TDataSource::SetEnabled(bool enabled)
 
 void TDataSource::Edit()
 {
+    const TInUse inUse(static_cast<const QObject*>(this));
     if (FAutoEdit && FState == dsBrowse && FDataSet)
         FDataSet->Edit();
 }
@@ -62,6 +72,7 @@ void TDataSource::UpdateState()
 
 void TDataSource::DataEvent(TDataEvent event, TField* field, int row)
 {
+    const TInUse inUse(static_cast<const QObject*>(this));
     if (event == deUpdateState) {
         UpdateState();
         return;

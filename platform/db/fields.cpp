@@ -5,6 +5,7 @@
 #include "platform/db/fieldname_p.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/inuse.h"
 #include "platform/rtl/sysutils.h"
 
 #include <QObject>
@@ -225,9 +226,12 @@ TField::TField(TFieldType dataType) : FDataType(dataType) {}
 
 TField::~TField()
 {
-    // A field freed on its own leaves its data set, as the class library's does.
-    if (FDataSet)
+    // A field freed on its own leaves its data set, as the class library's does; the data set
+    // closes, and no handler of that may destroy the field a second time.
+    if (FDataSet) {
+        const TInUse dying(this, TInUse::ikDestructor);
         FDataSet->FieldDestroyed(this);
+    }
 }
 
 int TField::Index() const

@@ -1,6 +1,7 @@
 #include "platform/rtl/stringlist.h"
 
 #include "platform/rtl/exception.h"
+#include "platform/rtl/stringlist_p.h"
 #include "platform/rtl/sysutils.h"
 
 #include <algorithm>
@@ -34,6 +35,7 @@ void TStringList::Changed()
 
 void TStringList::BeginUpdate()
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (FUpdateCount == 0)
         Changing();
     ++FUpdateCount;
@@ -41,6 +43,7 @@ void TStringList::BeginUpdate()
 
 void TStringList::EndUpdate()
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (FUpdateCount <= 0)
         return;
     --FUpdateCount;
@@ -68,6 +71,7 @@ int TStringList::Add(const QString& S)
 
 int TStringList::AddObject(const QString& S, void* AObject)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     int result = Count();
     if (FSorted && Find(S, result)) {
         if (FDuplicates == dupIgnore)
@@ -86,6 +90,7 @@ int TStringList::AddPair(const QString& Name, const QString& Value)
 
 void TStringList::AddStrings(const TStringList& Strings)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     // Copy first: Strings may be this very list.
     const std::vector<Item> source = Strings.FList;
     BeginUpdate();
@@ -101,6 +106,7 @@ void TStringList::AddStrings(const TStringList& Strings)
 
 void TStringList::AddStrings(const QStringList& Strings)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     BeginUpdate();
     try {
         for (const QString& s : Strings)
@@ -114,6 +120,7 @@ void TStringList::AddStrings(const QStringList& Strings)
 
 void TStringList::Assign(const TStringList& Source)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (&Source == this)
         return;
     // Delphi adds the lines under this list's old Sorted and Duplicates settings, which can drop
@@ -134,6 +141,7 @@ void TStringList::Assign(const TStringList& Source)
 
 void TStringList::Assign(const QStringList& Strings)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     BeginUpdate();
     try {
         Clear();
@@ -147,6 +155,7 @@ void TStringList::Assign(const QStringList& Strings)
 
 void TStringList::Clear()
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (FList.empty())
         return;
     Changing();
@@ -157,6 +166,7 @@ void TStringList::Clear()
 
 void TStringList::Delete(int Index)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     CheckIndex(Index);
     Changing();
     FList.erase(FList.begin() + Index);
@@ -170,6 +180,7 @@ void TStringList::Insert(int Index, const QString& S)
 
 void TStringList::InsertObject(int Index, const QString& S, void* AObject)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (FSorted)
         throw EStringListError(kSortedListError);
     if (Index < 0 || Index > Count())
@@ -179,6 +190,7 @@ void TStringList::InsertObject(int Index, const QString& S, void* AObject)
 
 void TStringList::Exchange(int Index1, int Index2)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     CheckIndex(Index1);
     CheckIndex(Index2);
     Changing();
@@ -188,6 +200,7 @@ void TStringList::Exchange(int Index1, int Index2)
 
 void TStringList::Move(int CurIndex, int NewIndex)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (CurIndex == NewIndex)
         return;
     // Delphi deletes the line before it finds out that it cannot insert it again; check first so
@@ -282,6 +295,7 @@ void TStringList::Sort()
 
 void TStringList::CustomSort(const TStringListSortCompare& Compare)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (FSorted || Count() <= 1)
         return;
     Changing();
@@ -343,6 +357,7 @@ QString TStringList::Strings(int Index) const
 
 void TStringList::SetStrings(int Index, const QString& S)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (FSorted)
         throw EStringListError(kSortedListError);
     CheckIndex(Index);
@@ -359,6 +374,7 @@ void* TStringList::Objects(int Index) const
 
 void TStringList::SetObjects(int Index, void* AObject)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     CheckIndex(Index);
     Changing();
     FList[size_t(Index)].Object = AObject;
@@ -387,6 +403,7 @@ QString TStringList::Values(const QString& Name) const
 
 void TStringList::SetValues(const QString& Name, const QString& Value)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     const int i = IndexOfName(Name);
     if (Value.isEmpty()) {
         if (i >= 0)
@@ -423,6 +440,7 @@ QString TStringList::ValueFromIndex(int Index) const
 
 void TStringList::SetValueFromIndex(int Index, const QString& Value)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (Value.isEmpty()) {
         if (Index >= 0)
             Delete(Index);
@@ -435,6 +453,7 @@ void TStringList::SetValueFromIndex(int Index, const QString& Value)
 
 void TStringList::SetSorted(bool Value)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (FSorted == Value)
         return;
     if (Value)
@@ -444,6 +463,7 @@ void TStringList::SetSorted(bool Value)
 
 void TStringList::SetCaseSensitive(bool Value)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     if (FCaseSensitive == Value)
         return;
     FCaseSensitive = Value;

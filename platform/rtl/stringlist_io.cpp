@@ -3,6 +3,7 @@
 
 #include "platform/rtl/exception.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/stringlist_p.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ QString OsErrorText(int error)
 
 void TStringList::LoadFromBytes(const QByteArray& Bytes, TEncoding Encoding)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     const int preamble = TEncoding::Detect(Bytes, Encoding, FDefaultEncoding);
     const QString text = Encoding.GetString(Bytes.sliced(preamble));
     BeginUpdate();

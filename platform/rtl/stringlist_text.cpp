@@ -1,6 +1,8 @@
 // TStringList's lines as one text: line breaks, and delimited and comma texts.
 #include "platform/rtl/stringlist.h"
 
+#include "platform/rtl/stringlist_p.h"
+
 #include <algorithm>
 
 namespace vt {
@@ -19,6 +21,7 @@ QString TStringList::Text() const
 
 void TStringList::SetText(const QString& Value)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     BeginUpdate();
     try {
         Clear();
@@ -100,6 +103,7 @@ QString TStringList::DelimitedTextWith(QChar delimiter, QChar quoteChar) const
 
 void TStringList::SetDelimitedTextWith(const QString& Value, QChar delimiter, QChar quoteChar)
 {
+    const TInUse inUse(this, ChangeMark(*this));
     // Delphi walks the text as a null-terminated string: a NUL ends it.
     qsizetype n = Value.indexOf(QChar(0));
     if (n < 0)

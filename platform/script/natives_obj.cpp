@@ -5,6 +5,7 @@
 #include "platform/script/run_p.h"
 #include "platform/script/system_p.h"
 
+#include "platform/rtl/destroyerrorscope.h"
 #include "platform/rtl/format.h"
 
 namespace vt::script {
@@ -60,8 +61,11 @@ void DeclareObjectNatives(Checker& k)
             return;
         if (c.Self().IsFreed())
             RaiseScriptError(erNullPointerException, TextFreedObject(), SrcPos());
+        // What the object's destruction makes its events raise (OnDestroy) is the script's.
+        TDestroyErrorScope errors;
         if (!c.Self().Free())
             RaiseScriptError(erCustomError, QStringLiteral("This object cannot be freed by a script"), SrcPos());
+        errors.Rethrow();
     });
     free->NilSelfOk = true;
     method(obj, QStringLiteral("function ClassName: String;"),

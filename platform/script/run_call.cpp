@@ -7,6 +7,8 @@
 #include "platform/script/engineglobals.h"
 #include "platform/script/scriptref.h"
 
+#include "platform/rtl/inuse.h"
+
 namespace vt::script {
 
 bool ScriptErrorForwarding = true;
@@ -258,6 +260,25 @@ public:
     NodeList<ExprP> Args;
 };
 
+namespace {
+
+// Marks the object a host call works on and the objects passed to it in use (TInUse).
+TInUse MarkObjectsOf(const TPSCallContext& ctx)
+{
+    constexpr int kMost = 8;
+    const void* objects[kMost + 1] = {};
+    std::size_t n = 0;
+    objects[n++] = ctx.Self().Get();
+    for (int i = 0; i < ctx.Count() && n <= kMost; ++i) {
+        const TPSValueRef p = ctx.Param(i);
+        if (p.Kind() == TypeKind::Class && p.Data())
+            objects[n++] = static_cast<const TScriptRef*>(p.Data())->Get();
+    }
+    return TInUse(objects, n);
+}
+
+}  // namespace
+
 // Calls a host binding: the current member for property helpers, and the forwarding rules for
 // host procedures.
 void CallHost(Ctx& c, int import, const ImportDecl& d, TPSCallContext& ctx)
@@ -284,12 +305,17 @@ void CallHost(Ctx& c, int import, const ImportDecl& d, TPSCallContext& ctx)
             args << ctx.Param(i);
         CurrentArguments = &args;
     }
+    // The objects of the call (the one called, those passed) outlive it, whatever a script it
+    // runs frees; what waited for the call goes when it ends, and what that raises is the call's.
+    TInUse inUse = MarkObjectsOf(ctx);
     if (!d.Forward) {
         b.Fn(ctx);
+        inUse.Leave();
         return;
     }
     try {
         b.Fn(ctx);
+        inUse.Leave();
     } catch (const Exception& e) {
         if (ScriptErrorForwarding)
             e.CloneWithMessage(ScriptErrorText(e.Message()))->Raise();

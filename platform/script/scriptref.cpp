@@ -1,5 +1,6 @@
 #include "platform/script/scriptref.h"
 
+#include "platform/rtl/inuse.h"
 #include "platform/rtl/ownerkept.h"
 
 #include <QHash>
@@ -16,6 +17,8 @@ struct ObjectSlot {
     QPointer<QObject> Q;
     bool IsQ = false;
     bool Freed = false;
+    // Freed by a script while its own code ran: destroyed once that is over (TryDestroyDeferred).
+    bool Pending = false;
     const std::type_info* Type = nullptr;
     void (*Deleter)(void*) = nullptr;
     // For a TTrackedObject: the object as one, and a watch of it.
@@ -42,6 +45,8 @@ struct SlotTable {
     QHash<const QObject*, std::pair<QPointer<QObject>, int>> Kept;
     TOwnerKeepsRule OwnerKeeps = nullptr;
     TOwnerOf OwnerOf = nullptr;
+    TOwnedBy OwnedBy = nullptr;
+    TKeeperOf KeeperOf = nullptr;
 };
 
 SlotTable& Table()
@@ -56,7 +61,8 @@ ObjectSlot* Intern(void* p, bool isQ, QObject* q, const std::type_info* type, vo
     SlotTable& t = Table();
     std::lock_guard<std::mutex> lock(t.Lock);
     ObjectSlot*& entry = t.Slots[p];
-    if (entry && entry->Alive()) {
+    // An object whose destruction waits is a freed one to every script that gets it again.
+    if (entry && (entry->Alive() || entry->Pending)) {
         ++entry->Refs;
         return entry;
     }
@@ -241,15 +247,111 @@ bool TScriptRef::MayFree() const
     return true;
 }
 
+namespace {
+
+// Whether the object of s still exists, freed for scripts or not.
+bool ObjectExists(const ObjectSlot& s)
+{
+    if (s.IsQ)
+        return !s.Q.isNull();
+    if (s.Tracked)
+        return s.Watch.Alive();
+    return !s.Freed || s.Pending;
+}
+
+// Whether the object of s has to outlive code that is running now: its own, that of its keeper,
+// or that of an object it would take along (its children and what it owns, to any depth, and the
+// objects they keep, as a data set its fields).
+bool DestructionMustWait(const ObjectSlot& s)
+{
+    if (!TInUse::Any())
+        return false;
+    if (TInUse::IsMarked(s.Ptr))
+        return true;
+    TOwnedBy ownedBy = nullptr;
+    TKeeperOf keeperOf = nullptr;
+    {
+        SlotTable& t = Table();
+        std::lock_guard<std::mutex> lock(t.Lock);
+        ownedBy = t.OwnedBy;
+        keeperOf = t.KeeperOf;
+    }
+    if (!s.IsQ)
+        return keeperOf && s.Type && TInUse::IsMarked(keeperOf(s.Ptr, *s.Type));
+    QList<const QObject*> down{s.Q.data()};
+    for (qsizetype i = 0; i < down.size(); ++i) {
+        const QObject* o = down[i];
+        if (i > 0 && TInUse::IsMarked(o))
+            return true;
+        for (const QObject* child : o->children())
+            if (!down.contains(child))
+                down.append(child);
+        if (ownedBy)
+            for (const QObject* owned : ownedBy(o))
+                if (!down.contains(owned))
+                    down.append(owned);
+    }
+    if (!keeperOf)
+        return false;
+    // Marked objects that are no QObjects, kept by one of those: known by the slots scripts hold.
+    for (const void* marked : TInUse::Marked()) {
+        const void* keeper = nullptr;
+        {
+            SlotTable& t = Table();
+            std::lock_guard<std::mutex> lock(t.Lock);
+            const ObjectSlot* m = t.Slots.value(marked);
+            if (!m || m->IsQ || !m->Type || !ObjectExists(*m))
+                continue;
+            keeper = keeperOf(marked, *m->Type);
+        }
+        if (keeper && down.contains(static_cast<const QObject*>(keeper)))
+            return true;
+    }
+    return false;
+}
+
+// Destroys an object whose destruction waited, once nothing holds it back any more, unless it
+// went another way in the meantime; false while it still has to wait.
+bool TryDestroyDeferred(ObjectSlot* s)
+{
+    const bool exists = s->Pending && ObjectExists(*s);
+    if (exists && DestructionMustWait(*s))
+        return false;
+    struct TRelease {
+        ObjectSlot* S;
+        ~TRelease() { Release(S); }
+    } release{s};
+    s->Pending = false;
+    if (exists) {
+        const TInUse freeing(s->Ptr, TInUse::ikFreeing);
+        s->Deleter(s->Ptr);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool TScriptRef::Free() const
 {
     if (!FSlot || !FSlot->Alive())
         return FSlot == nullptr;
+    ObjectSlot* s = FSlot;
+    // Freed from an event of its own destruction (Sender.Free in OnDestroy): it goes with that.
+    if (TInUse::IsDying(s->Ptr)) {
+        s->Freed = true;
+        return true;
+    }
     if (!MayFree())
         return false;
-    void* p = FSlot->Ptr;
-    FSlot->Freed = true;
-    FSlot->Deleter(p);
+    s->Freed = true;
+    if (DestructionMustWait(*s)) {
+        s->Pending = true;
+        AddRef(s);
+        TInUse::Defer([s] { return TryDestroyDeferred(s); });
+        return true;
+    }
+    const TInUse freeing(s->Ptr, TInUse::ikFreeing);
+    s->Deleter(s->Ptr);
     return true;
 }
 
@@ -257,8 +359,11 @@ void NotifyObjectFreed(const void* p)
 {
     SlotTable& t = Table();
     std::lock_guard<std::mutex> lock(t.Lock);
-    if (ObjectSlot* s = t.Slots.value(p))
+    if (ObjectSlot* s = t.Slots.value(p)) {
         s->Freed = true;
+        // Its keeper destroyed it: a destruction that waited has nothing left to do.
+        s->Pending = false;
+    }
 }
 
 TKeepFromScripts::TKeepFromScripts(const QObject* AObject) : FObject(AObject)
@@ -283,12 +388,20 @@ TKeepFromScripts::~TKeepFromScripts()
         t.Kept.erase(it);
 }
 
-void SetQObjectRules(TOwnerKeepsRule AOwnerKeeps, TOwnerOf AOwnerOf)
+void SetQObjectRules(TOwnerKeepsRule AOwnerKeeps, TOwnerOf AOwnerOf, TOwnedBy AOwnedBy)
 {
     SlotTable& t = Table();
     std::lock_guard<std::mutex> lock(t.Lock);
     t.OwnerKeeps = AOwnerKeeps;
     t.OwnerOf = AOwnerOf;
+    t.OwnedBy = AOwnedBy;
+}
+
+void SetKeeperRule(TKeeperOf AKeeperOf)
+{
+    SlotTable& t = Table();
+    std::lock_guard<std::mutex> lock(t.Lock);
+    t.KeeperOf = AKeeperOf;
 }
 
 QString ScriptClassNameOf(const QMetaObject* meta)

@@ -10,6 +10,11 @@
 // only when it is Freeable (nothing else keeps it); a QObject unless something keeps it from
 // scripts (TKeepFromScripts, its owner's mark of KeepForOwner, or the class library's rule of
 // SetQObjectRules: an owner's sub-object).
+//
+// An object whose own code is running (TInUse marks it: a data set firing AfterScroll, a list
+// firing OnChange), or that would take such an object along (its owner, the data set of a field
+// being validated), is freed for scripts at once and destroyed once that code is over; an object
+// that is being destroyed already is not destroyed again.
 
 #include "platform/rtl/trackedobject.h"
 
@@ -95,7 +100,8 @@ public:
     bool IsFreed() const;
     // Deletes the object (as the type it was handed over as) and marks it freed for every
     // reference; false when it cannot be deleted that way or something keeps it (see the head of
-    // this file). Nothing for nil.
+    // this file). Nothing for nil. Deletes it later when its own code is running (see the head of
+    // this file). What events raise while it is destroyed goes to the enclosing TDestroyErrorScope.
     bool Free() const;
     // Whether Free would delete the object (false for nil and for a freed object).
     bool MayFree() const;
@@ -128,11 +134,17 @@ private:
 };
 
 // The class library's rules for QObjects: whether an owner keeps an object (a sub-object such as
-// a grid's columns, which scripts may not free), and the owner that frees an object besides its
-// parent. Without them every QObject nothing keeps may be freed, and only parents free others.
+// a grid's columns, which scripts may not free), the owner that frees an object besides its
+// parent, and the objects an owner frees besides its children. Without them every QObject nothing
+// keeps may be freed, and only parents free others.
 using TOwnerKeepsRule = bool (*)(const QObject* AObject);
 using TOwnerOf = QObject* (*)(const QObject* AObject);
-void SetQObjectRules(TOwnerKeepsRule AOwnerKeeps, TOwnerOf AOwnerOf);
+using TOwnedBy = QList<QObject*> (*)(const QObject* AOwner);
+void SetQObjectRules(TOwnerKeepsRule AOwnerKeeps, TOwnerOf AOwnerOf, TOwnedBy AOwnedBy = nullptr);
+// The rule for objects that are no QObjects: the object (by the address scripts know it by) whose
+// running code works on AObject, handed over as AType, as a data set's on its fields; null for none.
+using TKeeperOf = const void* (*)(const void* AObject, const std::type_info& AType);
+void SetKeeperRule(TKeeperOf AKeeperOf);
 
 // The class name of a QObject as scripts see it: the C++ name without its namespaces.
 QString ScriptClassNameOf(const QMetaObject* meta);

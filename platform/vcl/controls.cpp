@@ -1,5 +1,7 @@
 #include "platform/vcl/controls.h"
 
+#include "platform/rtl/exception.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLayout>
@@ -206,6 +208,11 @@ void SetParent(QWidget* AControl, QWidget* AParent)
         AParent = box->widget();
     if (!AControl || AControl->parentWidget() == AParent)
         return;
+    // A parent inside the control itself would close a ring that Qt walks without end. (Qt's
+    // isAncestorOf stops at a window, and forms sit on panels too.)
+    for (const QWidget* up = AParent; up; up = up->parentWidget())
+        if (up == AControl)
+            throw EInvalidOperation(QStringLiteral("A control cannot have itself as its parent"));
     const bool shown = !AControl->isHidden();
     const QRect bounds = AControl->geometry();
     AControl->setParent(AParent);

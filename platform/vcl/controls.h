@@ -60,7 +60,9 @@ void SetAnchors(QWidget* AControl, TAnchors AValue);
 
 // Delphi's Parent := AParent: moves AControl onto AParent at the same place, keeping its own
 // Visible flag (Qt hides a widget it reparents). Without a parent the control shows nowhere. A
-// scroll box's (QScrollArea's) controls go onto the widget it scrolls.
+// scroll box's (QScrollArea's) controls go onto the widget it scrolls. AParent being AControl or
+// sitting on it (at any depth) raises EInvalidOperation "A control cannot have itself as its
+// parent" and changes nothing.
 void SetParent(QWidget* AControl, QWidget* AParent);
 
 // Whether AControl's hint is shown when the mouse rests on it: its own ShowHint, or, while its

@@ -1,6 +1,8 @@
 #include "platform/vcl/form.h"
 
+#include "platform/rtl/destroyerrorscope.h"
 #include "platform/rtl/exception.h"
+#include "platform/rtl/inuse.h"
 #include "platform/vcl/application.h"
 #include "platform/vcl/component.h"
 #include "platform/vcl/handleexception.h"
@@ -42,8 +44,13 @@ TForm::~TForm()
     // not report its last activation change back here.
     if (FMDIClient)
         FMDIClient->disconnect(this);
-    if (OnDestroy)
-        OnDestroy(*this);
+    // What OnDestroy raises cannot leave a destructor: it goes to whoever freed the form (a
+    // script's Free, the application's error box) and the form goes all the same. A handler that
+    // frees the form, or what would take it along, does not destroy it a second time.
+    if (OnDestroy) {
+        const TInUse dying(static_cast<const QObject*>(this), TInUse::ikDestructor);
+        TDestroyErrorScope::Run([this] { OnDestroy(*this); });
+    }
     // An MDI child freed by itself leaves an empty frame in the client area.
     if (FSubWindow)
         FSubWindow->deleteLater();
@@ -65,7 +72,12 @@ int TForm::ShowModal()
     FModalResult = mrNone;
     FModal = true;
     const QPointer<TForm> alive(this);
-    QDialog::exec();
+    {
+        // The form may go while it is up (freed from one of its buttons): it is not kept for the
+        // caller, else the loop would wait for it for ever.
+        const TInUse::TLift open(static_cast<const QObject*>(this));
+        QDialog::exec();
+    }
     if (!alive)
         return mrCancel;
     FModal = false;

@@ -15,8 +15,9 @@ public:
     TVclApplication(int& argc, char** argv);
     ~TVclApplication() override;
 
-    // Delivers AEvent to AReceiver; in the main thread what the delivery raises is handled
-    // (HandleException) and the event counts as not handled.
+    // Delivers AEvent to AReceiver; in the main thread what the delivery raises, and what events
+    // raise while objects are destroyed during it, is handled (HandleException) and the event
+    // counts as not handled. AReceiver is kept from destruction until the delivery is over.
     bool notify(QObject* AReceiver, QEvent* AEvent) override;
 };
 

@@ -125,7 +125,7 @@ void ImportIndexedProperties(script::TPSRuntimeClassImporter& AImporter)
             // Writing an item copies the value onto the list's item, as the class library's Assign
             // does; Assign(nil) raises there, and so does a nil here.
             writer = [write, member](script::TPSCallContext& c) {
-                const rtti::TObjectRef value = ObjectRefOf(c.Obj(0));
+                const rtti::TObjectRef value = ArgumentObjectOf(c.Obj(0));
                 if (value.IsNil())
                     throw EArgumentNilException(QStringLiteral("%1: the value must not be nil").arg(member));
                 write(ObjectRefOf(c.Self()), int(c.Int(1)), value);

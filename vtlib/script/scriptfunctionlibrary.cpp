@@ -20,6 +20,7 @@
 #include "platform/db/fields.h"
 #include "platform/rtl/ansi.h"
 #include "platform/rtl/dateutils.h"
+#include "platform/rtl/destroyerrorscope.h"
 #include "platform/rtl/random.h"
 #include "platform/rtl/stringlist.h"
 #include "platform/rtti/classregistry.h"
@@ -27,6 +28,7 @@
 #include "platform/script/compiler.h"
 #include "platform/script/exec.h"
 #include "platform/script/fpchecks.h"
+#include "platform/script/scripterror.h"
 #include "platform/vcl/clipboard.h"
 #include "platform/vcl/column.h"
 #include "platform/vcl/dbgrid.h"
@@ -321,21 +323,21 @@ const QList<TRow>& Rows()
         Host("function Clipboard: TClipboard;", HostBind([](TVtPascalScript&) { return ScriptObject(vcl::Clipboard()); })),
         Host("Procedure FFormTemizle(Form: TControl; FiltreGrubu: String);",
              HostBind([](TVtPascalScript& h, const TScriptRef& form, const QString& grup) {
-                 CallGenelMethod(h, "FFormTemizle", {ObjectValue(ObjectRefOf(form)), rtti::TValue::From(grup)});
+                 CallGenelMethod(h, "FFormTemizle", {ObjectValue(ArgumentObjectOf(form)), rtti::TValue::From(grup)});
              })),
         Host("Function FFormSQLKodAktar(Ds: TDataSet; Form: TForm;  FiltreGrubu: String): String;",
              HostBind([](TVtPascalScript& h, const TScriptRef& ds, const TScriptRef& form, const QString& grup) {
                  return CallGenelMethod(h, "FFormSQLKodAktar",
-                                        {ObjectValue(ObjectRefOf(ds)), ObjectValue(ObjectRefOf(form)), rtti::TValue::From(grup)})
+                                        {ObjectValue(ArgumentObjectOf(ds)), ObjectValue(ArgumentObjectOf(form)), rtti::TValue::From(grup)})
                      .AsString();
              })),
         Host("Procedure FFormFiltreBasla(Form: TForm; Mesaj: String);",
              HostBind([](TVtPascalScript& h, const TScriptRef& form, const QString& mesaj) {
                  CallGenelMethod(h, "FFormFiltreBasla",
-                                 {ObjectValue(ObjectRefOf(form)), ObjectValue(rtti::TObjectRef()), rtti::TValue::From(mesaj)});
+                                 {ObjectValue(ArgumentObjectOf(form)), ObjectValue(rtti::TObjectRef()), rtti::TValue::From(mesaj)});
              })),
         Host("Procedure FFormFiltreBitir(Form: TForm);", HostBind([](TVtPascalScript& h, const TScriptRef& form) {
-                 CallGenelMethod(h, "FFormFiltreBitir", {ObjectValue(ObjectRefOf(form)), ObjectValue(rtti::TObjectRef())});
+                 CallGenelMethod(h, "FFormFiltreBitir", {ObjectValue(ArgumentObjectOf(form)), ObjectValue(rtti::TObjectRef())});
              })),
         Host("Function GriddeAlanBulCol(Grid: TDBGrid; FieldName: String): TColumn;",
              HostBind([](TVtPascalScript& h, const TScriptRef& grid, const QString& field) {
@@ -474,19 +476,19 @@ const QList<TRow>& Rows()
         Routine("procedure Abort;", Bind([] { Abort(); })),
         Routine("procedure SetPropValue(Instance:TObject; const PropName:string; const Value:Variant);",
                 Bind([](const TScriptRef& object, const QString& name, const Variant& value) {
-                    rtti::SetPropValue(ObjectRefOf(object), name, value);
+                    rtti::SetPropValue(ArgumentObjectOf(object), name, value);
                 })),
         Routine("function GetPropValue(Instance:TObject; const PropName:string; PreferStrings:Boolean):Variant;",
                 Bind([](const TScriptRef& object, const QString& name, bool strings) {
-                    return rtti::GetPropValue(ObjectRefOf(object), name, strings);
+                    return rtti::GetPropValue(ArgumentObjectOf(object), name, strings);
                 })),
         Host("procedure SetEventMethod(AObject:TObject; AEventName, AMethod:String);",
              HostBind([](TVtPascalScript& h, const TScriptRef& object, const QString& event, const QString& method) {
-                 h.SetEventMethod(ObjectRefOf(object), event, method);
+                 h.SetEventMethod(ArgumentObjectOf(object), event, method);
              })),
         HostArrays("function GetEvent(AObject: TObject; AMethodName: string): TObject;",
                    HostBind([](TVtPascalScript& h, const TScriptRef& object, const QString& name) {
-                       return ScriptObject(h.GetEvent(ObjectRefOf(object), name));
+                       return ScriptObject(h.GetEvent(ArgumentObjectOf(object), name));
                    })),
         Host("procedure RestoreEvent(AVtCalcHelperEvent: TObject);", HostBind([](TVtPascalScript& h, const TScriptRef& event) {
                  if (TVtCalcHelperEvent* e = ObjectArg<TVtCalcHelperEvent>(event))
@@ -494,19 +496,19 @@ const QList<TRow>& Rows()
              })),
         HostArrays("function ExecEvent(AObject: TObject; AMethodName: string; AParams: Array of Variant): Variant;",
                    HostBind([](TVtPascalScript& h, const TScriptRef& object, const QString& name, const QList<Variant>& params) {
-                       return h.ExecEvent(ObjectRefOf(object), name, params);
+                       return h.ExecEvent(ArgumentObjectOf(object), name, params);
                    })),
         HostArrays("function ExecEvent1(AObject: TObject; AMethodName: string;  AParams: array of Variant; AReturnTypeKind: TTypeKind): Variant;",
                    HostBind([](TVtPascalScript& h, const TScriptRef& object, const QString& name, const QList<Variant>& params, int kind) {
-                       return h.ExecEvent1(ObjectRefOf(object), name, params, kind);
+                       return h.ExecEvent1(ArgumentObjectOf(object), name, params, kind);
                    })),
         Host("function ExecNotifyEvent(AObject: TObject; AMethodName: string): Boolean;",
              HostBind([](TVtPascalScript& h, const TScriptRef& object, const QString& name) {
-                 return h.ExecNotifyEvent(ObjectRefOf(object), name);
+                 return h.ExecNotifyEvent(ArgumentObjectOf(object), name);
              })),
         Host("procedure PostMessageCalcEvent(AEventName: String; ASender: TObject);",
              HostBind([](TVtPascalScript& h, const QString& name, const TScriptRef& sender) {
-                 h.PostMessageCalcEvent(name, ObjectRefOf(sender));
+                 h.PostMessageCalcEvent(name, ArgumentObjectOf(sender));
              })),
         Host("procedure ExecTimerEvent(AInterval: Integer; AEventName: String);",
              HostBind([](TVtPascalScript& h, int interval, const QString& name) { h.ExecTimerEvent(interval, name); })),
@@ -517,11 +519,11 @@ const QList<TRow>& Rows()
              })),
         Host("function SendScriptMessage(AReceiverClassName: String; AMessage: String; AParam:Integer; AObject: TObject): Integer;",
              HostBind([](TVtPascalScript& h, const QString& receiver, const QString& message, int param, const TScriptRef& object) {
-                 return h.SendScriptMessage(receiver, message, param, ObjectRefOf(object));
+                 return h.SendScriptMessage(receiver, message, param, ArgumentObjectOf(object));
              })),
         Host("function GlobalStoreAdd(AKey: Variant; AValue: Variant; AObject: TObject): Integer;",
              HostBind([](TVtPascalScript& h, const Variant& key, const Variant& value, const TScriptRef& object) {
-                 return h.GlobalStoreAdd(key, value, ObjectRefOf(object));
+                 return h.GlobalStoreAdd(key, value, ArgumentObjectOf(object));
              })),
         Host("function GlobalStoreExists(AKey: Variant): Boolean;",
              HostBind([](TVtPascalScript& h, const Variant& key) { return h.GlobalStoreExists(key); })),
@@ -535,15 +537,21 @@ const QList<TRow>& Rows()
         Host("function Helper(AObject: TObject): THelper;", HostBind([](TVtPascalScript&, const TScriptRef& object) { return object; })),
         Host("function CollItem(ACollList: TObject; AIndex: Integer): TObject;",
              HostBind([](TVtPascalScript&, const TScriptRef& list, int index) {
-                 return ScriptRefOf(THelper(ObjectRefOf(list)).Items(index));
+                 return ScriptRefOf(THelper(ArgumentObjectOf(list)).Items(index));
              })),
         Host("procedure FreeAndNil(Obj: TObject);", HostBind([](TVtPascalScript&, const TScriptRef& object) {
-                 // Freed through the script's reference, so every other variable holding it sees it gone.
-                 if (!object.IsNil() && !object.IsFreed() && !object.Free())
+                 // A freed object is the script's error, as Free makes it. Freed through the script's
+                 // reference, so every other variable holding it sees it gone; what its events raise
+                 // while it is destroyed is the script's too.
+                 if (object.IsFreed())
+                     script::RaiseScriptError(script::erNullPointerException, script::TextFreedObject(), script::SrcPos());
+                 TDestroyErrorScope errors;
+                 if (!object.IsNil() && !object.Free())
                      throw EInvalidOperation(QStringLiteral("The object cannot be freed by a script"));
+                 errors.Rethrow();
              })),
         Host("function _Pobject(AObject: TObject): Integer;", HostBind([](TVtPascalScript&, const TScriptRef& object) {
-                 return TToIntClass::NewObject(ObjectRefOf(object))->Handle();
+                 return TToIntClass::NewObject(ArgumentObjectOf(object))->Handle();
              })),
         Host("function _PobjectToObj(AValue: Integer): TObject;", HostBind([](TVtPascalScript&, qint64 handle) {
                  const TToIntClass* box = TToIntClass::FromHandle(handle);
@@ -552,7 +560,7 @@ const QList<TRow>& Rows()
         Host("procedure _PobjectFree(AValue: Integer);",
              HostBind([](TVtPascalScript&, qint64 handle) { delete TToIntClass::FromHandle(handle); })),
         Host("function _Integer(AObject: TObject): Integer;",
-             HostBind([](TVtPascalScript&, const TScriptRef& object) { return ObjectHandle(ObjectRefOf(object)); })),
+             HostBind([](TVtPascalScript&, const TScriptRef& object) { return ObjectHandle(ArgumentObjectOf(object)); })),
         Host("function _IntegerToObject(AValue: Integer): TObject;",
              HostBind([](TVtPascalScript&, qint64 handle) { return ScriptRefOf(ObjectOfHandle(handle)); })),
         Host("function PCharToStr(AValue: Integer): String;",

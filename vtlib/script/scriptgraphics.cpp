@@ -72,7 +72,7 @@ const QList<TGraphicsRoutine>& CanvasMethods()
         {"procedure FrameRect(const Rect: TRect);", "FrameRect", [](TPSCallContext& c) { CanvasOf(c)->FrameRect(RectOf(c.Param(0))); }},
         {"procedure StretchDraw(const Rect: TRect; Graphic: TGraphic);", "StretchDraw",
          [](TPSCallContext& c) {
-             CanvasOf(c)->StretchDraw(RectOf(c.Param(0)), ObjectRefOf(c.Obj(1)).As<vcl::TGraphic>());
+             CanvasOf(c)->StretchDraw(RectOf(c.Param(0)), ArgumentObjectOf(c.Obj(1)).As<vcl::TGraphic>());
          }},
     };
     return methods;

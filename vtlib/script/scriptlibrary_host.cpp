@@ -28,7 +28,7 @@ THostProcMaker HostCall(std::function<void(TVtPascalScript& AHost, TPSCallContex
 
 TDBLink DBLinkArg(const TScriptRef& AObject)
 {
-    const rtti::TObjectRef ref = ObjectRefOf(AObject);
+    const rtti::TObjectRef ref = ArgumentObjectOf(AObject);
     if (ref.IsNil())
         return TDBLink();
     if (db::TADConnection* connection = ref.As<db::TADConnection>())

@@ -59,12 +59,12 @@ THostProcMaker HostCall(std::function<void(TVtPascalScript& AHost, TPSCallContex
 
 // --- what scripts pass ----------------------------------------------------------------------------
 
-// The object a script passed, as a T: nil (or an object freed since) gives nullptr, an object of
-// another class raises EInvalidCast.
+// The object a script passed, as a T: nil gives nullptr, an object freed since raises the engine's
+// error for a freed object, an object of another class raises EInvalidCast.
 template <class T>
 T* ObjectArg(const TScriptRef& AObject)
 {
-    const rtti::TObjectRef ref = ObjectRefOf(AObject);
+    const rtti::TObjectRef ref = ArgumentObjectOf(AObject);
     if (ref.IsNil())
         return nullptr;
     T* object = ref.As<T>();

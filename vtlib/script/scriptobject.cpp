@@ -2,6 +2,7 @@
 
 #include "vtlib/script/classreference.h"
 
+#include "platform/db/dataset.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtti/classregistry.h"
 #include "platform/rtti/rtticlass.h"
@@ -49,9 +50,28 @@ QObject* OwnerOf(const QObject* AObject)
     return vcl::Owner(AObject);
 }
 
+QList<QObject*> OwnedBy(const QObject* AOwner)
+{
+    return vcl::Components(AOwner);
+}
+
+// A field's values live in its data set: while the data set's code runs, the field stays.
+const void* KeeperOf(const void* AObject, const std::type_info& AType)
+{
+    if (AType != typeid(db::TField))
+        return nullptr;
+    const db::TDataSet* dataSet = static_cast<const db::TField*>(AObject)->DataSet();
+    return dataSet ? static_cast<const QObject*>(dataSet) : nullptr;
+}
+
 const QHash<std::type_index, TFamily>& Families()
 {
-    static const bool known = (detail::AddKnownScriptFamilies(), script::SetQObjectRules(&OwnerKeeps, &OwnerOf), true);
+    static const bool known = [] {
+        detail::AddKnownScriptFamilies();
+        script::SetQObjectRules(&OwnerKeeps, &OwnerOf, &OwnedBy);
+        script::SetKeeperRule(&KeeperOf);
+        return true;
+    }();
     Q_UNUSED(known);
     return FamilyTable();
 }
@@ -74,15 +94,6 @@ QChar FirstChar(const QString& AText)
     return AText.isEmpty() ? QChar() : AText[0];
 }
 
-// The object a script passes to a member: an object that has been freed is the engine's error
-// for a freed object, as using it directly is, not a nil.
-rtti::TObjectRef ArgumentObjectOf(const script::TScriptRef& AObject)
-{
-    if (AObject.IsFreed())
-        script::RaiseScriptError(script::erNullPointerException, script::TextFreedObject(), script::SrcPos());
-    return ObjectRefOf(AObject);
-}
-
 }  // namespace
 
 void detail::AddScriptFamily(const std::type_info& ARootType, TToScript AToScript, TToObject AToObject)
@@ -100,6 +111,15 @@ rtti::TObjectRef ObjectRefOf(const script::TScriptRef& AObject)
     const std::type_info* type = AObject.CppType();
     const TFamily family = type ? Families().value(std::type_index(*type)) : TFamily();
     return family.ToObject ? family.ToObject(p) : rtti::TObjectRef();
+}
+
+rtti::TObjectRef ArgumentObjectOf(const script::TScriptRef& AObject)
+{
+    // An object that has been freed is the engine's error for a freed object, as using it
+    // directly is, not a nil.
+    if (AObject.IsFreed())
+        script::RaiseScriptError(script::erNullPointerException, script::TextFreedObject(), script::SrcPos());
+    return ObjectRefOf(AObject);
 }
 
 script::TScriptRef ScriptRefOf(const rtti::TObjectRef& AObject)

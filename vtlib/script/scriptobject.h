@@ -31,6 +31,9 @@ namespace vt {
 // The registry's reference of an object a script holds; nil for nil, for a freed object and for
 // an object of a family scripts were not told of.
 rtti::TObjectRef ObjectRefOf(const script::TScriptRef& AObject);
+// The same for an object a script passes to a host routine or member: a freed one raises the
+// engine's error for a freed object ("Object has been freed"), as any other use of it does.
+rtti::TObjectRef ArgumentObjectOf(const script::TScriptRef& AObject);
 // The script's reference of an object: the one scripts hold already, or a new one. Raises
 // EInvalidCast for an object of a family scripts were not told of.
 script::TScriptRef ScriptRefOf(const rtti::TObjectRef& AObject);

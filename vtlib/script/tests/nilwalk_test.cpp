@@ -9,6 +9,7 @@
 // calls run in child processes, a batch to a child, so that a call that ends the process is named
 // rather than taking the test binary down; the batch goes on in a fresh child after such a call,
 // and the call is run once more on its own to tell it from the state the calls before it left.
+#include "forkquiet.h"
 #include "libraryfixture.h"
 
 #include "tests/support/modaldriver.h"
@@ -352,6 +353,7 @@ protected:
         if (pipe(fds) != 0)
             return AFrom;
         std::fflush(nullptr);
+        EmptyWorkerPoolForFork();
         const pid_t pid = fork();
         if (pid == 0) {
             ::close(fds[0]);

@@ -3,15 +3,7 @@
 // connection and query): each runs in a child process of its own, and the child then lays out and
 // paints the form, so that a script which leaves a dangling object behind ends the child. None may;
 // each prints what the class library's rules give (Delphi's Free, Assign, lists and arithmetic).
-#include "libraryfixture.h"
-
-#include "platform/db/datasource.h"
-#include "platform/vcl/dbgrid.h"
-
-#include <QCoreApplication>
-
-#include <sys/wait.h>
-#include <unistd.h>
+#include "lifetimefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +11,6 @@ namespace vt::test {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-constexpr unsigned kLifetimeChildSeconds = 60;
-
-struct TLifetimeCase {
-    const char* Name;
-    // The procedure's declarations (after "var") and its statements.
-    const char* Vars;
-    const char* Body;
-    // What it prints, in order.
-    QStringList Expected;
-};
-
-const QString kCannotFreeText = u"This object cannot be freed by a script"_s;
-const QString kGoneText = u"Object has been freed"_s;
-// The head of an error a host procedure (not a function) passes on to its script.
-const QString kHostProc = u"Script Hatası :\r\n"_s;
 
 // clang-format off
 const QList<TLifetimeCase>& LifetimeCases()
@@ -184,72 +160,9 @@ const QList<TLifetimeCase>& LifetimeCases()
 }
 // clang-format on
 
-class ObjectLifetimeTest : public LibraryTest {
-protected:
-    void SetUp() override
-    {
-        LibraryTest::SetUp();
-        Source.SetDataSet(&Mem);
-        Grid1->SetDataSource(&Source);
-        T->Host->AddVariableObject(u"G"_s, u"TVtGenelCmp"_s, rtti::TObjectRef::Of(Genel.get()));
-        T->Host->AddVariableObject(u"Host"_s, u"TVtPascalScript"_s, rtti::TObjectRef::Of(T->Host));
-    }
-
-    void TearDown() override
-    {
-        Grid1->SetDataSource(nullptr);
-        LibraryTest::TearDown();
-    }
-
-    // Runs the case's procedure in a child, then lays out and paints the form there; what it
-    // printed, or how the child ended.
-    QStringList RunInChild(const QString& AProcedure)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return {u"no pipe"_s};
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            ::close(fds[0]);
-            alarm(kLifetimeChildSeconds);
-            QStringList out = Run(AProcedure);
-            Frm.show();
-            QCoreApplication::processEvents();
-            (void)Frm.grab();
-            const QByteArray bytes = out.join(QChar(0x1f)).toUtf8();
-            if (write(fds[1], bytes.constData(), size_t(bytes.size())) != bytes.size())
-                _exit(3);
-            _exit(0);
-        }
-        ::close(fds[1]);
-        QByteArray all;
-        char buffer[4096];
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
-            all.append(buffer, n);
-        ::close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (WIFSIGNALED(status))
-            return {u"ended by signal %1"_s.arg(WTERMSIG(status))};
-        if (WEXITSTATUS(status) != 0)
-            return {u"exit %1"_s.arg(WEXITSTATUS(status))};
-        return all.isEmpty() ? QStringList() : QString::fromUtf8(all).split(QChar(0x1f));
-    }
-
-    db::TDataSource Source;
-};
-
 TEST_F(ObjectLifetimeTest, NoScriptEndsTheProgramThroughAnObjectItFreesHoldsOrReuses)
 {
-    QString script;
-    for (const TLifetimeCase& c : LifetimeCases())
-        script += u"procedure %1;\n%2begin\n%3\nend;\n"_s.arg(QString::fromLatin1(c.Name),
-                                                             *c.Vars ? u"var "_s + QString::fromLatin1(c.Vars) + u'\n' : QString(),
-                                                             QString::fromUtf8(c.Body));
-    Compile(script);
-    for (const TLifetimeCase& c : LifetimeCases())
-        EXPECT_EQ(RunInChild(QString::fromLatin1(c.Name)), c.Expected) << c.Name;
+    ExpectCases(QString(), LifetimeCases());
 }
 
 }  // namespace
