@@ -301,8 +301,8 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
                      q.ParamByName(QStringLiteral("NAME"))->SetAsString(ItemName(i));
                      q.ParamByName(QStringLiteral("CODE"))->SetAsString(ItemCode(i));
                      q.ParamByName(QStringLiteral("AMOUNT"))->SetAsCurrency(Currency::FromScaled(qint64(i) * 12500));
-                     q.ParamByName(QStringLiteral("DAY_ON"))->SetAsDate(QDateTimeToDateTime(ItemDay(i).startOfDay()));
-                     q.ParamByName(QStringLiteral("STAMP"))->SetAsDateTime(QDateTimeToDateTime(ItemStamp(i)));
+                     q.ParamByName(QStringLiteral("DAY_ON"))->SetAsDate(ItemDayValue(i));
+                     q.ParamByName(QStringLiteral("STAMP"))->SetAsDateTime(ItemStampValue(i));
                      q.ExecSQL();
                  }
                  ad.Commit();
@@ -323,8 +323,8 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
                      q.ParamByName(QStringLiteral("NAME"))->SetAsString(ItemName(i));
                      q.ParamByName(QStringLiteral("CODE"))->SetAsString(ItemCode(i));
                      q.ParamByName(QStringLiteral("AMOUNT"))->SetAsCurrency(Currency::FromScaled(qint64(i) * 12500));
-                     q.ParamByName(QStringLiteral("DAY_ON"))->SetAsDate(QDateTimeToDateTime(ItemDay(i).startOfDay()));
-                     q.ParamByName(QStringLiteral("STAMP"))->SetAsDateTime(QDateTimeToDateTime(ItemStamp(i)));
+                     q.ParamByName(QStringLiteral("DAY_ON"))->SetAsDate(ItemDayValue(i));
+                     q.ParamByName(QStringLiteral("STAMP"))->SetAsDateTime(ItemStampValue(i));
                      q.ExecSQL();
                  }
                  tr.Commit();
@@ -338,8 +338,8 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
                      genel.SQLCalistir1(&ad, QLatin1String(InsertSqlNamed),
                                         {Variant(base + i), Variant(ItemName(i)), Variant(ItemCode(i)),
                                          Variant(Currency::FromScaled(qint64(i) * 12500)),
-                                         Variant::FromDate(QDateTimeToDateTime(ItemDay(i).startOfDay())),
-                                         Variant::FromDate(QDateTimeToDateTime(ItemStamp(i)))},
+                                         Variant::FromDate(ItemDayValue(i)),
+                                         Variant::FromDate(ItemStampValue(i))},
                                         -1, true, true);
                  }
                  ad.Commit();

@@ -1,5 +1,7 @@
 #include "bench/sql/benchitems.h"
 
+#include "platform/rtl/datetime.h"
+
 namespace vt::bench {
 
 QString ItemName(int i)
@@ -20,6 +22,20 @@ QDate ItemDay(int i)
 QDateTime ItemStamp(int i)
 {
     return QDateTime(ItemDay(i), QTime(0, 0).addMSecs((i * 7919) % 86400000));
+}
+
+double ItemDayValue(int i)
+{
+    const QDate day = ItemDay(i);
+    return EncodeDate(day.year(), day.month(), day.day());
+}
+
+double ItemStampValue(int i)
+{
+    const QDateTime stamp = ItemStamp(i);
+    const QDate day = stamp.date();
+    const QTime time = stamp.time();
+    return EncodeDateTime(day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second(), time.msec());
 }
 
 void TBareInsert::PointAt(TBareStatement& insert)

@@ -21,6 +21,11 @@ QString ItemName(int i);
 QString ItemCode(int i);
 QDate ItemDay(int i);
 QDateTime ItemStamp(int i);
+// The day and the stamp of row i as the program holds them (TDateTime, days since 30 December
+// 1899), made of their parts as the bare loop makes its ISC_DATE and ISC_TIMESTAMP: a contestant
+// pays for no time-zone work that the bare loop does not do.
+double ItemDayValue(int i);
+double ItemStampValue(int i);
 
 // One row of the open, as the bare loop keeps it.
 struct TBareRow {
