@@ -5,7 +5,9 @@
 #include "platform/db/dberror.h"
 #include "platform/db/sqlscan.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace vt::db {
 
@@ -38,6 +40,92 @@ QString MissingOutsideComments(const QString& sql, const TDbTextCodec& codec)
         return missing.isEmpty();
     });
     return missing;
+}
+
+// The statement type of a prepared statement; -1 when the call fails (status tells why).
+int StatementTypeOf(isc_stmt_handle* stmt, ISC_STATUS* status)
+{
+    char item = isc_info_sql_stmt_type;
+    char info[16] = {};
+    if (isc_dsql_sql_info(status, stmt, 1, &item, sizeof info, info))
+        return -1;
+    if (info[0] != isc_info_sql_stmt_type)
+        return fstUnknown;
+    const short len = short(isc_vax_integer(info + 1, 2));
+    return int(isc_vax_integer(info + 3, len));
+}
+
+// The statement type and the parameters' description (as isc_dsql_describe_bind gives them: type
+// with its null flag, subtype, scale, length in bytes, and the names cut to the 32 bytes of their
+// fields), asked of a prepared statement in one information call with a small buffer of its own.
+// The client library's describe_bind has the engine clear a 64 KB buffer at every call, which
+// costs a statement prepared per run (a helper's one-value call) a fifth of its prepare. False
+// when the answer does not fit or reads otherwise than expected; the caller then asks the usual
+// way.
+bool DescribeTypeAndInput(isc_stmt_handle* stmt, int& type, TFbSqlda& input)
+{
+    static const char items[] = {isc_info_sql_stmt_type, isc_info_sql_bind,      isc_info_sql_describe_vars,
+                                 isc_info_sql_sqlda_seq, isc_info_sql_type,      isc_info_sql_sub_type,
+                                 isc_info_sql_scale,     isc_info_sql_length,    isc_info_sql_field,
+                                 isc_info_sql_relation,  isc_info_sql_owner,     isc_info_sql_alias,
+                                 isc_info_sql_describe_end};
+    char info[4096];
+    ISC_STATUS_ARRAY status;
+    if (isc_dsql_sql_info(status, stmt, short(sizeof items), items, short(sizeof info), info))
+        return false;
+    const char* p = info;
+    const char* const end = info + sizeof info;
+    // One item: its code, a two-byte length and a value of that length.
+    const auto value = [&](char expected, int& out) {
+        if (p + 3 > end || *p != expected)
+            return false;
+        const short length = short(isc_vax_integer(p + 1, 2));
+        if (length < 0 || length > 4 || p + 3 + length > end)
+            return false;
+        out = int(isc_vax_integer(p + 3, length));
+        p += 3 + length;
+        return true;
+    };
+    // A name item, kept as the describe keeps it: at most the 32 bytes of its field.
+    const auto name = [&](char expected, char* out, short& outLength) {
+        if (p + 3 > end || *p != expected)
+            return false;
+        const short length = short(isc_vax_integer(p + 1, 2));
+        if (length < 0 || p + 3 + length > end)
+            return false;
+        outLength = short(std::min<int>(length, 32));
+        std::memcpy(out, p + 3, size_t(outLength));
+        p += 3 + length;
+        return true;
+    };
+    int count = 0;
+    if (!value(isc_info_sql_stmt_type, type) || p >= end || *p++ != isc_info_sql_bind ||
+        !value(isc_info_sql_describe_vars, count) || count < 0)
+        return false;
+    TFbSqlda described = NewFbSqlda(std::max(count, 1));
+    described->sqld = short(count);
+    for (int i = 0; i < count; ++i) {
+        int seq = 0, sqltype = 0, subtype = 0, scale = 0, length = 0;
+        if (!value(isc_info_sql_sqlda_seq, seq) || seq != i + 1 || !value(isc_info_sql_type, sqltype) ||
+            !value(isc_info_sql_sub_type, subtype) || !value(isc_info_sql_scale, scale) ||
+            !value(isc_info_sql_length, length))
+            return false;
+        XSQLVAR& v = described->sqlvar[i];
+        if (!name(isc_info_sql_field, v.sqlname, v.sqlname_length) ||
+            !name(isc_info_sql_relation, v.relname, v.relname_length) ||
+            !name(isc_info_sql_owner, v.ownname, v.ownname_length) ||
+            !name(isc_info_sql_alias, v.aliasname, v.aliasname_length) || p >= end ||
+            *p++ != isc_info_sql_describe_end)
+            return false;
+        v.sqltype = short(sqltype);
+        v.sqlsubtype = short(subtype);
+        v.sqlscale = short(scale);
+        v.sqllen = short(length);
+    }
+    if (p >= end || *p != isc_info_end)
+        return false;
+    input = std::move(described);
+    return true;
 }
 
 }  // namespace
@@ -83,14 +171,21 @@ void TFbStatement::Prepare(TFbTransaction& tx, const QString& sql)
         if (isc_dsql_describe(status, &FStmt, SQLDA_VERSION1, FOutput.get()))
             FAttachment.Fail(status, QStringLiteral("Could not describe statement"));
     }
-    FInput = NewFbSqlda(16);
-    if (isc_dsql_describe_bind(status, &FStmt, SQLDA_VERSION1, FInput.get()))
-        FAttachment.Fail(status, QStringLiteral("Could not describe input statement"));
-    if (FInput->sqld > FInput->sqln) {
-        FInput = NewFbSqlda(FInput->sqld);
+    int type = fstUnknown;
+    if (!DescribeTypeAndInput(&FStmt, type, FInput)) {
+        FInput = NewFbSqlda(16);
         if (isc_dsql_describe_bind(status, &FStmt, SQLDA_VERSION1, FInput.get()))
             FAttachment.Fail(status, QStringLiteral("Could not describe input statement"));
+        if (FInput->sqld > FInput->sqln) {
+            FInput = NewFbSqlda(FInput->sqld);
+            if (isc_dsql_describe_bind(status, &FStmt, SQLDA_VERSION1, FInput.get()))
+                FAttachment.Fail(status, QStringLiteral("Could not describe input statement"));
+        }
+        type = StatementTypeOf(&FStmt, status);
+        if (type < 0)
+            FAttachment.Fail(status, QStringLiteral("Could not get query info"));
     }
+    FType = TFirebirdStatementType(type);
 
     FInputShape.resize(size_t(FInput->sqld));
     for (int i = 0; i < FInput->sqld; ++i) {
@@ -98,15 +193,6 @@ void TFbStatement::Prepare(TFbTransaction& tx, const QString& sql)
         FInputShape[size_t(i)] = {v.sqltype, v.sqlscale, v.sqlsubtype, v.sqllen};
     }
 
-    char item = isc_info_sql_stmt_type;
-    char info[16] = {};
-    if (isc_dsql_sql_info(status, &FStmt, 1, &item, sizeof info, info))
-        FAttachment.Fail(status, QStringLiteral("Could not get query info"));
-    FType = fstUnknown;
-    if (info[0] == isc_info_sql_stmt_type) {
-        const short len = short(isc_vax_integer(info + 1, 2));
-        FType = TFirebirdStatementType(isc_vax_integer(info + 3, len));
-    }
 }
 
 void TFbStatement::ResetInput()

@@ -9,6 +9,9 @@
 // connection of Qt's QIBASE driver; values are those written or the server's own.
 #include "platform/db/adquery.h"
 #include "platform/db/fieldclasses.h"
+#include "platform/db/connection_p.h"
+#include "platform/db/firebird/fbattachment_p.h"
+#include "platform/db/firebird/fbcharset_p.h"
 #include "platform/db/firebird/fbstatement_p.h"
 #include "platform/db/ibquery.h"
 #include "platform/db/ibx.h"
@@ -450,6 +453,75 @@ TEST_F(FirebirdStatementsTest, TimeStampsInTheHourTheClocksSkip)
         qputenv("TZ", zone);
     tzset();
     EXPECT_EQ(shown, QStringLiteral("2026-03-29 02:30:00.250"));
+}
+
+// A statement describes its parameters as the client library's describe_bind describes them:
+// type with its null flag, subtype, scale, length and the names, for every kind of column, a name
+// of Turkish letters as long as the server allows (31 bytes), an array, a block's own parameters,
+// and more parameters than the statement's one information call has room for.
+TEST_F(FirebirdStatementsTest, ParametersAreDescribedAsTheClientLibraryDescribesThem)
+{
+    TADScript(&A).ExecuteScript(QStringLiteral(
+        "CREATE TABLE TUM (ID INTEGER NOT NULL PRIMARY KEY, K SMALLINT, B BIGINT, N2 NUMERIC(15,2), "
+        "N4 NUMERIC(18,4), D DOUBLE PRECISION, F FLOAT, G DATE, S TIME, Z TIMESTAMP, C CHAR(10), "
+        "V VARCHAR(60) CHARACTER SET WIN1254, U VARCHAR(40) CHARACTER SET UTF8, O VARCHAR(8) CHARACTER SET OCTETS, "
+        "M BLOB SUB_TYPE 1, Y BLOB SUB_TYPE 0, L BOOLEAN, DIZI INTEGER[3], "
+        "\"ÇOĞU_SÜTUN_ADI_ŞÖYLE_Kİ_U\" INTEGER);\n"));
+    const QString all = QStringLiteral(
+        "INSERT INTO TUM (ID, K, B, N2, N4, D, F, G, S, Z, C, V, U, O, M, Y, L, DIZI, \"ÇOĞU_SÜTUN_ADI_ŞÖYLE_Kİ_U\") "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QStringList many;
+    for (int i = 0; i < 120; ++i)
+        many.append(QStringLiteral("V = ?"));
+    const QString statements[] = {
+        all,
+        QStringLiteral("SELECT ID FROM TUM WHERE ID = ? AND V = ? AND G > ? AND N2 < ?"),
+        QStringLiteral("UPDATE TUM SET DIZI = ? WHERE ID = ?"),
+        QStringLiteral("SELECT ID FROM TUM"),
+        QStringLiteral("EXECUTE BLOCK (A INTEGER = ?, B VARCHAR(5) = ?) RETURNS (R INTEGER) AS BEGIN R = A; SUSPEND; END"),
+        QStringLiteral("SELECT ID FROM TUM WHERE ") + many.join(QStringLiteral(" OR ")),
+    };
+    TFbClientScope scope;
+    const TDbTextCodec codec(QStringLiteral("UTF8"));
+    TFbAttachment attachment;
+    attachment.Attach(ConnectSettings(A.Params(), QString()), codec);
+    TFbTransaction tx(attachment);
+    tx.Start(FbTransactionBlock(TADTxOptions(), codec));
+    for (const QString& sql : statements) {
+        SCOPED_TRACE(sql.left(60).toStdString());
+        TFbStatement statement(attachment);
+        statement.Prepare(tx, sql);
+        // The library's own describe of the same statement.
+        ISC_STATUS_ARRAY status;
+        isc_stmt_handle handle = 0;
+        ASSERT_EQ(isc_dsql_allocate_statement(status, attachment.Db(), &handle), 0);
+        const QByteArray text = sql.toUtf8();
+        ASSERT_EQ(isc_dsql_prepare(status, tx.Handle(), &handle, 0, text.constData(), SQL_DIALECT_V6, nullptr), 0);
+        TFbSqlda expected = NewFbSqlda(200);
+        ASSERT_EQ(isc_dsql_describe_bind(status, &handle, SQLDA_VERSION1, expected.get()), 0);
+        char item = isc_info_sql_stmt_type;
+        char info[16] = {};
+        ASSERT_EQ(isc_dsql_sql_info(status, &handle, 1, &item, sizeof info, info), 0);
+        EXPECT_EQ(int(statement.Type()), int(isc_vax_integer(info + 3, short(isc_vax_integer(info + 1, 2)))));
+        isc_dsql_free_statement(status, &handle, DSQL_drop);
+
+        const XSQLDA& got = statement.Input();
+        ASSERT_EQ(got.sqld, expected->sqld);
+        for (int i = 0; i < got.sqld; ++i) {
+            SCOPED_TRACE(i);
+            const XSQLVAR& a = expected->sqlvar[i];
+            const XSQLVAR& b = got.sqlvar[i];
+            EXPECT_EQ(b.sqltype, a.sqltype);
+            EXPECT_EQ(b.sqlsubtype, a.sqlsubtype);
+            EXPECT_EQ(b.sqlscale, a.sqlscale);
+            EXPECT_EQ(b.sqllen, a.sqllen);
+            EXPECT_EQ(QByteArray(b.sqlname, b.sqlname_length), QByteArray(a.sqlname, a.sqlname_length));
+            EXPECT_EQ(QByteArray(b.relname, b.relname_length), QByteArray(a.relname, a.relname_length));
+            EXPECT_EQ(QByteArray(b.ownname, b.ownname_length), QByteArray(a.ownname, a.ownname_length));
+            EXPECT_EQ(QByteArray(b.aliasname, b.aliasname_length), QByteArray(a.aliasname, a.aliasname_length));
+        }
+    }
+    tx.Rollback();
 }
 
 }  // namespace
