@@ -186,6 +186,20 @@ TSqlKeyword FindLastSqlKeyword(QStringView sql, QStringView keyword, int depth, 
     return result;
 }
 
+bool IsSqlExecuteBlock(QStringView sql)
+{
+    int seen = 0;
+    bool block = false;
+    ScanSqlWords(sql, [&](const TSqlWord& w) {
+        const QStringView word = sql.mid(w.Start, w.End - w.Start);
+        if (word.compare(seen == 0 ? QLatin1StringView("EXECUTE") : QLatin1StringView("BLOCK"), Qt::CaseInsensitive) != 0)
+            return false;
+        block = ++seen == 2;
+        return !block;
+    });
+    return block;
+}
+
 QString SqlFirstFromTable(QStringView sql)
 {
     const TSqlKeyword from = FindSqlKeyword(sql, u"FROM");

@@ -244,6 +244,10 @@ inline bool HasSqlKeyword(QStringView sql, QStringView keyword, int depth = 0,
     return FindSqlKeyword(sql, keyword, 0, depth, cs).Start >= 0;
 }
 
+// Whether sql is an EXECUTE BLOCK: its first two words of code are EXECUTE and BLOCK, in any
+// letter case, with any blanks, line ends and comments between them.
+bool IsSqlExecuteBlock(QStringView sql);
+
 // The first table after the statement's own FROM (not one inside parentheses, as in
 // EXTRACT(YEAR FROM D) or a sub-select), as written: a quoted name with its quotes, a plain name
 // with its schema; empty when there is none, when a derived table follows, or when the quoted

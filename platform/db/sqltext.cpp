@@ -45,13 +45,11 @@ struct TWord {
     int Depth;
 };
 
-// The first limit words only, when limit is not negative: the walk ends at the last of them.
-QList<TWord> CodeWords(const QString& sql, int limit = -1)
+QList<TWord> CodeWords(const QString& sql)
 {
     QList<TWord> words;
     ScanSqlWords(QStringView(sql), [&](const TSqlWord& w) {
         words.append({sql.mid(w.Start, w.End - w.Start).toUpper(), int(w.Start), w.Depth});
-        return limit < 0 || int(words.size()) < limit;
     });
     return words;
 }
@@ -60,8 +58,7 @@ QList<TWord> CodeWords(const QString& sql, int limit = -1)
 // Firebird writes such a block, so the text is read as Firebird reads it.
 int MarkSearchEnd(const QString& sql)
 {
-    const QList<TWord> head = CodeWords(sql, 2);
-    if (head.size() == 2 && head[0].Text == u"EXECUTE" && head[1].Text == u"BLOCK") {
+    if (IsSqlExecuteBlock(sql)) {
         for (const TWord& w : CodeWords(sql))
             if (w.Text == u"AS" && w.Depth == 0)
                 return w.Position;
@@ -106,13 +103,12 @@ bool IsNumber(const QVariant& v)
 
 }  // namespace
 
-QList<TSqlParamMark> FindBindMarks(const QString& sql, TSqlQuoting quoting)
+namespace {
+
+// The marks of sql before end (see MarkSearchEnd).
+QList<TSqlParamMark> BindMarksBefore(const QString& sql, TSqlQuoting quoting, int end)
 {
     QList<TSqlParamMark> marks;
-    // Most statements have no mark at all.
-    if (!sql.contains(u':'))
-        return marks;
-    const int end = MarkSearchEnd(sql);
     ScanSql(sql, quoting, [&](int from, int to, TSegment kind) {
         if (kind != TSegment::Code)
             return;
@@ -130,6 +126,16 @@ QList<TSqlParamMark> FindBindMarks(const QString& sql, TSqlQuoting quoting)
         }
     });
     return marks;
+}
+
+}  // namespace
+
+QList<TSqlParamMark> FindBindMarks(const QString& sql, TSqlQuoting quoting)
+{
+    // Most statements have no mark at all.
+    if (!sql.contains(u':'))
+        return {};
+    return BindMarksBefore(sql, quoting, MarkSearchEnd(sql));
 }
 
 QStringList BindParamNames(const QString& sql, TSqlQuoting quoting)
@@ -155,8 +161,8 @@ QString SqlLeadingKeyword(const QString& sql)
 TPositionalForm PositionalForm(const QString& sql, TSqlQuoting quoting)
 {
     TPositionalForm form;
-    const QList<TSqlParamMark> marks = FindBindMarks(sql, quoting);
     const int end = MarkSearchEnd(sql);
+    const QList<TSqlParamMark> marks = sql.contains(u':') ? BindMarksBefore(sql, quoting, end) : QList<TSqlParamMark>();
     for (const TSqlParamMark& mark : marks)
         form.Marks.append(mark.Name);
 

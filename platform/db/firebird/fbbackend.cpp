@@ -20,6 +20,8 @@
 #include "platform/db/sqlscan.h"
 #include "platform/db/sqltext.h"
 
+#include <QHash>
+
 #include <array>
 
 namespace vt::db {
@@ -63,7 +65,8 @@ bool ChangesMetadata(const TFbStatement& statement, const QString& sql)
     case fstDDL:
         return true;
     case fstExecProcedure: case fstSelect:
-        return HasSqlKeyword(sql, u"EXECUTE STATEMENT", -1);
+        // Only a block brings statements of its own in its text.
+        return IsSqlExecuteBlock(sql) && HasSqlKeyword(sql, u"EXECUTE STATEMENT", -1);
     default:
         return false;
     }
@@ -82,6 +85,9 @@ bool Stale(const ISC_STATUS* status)
 }
 
 class TFirebirdBackend;
+
+// How many texts' "?" forms a connection keeps.
+constexpr qsizetype kFormsKept = 64;
 
 // One transaction of the attachment with the parameter block it starts with: the connection's
 // own, or one more (NewTransaction).
@@ -217,6 +223,9 @@ private:
     // statement failed as a new one of its text would not.
     TDbResult Run(TFbTransaction& tx, TFbPrepared& prepared, const QVariantList& values, const QStringList& names,
                   IDbRowSink* sink, bool* stale);
+    // The "?" form of sql. The forms of the texts run last are kept: a text run again and again
+    // without an owner (the one-value look-ups) is read once.
+    const TPositionalForm& FormOf(const QString& sql);
     // Makes the columns and the row reader of a statement that gives rows, once.
     void Describe(TFbTransaction& tx, TFbPrepared& prepared);
     // Runs a savepoint statement, prepared once per attachment.
@@ -230,6 +239,9 @@ private:
     TFbAttachment FAttachment;
     TFbStatementCache FCache;
     std::array<std::unique_ptr<TFbStatement>, 3> FSavepoints;
+    // The forms FormOf keeps, by text; emptied when full, so that any number of texts keeps
+    // memory flat.
+    QHash<QString, TPositionalForm> FForms;
     // The connection's own transaction; it goes before the attachment.
     TFbBackendTransaction FOwn;
 };
@@ -273,7 +285,7 @@ TDbResult TFirebirdBackend::ExecuteIn(TFbTransaction& tx, const QString& sql, co
     // parameter without a value is refused before it is prepared.
     TPositionalForm form;
     if (!kept && withParams)
-        form = PositionalForm(sql);
+        form = FormOf(sql);
     QVariantList values;
     QStringList names;
     PositionalValues(kept ? kept->Form : form, params, values, names);
@@ -299,6 +311,16 @@ TDbResult TFirebirdBackend::ExecuteIn(TFbTransaction& tx, const QString& sql, co
         result = Run(tx, *prepared, values, names, sink, nullptr);
     }
     return result;
+}
+
+const TPositionalForm& TFirebirdBackend::FormOf(const QString& sql)
+{
+    auto found = FForms.constFind(sql);
+    if (found != FForms.constEnd())
+        return *found;
+    if (FForms.size() >= kFormsKept)
+        FForms.clear();
+    return *FForms.insert(sql, PositionalForm(sql));
 }
 
 void TFirebirdBackend::Describe(TFbTransaction& tx, TFbPrepared& prepared)

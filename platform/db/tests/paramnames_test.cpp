@@ -51,6 +51,11 @@ TEST(ParamNames, FoundAsTheServerWritesNames)
         {"Firebird, a block's variables", Q::Firebird,
          u"EXECUTE BLOCK (P INTEGER = :P) AS DECLARE X INTEGER; BEGIN X = :P; END"_s, {u"P"_s},
          u"EXECUTE BLOCK (P INTEGER = ?) AS DECLARE X INTEGER; BEGIN X = : P; END"_s},
+        {"Firebird, a block in lower case with a comment between its words", Q::Firebird,
+         u"execute /* b */ block (p integer = :p) as declare x integer; begin x = :p; end"_s, {u"p"_s},
+         u"execute /* b */ block (p integer = ?) as declare x integer; begin x = : p; end"_s},
+        {"Firebird, a procedure run with marks", Q::Firebird, u"EXECUTE PROCEDURE BLOCK_AS(:A, :B)"_s,
+         {u"A"_s, u"B"_s}, u"EXECUTE PROCEDURE BLOCK_AS(?, ?)"_s},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
