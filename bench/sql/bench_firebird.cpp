@@ -25,8 +25,10 @@
 // 2.5x QIBASE's time; RETURNING at most 2.5x QIBASE's time. SQLCalistir1 prepares, runs and frees
 // its statement at each call and commits retaining after it, as its temporary query did: its
 // yardstick is the bare loop that does the same per call ("bare C per call"), and it takes at
-// most 1.3x of it for inserts and lookups. The heap an open data set holds per row is printed
-// beside.
+// most 1.3x of it for inserts and lookups. "bare C per call + marker" also looks for the SQL debug
+// marker before each statement, as every open of the helper's temporary query must (one system
+// call); SQLCalistir1's ratio to it is printed beside. The heap an open data set holds per row is
+// printed beside.
 #include "bench/sql/barefirebird.h"
 #include "bench/sql/benchitems.h"
 #include "bench/sql/firebirdrace.h"
@@ -41,6 +43,7 @@
 #include "platform/rtl/datetime.h"
 #include "platform/rtl/exception.h"
 #include "platform/rtl/variant.h"
+#include "vtlib/core/data/sqldebug.h"
 #include "vtlib/genel/vtgenelcmp.h"
 
 #include <QApplication>
@@ -233,6 +236,26 @@ void OpenWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib)
 void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGenelCmp& genel)
 {
     db::TIBTransaction tr(&ib);
+    // What SQLCalistir1 does for each row: prepare, describe, run, free, and a retaining commit;
+    // with marker also the program's look for its SQL debug marker, which every open of the
+    // helper's temporary query makes.
+    const auto insertsPerCall = [&](bool marker) {
+        const int base = NextInsertKey();
+        return Seconds([&] {
+            bare.Start();
+            TBareInsert row;
+            for (int i = 1; i <= Statements; ++i) {
+                if (marker)
+                    Sink += SqlDebugOn();
+                TBareStatement insert(bare, InsertSql);
+                row.PointAt(insert);
+                row.Set(base, i);
+                insert.Execute();
+                bare.CommitRetaining();
+            }
+            bare.Commit();
+        });
+    };
     const std::vector<TContestant> contestants = {
         {"bare C",
          [&] {
@@ -249,22 +272,8 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
                  bare.Commit();
              });
          }},
-        {"bare C per call",
-         [&] {
-             const int base = NextInsertKey();
-             return Seconds([&] {
-                 bare.Start();
-                 TBareInsert row;
-                 for (int i = 1; i <= Statements; ++i) {
-                     TBareStatement insert(bare, InsertSql);
-                     row.PointAt(insert);
-                     row.Set(base, i);
-                     insert.Execute();
-                     bare.CommitRetaining();
-                 }
-                 bare.Commit();
-             });
-         }},
+        {"bare C per call", [&] { return insertsPerCall(false); }},
+        {"bare C per call + marker", [&] { return insertsPerCall(true); }},
         {"QIBASE",
          [&] {
              const int base = NextInsertKey();
@@ -350,12 +359,38 @@ void InsertWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
            Race(contestants, Rounds), contestants, Statements, "row",
            {{"TADQuery.ExecSQL", {1.3, "QIBASE"}},
             {"TIBQuery.ExecSQL", {1.3, "QIBASE"}},
-            {"SQLCalistir1", {1.3, "bare C per call"}}});
+            {"SQLCalistir1", {1.3, "bare C per call"}},
+            {"SQLCalistir1", {0, "bare C per call + marker"}}});
 }
 
 void LookupWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGenelCmp& genel)
 {
     db::TIBTransaction tr(&ib);
+    // What SQLCalistir1 does for each lookup: prepare, describe, run, read the one value, free,
+    // and a retaining commit; with marker also the look for the SQL debug marker (see InsertWork).
+    const auto lookupsPerCall = [&](bool marker) {
+        return Seconds([&] {
+            bare.Start();
+            TVarchar name;
+            short nameNull = 0;
+            ISC_LONG key = 0;
+            short keyNull = 0;
+            for (int i = 0; i < Statements; ++i) {
+                if (marker)
+                    Sink += SqlDebugOn();
+                TBareStatement select(bare, "SELECT NAME FROM ITEMS WHERE ID = ?");
+                Point(select.Out(0), &name, &nameNull);
+                Point(select.In(0), &key, &keyNull);
+                key = LookupKey(i);
+                select.Execute();
+                if (select.Fetch())
+                    Sink += name.Length;
+                select.CloseCursor();
+                bare.CommitRetaining();
+            }
+            bare.Commit();
+        });
+    };
     const std::vector<TContestant> contestants = {
         {"bare C",
          [&] {
@@ -380,30 +415,8 @@ void LookupWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
                  bare.Commit();
              });
          }},
-        {"bare C per call",
-         [&] {
-             // What SQLCalistir1 does for each lookup: prepare, describe, run, read the one value,
-             // free, and a retaining commit.
-             return Seconds([&] {
-                 bare.Start();
-                 TVarchar name;
-                 short nameNull = 0;
-                 ISC_LONG key = 0;
-                 short keyNull = 0;
-                 for (int i = 0; i < Statements; ++i) {
-                     TBareStatement select(bare, "SELECT NAME FROM ITEMS WHERE ID = ?");
-                     Point(select.Out(0), &name, &nameNull);
-                     Point(select.In(0), &key, &keyNull);
-                     key = LookupKey(i);
-                     select.Execute();
-                     if (select.Fetch())
-                         Sink += name.Length;
-                     select.CloseCursor();
-                     bare.CommitRetaining();
-                 }
-                 bare.Commit();
-             });
-         }},
+        {"bare C per call", [&] { return lookupsPerCall(false); }},
+        {"bare C per call + marker", [&] { return lookupsPerCall(true); }},
         {"QIBASE",
          [&] {
              return Seconds([&] {
@@ -478,7 +491,8 @@ void LookupWork(TBareDb& bare, db::TADConnection& ad, db::TIBDatabase& ib, TVtGe
     Report("Lookups by primary key: open, read, close", Race(contestants, Rounds), contestants, Statements, "lookup",
            {{"TADQuery.Open", {2.5, "QIBASE"}},
             {"TIBQuery.Open", {2.5, "QIBASE"}},
-            {"SQLCalistir1", {1.3, "bare C per call"}}});
+            {"SQLCalistir1", {1.3, "bare C per call"}},
+            {"SQLCalistir1", {0, "bare C per call + marker"}}});
 }
 
 void ReturningWork(TBareDb& bare, db::TADConnection& ad)

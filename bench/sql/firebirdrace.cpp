@@ -35,7 +35,7 @@ TFigures Race(const std::vector<TContestant>& contestants, int rounds)
 }
 
 void Report(const char* work, const TFigures& figures, const std::vector<TContestant>& contestants, int count,
-            const char* unit, const std::map<std::string, TTarget>& targets)
+            const char* unit, const std::multimap<std::string, TTarget>& targets)
 {
     std::printf("\n%s\n", work);
     for (const TContestant& c : contestants) {
@@ -44,13 +44,14 @@ void Report(const char* work, const TFigures& figures, const std::vector<TContes
                     MedianRatio(figures, c.Name, "bare C"));
         if (figures.count("QIBASE"))
             std::printf("  x%5.2f of QIBASE", MedianRatio(figures, c.Name, "QIBASE"));
-        const auto target = targets.find(c.Name);
-        if (target != targets.end()) {
+        const auto [first, last] = targets.equal_range(c.Name);
+        for (auto target = first; target != last; ++target) {
             const double ratio = MedianRatio(figures, c.Name, target->second.Of);
             if (std::string(target->second.Of) != "bare C" && std::string(target->second.Of) != "QIBASE")
                 std::printf("  x%5.2f of %s", ratio, target->second.Of);
-            std::printf("  (target x%.1f of %s: %s)", target->second.Ratio, target->second.Of,
-                        ratio <= target->second.Ratio ? "met" : "NOT met");
+            if (target->second.Ratio > 0)
+                std::printf("  (target x%.1f of %s: %s)", target->second.Ratio, target->second.Of,
+                            ratio <= target->second.Ratio ? "met" : "NOT met");
         }
         std::printf("\n");
     }

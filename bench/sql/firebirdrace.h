@@ -18,7 +18,8 @@ struct TContestant {
 // Each contestant's time of each round, by its name.
 using TFigures = std::map<std::string, std::vector<double>>;
 
-// A contestant's target: at most Ratio times the time of the contestant named Of.
+// A contestant's target: at most Ratio times the time of the contestant named Of; a Ratio of 0
+// only prints the ratio to Of.
 struct TTarget {
     double Ratio;
     const char* Of;
@@ -28,8 +29,9 @@ struct TTarget {
 TFigures Race(const std::vector<TContestant>& contestants, int rounds);
 
 // Prints the work's figures: each contestant's median time, per unit of count, and its ratio to
-// "bare C" and (where it ran) "QIBASE", and whether it met its target.
+// "bare C" and (where it ran) "QIBASE", and whether it met its targets (a contestant may have
+// several, each against another contestant).
 void Report(const char* work, const TFigures& figures, const std::vector<TContestant>& contestants, int count,
-            const char* unit, const std::map<std::string, TTarget>& targets = {});
+            const char* unit, const std::multimap<std::string, TTarget>& targets = {});
 
 }  // namespace vt::bench
