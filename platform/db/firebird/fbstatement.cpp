@@ -192,7 +192,6 @@ void TFbStatement::Prepare(TFbTransaction& tx, const QString& sql)
         const XSQLVAR& v = FInput->sqlvar[i];
         FInputShape[size_t(i)] = {v.sqltype, v.sqlscale, v.sqlsubtype, v.sqllen};
     }
-
 }
 
 void TFbStatement::ResetInput()
